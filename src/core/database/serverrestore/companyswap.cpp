@@ -76,10 +76,13 @@ CompanySwap::Outcome CompanySwap::into(ServerDatabases &server, const QString &c
 QString CompanySwap::blocker(ServerDatabases &server, const QString &company, bool countSessions)
 {
     tiz::db::Connection &connection = server.connection();
+    // Sessions of programs only: the server's own workers (autovacuum) come
+    // and go in a company by themselves and are no clerk to close.
     tiz::db::Statement query = connection.prepare(
         QStringLiteral("SELECT CAST(pg_get_userbyid(d.datdba) AS text), "
                        "CAST(pg_has_role(d.datdba, 'USAGE') OR r.rolsuper AS integer), "
-                       "(SELECT COUNT(*) FROM pg_stat_activity a WHERE a.datid = d.oid AND a.pid <> pg_backend_pid()) "
+                       "(SELECT COUNT(*) FROM pg_stat_activity a WHERE a.datid = d.oid AND a.pid <> pg_backend_pid()"
+                       " AND a.backend_type = 'client backend') "
                        "FROM pg_database d, pg_roles r WHERE d.datname = ? AND r.rolname = CURRENT_USER"),
         tiz::db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec({ tiz::Value(company) }) || !query.next())

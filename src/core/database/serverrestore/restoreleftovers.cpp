@@ -91,7 +91,8 @@ bool RestoreLeftovers::clearOne(const tiz::db::ConnectionParameters &company, co
         // A database that is still being restored into is another
         // restore's, running now.
         const QString running = QStringLiteral(
-            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"
+            " AND backend_type = 'client backend'");
         if (mark.kind == RestoreMark::Kind::Loading
             && m_server.connection().scalar(running, { tiz::Value(mark.database) }).toInteger() > 0)
             *error = QStringLiteral("Another restore of the company %1 is running (it restores into the database %2). "
