@@ -87,6 +87,13 @@ xfwm4)
   manager=$!
   managed_once_checked &
   ;;
+icewm)
+  # icewm, with its task bar, reads its preferences from a folder of this
+  # run's own: none, so its defaults.
+  HOME=$work ICEWM_PRIVCFG=$work/icewm icewm --sm-disable >"$work/manager.log" 2>&1 &
+  manager=$!
+  managed_once_checked &
+  ;;
 metacity)
   HOME=$work XDG_CONFIG_HOME=$work/config GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
     metacity --sm-disable --no-composite >"$work/manager.log" 2>&1 &
