@@ -84,6 +84,15 @@ QRect frameOf(QWidget &window)
     return clientArea(window).marginsAdded(window.windowHandle()->frameMargins());
 }
 
+// Whether the window manager has maximised the window to the free area:
+// its frame covers all of it, its client area lies within it (icewm puts a
+// maximised window's borders beyond the screen's edge and the task bar).
+bool maximisedToTheFreeArea(QWidget &window)
+{
+    return window.isMaximized() && frameOf(window).contains(availableArea())
+        && availableArea().contains(clientArea(window));
+}
+
 std::string describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
@@ -571,8 +580,7 @@ TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)
     maximise(*window, true);
     ASSERT_TRUE(waitFor([&] { return window->isMaximized(); }));
     waitUntilLeftToTheUser(*window);
-    EXPECT_TRUE(waitFor([&] { return frameOf(*window) == availableArea(); })) << describe(frameOf(*window));
-    EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); })) << describe(frameOf(*window));
 }
 
 TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMinimiseAndMaximise)
@@ -611,7 +619,7 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
             << "after the restore: " << describe(clientArea(*window));
 
         maximise(*window, true);
-        ASSERT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }));
+        ASSERT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); })) << describe(frameOf(*window));
         maximise(*window, false);
         ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); }));
         EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
@@ -824,7 +832,7 @@ TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAn
         ASSERT_TRUE(waitFor([&] { return WindowsOnShow::standsWhereFitted(*window); }))
             << "it stands at " << describe(clientArea(*window));
         maximise(*window, true);
-        EXPECT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }))
+        EXPECT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); }))
             << describe(frameOf(*window));
         maximise(*window, false);
         EXPECT_TRUE(waitFor([&] { return !window->isMaximized(); }));
