@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl
   poppler-utils fonts-liberation2
   mdbtools
-  xvfb openbox xfwm4 metacity dbus x11-utils xdotool
+  xvfb openbox xfwm4 metacity icewm dbus x11-utils xdotool
 )
 RUN_PACKAGES=(xvfb)
 

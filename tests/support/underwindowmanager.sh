@@ -3,8 +3,9 @@
 # its own, as users run the program: an X server (Xvfb) on the first free
 # display, managed by a window manager, which frames, places and moves the
 # windows: openbox, or the one TIZ_TEST_WINDOW_MANAGER_PROGRAM names (xfwm4,
-# XFCE's, which keeps its settings behind a session bus of its own here, or
-# metacity, GNOME's, with its settings in memory).
+# XFCE's, which keeps its settings behind a session bus of its own here,
+# metacity, GNOME's, with its settings in memory, or icewm, with its task
+# bar).
 # Each run has its own display, so runs go side by side; the server and the
 # window manager end with the command, however it ends.
 set -u
@@ -16,7 +17,7 @@ needed=(Xvfb xdotool xprop "$manager_program")
 
 for program in "${needed[@]}"; do
   if ! command -v "$program" >/dev/null; then
-    echo "underwindowmanager.sh: $program is not installed (./test.sh installs xvfb, openbox, xfwm4, metacity, x11-utils and xdotool)" >&2
+    echo "underwindowmanager.sh: $program is not installed (./test.sh installs xvfb, openbox, xfwm4, metacity, icewm, x11-utils and xdotool)" >&2
     exit 2
   fi
 done
@@ -84,6 +85,13 @@ xfwm4)
   await dbus-daemon "$bus" "$work/bus" "$work/bus.log"
   HOME=$work XDG_CONFIG_HOME=$work/config NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus") \
     xfwm4 --compositor=off --sm-client-disable >"$work/manager.log" 2>&1 &
+  manager=$!
+  managed_once_checked &
+  ;;
+icewm)
+  # icewm, with its task bar, reads its preferences from a folder of this
+  # run's own: none, so its defaults.
+  HOME=$work ICEWM_PRIVCFG=$work/icewm icewm --sm-disable >"$work/manager.log" 2>&1 &
   manager=$!
   managed_once_checked &
   ;;

@@ -15,6 +15,7 @@ void OrdinaryWindow::apply(QWidget &window)
                           | Qt::WindowCloseButtonHint);
     // The user can bring the window it holds modally in front of it.
     ReachableBehindModalWindows::install();
+    ReachableBehindModalWindows::keepOrdinary(window);
 }
 
 }  // namespace tiz::core

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,9 @@ namespace tiz::core {
 namespace {
 
 ReachableBehindModalWindows *theReachFilter = nullptr;
+
+// The mark of a window the user brings in front of others at will.
+constexpr char kOrdinaryWindow[] = "tizOrdinaryWindow";
 
 xcb_connection_t *x11Connection()
 {
@@ -94,17 +98,32 @@ constexpr std::uint16_t kInputKeyPress = 2;
 constexpr std::uint16_t kInputButtonPress = 4;
 constexpr std::uint16_t kInputTouchBegin = 18;
 
-bool movesFocus(std::uint8_t mode)
+// The keys that only modify others (Shift, Ctrl, Alt, the logo key), as the
+// display maps them now.
+std::bitset<256> modifierKeys(xcb_connection_t *connection)
 {
-    // A grab's start and end move no focus.
-    return mode != XCB_NOTIFY_MODE_GRAB && mode != XCB_NOTIFY_MODE_UNGRAB;
+    std::bitset<256> keys;
+    const std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> reply(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
+    if (!reply)
+        return keys;
+    const xcb_keycode_t *codes = xcb_get_modifier_mapping_keycodes(reply.get());
+    for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(reply.get()); ++i) {
+        if (codes[i] != 0)
+            keys.set(codes[i]);
+    }
+    return keys;
 }
 
 }  // namespace
 
-ReachableBehindModalWindows::ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus,
-                                                         std::uint8_t inputOpcode)
-    : m_protocols(protocols), m_takeFocus(takeFocus), m_inputOpcode(inputOpcode)
+ReachableBehindModalWindows::ReachableBehindModalWindows(xcb_connection_t *connection)
+    : m_protocols(internedAtom(connection, "WM_PROTOCOLS")),
+      m_takeFocus(internedAtom(connection, "WM_TAKE_FOCUS")),
+      m_wmState(internedAtom(connection, "_NET_WM_STATE")),
+      m_modalState(internedAtom(connection, "_NET_WM_STATE_MODAL")),
+      m_inputOpcode(inputExtensionOpcode(connection)),
+      m_modifierKeys(modifierKeys(connection))
 {
 }
 
@@ -113,10 +132,13 @@ void ReachableBehindModalWindows::install()
     xcb_connection_t *connection = x11Connection();
     if (theReachFilter || !connection)
         return;
-    theReachFilter = new ReachableBehindModalWindows(internedAtom(connection, "WM_PROTOCOLS"),
-                                                     internedAtom(connection, "WM_TAKE_FOCUS"),
-                                                     inputExtensionOpcode(connection));
+    theReachFilter = new ReachableBehindModalWindows(connection);
     qGuiApp->installNativeEventFilter(theReachFilter);
+}
+
+void ReachableBehindModalWindows::keepOrdinary(QWidget &window)
+{
+    window.setProperty(kOrdinaryWindow, true);
 }
 
 bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -131,24 +153,35 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     }
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
+    case XCB_MAP_NOTIFY:
+        leaveModalHintOff(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+        return false;
+    case XCB_MAPPING_NOTIFY:
+        if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request == XCB_MAPPING_MODIFIER)
+            m_modifierKeys = modifierKeys(x11Connection());
+        return false;
     case XCB_FOCUS_IN: {
+        // Whatever its mode: the focus a window manager moves while it holds
+        // the keyboard (Alt+Tab) reaches the window as the grab ends, and Qt,
+        // told of it then, would hand it to the modal window all the same.
         const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
-        if (!movesFocus(focus->mode) || !heldByModalWindow(focus->event))
+        if (!heldByModalWindow(focus->event))
             return false;
-        m_heldFocus = focus->event;
+        if (focus->mode != XCB_NOTIFY_MODE_GRAB)
+            m_heldFocus = focus->event;
         return true;
     }
     case XCB_FOCUS_OUT: {
         const auto *focus = reinterpret_cast<const xcb_focus_out_event_t *>(event);
-        if (!movesFocus(focus->mode) || !heldByModalWindow(focus->event) || isQtsFocusWindow(focus->event))
+        if (!heldByModalWindow(focus->event) || isQtsFocusWindow(focus->event))
             return false;
         // Qt does not count the window as focused (it never learnt of its
         // focus, or counts the modal window as focused since it asked for
         // that): told of the end of a focus it does not hold, it would ask
         // for the modal window's activation once more, and that late request
         // raises the modal window over the window the user has just brought
-        // in front.
-        if (focus->event == m_heldFocus)
+        // in front. A grab's start takes the focus only for the grab's time.
+        if (focus->event == m_heldFocus && focus->mode != XCB_NOTIFY_MODE_GRAB)
             m_heldFocus = 0;
         return true;
     }
@@ -167,21 +200,52 @@ std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) co
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
-    case XCB_KEY_PRESS:
-        return reinterpret_cast<const xcb_key_press_event_t *>(event)->event;
+    case XCB_KEY_PRESS: {
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        return m_modifierKeys.test(key->detail) ? 0 : key->event;
+    }
     case XCB_BUTTON_PRESS:
         return reinterpret_cast<const xcb_button_press_event_t *>(event)->event;
     case XCB_GE_GENERIC: {
         const auto *device = static_cast<const InputDeviceEvent *>(message);
         if (!m_inputOpcode || device->extension != m_inputOpcode)
             return 0;
-        const bool press = device->eventType == kInputKeyPress || device->eventType == kInputButtonPress
-            || device->eventType == kInputTouchBegin;
+        const bool key = device->eventType == kInputKeyPress && device->detail < m_modifierKeys.size()
+            && !m_modifierKeys.test(device->detail);
+        const bool press = key || device->eventType == kInputButtonPress || device->eventType == kInputTouchBegin;
         return press ? device->window : 0;
     }
     default:
         return 0;
     }
+}
+
+// Qt marks a modal window's state modal as it maps it. Some window managers
+// (icewm) then keep it above every other window of the program, and the
+// main window never comes in front of an editor; the editor's input is
+// held by the program's own modality, not by its stacking. So once mapped,
+// the window manager is asked to take the hint back, as a task bar asks.
+void ReachableBehindModalWindows::leaveModalHintOff(std::uint32_t mapped) const
+{
+    const QWidget *window = QWidget::find(WId(mapped));
+    if (!window || !window->isWindow() || !window->property(kOrdinaryWindow).toBool()
+        || window->windowModality() == Qt::NonModal)
+        return;
+    xcb_connection_t *connection = x11Connection();
+    constexpr std::uint32_t kRemove = 0;
+    constexpr std::uint32_t kAsTheApplication = 1;
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = mapped;
+    message.type = m_wmState;
+    message.data.data32[0] = kRemove;
+    message.data.data32[1] = m_modalState;
+    message.data.data32[3] = kAsTheApplication;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
 }
 
 void ReachableBehindModalWindows::bringBackModalWindow()
