@@ -106,6 +106,21 @@ TEST_F(BalanceWatchTest, AWriterThatLeavesTheKeeperOutFailsTheTestHoweverItIsSpe
     }
 }
 
+TEST_F(BalanceWatchTest, ASingleStatementOutsideATransactionIsWatchedAsItCommits)
+{
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(write(db(), writer, invoice)) << tiz::test::errorsOf(db()).toStdString(),
+            QStringLiteral("Invoice %1").arg(invoice).toStdString());
+    }
+    // The test's own rows, written alone in a fixture scope.
+    const tiz::test::FixtureWrites fixture;
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_TRUE(write(db(), writer, invoice)) << tiz::test::errorsOf(db()).toStdString();
+    }
+}
+
 TEST_F(BalanceWatchTest, TheSameWritesWithTheKeeperPass)
 {
     for (const Writer &writer : kWriters) {

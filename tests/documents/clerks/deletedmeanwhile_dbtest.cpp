@@ -19,6 +19,7 @@
 #include "platform/db/connectionlimits.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "support/balancewatch.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/lockwatch.h"
@@ -245,9 +246,13 @@ TEST_F(DeletedMeanwhileDbTest, APartysDeleteWaitsForASaveInFlightAndSeesItsDocum
     const tiz::core::NamedRows named({}, tiz::core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), carla });
     const std::optional<tiz::core::NamedRows::Missing> missing = named.lock(*otherClerk);
     ASSERT_TRUE(missing && missing->isEmpty()) << tiz::test::errorsOf(*otherClerk).toStdString();
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
-                                                   " VALUES ('I-9', 0, ?, 10, 0)"),
-                                    { keyValue(carla) }));
+    {
+        // The other clerk's invoice stands for his save: the test's own row.
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, "
+                                                       "Status) VALUES ('I-9', 0, ?, 10, 0)"),
+                                        { keyValue(carla) }));
+    }
     bool sawWaiting = false;
     bool committed = false;
     std::thread saveEnds([&] {
@@ -646,9 +651,13 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
 
     // The other clerk's save as it stands holding the numbers.
     auto theirs = std::make_unique<tiz::db::Transaction>(*otherClerk);
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
-                                                   " VALUES (?, 0, ?, 10, 0)"),
-                                    { proposed, keyValue(carla) }));
+    {
+        // His invoice stands for his save: the test's own row.
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, "
+                                                       "Status) VALUES (?, 0, ?, 10, 0)"),
+                                        { proposed, keyValue(carla) }));
+    }
     ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { proposed }));
     bool sawWaiting = false;
     bool committed = false;
