@@ -2,10 +2,10 @@
 // the statements the program's connections send, so a writer that leaves
 // the keeper out is named there as on a database file, in a transaction or
 // alone, and also where only the server's road writes.
-#include "core/balances/balancekeeper.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
+#include "watchedcommit.h"
 #include "support/companydatabasetest.h"
 
 #include <gtest/gtest-spi.h>
@@ -46,18 +46,10 @@ protected:
     // invoice's balance after it when `kept`.
     void commit(const std::function<bool()> &write, bool kept)
     {
-        tiz::db::Transaction transaction(db());
-        ASSERT_TRUE(transaction.isActive());
-        ASSERT_TRUE(write()) << tiz::test::errorsOf(db()).toStdString();
-        if (kept) {
-            tiz::core::BalanceKeeper keeper;
-            keeper.add(QStringLiteral("Invoice"), invoice);
-            ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
-        }
-        ASSERT_TRUE(transaction.commit()) << tiz::test::errorsOf(db()).toStdString();
+        tiz::test::commitWatched(db(), invoice, write, kept);
     }
 
-    std::int64_t invoice = 0;
+    long long invoice = 0;
 };
 
 using Write = std::function<bool(tiz::db::Connection &, long long)>;
