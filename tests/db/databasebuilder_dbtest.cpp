@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "support/balancewatch.h"
 #include "support/referencetables.h"
 #include "support/testdatabase.h"
 
@@ -172,6 +173,7 @@ TEST_F(DatabaseBuilderTest, TextComparesWithoutRegardToCase)
 TEST_F(DatabaseBuilderTest, DatesAndMoneyRoundTrip)
 {
     const QDate day(2026, 12, 12);
+    const tiz::test::FixtureWrites fixture; // a row of the test's own, no document's save
     ASSERT_TRUE(
         db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer,Date,Total) VALUES (?,?,?)"),
             { Value("0000001"), Value(day), Value(15.98) }));

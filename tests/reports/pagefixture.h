@@ -11,6 +11,7 @@
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/ini/profilefile.h"
+#include "support/balancewatch.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
@@ -44,8 +45,10 @@ protected:
     db::Connection &db() { return database.connection(); }
     QString settings() const { return appFolder.settingsPath(); }
 
+    // A row of the test's own (the watch of balance writers leaves it be).
     void insert(const QString &table, const QStringList &columns, const QList<Value> &values)
     {
+        const FixtureWrites fixture;
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << "?";

@@ -166,6 +166,7 @@ TEST_F(PaymentPages, VendorStatementAndVendorPayment)
 TEST_F(PaymentPages, StatementBalancesAndPaidSumsAreTheExactSumsOfTheStoredAmounts)
 {
     const QString rows = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 450) ");
+    const tiz::test::FixtureWrites fixture; // the test's own documents and applications
     ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Date, Total, "
                                             "BalanceDue, Status) ")
                                  + rows

@@ -51,6 +51,7 @@ protected:
 
     void run(const QString &sql, const QList<Value> &values = {})
     {
+        const tiz::test::FixtureWrites fixture; // the test's own rows
         ASSERT_TRUE(db().execute(sql, values)) << sql.toStdString() << ": "
                                                << db().errors().value(0).description.toStdString();
     }

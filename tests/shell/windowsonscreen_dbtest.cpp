@@ -128,6 +128,7 @@ public:
     {
         if (invoiceKey != 0)
             return;
+        const tiz::test::FixtureWrites fixture; // the test's own rows
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
                                                 "VALUES ('Bayview', 'Bayview', 'Bayview Builders Supply Company')")));
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) "
@@ -827,7 +828,11 @@ std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section)
 
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
 {
-    EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('FIX-1', 0, 5)")));
+    {
+        const tiz::test::FixtureWrites fixture; // the test's own row
+        EXPECT_TRUE(
+            t.db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('FIX-1', 0, 5)")));
+    }
     const auto key = std::int32_t(t.db().scalar(QStringLiteral("SELECT MAX(InvKey) FROM Invoice")).toInteger());
     auto window = std::make_unique<tiz::layouts::frmPreview>(t.db());
     window->pbRegim = QStringLiteral("Invoice");

@@ -450,7 +450,10 @@ public:
 
     std::unique_ptr<QWidget> preview()
     {
-        EXPECT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('P-1', 0, 5)")));
+        {
+            const tiz::test::FixtureWrites fixture; // the test's own row
+            EXPECT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('P-1', 0, 5)")));
+        }
         auto window = std::make_unique<tiz::layouts::frmPreview>(db());
         window->pbRegim = QStringLiteral("Invoice");
         window->printKeys = { std::int32_t(db().scalar(QStringLiteral("SELECT MAX(InvKey) FROM Invoice")).toInteger()) };

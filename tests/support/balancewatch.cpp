@@ -1,7 +1,9 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "support/balancewatch.h"
+#include "support/fixturewritesscope.h"
 
-#include "db/views/documentpaidquery.h"
+#include "support/keptdocuments.h"
+#include "support/serverbalancewatch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -27,68 +29,14 @@ namespace {
     // The watch's own reading connection is not watched.
     thread_local bool tOpeningReader = false;
 
-    // The documents that keep a balance, and the words their applications
-    // name them by.
-    struct KeptKind
-    {
-        const char *word; // the applications' Payment value
-        const char *documents;
-        const char *applications;
-    };
-    const KeptKind kKeptKinds[] = {
-        { "Invoice", "Invoice", "PaymentDetail" },
-        { "Order", "SOrder", "PaymentDetail" },
-        { "POrder", "POrder", "PaymentDetailVen" },
-        { "Receive", "Receiver", "PaymentDetailVen" },
-    };
-
     bool isDocumentTable(const char *table)
     {
-        for (const KeptKind &kind : kKeptKinds)
-            if (qstricmp(table, kind.documents) == 0)
-                return true;
-        return false;
+        return tiz::test::isDocumentTable(QLatin1String(table));
     }
 
     bool isApplicationTable(const char *table)
     {
-        return qstricmp(table, "PaymentDetail") == 0 || qstricmp(table, "PaymentDetailVen") == 0;
-    }
-
-    // The document table an application row names, by its table and word.
-    const char *documentsOf(const char *applications, const QString &word)
-    {
-        const QString trimmed = word.trimmed();
-        for (const KeptKind &kind : kKeptKinds)
-            if (qstricmp(applications, kind.applications) == 0
-                && trimmed.compare(QLatin1String(kind.word), Qt::CaseInsensitive) == 0)
-                return kind.documents;
-        return nullptr;
-    }
-
-    // The keeper's statement of one kind, split around its list of keys.
-    struct KeeperStatement
-    {
-        QString documents;
-        QString head; // up to "IN ("
-        QString tail; // after the keys' ")"
-    };
-
-    const std::vector<KeeperStatement> &keeperStatements()
-    {
-        static const std::vector<KeeperStatement> statements = [] {
-            std::vector<KeeperStatement> all;
-            for (const KeptKind &kind : kKeptKinds) {
-                const QString sql
-                    = ModuleSQL::StoredBalanceUpdate(db::Engine::Sqlite, QLatin1String(kind.word), 1);
-                const qsizetype keys = sql.indexOf(QStringLiteral(" IN (?)"));
-                if (keys < 0)
-                    continue;
-                all.push_back({ QLatin1String(kind.documents), sql.left(keys + 5), sql.mid(keys + 6) });
-            }
-            return all;
-        }();
-        return statements;
+        return tiz::test::isApplicationTable(QLatin1String(table));
     }
 
     using DocumentId = std::pair<QString, sqlite3_int64>; // table, key
@@ -176,16 +124,9 @@ namespace {
         return value && sqlite3_value_type(value) != SQLITE_NULL ? sqlite3_value_double(value) : 0.0;
     }
 
-    // Work orders and transfers (invoice kinds 2 and 3) and stock
-    // adjustments (receipt kind 4) keep no balance anybody owes.
     bool keptKind(const char *table, sqlite3_value *kind)
     {
-        const double code = number(kind);
-        if (qstricmp(table, "Invoice") == 0)
-            return code == 0 || code == 1;
-        if (qstricmp(table, "Receiver") == 0)
-            return code != 4;
-        return true;
+        return tiz::test::keptKind(QLatin1String(table), number(kind));
     }
 
     // A new document that nothing has paid yet stores its balance with its
@@ -195,9 +136,8 @@ namespace {
         if (!stored || sqlite3_value_type(stored) == SQLITE_NULL)
             return false;
         const double kind = number(preupdateValue(db, true, columns.value(QStringLiteral("txntype"), -1)));
-        const double owed = qstricmp(table, "Invoice") == 0 && kind == 1
-            ? 0.0
-            : number(preupdateValue(db, true, columns.value(QStringLiteral("total"), -1)));
+        const double owed = owedWithNothingPaid(QLatin1String(table), kind,
+            number(preupdateValue(db, true, columns.value(QStringLiteral("total"), -1))));
         return std::llround(owed * 10000) == std::llround(sqlite3_value_double(stored) * 10000);
     }
 
@@ -252,7 +192,8 @@ namespace {
         sqlite3_value *key = preupdateValue(db, newRow, columns.value(QStringLiteral("invkey"), -1));
         if (!word || !key || sqlite3_value_type(word) == SQLITE_NULL)
             return {};
-        return { documentsOf(table, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(word)))),
+        return { documentsOf(QLatin1String(table),
+                     QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(word)))),
             sqlite3_value_int64(key) };
     }
 
@@ -286,9 +227,6 @@ namespace {
         if (tFixtureDepth > 0 || qstrcmp(database, "main") != 0)
             return;
         if (!isDocumentTable(table) && !isApplicationTable(table))
-            return;
-        // A single statement outside a transaction is the test's own row.
-        if (sqlite3_get_autocommit(db))
             return;
         const std::lock_guard<std::mutex> lock(gMutex);
         ConnectionWatch &watch = watchOf(db);
@@ -353,7 +291,7 @@ namespace {
         ConnectionWatch &watch = watchOf(sqlite3_db_handle(stmt));
         watch.statement = sql;
         watch.keeperRunning = false;
-        for (const KeeperStatement &keeper : keeperStatements()) {
+        for (const KeeperStatement &keeper : keeperStatements(db::Engine::Sqlite)) {
             if (sql.startsWith(keeper.head) && sql.endsWith(keeper.tail)) {
                 watch.keeperRunning = true;
                 char *expanded = sqlite3_expanded_sql(stmt);
@@ -411,6 +349,13 @@ void watchBalanceWriters()
 {
     using EntryPoint = void (*)();
     sqlite3_auto_extension(reinterpret_cast<EntryPoint>(installOn));
+    static ServerBalanceWatch serverWatch;
+    db::StatementWatch::install(&serverWatch);
+}
+
+bool fixtureWritesActive()
+{
+    return tFixtureDepth > 0;
 }
 
 FixtureWrites::FixtureWrites()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "support/balancewatch.h"
 #include "support/companygenerator.h"
 #include "support/testdatabase.h"
 
@@ -19,6 +20,9 @@ protected:
         database = new TestDatabase;
         ASSERT_TRUE(database->isReady());
         bench::CompanyGenerator generator(database->connection(), bench::CompanySize::tenth());
+        // The generator's documents are the suite's own rows, their totals
+        // and balances set by its own statements.
+        const FixtureWrites fixture;
         ASSERT_TRUE(generator.build()) << generator.lastError().toStdString();
     }
 

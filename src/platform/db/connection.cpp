@@ -6,6 +6,7 @@
 #include "platform/db/metadatacache.h"
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/sqlitedriver_p.h"
+#include "platform/db/statementwatch.h"
 
 #include <algorithm>
 
@@ -102,7 +103,10 @@ bool Connection::open(const ConnectionParameters &parameters)
         return held ? held->knownTable(table, keyColumn) : std::nullopt;
     });
     applyAnswerLimit();
-    return d->driver->open(parameters);
+    const bool opened = d->driver->open(parameters);
+    if (StatementWatch *watch = StatementWatch::installed(); watch && opened)
+        watch->opened(d->driver.get(), parameters);
+    return opened;
 }
 
 void Connection::close()
@@ -111,6 +115,8 @@ void Connection::close()
         return;
     ++d->link->session;  // rowsets of the session that ends fail from now on
     d->metadata.clear();
+    if (StatementWatch *watch = StatementWatch::installed(); watch && d->driver)
+        watch->closed(d->driver.get());
     if (d->driver) {
         // A query not run yet is not run for a session that ends.
         d->driver->finishPendingReads(Driver::PendingScope::OpenStatements);
@@ -266,6 +272,8 @@ bool Connection::beginTransaction()
         return false;
     ++d->transactionDepth;
     d->driver->setTransactionDepth(d->transactionDepth);
+    if (StatementWatch *watch = StatementWatch::installed())
+        watch->begun(d->driver.get(), engine(), d->transactionDepth);
     return true;
 }
 
@@ -295,6 +303,8 @@ bool Connection::commitTransaction()
     }
     --d->transactionDepth;
     d->driver->setTransactionDepth(d->transactionDepth);
+    if (StatementWatch *watch = StatementWatch::installed())
+        watch->committed(d->driver.get(), engine(), depth);
     if (depth == 1) {
         d->undos.clear();
     } else {
@@ -332,6 +342,8 @@ bool Connection::rollbackTransaction()
     undoFromLevel(depth);
     if (!d->driver)
         return false;
+    if (StatementWatch *watch = StatementWatch::installed())
+        watch->rolledBack(d->driver.get(), engine(), depth);
     // The engine may have ended the whole transaction on its own (SQLite on
     // a full disk): then no level of it is left to roll back to, and the
     // levels outside this one have failed as well.

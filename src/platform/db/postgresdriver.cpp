@@ -8,6 +8,7 @@
 #include "platform/db/postgresconnect_p.h"
 #include "platform/db/postgrespipeline_p.h"
 #include "platform/db/postgresstatement_p.h"
+#include "platform/db/statementwatch.h"
 
 #include <QSet>
 #include <algorithm>
@@ -432,11 +433,16 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
         ok = false;
     }
-    if (ok && rowsAffected) {
+    std::int64_t changed = 0;
+    if (ok) {
         const char *tuples = PQcmdTuples(result);
-        *rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+        changed = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
     }
+    if (rowsAffected)
+        *rowsAffected = changed;
     PQclear(result);
+    if (StatementWatch *watch = StatementWatch::installed())
+        watch->ran(static_cast<const Driver *>(this), Engine::Postgres, sql, {}, ok, changed);
     return ok;
 }
 
@@ -743,11 +749,15 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     for (const auto &statement : statements)
         queue.push_back(statement.get());
     countRoundTrip();
-    if (!PostgresPipeline(*this).run(queue))
+    const bool ran = PostgresPipeline(*this).run(queue);
+    if (ran)
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i].rowsAffected = statements[first + i]->rowsAffected();
+    watchBatch(steps, ran);
+    if (!ran)
         return false;
     for (size_t i = 0; i < steps.size(); ++i) {
         PostgresStatement &statement = *statements[first + i];
-        steps[i].rowsAffected = statement.rowsAffected();
         // A query's rows wait for the caller, who reads them next; a
         // write's RETURNING rows go with its step.
         if (statement.isQuery())
@@ -756,6 +766,25 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
             keepReturnedRows(statement, steps[i]);
     }
     return true;
+}
+
+// Steps outside a transaction run in one of their own, as the server runs
+// them: the watch sees them as one.
+void PostgresDriver::watchBatch(const std::vector<BatchStep> &steps, bool ran) const
+{
+    StatementWatch *watch = StatementWatch::installed();
+    if (!watch)
+        return;
+    const Driver *session = this;
+    const int outer = transactionDepth();
+    if (outer == 0)
+        watch->begun(session, Engine::Postgres, 1);
+    for (const BatchStep &step : steps)
+        watch->ran(session, Engine::Postgres, step.sql, step.values, ran, ran ? step.rowsAffected : 0);
+    if (outer == 0 && ran)
+        watch->committed(session, Engine::Postgres, 1);
+    else if (outer == 0)
+        watch->rolledBack(session, Engine::Postgres, 1);
 }
 
 bool PostgresDriver::deferBegin()

@@ -168,6 +168,7 @@ private:
     std::vector<std::unique_ptr<PostgresStatement>> takePendingStart();
     QByteArray takePendingStartText();
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
+    void watchBatch(const std::vector<BatchStep> &steps, bool ran) const;
 
     void takeConnectionLoss(const QString &engineText);
     void takeReopenFailure();

@@ -5,6 +5,7 @@
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/selectlist.h"
 #include "platform/db/statementeffect_p.h"
+#include "platform/db/statementwatch.h"
 #include "platform/db/valuebinding_p.h"
 
 #include <QLocale>
@@ -283,13 +284,15 @@ bool PostgresStatement::readsOnly() const
 
 bool PostgresStatement::exec()
 {
-    if (execOnce())
-        return true;
+    bool ran = execOnce();
     // A query changes nothing: when its connection broke and was opened
     // again at once, it runs again (outside a transaction only).
-    if (!m_text.isEmpty() && m_driver.reopenedAfterFailure())
-        return execOnce();
-    return false;
+    if (!ran && !m_text.isEmpty() && m_driver.reopenedAfterFailure())
+        ran = execOnce();
+    if (StatementWatch *watch = StatementWatch::installed())
+        watch->ran(static_cast<const Driver *>(&m_driver), Engine::Postgres, QString::fromUtf8(m_sql), m_values, ran,
+                   ran ? m_rowsAffected : 0);
+    return ran;
 }
 
 bool PostgresStatement::execOnce()

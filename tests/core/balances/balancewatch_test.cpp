@@ -2,11 +2,11 @@
 // a transaction that changes a document's total, kind or status, or one of
 // its payment applications, fails the test unless the keeper stores that
 // document's balance, however the writer spells its statement.
-#include "core/balances/balancekeeper.h"
 #include "db/databasebuilder.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
+#include "watchedcommit.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest-spi.h>
@@ -45,15 +45,7 @@ protected:
     // invoice's balance after it when `kept`.
     void commit(const std::function<bool()> &write, bool kept)
     {
-        tiz::db::Transaction transaction(db());
-        ASSERT_TRUE(transaction.isActive());
-        ASSERT_TRUE(write()) << tiz::test::errorsOf(db()).toStdString();
-        if (kept) {
-            tiz::core::BalanceKeeper keeper;
-            keeper.add(QStringLiteral("Invoice"), invoice);
-            ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
-        }
-        ASSERT_TRUE(transaction.commit()) << tiz::test::errorsOf(db()).toStdString();
+        tiz::test::commitWatched(db(), invoice, write, kept);
     }
 
     std::unique_ptr<tiz::test::TestDatabase> database;
@@ -103,6 +95,21 @@ TEST_F(BalanceWatchTest, AWriterThatLeavesTheKeeperOutFailsTheTestHoweverItIsSpe
         SCOPED_TRACE(writer.what);
         EXPECT_NONFATAL_FAILURE(commit([&] { return write(db(), writer, invoice); }, false),
             QStringLiteral("Invoice %1").arg(invoice).toStdString());
+    }
+}
+
+TEST_F(BalanceWatchTest, ASingleStatementOutsideATransactionIsWatchedAsItCommits)
+{
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(write(db(), writer, invoice)) << tiz::test::errorsOf(db()).toStdString(),
+            QStringLiteral("Invoice %1").arg(invoice).toStdString());
+    }
+    // The test's own rows, written alone in a fixture scope.
+    const tiz::test::FixtureWrites fixture;
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_TRUE(write(db(), writer, invoice)) << tiz::test::errorsOf(db()).toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/registry/userregistry.h"
+#include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
@@ -59,14 +60,20 @@ protected:
     void TearDown() override { CloseConnection(); }
 
     tiz::db::Connection &setup() { return database.connection(); }
+    // What the database held before the open: the test's own rows.
+    bool setupWrite(const QString &sql, const QList<Value> &values = {})
+    {
+        const tiz::test::FixtureWrites fixture;
+        return setup().execute(sql, values);
+    }
     Value value(const QString &sql) { return gConnection->scalar(sql); }
     // Puts a stale view of one row (CustomerKey 7) in place of each view.
     void makeStale(const QStringList &views)
     {
         const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey, 0.5 AS Sum_Total");
         for (const QString &view : views) {
-            ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(view))) << view.toStdString();
-            ASSERT_TRUE(setup().execute(stale.arg(view))) << view.toStdString();
+            ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(view))) << view.toStdString();
+            ASSERT_TRUE(setupWrite(stale.arg(view))) << view.toStdString();
         }
     }
     // After the open: each view still stale or not, as `kept` says.
@@ -123,7 +130,7 @@ TEST_F(OpenConnectionTest, FirstOpenAddsTheCompanyRowWithEveryFlagSet)
 
 TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReopens)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,BarCode,DataProvider,TaxHead) "
                        "VALUES ('First Ltd',3,0,'1.1.0')")));
     ASSERT_TRUE(OpenConnection());
@@ -182,7 +189,7 @@ TEST_F(OpenConnectionTest, RowsetsOfTheReplacedConnectionFailWithAMessage)
 // a company without a row.
 TEST_F(OpenConnectionTest, ADatabaseWhoseCompanyCannotBeReadDoesNotOpen)
 {
-    ASSERT_TRUE(setup().execute(QStringLiteral("DROP TABLE Company")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("DROP TABLE Company")));
     gCompanyName = QStringLiteral("kept");
     EXPECT_FALSE(OpenConnection());
     EXPECT_FALSE(gConnection);
@@ -199,7 +206,7 @@ TEST_F(OpenConnectionTest, ADatabaseWhoseCompanyCannotBeReadDoesNotOpen)
 
 TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.0.2')")));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(
@@ -209,8 +216,8 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
     // 1.0.1 and older re-create TransferReport; "1.5" is 1.5.0 and does not.
     for (const char *stored : { "1.0.1", "1.5" }) {
         ASSERT_TRUE(
-            setup().execute(QStringLiteral("UPDATE Company SET TaxHead=?"), { Value(stored) }));
-        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW IF EXISTS TransferReport")));
+            setupWrite(QStringLiteral("UPDATE Company SET TaxHead=?"), { Value(stored) }));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW IF EXISTS TransferReport")));
         const bool recreated = QString::fromLatin1(stored) == QStringLiteral("1.0.1");
         const bool opened = OpenConnection();
         if (recreated && !programHasView(QStringLiteral("TransferReport"))) {
@@ -236,10 +243,10 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
 // column at its open, its invoices kept, and without a word to the user.
 TEST_F(OpenConnectionTest, AnEarlierDatabaseGetsTheColumnsAddedSince)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.2')")));
-    ASSERT_TRUE(setup().execute(QStringLiteral("ALTER TABLE Invoice DROP COLUMN QbCopy")));
-    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('1001', 'T-1')")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("ALTER TABLE Invoice DROP COLUMN QbCopy")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('1001', 'T-1')")));
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gConnection->execute(QStringLiteral("UPDATE Invoice SET QbCopy = 'held' WHERE TxnID = 'T-1'")));
@@ -250,12 +257,12 @@ TEST_F(OpenConnectionTest, AnEarlierDatabaseGetsTheColumnsAddedSince)
 // one opened by this version keeps the views it has.
 TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.0')")));
     const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey");
     for (const char *view : { "CustomerBalance", "VendorBalance3" }) {
-        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
-        ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
+        ASSERT_TRUE(setupWrite(stale.arg(QLatin1String(view))));
     }
     ASSERT_TRUE(OpenConnection());
     for (const char *view : { "CustomerBalance", "VendorBalance3" }) {
@@ -265,8 +272,8 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
     EXPECT_TRUE(value(QStringLiteral("SELECT COUNT(BalanceDue) FROM CustomerBalance")).isNumber());
     CloseConnection();
 
-    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance")));
-    ASSERT_TRUE(setup().execute(stale.arg(QStringLiteral("CustomerBalance"))));
+    ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW CustomerBalance")));
+    ASSERT_TRUE(setupWrite(stale.arg(QStringLiteral("CustomerBalance"))));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustomerBalance WHERE CustomerKey = 7")).toInteger(), 1);
     CloseConnection();
@@ -276,7 +283,7 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
 // the customer index alone since) and keeps the views no later build changed.
 TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
     const QStringList views = { "CustomerTotal", "CustomerBalance2", "TransferReport" };
     makeStale(views);
@@ -292,19 +299,19 @@ TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
 {
     // A company that shows amounts at four places: they stand as stored.
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead,DataProvider) VALUES ('Old','1.1.3',4)")));
     // Ten invoices of 0.0015: the stored amounts add up to 0.015 exactly,
     // their doubles one by one to 0.014999999999999998.
-    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Customer (CustomerKey, FullName) VALUES (3, 'C-3')")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Customer (CustomerKey, FullName) VALUES (3, 'C-3')")));
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Total, Status) "
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Total, Status) "
                                                    "VALUES ('%1', 3, 0, 0.0015, 0)")
                                         .arg(2000 + i)));
     // CustomerTotal's readers go first; the open makes them again.
     for (const char *reader : { "CustomerBalance", "CustomerBalance0", "CustomerBalance1", "CustomerBalance2",
                                 "CustomerBalance3" })
-        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(reader))));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(QLatin1String(reader))));
     const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "TransferReport" };
     makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
@@ -318,15 +325,15 @@ TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
 // the program's texts at its first open, a current one keeps what it has.
 TEST_F(OpenConnectionTest, AnOldDatabaseGetsTheCurrentStockViews)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.0')")));
-    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Product (FullName) VALUES ('Bolt')")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Product (FullName) VALUES ('Bolt')")));
     const QString outdated = QStringLiteral("CREATE VIEW %1 AS SELECT ProductKey AS CustomerKey, "
                                             "'outdated' AS FullName FROM Product");
     for (const char *view : { "Stock2", "Stock" }) {
-        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))))
+        ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))))
             << view;
-        ASSERT_TRUE(setup().execute(outdated.arg(QLatin1String(view)))) << view;
+        ASSERT_TRUE(setupWrite(outdated.arg(QLatin1String(view)))) << view;
     }
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
     for (const char *view : { "Stock", "Stock2" }) {
@@ -340,8 +347,8 @@ TEST_F(OpenConnectionTest, AnOldDatabaseGetsTheCurrentStockViews)
     CloseConnection();
 
     // Opened again at the current version: nothing is made again.
-    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW Stock")));
-    ASSERT_TRUE(setup().execute(outdated.arg(QStringLiteral("Stock"))));
+    ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW Stock")));
+    ASSERT_TRUE(setupWrite(outdated.arg(QStringLiteral("Stock"))));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Stock")).toText(), QStringLiteral("outdated"));
 }
@@ -388,7 +395,7 @@ TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoCo
 TEST_F(OpenConnectionTest, ADatabaseWithAnAdministratorPasswordOpensOnlyAfterTheLogin)
 {
     tiz::core::PasswordHash::setIterations(1000);
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,AdminName,AdminPwd,TaxHead) "
                        "VALUES ('Locked','admin','secret','1.1.0')")));
     int ended = 0;
@@ -422,7 +429,7 @@ TEST_F(OpenConnectionTest, ADatabaseWithAnAdministratorPasswordOpensOnlyAfterThe
 
     // Blanks are no password.
     CloseConnection();
-    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Company SET AdminPwd='   '")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("UPDATE Company SET AdminPwd='   '")));
     EXPECT_TRUE(OpenConnection());
     frmLogin::setProgramEnd({});
     frmLogin::unload();
@@ -494,7 +501,7 @@ TEST_F(OpenConnectionTest, UpdateOfAnOldDatabaseReportsWhatItCouldNotDo)
 // editor gives them, once; the open invoices and work orders keep theirs.
 TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAtTheFirstOpen)
 {
-    ASSERT_TRUE(setup().execute(
+    ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.2')")));
     struct Case
     {
@@ -511,11 +518,11 @@ TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAt
         { "WORKORDER", 2, 0, 80, 5, 0, 5 },
     };
     for (const Case &c : cases) {
-        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
                                                    "VALUES (?, ?, ?, ?, ?)"),
             { Value(c.number), Value(c.txnType), Value(c.status), Value(c.total), Value(c.stored) }));
         if (c.paid != 0) {
-            ASSERT_TRUE(setup().execute(
+            ASSERT_TRUE(setupWrite(
                 QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
                                "SELECT 'P-1', 'Invoice', InvKey, InvNomer, ?, 0 FROM Invoice WHERE InvNomer = ?"),
                 { Value(c.paid), Value(c.number) }));
@@ -530,7 +537,7 @@ TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAt
     CloseConnection();
 
     // Stored once: a database already of this version is not gone through again.
-    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Invoice SET BalanceDue = 70 WHERE InvNomer = 'CANCELLED'")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("UPDATE Invoice SET BalanceDue = 70 WHERE InvNomer = 'CANCELLED'")));
     ASSERT_TRUE(OpenConnection());
     EXPECT_DOUBLE_EQ(value(balanceOf.arg(QStringLiteral("CANCELLED"))).toDouble(), 70.0);
 }
@@ -544,7 +551,7 @@ class ShownAmountsUpgradeTest : public OpenConnectionTest
 protected:
     void storeCompany(const char *version, int amountDecimals)
     {
-        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead,DataProvider) "
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead,DataProvider) "
                                                    "VALUES ('Old',?,?)"),
                                     { Value(version), Value(amountDecimals) }));
     }
@@ -552,14 +559,14 @@ protected:
     // paid `paid` by payment P-1, owing what that build stored.
     void storeInvoice(const char *number, double amount, double tax, double total, double paid)
     {
-        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, SubTotal, Tax, "
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, SubTotal, Tax, "
                                                    "Total, BalanceDue) VALUES (?, 0, 0, ?, ?, ?, ?)"),
                                     { Value(number), Value(amount), Value(tax), Value(total), Value(total - paid) }));
-        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, Quantity, UnitPrice, "
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, Quantity, UnitPrice, "
                                                    "Extention) SELECT InvKey, InvNomer, 1, ?, ? FROM Invoice "
                                                    "WHERE InvNomer = ?"),
                                     { Value(amount), Value(amount), Value(number) }));
-        ASSERT_TRUE(setup().execute(
+        ASSERT_TRUE(setupWrite(
             QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
                            "SELECT 'P-1', 'Invoice', InvKey, InvNomer, ?, 0 FROM Invoice WHERE InvNomer = ?"),
             { Value(paid), Value(number) }));
@@ -582,7 +589,7 @@ TEST_F(ShownAmountsUpgradeTest, AmountsAreSettledOnceAsTheEarlierBuildShowedThem
     storeCompany("1.1.3", 2);
     storeInvoice("E903", 1.015, 0, 1.015, 1.01);
     storeInvoice("E904", 10.5, 0.88, 11.38, 5.38);
-    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ToDayReceiv, Costs, "
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ToDayReceiv, Costs, "
                                                "Extention) VALUES ('R-1', 7, 0.146, 1.022)")));
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
@@ -598,7 +605,7 @@ TEST_F(ShownAmountsUpgradeTest, AmountsAreSettledOnceAsTheEarlierBuildShowedThem
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 
-    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Invoice SET Total = 1.015 WHERE InvNomer = 'E903'")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("UPDATE Invoice SET Total = 1.015 WHERE InvNomer = 'E903'")));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(invoice("Total", "E903"), 1.015);
 }

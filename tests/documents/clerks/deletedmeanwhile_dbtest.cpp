@@ -19,6 +19,7 @@
 #include "platform/db/connectionlimits.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "support/balancewatch.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/lockwatch.h"
@@ -241,9 +242,13 @@ TEST_F(DeletedMeanwhileDbTest, APartysDeleteWaitsForASaveInFlightAndSeesItsDocum
     const tiz::core::NamedRows named({}, tiz::core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), carla });
     const std::optional<tiz::core::NamedRows::Missing> missing = named.lock(*otherClerk);
     ASSERT_TRUE(missing && missing->isEmpty()) << tiz::test::errorsOf(*otherClerk).toStdString();
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
-                                                   " VALUES ('I-9', 0, ?, 10, 0)"),
-                                    { keyValue(carla) }));
+    {
+        // The other clerk's invoice stands for his save: the test's own row.
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, "
+                                                       "Status) VALUES ('I-9', 0, ?, 10, 0)"),
+                                        { keyValue(carla) }));
+    }
     RecordDeleter::Result result;
     bool committed = false;
     const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
@@ -634,9 +639,13 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
 
     // The other clerk's save as it stands holding the numbers.
     auto theirs = std::make_unique<tiz::db::Transaction>(*otherClerk);
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
-                                                   " VALUES (?, 0, ?, 10, 0)"),
-                                    { proposed, keyValue(carla) }));
+    {
+        // His invoice stands for his save: the test's own row.
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, "
+                                                       "Status) VALUES (?, 0, ?, 10, 0)"),
+                                        { proposed, keyValue(carla) }));
+    }
     ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { proposed }));
     bool committed = false;
     const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(

@@ -13,6 +13,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"
+#include "support/balancewatch.h"
 #include "support/manualclock.h"
 #include "core/values/decimalnumber.h"
 #include "core/values/money.h"
@@ -177,6 +178,8 @@ protected:
     // The invoice, made here for Acme Supply.
     void makeInvoice(const MadeInvoice &made)
     {
+        // The test's own rows, no save of the program's.
+        const tiz::test::FixtureWrites fixture;
         const QString number = QLatin1String(made.number);
         const qint64 acme = connection().scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE ListID = '10000-1'")).toInteger();
         core::Money total;

@@ -43,8 +43,10 @@ protected:
         source = MdbSource::open(path, error);
         if (!source)
             return false;
+        // In one transaction, as the import command copies.
+        tiz::db::Transaction transaction(db());
         SiblingCopy copier(*source, db());
-        return copier.copyAll(error);
+        return transaction.isActive() && copier.copyAll(error) && transaction.commit();
     }
     void copyOrFail()
     {

@@ -9,6 +9,7 @@
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
 #include "support/testdatabase.h"
 #include "support/viewfixture.h"
@@ -185,6 +186,8 @@ TEST_F(DashboardTest, ABalanceShownAsNothingAtTheAmountDecimalsIsPaid)
         const char *number;
         double total;
     };
+    // The test's own documents, paid as an earlier build stored them.
+    const tiz::test::FixtureWrites fixture;
     for (const Case &c : { Case { "PAID", 65.014 }, Case { "HALFCENT", 65.015 } }) {
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
                                                 "VALUES (?, 0, 0, ?, ?)"),
