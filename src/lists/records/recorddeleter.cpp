@@ -1,5 +1,6 @@
 #include "lists/records/recorddeleter.h"
 
+#include "core/values/rowpresence.h"
 #include "lists/engine/listmode.h"
 #include "lists/records/referringrows.h"
 #include "lists/records/usagecheck.h"
@@ -51,19 +52,8 @@ namespace {
     // nullopt after a failure.
     std::optional<bool> lockRecord(db::Connection &connection, const ListMode &mode, std::int64_t key)
     {
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
-                          .arg(QLatin1String(mode.keyColumn), QLatin1String(mode.table));
-        if (connection.engine() == db::Engine::Postgres)
-            sql += QStringLiteral(" FOR UPDATE");
-        db::Statement row = connection.prepare(sql, db::Connection::StatementUse::Once);
-        if (!row.isValid() || !row.exec({ Value(static_cast<long long>(key)) }))
-            return std::nullopt;
-        const bool found = row.next();
-        while (row.next()) {
-        }
-        if (row.failed())
-            return std::nullopt;
-        return found;
+        return core::RowPresence::of(connection, QLatin1String(mode.table), QLatin1String(mode.keyColumn), key,
+                                     core::RowPresence::Lock::ForUpdate);
     }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "documents/frame/save/typedrecord.h"
 
+#include "core/values/rowpresence.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -60,17 +61,7 @@ bool TypedRecord::isGone(db::Connection &connection, const QString &table, const
 std::optional<bool> TypedRecord::isThere(db::Connection &connection, const QString &table, const QString &keyColumn,
                                          std::int64_t key)
 {
-    // The caller names its own table and key column, never outside text.
-    db::Statement row = connection.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table),
-                                           db::Connection::StatementUse::Once);
-    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(key)) }))
-        return std::nullopt;
-    const bool found = row.next();
-    while (row.next()) {
-    }
-    if (row.failed())
-        return std::nullopt;
-    return found;
+    return core::RowPresence::of(connection, table, keyColumn, key);
 }
 
 QString TypedRecord::keptMessage(const QString &noun)
