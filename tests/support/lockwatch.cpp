@@ -1,6 +1,7 @@
 #include "support/lockwatch.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "support/testdatabase.h"
 
 #include <chrono>
@@ -42,6 +43,28 @@ bool LockWatch::releaseOnceWaiting(const Value &pid, const std::function<void()>
     step();
     releaser.join();
     return waited;
+}
+
+LockWatch::DeleteDuringSave LockWatch::deleteDuringSave(const Value &saving, const Value &deleting,
+                                                        const QString &lastNumColumn,
+                                                        const std::function<void()> &save,
+                                                        const std::function<void()> &remove) const
+{
+    DeleteDuringSave seen;
+    const std::unique_ptr<db::Connection> numbers = m_database.openAnother();
+    if (!numbers || !numbers->isOpen())
+        return seen;
+    auto holding = std::make_unique<db::Transaction>(*numbers);
+    // The caller names the column, never outside text.
+    seen.numbersHeld = holding->isActive()
+        && numbers->execute(QStringLiteral("UPDATE LastNum SET %1 = %1").arg(lastNumColumn))
+        && numbers->rowsAffected() == 1;
+    if (!seen.numbersHeld)
+        return seen;
+    seen.saveWaited = releaseOnceWaiting(saving, save, [&] {
+        seen.deleteWaited = releaseOnceWaiting(deleting, remove, [&] { holding->rollback(); });
+    });
+    return seen;
 }
 
 }  // namespace tiz::test

@@ -31,6 +31,21 @@ public:
     bool releaseOnceWaiting(const Value &pid, const std::function<void()> &step,
                             const std::function<void()> &release) const;
 
+    // What `deleteDuringSave` saw.
+    struct DeleteDuringSave
+    {
+        bool numbersHeld = false;   // another session held the last numbers
+        bool saveWaited = false;    // the save reached the held numbers
+        bool deleteWaited = false;  // the delete then waited on the save
+    };
+    // Runs the save `save` of session `saving` while a session of the
+    // watch's own holds the `lastNumColumn` of the last numbers: once the
+    // save waits there (holding what it names), `remove` of session
+    // `deleting` starts; once that waits on the save, the numbers go.
+    DeleteDuringSave deleteDuringSave(const Value &saving, const Value &deleting, const QString &lastNumColumn,
+                                      const std::function<void()> &save,
+                                      const std::function<void()> &remove) const;
+
 private:
     const TestDatabase &m_database;
 };

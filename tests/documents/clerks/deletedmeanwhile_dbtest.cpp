@@ -4,7 +4,7 @@
 // Save is refused, naming it, keeps what was typed, and stores nothing
 // that names what is gone.
 
-#include "documents/payments/paymentfixture.h"
+#include "documents/clerks/widgetclerksfixture.h"
 
 #include "core/balances/namedrows.h"
 #include "core/values/fieldvalues.h"
@@ -43,53 +43,9 @@ Value keyValue(std::int64_t key)
     return Value(static_cast<long long>(key));
 }
 
-class DeletedMeanwhileDbTest : public tiz::test::PaymentFixture
+class DeletedMeanwhileDbTest : public tiz::test::WidgetClerksFixture
 {
 protected:
-    void SetUp() override
-    {
-        PaymentFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        tiz::documents::registerPurchaseOrderKind();
-        tiz::documents::installReceivingEditor({});
-        item = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ProdType, NonStock,"
-                                     " NonDepleting) VALUES ('W1', 'W1', 'Widget', 1, 1, 1)"),
-                      {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
-        otherClerk = database.openAnother();
-        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
-    }
-
-    // A new document of `kind` whose party the clerk chose, as the picker's
-    // choice copies it, with one line.
-    std::unique_ptr<DocumentEditor> newDocument(const QString &kind, std::int64_t party,
-                                                tiz::db::Connection *on = nullptr)
-    {
-        auto editor = std::make_unique<DocumentEditor>(on ? *on : db());
-        editor->pbRegim = kind;
-        editor->pbInvKey = QStringLiteral("-1");
-        editor->pbNew = true;
-        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(editor->party()->takeParty(std::int32_t(party))) << responder.lastPrompt().toStdString();
-        setLine(*editor);
-        return editor;
-    }
-    void setLine(DocumentEditor &editor)
-    {
-        tiz::db::Recordset &lines = editor.rsD;
-        const std::pair<const char *, Value> line[] = {
-            { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
-            { "Quantity", 1.0 },                     { "ProductKey", keyValue(item) },
-        };
-        for (const auto &[column, value] : line) {
-            const int field = lines.fieldIndex(QLatin1String(column));
-            if (field >= 0) {
-                EXPECT_TRUE(lines.setValueAt(0, field, value)) << column;
-            }
-        }
-        editor.SetChanged(true);
-    }
-
     // A payment of `kind` stored by this clerk, each document picked by its
     // document command with the amount typed on its row: its key and number.
     std::pair<std::int64_t, QString> storedPayment(const QString &kind, std::int64_t party,
@@ -118,8 +74,6 @@ protected:
         return RecordDeleter::remove(on, *mode, key);
     }
 
-    std::int64_t item = 0;
-    std::unique_ptr<tiz::db::Connection> otherClerk;
 };
 
 // Each window that names a customer or vendor: the party chosen, the other

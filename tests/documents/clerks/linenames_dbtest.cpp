@@ -153,22 +153,13 @@ TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
     const Value saving = tiz::test::LockWatch::sessionOf(db());
     const Value deleting = tiz::test::LockWatch::sessionOf(*otherClerk);
 
-    const std::unique_ptr<tiz::db::Connection> numbers = database.openAnother();
-    ASSERT_TRUE(numbers && numbers->isOpen());
-    auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
-    ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
-    ASSERT_EQ(numbers->rowsAffected(), 1);
-    const tiz::test::LockWatch locks(database);
-    bool deleteWaited = false;
     RecordDeleter::Result result;
-    // Once the save waits on the numbers, the delete starts and waits on the
-    // save; then the numbers are let go.
-    const bool saveWaited = locks.releaseOnceWaiting(saving, [&] { e->cmdUpdate_Click(); }, [&] {
-        deleteWaited = locks.releaseOnceWaiting(
-            deleting, [&] { result = deleteRecord("Product", nut); }, [&] { holding->rollback(); });
-    });
-    ASSERT_TRUE(saveWaited) << "the save never reached the last numbers";
-    EXPECT_TRUE(deleteWaited) << "the delete never waited for the save";
+    const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+        saving, deleting, QStringLiteral("InvNomer"),
+        [&] { e->cmdUpdate_Click(); }, [&] { result = deleteRecord("Product", nut); });
+    ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+    ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
+    EXPECT_TRUE(seen.deleteWaited) << "the delete never waited for the save";
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
     EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("You can not delete this Product. This product is used in such "

@@ -5,7 +5,7 @@
 // number stored, and what the clerk is told names the right document and
 // number.
 
-#include "documents/payments/paymentfixture.h"
+#include "documents/clerks/widgetclerksfixture.h"
 
 #include "core/connection/companysettings.h"
 #include "core/numbering/numberorder.h"
@@ -54,29 +54,27 @@ struct NumberedKind
     const char *lastNumColumn;
 };
 
-class NumbersRiseDbTest : public tiz::test::PaymentFixture
+class NumbersRiseDbTest : public tiz::test::WidgetClerksFixture
 {
 protected:
     void SetUp() override
     {
-        PaymentFixture::SetUp();
+        WidgetClerksFixture::SetUp();
         if (HasFatalFailure())
             return;
-        tiz::documents::registerPurchaseOrderKind();
-        tiz::documents::installReceivingEditor({});
         Module1::gAmountDecimals = 2;
         Module1::gAmountFormat = QStringLiteral("#0.00");
         Module1::gPriceFormat = QStringLiteral("#0.00");
         tiz::preview::setTemplatePreviewOpener([](const tiz::preview::PrintRequest &, tiz::preview::PreviewShow,
                                                   QWidget *) {});
-        item = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
-                                     "SalesPrice, ProdType, NonStock, NonDepleting, KeyCode) "
-                                     "VALUES ('W1', 'W1', 'Widget', 'Widget', 4, 1, 1, 1, 'Food')"),
-                      {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
         carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
         vera = addParty(QStringLiteral("Vendor"), QStringLiteral("V1"), QStringLiteral("Vera"));
-        otherClerk = database.openAnother();
-        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    }
+    QString widgetInsert() const override
+    {
+        return QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
+                              "SalesPrice, ProdType, NonStock, NonDepleting, KeyCode) "
+                              "VALUES ('W1', 'W1', 'Widget', 'Widget', 4, 1, 1, 1, 'Food')");
     }
     void TearDown() override
     {
@@ -87,30 +85,6 @@ protected:
     std::int64_t partyOf(const NumberedKind &kind) const
     {
         return QLatin1String(kind.party) == QLatin1String("Vendor") ? vera : carla;
-    }
-
-    // A new document of `kind` for `party`, with one line, as the clerk
-    // fills it in.
-    std::unique_ptr<DocumentEditor> newDocument(const QString &kind, std::int64_t party,
-                                                tiz::db::Connection *on = nullptr)
-    {
-        auto editor = std::make_unique<DocumentEditor>(on ? *on : db());
-        editor->pbRegim = kind;
-        editor->pbInvKey = QStringLiteral("-1");
-        editor->pbNew = true;
-        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(editor->party()->takeParty(std::int32_t(party))) << responder.lastPrompt().toStdString();
-        tiz::db::Recordset &lines = editor->rsD;
-        const std::pair<const char *, Value> line[] = {
-            { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
-            { "Quantity", 1.0 },                     { "ProductKey", numbersRiseKey(item) },
-        };
-        for (const auto &[column, value] : line)
-            if (const int field = lines.fieldIndex(QLatin1String(column)); field >= 0) {
-                EXPECT_TRUE(lines.setValueAt(0, field, value)) << column;
-            }
-        editor->SetChanged(true);
-        return editor;
     }
 
     // A new payment of `kind` for `party` with a deposit typed.
@@ -223,8 +197,7 @@ protected:
         EXPECT_EQ(stored(kind, next.number), 1);
     }
 
-    std::int64_t item = 0, carla = 0, vera = 0;
-    std::unique_ptr<tiz::db::Connection> otherClerk;
+    std::int64_t carla = 0, vera = 0;
 };
 
 const NumberedKind kPayments[] = {
