@@ -44,8 +44,10 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -757,18 +759,38 @@ private:
     bool m_seen = false;
 };
 
-// The requests to activate a window the program sends the window manager,
-// read as a task bar reads them: on a connection of its own that watches
-// the root window, where they go.
-class ActivationRequests
+// What the program and the window manager tell each other of the windows,
+// read as a task bar reads it: on a connection of its own that watches the
+// root window, where a program's requests to activate a window go, and the
+// windows whose focus it is asked to follow.
+class DisplayWatch
 {
 public:
-    ActivationRequests() : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect), m_active(atom("_NET_ACTIVE_WINDOW"))
+    DisplayWatch()
+        : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect),
+          m_active(atom("_NET_ACTIVE_WINDOW")),
+          m_askFrame(atom("_NET_REQUEST_FRAME_EXTENTS")),
+          m_frame(atom("_NET_FRAME_EXTENTS"))
     {
         EXPECT_EQ(xcb_connection_has_error(m_watch.get()), 0) << "no connection to the display";
         // A program sends them to the root window for either.
         const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_watch.get(), rootWindow(), XCB_CW_EVENT_MASK, &events);
+        // A window of the watch's own, never shown, whose frame the window
+        // manager is asked about to learn that it has handled all before.
+        m_probe = xcb_generate_id(m_watch.get());
+        const std::uint32_t probeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_watch.get())).data;
+        xcb_create_window(m_watch.get(), XCB_COPY_FROM_PARENT, m_probe, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &probeEvents);
+        roundTrip(m_watch.get());
+    }
+
+    // Follows the focus the display gives `window` from now on.
+    void followFocusOf(QWidget &window)
+    {
+        const std::uint32_t events = XCB_EVENT_MASK_FOCUS_CHANGE;
+        xcb_change_window_attributes(m_watch.get(), idOf(window), XCB_CW_EVENT_MASK, &events);
         roundTrip(m_watch.get());
     }
 
@@ -780,18 +802,37 @@ public:
         { ProgramCaughtUp caughtUp(window); }
         roundTrip(display());
         roundTrip(m_watch.get());
-        constexpr std::uint32_t kAsTheApplication = 1;
-        bool asked = false;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch.get())) {
-            if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE) {
-                const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
-                asked = asked
-                    || (request->type == m_active && request->window == idOf(window)
-                        && request->data.data32[0] == kAsTheApplication);
-            }
-            std::free(event);
-        }
-        return asked;
+        readEvents();
+        return m_asked.erase(idOf(window)) > 0;
+    }
+
+    // Whether the display has given `window` the focus (not for a grab's
+    // time) since the last call. The window manager moves it as it switches.
+    bool focusCameTo(QWidget &window)
+    {
+        readEvents();
+        return m_focused.erase(idOf(window)) > 0;
+    }
+
+    // Waits until the window manager has handled every event the display
+    // sent it before now (the keys of its own it was pressed): it answers
+    // requests in turn, and its answer to one sent now comes after them.
+    void windowManagerCaughtUp()
+    {
+        m_frameAnswered = false;
+        xcb_client_message_event_t request {};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = m_probe;
+        request.type = m_askFrame;
+        xcb_send_event(m_watch.get(), 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(m_watch.get());
+        EXPECT_TRUE(waitFor([this] {
+            readEvents();
+            return m_frameAnswered;
+        })) << "the window manager never answered";
     }
 
 private:
@@ -802,9 +843,65 @@ private:
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
+    void readEvents()
+    {
+        constexpr std::uint32_t kAsTheApplication = 1;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch.get())) {
+            switch (event->response_type & ~0x80) {
+            case XCB_CLIENT_MESSAGE: {
+                const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
+                if (request->type == m_active && request->data.data32[0] == kAsTheApplication)
+                    m_asked.insert(request->window);
+                break;
+            }
+            case XCB_FOCUS_IN: {
+                const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+                if (focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED)
+                    m_focused.insert(focus->event);
+                break;
+            }
+            case XCB_PROPERTY_NOTIFY: {
+                const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+                m_frameAnswered = m_frameAnswered || (change->window == m_probe && change->atom == m_frame);
+                break;
+            }
+            default:
+                break;
+            }
+            std::free(event);
+        }
+    }
+
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_watch;
     xcb_atom_t m_active;
+    xcb_atom_t m_askFrame;
+    xcb_atom_t m_frame;
+    xcb_window_t m_probe = 0;
+    std::set<xcb_window_t> m_asked;
+    std::set<xcb_window_t> m_focused;
+    bool m_frameAnswered = false;
 };
+
+// Presses Alt+Tab to switch to `to`. Now and then a window manager leaves a
+// press of its own keys unanswered (xfwm4 on a busy machine once switched
+// nothing while the program asked for nothing, and every later press was
+// then judged against the other window): once the window manager has
+// handled the press, one that never moved the focus to `to` is pressed
+// again, as the user does. What the program does next is the caller's to
+// judge.
+void pressAltTabTo(QWidget &to, DisplayWatch &watch)
+{
+    watch.focusCameTo(to);
+    constexpr int kPresses = 3;
+    for (int press = 1; press <= kPresses; ++press) {
+        pressKeys(QStringLiteral("alt+Tab"));
+        watch.windowManagerCaughtUp();
+        if (watch.focusCameTo(to))
+            return;
+        std::cerr << "The window manager left Alt+Tab unanswered; pressed again.\n";
+    }
+    ADD_FAILURE() << "the window manager answered none of " << kPresses << " presses of Alt+Tab";
+}
 
 TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAndRestores)
 {
@@ -910,32 +1007,34 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
         std::unique_ptr<QWidget> window = c.make(*this);
         runModallyFrom(*owner, *window);
         ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); })) << "the editor opened behind";
-        ActivationRequests requests;
+        DisplayWatch watch;
+        watch.followFocusOf(*owner);
+        watch.followFocusOf(*window);
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(round);
-            requests.askedFor(*window);
-            pressKeys(QStringLiteral("alt+Tab"));
+            watch.askedFor(*window);
+            pressAltTabTo(*owner, watch);
             EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); }))
                 << "Alt+Tab left the main window behind the editor";
-            EXPECT_FALSE(requests.askedFor(*window)) << "the program asked for the editor back in front";
+            EXPECT_FALSE(watch.askedFor(*window)) << "the program asked for the editor back in front";
             EXPECT_TRUE(inFrontWithTheKeys(*owner, *window));
             EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "the main window's input is free";
 
             // The window manager brings the editor back; the Alt of Alt+Tab
             // typed on the held main window is no key that asks for it.
-            pressKeys(QStringLiteral("alt+Tab"));
+            pressAltTabTo(*window, watch);
             EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
                 << "Alt+Tab left the editor behind the main window";
             EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
             // (Under xfwm4 the program was seen asking for the editor once as
             // xfwm4 brought it back, for a reason not yet known; the editor
             // comes back in front with the keys all the same.)
-            const bool askedForTheEditor = requests.askedFor(*window);
+            const bool askedForTheEditor = watch.askedFor(*window);
             if (qEnvironmentVariable("TIZ_WINDOW_MANAGER_PROGRAM") != QLatin1String("xfwm4")) {
                 EXPECT_FALSE(askedForTheEditor) << "the program took Alt for a key on the held main window";
             }
         }
-        pressKeys(QStringLiteral("alt+Tab"));
+        pressAltTabTo(*owner, watch);
         ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); }));
         pressKeys(QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
