@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -46,7 +45,11 @@ protected:
     }
 
     // Waits until the server session `pid` waits for a lock another holds.
-    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
+    bool releaseOnceWaiting(const Value &pid, const std::function<void()> &step,
+                            const std::function<void()> &release) const
+    {
+        return tiz::test::LockWatch(database).releaseOnceWaiting(pid, step, release);
+    }
     static Value sessionOf(tiz::db::Connection &connection) { return tiz::test::LockWatch::sessionOf(connection); }
 
     // A new payment of Carla's with `documents` picked by "&Invoice" in that
@@ -155,14 +158,10 @@ TEST_F(PaymentClerksDbTest, APaymentWaitsForADeleteInFlightAndIsRefused)
     ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Invoice"), invoice).outcome,
               DocumentDeleter::Outcome::Deleted)
         << tiz::test::errorsOf(*otherClerk).toStdString();
-    bool sawWaiting = false;
     bool committed = false;
-    std::thread deleteEnds([&] {
-        sawWaiting = waitsOnALock(paying);
-        committed = deleting->commit();
-    });
-    const bool saved = editor->cmdUpdate_Click();
-    deleteEnds.join();
+    bool saved = true;
+    const bool sawWaiting = releaseOnceWaiting(
+        paying, [&] { saved = editor->cmdUpdate_Click(); }, [&] { committed = deleting->commit(); });
     ASSERT_TRUE(sawWaiting) << "the payment's save never waited for the delete";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_FALSE(saved);
@@ -194,14 +193,11 @@ TEST_F(PaymentClerksDbTest, ADeleteWaitsForAPaymentInFlightAndIsRefused)
     std::vector<tiz::db::BatchStep> balance = paid.balanceUpdates(otherClerk->engine());
     ASSERT_TRUE(otherClerk->executeBatch(balance)) << tiz::test::errorsOf(*otherClerk).toStdString();
 
-    bool sawWaiting = false;
     bool committed = false;
-    std::thread paymentEnds([&] {
-        sawWaiting = waitsOnALock(deleting);
-        committed = paying->commit();
-    });
-    const DocumentDeleter::Result result = DocumentDeleter::remove(db(), QStringLiteral("Invoice"), invoice);
-    paymentEnds.join();
+    DocumentDeleter::Result result;
+    const bool sawWaiting = releaseOnceWaiting(
+        deleting, [&] { result = DocumentDeleter::remove(db(), QStringLiteral("Invoice"), invoice); },
+        [&] { committed = paying->commit(); });
     ASSERT_TRUE(sawWaiting) << "the delete never waited for the payment";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Refused) << tiz::test::errorsOf(db()).toStdString();
@@ -303,20 +299,17 @@ TEST_F(PaymentClerksDbTest, DeletingAPaymentWhileAnInvoiceTakesItsOrdersPrepayme
     const Value saving = sessionOf(db());
     const Value deleting = sessionOf(*otherClerk);
 
-    bool sawSaveWaiting = false;
     bool sawDeleteWaiting = false;
     bool released = false;
     DocumentDeleter::Result deleted;
-    std::thread clerks([&] {
-        sawSaveWaiting = waitsOnALock(saving);
-        std::thread deleter([&] { deleted = DocumentDeleter::remove(*otherClerk, QStringLiteral("Payment"), payment); });
-        sawDeleteWaiting = waitsOnALock(deleting);
-        released = holding->commit();
-        deleter.join();
-    });
     responder.answerMessage(tiz::ui::vbYes);
-    sales->cmdUpdate_Click();
-    clerks.join();
+    // Once the save waits on the held line, the delete starts; once that
+    // waits on the save, the line goes.
+    const bool sawSaveWaiting = releaseOnceWaiting(saving, [&] { sales->cmdUpdate_Click(); }, [&] {
+        sawDeleteWaiting = releaseOnceWaiting(
+            deleting, [&] { deleted = DocumentDeleter::remove(*otherClerk, QStringLiteral("Payment"), payment); },
+            [&] { released = holding->commit(); });
+    });
     ASSERT_TRUE(sawSaveWaiting && sawDeleteWaiting && released);
     EXPECT_TRUE(responder.allAnswersUsed()) << "the invoice's save asked nothing";
     EXPECT_FALSE(sales->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
@@ -347,11 +340,10 @@ TEST_F(PaymentClerksDbTest, TwoClerksTouchingTheSameInvoicesInOppositeOrdersBoth
 
     auto holding = std::make_unique<tiz::db::Transaction>(*otherClerk);
     ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Invoice SET Comments = 'held' WHERE InvKey = ?"), { keyValue(low) }));
-    bool sawWaiting = false;
     bool stored = false;
     bool committed = false;
-    std::thread firstClerkEnds([&] {
-        sawWaiting = waitsOnALock(paying);
+    bool saved = false;
+    const bool sawWaiting = releaseOnceWaiting(paying, [&] { saved = editor->cmdUpdate_Click(); }, [&] {
         tiz::core::AppliedDocuments both;
         both.add(QStringLiteral("Invoice"), low);
         both.add(QStringLiteral("Invoice"), high);
@@ -359,8 +351,6 @@ TEST_F(PaymentClerksDbTest, TwoClerksTouchingTheSameInvoicesInOppositeOrdersBoth
         stored = otherClerk->executeBatch(balances);
         committed = stored && holding->commit();
     });
-    const bool saved = editor->cmdUpdate_Click();
-    firstClerkEnds.join();
     ASSERT_TRUE(sawWaiting) << "the payment's save never waited for the first clerk";
     EXPECT_TRUE(stored && committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(saved) << responder.lastPrompt().toStdString();
