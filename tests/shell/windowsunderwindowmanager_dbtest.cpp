@@ -898,7 +898,8 @@ void pressAltTabTo(QWidget &to, DisplayWatch &watch)
         watch.windowManagerCaughtUp();
         if (watch.focusCameTo(to))
             return;
-        std::cerr << "The window manager left Alt+Tab unanswered; pressed again.\n";
+        if (press < kPresses)
+            std::cerr << "The window manager left Alt+Tab unanswered; pressed again.\n";
     }
     ADD_FAILURE() << "the window manager answered none of " << kPresses << " presses of Alt+Tab";
 }
