@@ -722,6 +722,16 @@ bool inFrontWithTheKeys(QWidget &window, QWidget &behind)
     return stackedAbove(window, behind) && hasTheKeys(window);
 }
 
+// Which of the two stands in front and where the keys go, for a message.
+std::string whereTheyStand(QWidget &mainWindow, QWidget &editor)
+{
+    const char *inFront = stackedAbove(mainWindow, editor) ? "the main window"
+        : stackedAbove(editor, mainWindow)                 ? "the editor"
+                                                           : "neither";
+    const char *keys = hasTheKeys(mainWindow) ? "the main window" : hasTheKeys(editor) ? "the editor" : "another window";
+    return std::string("; in front: ") + inFront + ", the keys go to " + keys;
+}
+
 // Waits until the program has handled every event the display sent it
 // before now: a message of its own, sent to itself, comes after them all.
 class ProgramCaughtUp : public QAbstractNativeEventFilter
@@ -759,30 +769,19 @@ private:
     bool m_seen = false;
 };
 
-// What the program and the window manager tell each other of the windows,
-// read as a task bar reads it: on a connection of its own that watches the
-// root window, where a program's requests to activate a window go, and the
-// windows whose focus it is asked to follow.
+// What the program asks of the window manager and where the display puts
+// the focus, read as a task bar reads it: on a connection of its own that
+// watches the root window, where a program's requests to activate a window
+// go, and the windows whose focus it is asked to follow.
 class DisplayWatch
 {
 public:
-    DisplayWatch()
-        : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect),
-          m_active(atom("_NET_ACTIVE_WINDOW")),
-          m_askFrame(atom("_NET_REQUEST_FRAME_EXTENTS")),
-          m_frame(atom("_NET_FRAME_EXTENTS"))
+    DisplayWatch() : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect), m_active(atom("_NET_ACTIVE_WINDOW"))
     {
         EXPECT_EQ(xcb_connection_has_error(m_watch.get()), 0) << "no connection to the display";
         // A program sends them to the root window for either.
         const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_watch.get(), rootWindow(), XCB_CW_EVENT_MASK, &events);
-        // A window of the watch's own, never shown, whose frame the window
-        // manager is asked about to learn that it has handled all before.
-        m_probe = xcb_generate_id(m_watch.get());
-        const std::uint32_t probeEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_watch.get())).data;
-        xcb_create_window(m_watch.get(), XCB_COPY_FROM_PARENT, m_probe, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &probeEvents);
         roundTrip(m_watch.get());
     }
 
@@ -814,27 +813,6 @@ public:
         return m_focused.erase(idOf(window)) > 0;
     }
 
-    // Waits until the window manager has handled every event the display
-    // sent it before now (the keys of its own it was pressed): it answers
-    // requests in turn, and its answer to one sent now comes after them.
-    void windowManagerCaughtUp()
-    {
-        m_frameAnswered = false;
-        xcb_client_message_event_t request {};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = m_probe;
-        request.type = m_askFrame;
-        xcb_send_event(m_watch.get(), 0, rootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&request));
-        xcb_flush(m_watch.get());
-        EXPECT_TRUE(waitFor([this] {
-            readEvents();
-            return m_frameAnswered;
-        })) << "the window manager never answered";
-    }
-
 private:
     // Once answered, the display has handled every request sent before on
     // the connection, and sent every event that came of it before the answer.
@@ -860,11 +838,6 @@ private:
                     m_focused.insert(focus->event);
                 break;
             }
-            case XCB_PROPERTY_NOTIFY: {
-                const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-                m_frameAnswered = m_frameAnswered || (change->window == m_probe && change->atom == m_frame);
-                break;
-            }
             default:
                 break;
             }
@@ -874,20 +847,17 @@ private:
 
     std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_watch;
     xcb_atom_t m_active;
-    xcb_atom_t m_askFrame;
-    xcb_atom_t m_frame;
-    xcb_window_t m_probe = 0;
     std::set<xcb_window_t> m_asked;
     std::set<xcb_window_t> m_focused;
-    bool m_frameAnswered = false;
 };
 
 // Presses Alt+Tab to switch to `to`. Now and then a window manager leaves a
 // press of its own keys unanswered (xfwm4 on a busy machine once switched
 // nothing while the program asked for nothing, and every later press was
-// then judged against the other window): once the window manager has
-// handled the press, one that never moved the focus to `to` is pressed
-// again, as the user does. What the program does next is the caller's to
+// then judged against the other window). A press after which the display
+// never gave `to` the focus, however long a busy machine may take, is
+// pressed again, as the user does; a press the window manager answered is
+// never pressed again, so what the program does next is the caller's to
 // judge.
 void pressAltTabTo(QWidget &to, DisplayWatch &watch)
 {
@@ -895,8 +865,7 @@ void pressAltTabTo(QWidget &to, DisplayWatch &watch)
     constexpr int kPresses = 3;
     for (int press = 1; press <= kPresses; ++press) {
         pressKeys(QStringLiteral("alt+Tab"));
-        watch.windowManagerCaughtUp();
-        if (watch.focusCameTo(to))
+        if (waitFor([&] { return watch.focusCameTo(to); }))
             return;
         if (press < kPresses)
             std::cerr << "The window manager left Alt+Tab unanswered; pressed again.\n";
@@ -1016,7 +985,7 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
             watch.askedFor(*window);
             pressAltTabTo(*owner, watch);
             EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); }))
-                << "Alt+Tab left the main window behind the editor";
+                << "Alt+Tab left the main window behind the editor" << whereTheyStand(*owner, *window);
             EXPECT_FALSE(watch.askedFor(*window)) << "the program asked for the editor back in front";
             EXPECT_TRUE(inFrontWithTheKeys(*owner, *window));
             EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "the main window's input is free";
@@ -1025,7 +994,7 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
             // typed on the held main window is no key that asks for it.
             pressAltTabTo(*window, watch);
             EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
-                << "Alt+Tab left the editor behind the main window";
+                << "Alt+Tab left the editor behind the main window" << whereTheyStand(*owner, *window);
             EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
             // (Under xfwm4 the program was seen asking for the editor once as
             // xfwm4 brought it back, for a reason not yet known; the editor
