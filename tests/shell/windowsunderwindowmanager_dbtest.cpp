@@ -851,14 +851,14 @@ private:
     std::set<xcb_window_t> m_focused;
 };
 
-// Presses Alt+Tab to switch to `to`. Now and then a window manager leaves a
-// press of its own keys unanswered (xfwm4 on a busy machine once switched
-// nothing while the program asked for nothing, and every later press was
-// then judged against the other window). A press after which the display
-// never gave `to` the focus, however long a busy machine may take, is
-// pressed again, as the user does; a press the window manager answered is
-// never pressed again, so what the program does next is the caller's to
-// judge.
+// Presses Alt+Tab to switch to `to`. Now and then xfwm4 lets a press of
+// its own keys through to the window with the focus, as ordinary keys, and
+// switches nothing (seen once in about 50 runs, on a busy machine and an
+// idle one); every later press was then judged against the other window.
+// A press after which the display never gave `to` the focus, however long
+// a busy machine may take, is pressed again, as the user does; a press the
+// window manager answered is never pressed again, so what the program does
+// next is the caller's to judge.
 void pressAltTabTo(QWidget &to, DisplayWatch &watch)
 {
     watch.focusCameTo(to);
@@ -997,8 +997,9 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
                 << "Alt+Tab left the editor behind the main window" << whereTheyStand(*owner, *window);
             EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
             // (Under xfwm4 the program was seen asking for the editor once as
-            // xfwm4 brought it back, for a reason not yet known; the editor
-            // comes back in front with the keys all the same.)
+            // it came back: most likely a press xfwm4 let through to the held
+            // main window (see pressAltTabTo), whose Tab is a key typed there
+            // and rightly brings the editor back.)
             const bool askedForTheEditor = watch.askedFor(*window);
             if (qEnvironmentVariable("TIZ_WINDOW_MANAGER_PROGRAM") != QLatin1String("xfwm4")) {
                 EXPECT_FALSE(askedForTheEditor) << "the program took Alt for a key on the held main window";
