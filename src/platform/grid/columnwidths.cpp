@@ -2,11 +2,39 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <cmath>
 
 namespace tiz::grid {
+
+namespace {
+
+// The width of `text`, measured only as far as `widest`: shaping a cell of
+// millions of letters (a memo read from a workbook) took minutes, and a
+// column wider than the screen shows no more of it. A long text is measured
+// by prefixes that double, so the work stays near what the widest column
+// shows.
+qreal widthUpTo(const QFontMetricsF &metrics, const QString &text, qreal widest)
+{
+    constexpr qsizetype kFirstPrefix = 256;
+    for (qsizetype length = kFirstPrefix; length < text.size(); length *= 2) {
+        const qreal width = metrics.horizontalAdvance(text.left(length));
+        if (width >= widest)
+            return widest;
+    }
+    return qMin(metrics.horizontalAdvance(text), widest);
+}
+
+// The widest a column is made: the width of the screen the table stands on.
+qreal widestColumn(const QTableView &table)
+{
+    const QScreen *screen = table.screen();
+    return screen ? qMax(1, screen->availableGeometry().width()) : 4096;
+}
+
+}  // namespace
 
 int ColumnWidths::needed(const QTableView &table, int column)
 {
@@ -19,6 +47,7 @@ int ColumnWidths::needed(const QTableView &table, int column)
     // line; its width is fractional, and a pixel short elides it.
     const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) + 1;
     const QFontMetricsF metrics(table.font());
+    const qreal widest = widestColumn(table);
     const int rows = model->rowCount();
     const int top = qMax(0, table.verticalHeader()->logicalIndexAt(0));
     for (int row = top, measured = 0; row < rows && measured < kMeasuredRows; ++row) {
@@ -27,7 +56,7 @@ int ColumnWidths::needed(const QTableView &table, int column)
         ++measured;
         const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
         if (!text.isEmpty())
-            width = qMax(width, int(std::ceil(metrics.horizontalAdvance(text))) + margins);
+            width = qMax(width, int(std::ceil(widthUpTo(metrics, text, widest))) + margins);
     }
     return width;
 }

@@ -7,7 +7,8 @@ namespace tiz::grid {
 // How wide a column of a table must be to show its heading and its values
 // whole at the table's fonts. The values measured are those of the rows on
 // the first screen (at most kMeasuredRows from the top shown row): a list
-// of many rows is not read through to size a column.
+// of many rows is not read through to size a column. A value wider than
+// the screen widens its column to the screen's width, no further.
 class ColumnWidths
 {
 public:
