@@ -15,6 +15,7 @@
 #include "support/testenv.h"
 
 #include <QPushButton>
+#include <functional>
 #include <thread>
 
 using tiz::Value;
@@ -91,6 +92,28 @@ protected:
 
     static bool saved(DocumentEditor &e) { return !e.cmdUpdate->isEnabled() && !e.pbNew; }
 
+    // On the server this clerk's Save of `e` is held at the last numbers,
+    // which a third session holds, with its items written; the other
+    // clerk's receipt (`other`) then waits for what the save holds, and
+    // once it does the numbers go. On a file one comes after the other.
+    void otherReceiptDuringSave(DocumentEditor &e, const char *lastNumColumn, const std::function<bool()> &other)
+    {
+        bool otherSaved = false;
+        if (tiz::test::onPostgres()) {
+            const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+                tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+                QLatin1String(lastNumColumn), [&] { e.cmdUpdate_Click(); }, [&] { otherSaved = other(); });
+            ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+            ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
+            EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the save";
+        } else {
+            e.cmdUpdate_Click();
+            otherSaved = other();
+        }
+        ASSERT_TRUE(saved(e)) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    }
+
     std::int64_t widget = 0;
 };
 
@@ -99,31 +122,36 @@ protected:
 // 7.00.
 constexpr double kBothCounted = 6.6;
 
-// On the server this clerk's save is held at the last numbers, which a
-// third session holds, with the item costed; the other clerk's receipt
-// then waits for the item, and once it does the numbers go. Her cost counts
-// this receipt. On a file the two saves come one after the other.
+// This clerk's save holds the item, costed, when the other clerk's receipt
+// costs it: hers waits and counts this receipt.
 TEST_F(ItemCostClerksDbTest, AReceiptCostedWhileAnotherClerksSaveHoldsTheItemCountsBoth)
 {
     auto e = newReceipt(widget, "W-1", 10, 5);
-    bool otherSaved = false;
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
-            QStringLiteral("ReceiverNomer"), [&] { e->cmdUpdate_Click(); },
-            [&] { otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); });
-        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
-        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the item";
-    } else {
-        e->cmdUpdate_Click();
-        otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8);
-    }
-    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); }));
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 8);
+}
+
+// A stored receipt edited from 10 at 4.00 to 10 at 6.00 while the other
+// clerk receives 30 at 8.00: 7.50 either way (7.00 had she read the
+// receipt before the edit, 6.00 had the edit not counted hers).
+TEST_F(ItemCostClerksDbTest, AnEditedReceiptAndAnotherClerksReceiptBothCount)
+{
+    run(QStringLiteral("DELETE FROM ReceiverDetail"));
+    auto e = newReceipt(widget, "W-1", 10, 4);
+    e->cmdUpdate_Click();
+    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 4);
+    tiz::db::Recordset &rows = e->rsD;
+    ASSERT_TRUE(rows.setValueAt(0, rows.fieldIndex(QStringLiteral("ReceivPrice")), 6.0));
+    e->RecalcTotals();
+    e->SetChanged(true);
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-4"), widget, 30, 8); }));
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7.5);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 11.25);
 }
 
 // The other way round: the other clerk's receipt holds the item, held at
@@ -171,21 +199,8 @@ TEST_F(ItemCostClerksDbTest, AReceiptSavedWhileAnotherClerksReceiptHoldsTheItemC
 TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSameMoment)
 {
     auto e = newOrder("WorkOrder", { 1, 4, 1 });
-    bool otherSaved = false;
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
-            QStringLiteral("WorkOrder"), [&] { e->cmdUpdate_Click(); },
-            [&] { otherSaved = otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); });
-        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.saveWaited) << "the work order never reached the last numbers";
-        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the table";
-    } else {
-        e->cmdUpdate_Click();
-        otherSaved = otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60);
-    }
-    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
     EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 105);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
 }
