@@ -2,122 +2,95 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
-#include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
 
 #include <QHash>
+#include <QStringList>
 
-#include <cmath>
+#include <algorithm>
 
 namespace tiz::documents {
 
 namespace itemcosts_detail {
 
-    struct ItemFigures
+    // `expression` to money's four places, as every bound amount is stored.
+    QString money(db::Engine engine, const QString &expression)
     {
-        double received = 0;
-        double amount = 0;
-        QString method;
-        double percent = 0;
-        // A discount item: its cost is its percent or amount, never costed.
-        bool discount = false;
-        // What the item holds now, so that an item already costed as the
-        // receipt gives is not written again.
-        tiz::Value yourCost, listPrice, salesPrice, preferredVendor;
-    };
-
-    // Money is stored to 4 decimals: a figure within half of the last
-    // decimal is the one stored.
-    bool sameAmount(const tiz::Value &stored, double amount)
-    {
-        return !stored.isEmptyOrNull() && Module1::IsNumeric(stored)
-            && std::fabs(Module1::NumOrZero(stored) - amount) < 0.00005;
+        if (engine == db::Engine::Postgres)
+            return QStringLiteral("CAST(round(CAST(%1 AS numeric), 4) AS double precision)").arg(expression);
+        return QStringLiteral("round(%1, 4)").arg(expression);
     }
 
-    bool sameValue(const tiz::Value &stored, const tiz::Value &value)
+    QString same(db::Engine engine)
     {
-        if (value.isEmptyOrNull())
-            return stored.isEmptyOrNull();
-        return sameAmount(stored, Module1::NumOrZero(value));
+        return engine == db::Engine::Postgres ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
     }
 
-    // The sums over the item's counted stock rows and its pricing, for every
-    // item of the receipt, in one read.
-    QString figuresSql()
+    // One item's figures as its stock rows give them now: the average
+    // landed cost (Raw, unrounded), the receipt's list price and the sales
+    // price the item's method makes of them (NULL: left as it is).
+    QString figures(db::Engine engine, bool withVendor)
     {
-        return QStringLiteral(
-            "SELECT Product.ProductKey, Product.MethodSales, Product.PercentSales, Sums.SumReceived, Sums.SumAmount,"
-            " Product.YourCost, Product.ListPrice, Product.SalesPrice, Product.PrefVendorKey, Product.ProdType"
-            " FROM Product LEFT JOIN (SELECT ReceiverDetail.ProductKey AS ProductKey,"
-            " SUM(ReceiverDetail.ToDayReceiv) AS SumReceived,"
-            " SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs) AS SumAmount"
-            " FROM ReceiverDetail WHERE ReceiverDetail.Transfer = 0"
-            " AND (ReceiverDetail.Status < 2 OR ReceiverDetail.Status IS NULL)"
-            " AND ReceiverDetail.ProductKey IN (SELECT Mine.ProductKey FROM ReceiverDetail Mine"
-            " WHERE Mine.ReceiverNomer = ?)"
-            " GROUP BY ReceiverDetail.ProductKey) Sums ON Sums.ProductKey = Product.ProductKey"
-            " WHERE Product.ProductKey IN (SELECT Mine.ProductKey FROM ReceiverDetail Mine"
-            " WHERE Mine.ReceiverNomer = ?)");
+        const QString raw = QStringLiteral(
+            "COALESCE((SELECT CASE WHEN SUM(r.ToDayReceiv) <> 0"
+            " THEN COALESCE(SUM(r.ToDayReceiv * r.Costs), 0) / SUM(r.ToDayReceiv) ELSE 0 END"
+            " FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
+            " AND (r.Status < 2 OR r.Status IS NULL)), 0)");
+        const QString sales = QStringLiteral(
+            "CASE f.Method WHEN '% Markup from Cost' THEN %1 WHEN 'Margin from Cost' THEN"
+            " CASE WHEN f.Pct < 100 THEN %2 END WHEN 'Discount from List' THEN %3 END")
+                                  .arg(money(engine, QStringLiteral("(100.0 + f.Pct) / 100.0 * f.Raw")),
+                                       money(engine, QStringLiteral("f.Raw / ((100.0 - f.Pct) / 100.0)")),
+                                       money(engine, QStringLiteral("(100.0 - f.Pct) / 100.0 * COALESCE(f.List, 0)")));
+        return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
+                              " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
+                              " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
+                              " CAST(? AS double precision) AS List%5 FROM Product p"
+                              " WHERE p.ProductKey = ? AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
+            .arg(money(engine, QStringLiteral("f.Raw")), sales,
+                 withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
+                 withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
+            .arg(DiscountItem::kItemKind);
     }
 
-    std::optional<QHash<std::int64_t, ItemFigures>> readFigures(db::Connection &connection, const QString &number)
+    // The write of one item from figures(); an item that holds them
+    // already (to the four places money keeps) is left unwritten.
+    QString write(db::Engine engine, bool withVendor)
     {
-        const db::BatchStep read = ItemCosts::figuresRead(number);
-        db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec(read.values))
-            return std::nullopt;
-        QHash<std::int64_t, ItemFigures> figures;
-        while (rows.next()) {
-            ItemFigures item;
-            item.method = Module1::FieldText(rows.value(1)).toText().trimmed();
-            item.percent = Module1::NumOrZero(Module1::FieldNum(rows.value(2)));
-            item.received = Module1::NumOrZero(Module1::NullToZero(rows.value(3)));
-            item.amount = Module1::NumOrZero(Module1::NullToZero(rows.value(4)));
-            item.yourCost = rows.value(5);
-            item.listPrice = rows.value(6);
-            item.salesPrice = rows.value(7);
-            item.preferredVendor = rows.value(8);
-            item.discount = Module1::NumOrZero(Module1::NullToZero(rows.value(9))) == DiscountItem::kItemKind;
-            figures.insert(rows.value(0).toInteger(), item);
-        }
-        if (rows.failed())
-            return std::nullopt;
-        return figures;
+        const QString is = same(engine);
+        QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
+                                .arg(money(engine, QStringLiteral("Product.YourCost")), is,
+                                     money(engine, QStringLiteral("Product.ListPrice")),
+                                     money(engine, QStringLiteral("Product.SalesPrice")));
+        if (withVendor)
+            unchanged += QStringLiteral(" AND Product.PrefVendorKey %1 n.Vendor").arg(is);
+        return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
+                              " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
+                              " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
+            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(), figures(engine, withVendor),
+                 unchanged);
+    }
+
+    // The items' rows, in key order, so that two saves never hold one each
+    // of what the other waits for. The figures read after it see every
+    // receipt committed before; a save that comes later waits here.
+    db::BatchStep lock(const std::vector<std::int64_t> &keys)
+    {
+        std::vector<std::int64_t> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        QList<tiz::Value> values;
+        for (const std::int64_t key : sorted)
+            values << tiz::Value(static_cast<long long>(key));
+        return { QStringLiteral("SELECT ProductKey FROM Product WHERE ProductKey IN (%1) ORDER BY ProductKey"
+                                " FOR NO KEY UPDATE")
+                     .arg(QStringList(qsizetype(sorted.size()), QStringLiteral("?")).join(QLatin1Char(','))),
+                 values };
     }
 
 }  // namespace itemcosts_detail
 
-std::optional<double> ItemCosts::salesPrice(const QString &method, double percent, double cost, double listPrice)
-{
-    if (method == QLatin1String("% Markup from Cost"))
-        return (100 + percent) / 100 * cost;
-    if (method == QLatin1String("Margin from Cost")) {
-        // No price keeps a margin of all of it or more.
-        if (percent >= 100)
-            return std::nullopt;
-        return cost / ((100 - percent) / 100);
-    }
-    if (method == QLatin1String("Discount from List"))
-        return (100 - percent) / 100 * listPrice;
-    return std::nullopt;
-}
-
-db::BatchStep ItemCosts::figuresRead(const QString &receiptNumber)
-{
-    return { itemcosts_detail::figuresSql(), { receiptNumber, receiptNumber } };
-}
-
-bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
-                       const tiz::Value &vendor)
-{
-    std::optional<std::vector<db::BatchStep>> steps = updates(connection, receiptNumber, lines, vendor);
-    return steps && (steps->empty() || connection.executeBatch(*steps));
-}
-
-std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &connection,
-                                                             const QString &receiptNumber,
-                                                             const std::vector<Line> &lines, const tiz::Value &vendor)
+std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vector<Line> &lines,
+                                             const tiz::Value &vendor)
 {
     using namespace itemcosts_detail;
     // Each item once, in the order of its last line, which gives its list price.
@@ -134,41 +107,25 @@ std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &con
     std::vector<db::BatchStep> steps;
     if (order.empty())
         return steps;
-    const std::optional<QHash<std::int64_t, ItemFigures>> figures = readFigures(connection, receiptNumber);
-    if (!figures)
-        return std::nullopt;
-    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
-    const QString withVendor = QStringLiteral(
-        "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice), PrefVendorKey = ?"
-        " WHERE ProductKey = ?");
-    const QString withoutVendor = QStringLiteral(
-        "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice) WHERE ProductKey = ?");
-    for (std::int64_t key : order) {
-        const auto found = figures->constFind(key);
-        if (found == figures->cend())
-            continue;  // no such item
-        const ItemFigures &item = *found;
-        if (item.discount)
-            continue;  // what its lines hold is a share of the others, not a cost
-        const double cost = item.received != 0 ? item.amount / item.received : 0;
-        const tiz::Value &listValue = lines[lastLine.value(key)].receivPrice;
-        const tiz::Value list = listValue.isEmptyOrNull() ? tiz::Value::null() : Module1::FieldNum(listValue);
-        const std::optional<double> price
-            = salesPrice(item.method, item.percent, cost, Module1::NumOrZero(Module1::FieldNum(listValue)));
-        const tiz::Value sales = price ? tiz::Value(*price) : tiz::Value::null();
-        // Every item of the receipt is costed, also on a re-save whose line
-        // of it is unchanged (its cost may have been changed elsewhere);
-        // only an item that holds these figures already is left unwritten.
-        if (sameAmount(item.yourCost, cost) && sameValue(item.listPrice, list)
-            && (!price || sameAmount(item.salesPrice, *price))
-            && (!hasVendor || sameValue(item.preferredVendor, Module1::FieldNum(vendor))))
-            continue;
-        if (hasVendor)
-            steps.push_back({ withVendor, { cost, list, sales, Module1::FieldNum(vendor), tiz::Value(key) } });
-        else
-            steps.push_back({ withoutVendor, { cost, list, sales, tiz::Value(key) } });
+    if (engine == db::Engine::Postgres)
+        steps.push_back(lock(order));
+    const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
+    const QString sql = write(engine, withVendor);
+    for (const std::int64_t key : order) {
+        const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
+        QList<tiz::Value> values { price.isEmptyOrNull() ? tiz::Value::null() : Module1::FieldNum(price) };
+        if (withVendor)
+            values << Module1::FieldNum(vendor);
+        values << tiz::Value(static_cast<long long>(key));
+        steps.push_back({ sql, values });
     }
     return steps;
+}
+
+bool ItemCosts::update(db::Connection &connection, const std::vector<Line> &lines, const tiz::Value &vendor)
+{
+    std::vector<db::BatchStep> steps = writes(connection.engine(), lines, vendor);
+    return steps.empty() || connection.executeBatch(steps);
 }
 
 }  // namespace tiz::documents

@@ -1,7 +1,9 @@
 #include "documents/purchasing/receiving/receiptrecalc.h"
 
 #include "core/values/money.h"
+#include "core/values/moneyspread.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::documents {
@@ -25,6 +27,7 @@ namespace {
 
     using core::DecimalNumber;
     using core::Money;
+    using core::MoneySpread;
 
     // Pass 1: purchase sums, of each line's amount rounded to the amount
     // decimals; subtotal and closing lines take their sums.
@@ -80,6 +83,56 @@ namespace {
         return sums;
     }
 
+    // A line's cost times its quantity, exact to money's four places.
+    Money costed(double cost, double received)
+    {
+        return Money::product(DecimalNumber::fromDouble(cost), DecimalNumber::fromDouble(received), Money::kDecimals);
+    }
+
+    // Pass 2: each unit's landed cost, which keeps its own three decimals.
+    // The last received line takes what the costs' rounding left of the
+    // total into its cost; the line amounts are then the costed amounts at
+    // the amount decimals, the cents of their rounding spread over the
+    // lines, so that they add up to the total and no cost takes them.
+    void landLines(std::vector<ReceiptLine> &lines, const ReceiptTotals &totals, Money total, int decimals)
+    {
+        std::vector<size_t> withAmount;
+        std::vector<Money> exact;
+        Money landed;  // A
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ReceiptLine &line = lines[i];
+            if (line.isComputed())
+                continue;
+            const double base = line.received == 0 ? 0 : line.price.value_or(0) * totals.spread;
+            if (line.taxable && !line.price) {
+                // The tax share of a line without a price is unknown.
+                line.costs.reset();
+                line.amount.reset();
+                continue;
+            }
+            const double share = line.taxable ? totals.taxShare * *line.price : 0;
+            line.costs = RecalcReceipt::roundCost(base + share);
+            withAmount.push_back(i);
+            exact.push_back(costed(*line.costs, line.received));
+            landed += exact.back();
+        }
+        for (size_t i = lines.size(); i-- > 0;) {
+            ReceiptLine &last = lines[i];
+            if (last.received == 0)
+                continue;
+            if (!last.isComputed() && last.costs) {
+                const auto at = std::find(withAmount.begin(), withAmount.end(), i);
+                Money &own = exact[size_t(at - withAmount.begin())];
+                last.costs = RecalcReceipt::roundCost((own + total - landed).toDouble() / last.received);
+                own = costed(*last.costs, last.received);
+            }
+            break;
+        }
+        const std::vector<Money> amounts = MoneySpread::spread(exact, total, decimals);
+        for (size_t k = 0; k < withAmount.size(); ++k)
+            lines[withAmount[k]].amount = amounts[k].toDouble();
+    }
+
 }  // namespace
 
 ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptHeaderInput &header)
@@ -113,41 +166,7 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     totals.spread = s.isZero() ? 0 : (subTotal + shipping).toDouble() / s.toDouble();
     totals.taxShare = t.isZero() ? 0 : tax.toDouble() / t.toDouble();
 
-    // Pass 2: each unit's landed cost, which keeps its own three decimals;
-    // a line's amount is its product with the quantity rounded to the
-    // amount decimals, as it is shown.
-    auto landedAmount = [decimals](double cost, double received) {
-        return Money::product(DecimalNumber::fromDouble(cost), DecimalNumber::fromDouble(received), decimals);
-    };
-    Money landed;  // A
-    for (ReceiptLine &line : lines) {
-        if (line.isComputed())
-            continue;
-        const double base = line.received == 0 ? 0 : line.price.value_or(0) * totals.spread;
-        if (line.taxable && !line.price) {
-            // The tax share of a line without a price is unknown.
-            line.costs.reset();
-            line.amount.reset();
-            continue;
-        }
-        const double share = line.taxable ? totals.taxShare * *line.price : 0;
-        line.costs = roundCost(base + share);
-        const Money amount = landedAmount(*line.costs, line.received);
-        line.amount = amount.toDouble();
-        landed += amount;
-    }
-    // The last received line takes the difference, so that the amounts add
-    // up to the total; its cost is what its amount gives a unit.
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->received == 0)
-            continue;
-        if (!it->isComputed() && it->amount) {
-            const Money wanted = Money::fromDouble(*it->amount) + total - landed;
-            it->costs = roundCost(wanted.toDouble() / it->received);
-            it->amount = wanted.toDouble();
-        }
-        break;
-    }
+    landLines(lines, totals, total, decimals);
     return totals;
 }
 

@@ -50,9 +50,11 @@ struct ReceiptTotals
 
 // The landed costs of a receipt: line sums, discount, tax, total, and each
 // line's unit cost with its share of discount, shipping and tax, rounded
-// to 3 decimals; each line's amount is its cost times its quantity at the
-// amount decimals, the last received line taking the rounding difference
-// so that the line amounts add up to the total. Pure: no database, no window.
+// to 3 decimals, the last received line's taking what that rounding left
+// of the total. Each line's amount is its cost times its quantity at the
+// amount decimals, the cents of that rounding spread one at a time over
+// the lines that lost the most, so that the amounts add up to the total
+// and no unit cost takes them. Pure: no database, no window.
 class RecalcReceipt
 {
 public:

@@ -164,7 +164,6 @@ namespace receiverkind_detail {
         s.addedItemLineColumn = "Costs";
         s.prepayments = &kPrepayments;
         s.reloadRetried = true;
-        s.readsWithLines = &ReceivingStrategies::readsWithLines;
         s.writesWithNumber = &ReceivingStrategies::writesWithNumber;
         return s;
     }();

@@ -46,12 +46,6 @@ namespace ReceivingStrategies {
         }
     }
 
-    void readsWithLines(DocumentEditor &editor, const LineRewrite &, std::vector<db::BatchStep> &reads)
-    {
-        const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
-        reads.push_back(ItemCosts::figuresRead(number));
-    }
-
     bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes)
     {
         const int price = lines.columnOf("ReceivPrice");
@@ -61,12 +55,9 @@ namespace ReceivingStrategies {
             const double key = Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey]));
             costed.push_back({ std::int64_t(key), price >= 0 ? line[size_t(price)] : tiz::Value() });
         }
-        const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
-        std::optional<std::vector<db::BatchStep>> costs
-            = ItemCosts::updates(editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")));
-        if (!costs)
-            return false;
-        writes.insert(writes.end(), std::make_move_iterator(costs->begin()), std::make_move_iterator(costs->end()));
+        std::vector<db::BatchStep> costs
+            = ItemCosts::writes(editor.connection().engine(), costed, editor.header(QStringLiteral("Vendor")));
+        writes.insert(writes.end(), std::make_move_iterator(costs.begin()), std::make_move_iterator(costs.end()));
         return true;
     }
 

@@ -24,10 +24,9 @@ namespace ReceivingStrategies {
     bool numberReserved(const QString &number);
     // A line with a code but no item kind is stored as an inventory part.
     void prepareLines(DocumentEditor &editor, LineRewrite &lines);
-    // The received items' cost and prices, in the save's transaction: their
-    // stock figures read along with the lines written, the items' updates
-    // sent with the lock on the last number used.
-    void readsWithLines(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &reads);
+    // The received items' cost and prices, in the save's transaction: the
+    // items locked and written, their figures computed as the rows stand
+    // then, sent with the lock on the last number used.
     bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes);
 
 }  // namespace ReceivingStrategies

@@ -52,17 +52,19 @@ const ReceiptCase kCases[] = {
     // unit cost 11.000 would add up to 22.00, the correction brings it to the total.
     { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.05,
       std::nullopt, 0.9, { 10.95 }, { 21.9 } },
-    // Shipping over two lines of 3 x 1.00: 1.667 each, 5.001 shown and
-    // stored 5.00, and the last one the rest of 10.00.
+    // Shipping over two lines of 3 x 1.00: 1.667 each (5.001), the last
+    // unit cost 1.666 for the 0.002 the rounding added (4.998); the amounts
+    // at cents add up to 10.00.
     { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
-      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.667 }, { 5.0, 5.0 } },
-    // Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, each line
-    // 10.84, the last the rest of the total.
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.666 }, { 5.0, 5.0 } },
+    // Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, the last
+    // 10.840 for what the rounding of six costs left; the cents go to the
+    // lines that lost the most, the earlier first.
     { "six lines",
       { line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false),
         line(1, 10.0, false), line(1, 10.0, false) },
       header(0, 0, 5.03, 0, false), 60, 65.03, 65.03 / 60, 0, std::nullopt, std::nullopt,
-      { 10.838, 10.838, 10.838, 10.838, 10.838, 10.83 }, { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 } },
+      { 10.838, 10.838, 10.838, 10.838, 10.838, 10.84 }, { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 } },
     // "Discount %" 10 of 200.
     { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
       std::nullopt, { 45.0 }, { 180.0 } },
@@ -111,6 +113,40 @@ TEST(RecalcReceiptTest, LandedCostsAndTotals)
             if (lines[i].amount && c.amounts[i]) {
                 EXPECT_NEAR(*lines[i].amount, *c.amounts[i], 1e-9) << i;
             }
+        }
+    }
+}
+
+// Many lines whose amounts round the same way: each unit keeps the cost
+// its share gives it, the last one too, and the amounts shown add up to the
+// total with a cent (a unit at 0 places) more on the earlier lines.
+TEST(RecalcReceiptTest, RoundedAmountsNeverMoveACost)
+{
+    const struct
+    {
+        const char *name;
+        int lines;
+        double price, discount, shipping;
+        int decimals;
+        double total, cost;
+        int higher;  // lines whose amount is rounded up
+        double high, low;
+    } cases[] = {
+        { "200 halves less 1.00", 200, 0.5, -1, 0, 2, 99, 0.495, 100, 0.5, 0.49 },
+        { "ten units less 4 at whole units", 10, 1, -4, 0, 0, 6, 0.6, 6, 1, 0 },
+        { "thirty halves with 0.45 shipping", 30, 0.5, 0, 0.45, 2, 15.45, 0.515, 15, 0.52, 0.51 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReceiptLine> lines(size_t(c.lines), line(1, c.price, false));
+        ReceiptHeaderInput h = header(0, c.discount, c.shipping, 0, false);
+        h.amountDecimals = c.decimals;
+        EXPECT_DOUBLE_EQ(RecalcReceipt::run(lines, h).total, c.total);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(lines[i].costs && lines[i].amount);
+            EXPECT_DOUBLE_EQ(*lines[i].costs, c.cost);
+            EXPECT_DOUBLE_EQ(*lines[i].amount, int(i) < c.higher ? c.high : c.low);
         }
     }
 }

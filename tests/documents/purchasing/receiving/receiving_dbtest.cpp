@@ -1,12 +1,15 @@
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/pageoptionscheck.h"
 
+#include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/party/partyheader.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/posreceipt.h"
 #include "documents/purchasing/receiving/itemcosts.h"
 #include "documents/purchasing/receiving/receiverkind.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -322,7 +326,7 @@ TEST_F(ReceivingDbTest, ItemCostsTable)
         addStockRow(item, c.receivedBefore, c.costBefore, c.statusBefore, c.transferBefore);
         const QString number = QStringLiteral("R%1").arg(n);
         addStockRow(item, c.received, c.price, 0, 0, number);
-        ASSERT_TRUE(ItemCosts::update(db(), number, { { item, Value(c.price) } },
+        ASSERT_TRUE(ItemCosts::update(db(), { { item, Value(c.price) } },
                                       c.withVendor ? key(vendor) : Value()));
         EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), c.cost);
         EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), c.salesPrice);
@@ -337,7 +341,7 @@ TEST_F(ReceivingDbTest, ItemOnSeveralLinesTakesTheLastPrice)
     const std::int64_t item = addItem(QStringLiteral("B1"));
     addStockRow(item, 1, 2.0, 0, 0, QStringLiteral("R"));
     addStockRow(item, 3, 4.0, 0, 0, QStringLiteral("R"));
-    ASSERT_TRUE(ItemCosts::update(db(), QStringLiteral("R"), { { item, Value(2.0) }, { item, Value(4.5) } }, Value()));
+    ASSERT_TRUE(ItemCosts::update(db(), { { item, Value(2.0) }, { item, Value(4.5) } }, Value()));
     EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 3.5);
     EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 4.5);
 }
@@ -996,8 +1000,9 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
 
 // A receipt's line amounts are stored as they are shown, at the amount
 // decimals, and add up to its total; the landed unit costs keep three
-// places. Six lines of 10.00 with 5.03 of shipping: each 10.84 (10.838 a
-// unit), the last the rest; 7 x 0.145 is 1.02 (0.146 a unit).
+// places. Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, the last
+// 10.840 for what rounding the costs left; the cents go one at a time to the
+// lines that lost the most; 7 x 0.145 is 1.02 (0.146 a unit).
 TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
 {
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
@@ -1015,8 +1020,8 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
         amounts << a.toDouble();
     for (const QString &c : column(lines.arg(QStringLiteral("Costs")), { number }))
         costs << c.toDouble();
-    EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 }));
-    EXPECT_EQ(costs, (QList<double> { 10.838, 10.838, 10.838, 10.838, 10.838, 10.83 }));
+    EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 }));
+    EXPECT_EQ(costs, (QList<double> { 10.838, 10.838, 10.838, 10.838, 10.838, 10.84 }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 65.03);
 
     setLines(*e, { { "S1", 7, 0.145, item } });
@@ -1026,6 +1031,84 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
     EXPECT_EQ(column(lines.arg(QStringLiteral("Extention")), { number }), QStringList { Value(1.02).toText() });
     EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.146).toText() });
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 1.02);
+}
+
+// Many lines whose amounts round the same way, with a discount or shipping
+// spread over them: every item keeps the landed cost its share gives it,
+// the last line's too, its price follows that cost, and the register sells
+// it at that price. The amounts stored add up to the total, each within a
+// unit of its cost times its quantity.
+TEST_F(ReceivingDbTest, TheLastLinesItemKeepsItsShareOfTheReceipt)
+{
+    const struct
+    {
+        const char *name;
+        int lines;
+        double price, discount, shipping;
+        int decimals;
+        double total, cost, salesPrice, sold;
+    } cases[] = {
+        { "200 halves less 1.00", 200, 0.5, -1, 0, 2, 99, 0.495, 0.7425, 0.74 },
+        { "ten units less 4 at whole units", 10, 1, -4, 0, 0, 6, 0.6, 0.9, 1 },
+        { "thirty halves with 0.45 shipping", 30, 0.5, 0, 0.45, 2, 15.45, 0.515, 0.7725, 0.77 },
+    };
+    const int decimals = Module1::gAmountDecimals;
+    const QString amountFormat = Module1::gAmountFormat;
+    const auto restore = qScopeGuard([&] {
+        Module1::gAmountDecimals = decimals;
+        Module1::gAmountFormat = amountFormat;
+    });
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Module1::gAmountDecimals = c.decimals;
+        Module1::gAmountFormat = c.decimals == 0 ? QStringLiteral("#0") : QStringLiteral("#0.00");
+        ++n;
+        const std::int64_t many = addItem(QStringLiteral("M%1").arg(n));
+        const std::int64_t last = addItem(QStringLiteral("Z%1").arg(n), 1, QStringLiteral("% Markup from Cost"), 50);
+        std::vector<ReceiptLineInput> lines(size_t(c.lines - 1), { "M", 1, c.price, many });
+        lines.push_back({ "Z", 1, c.price, last });
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        setLines(*e, lines);
+        for (auto [box, amount] : { std::pair { 12, c.discount }, std::pair { 14, c.shipping } }) {
+            e->txtFields[box]->selectAll();
+            e->txtFields[box]->insert(QString::number(amount));
+        }
+        const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                         c.total);
+        tiz::db::Statement rows = db().prepare(
+            QStringLiteral("SELECT Costs, Extention FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"));
+        ASSERT_TRUE(rows.exec({ number }));
+        tiz::core::Money sum;
+        const tiz::core::Money unit = tiz::core::Money::fromDouble(c.decimals == 0 ? 1 : 0.01);
+        int stored = 0;
+        while (rows.next()) {
+            SCOPED_TRACE(stored);
+            ++stored;
+            EXPECT_DOUBLE_EQ(rows.value(0).toDouble(), c.cost);
+            const tiz::core::Money amount = tiz::core::Money::fromDouble(rows.value(1).toDouble());
+            const tiz::core::Money costed = tiz::core::Money::fromDouble(c.cost);
+            EXPECT_LT(amount > costed ? amount - costed : costed - amount, unit);
+            EXPECT_EQ(amount, amount.rounded(c.decimals));
+            sum += amount;
+        }
+        EXPECT_EQ(stored, c.lines);
+        EXPECT_EQ(sum, tiz::core::Money::fromDouble(c.total));
+        EXPECT_DOUBLE_EQ(itemValue(many, "YourCost"), c.cost);
+        EXPECT_DOUBLE_EQ(itemValue(last, "YourCost"), c.cost);
+        EXPECT_DOUBLE_EQ(itemValue(last, "SalesPrice"), c.salesPrice);
+
+        tiz::documents::frmPOS screen(db());
+        ASSERT_TRUE(screen.Form_Load()) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(screen.AddItem(1, std::int32_t(last)));
+        tiz::db::Recordset &sold = screen.receipt().rows();
+        ASSERT_EQ(sold.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(sold.valueAt(0, tiz::documents::PosReceipt::Extention).toDouble(), c.sold);
+    }
 }
 
 }  // namespace

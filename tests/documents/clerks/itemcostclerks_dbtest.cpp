@@ -1,0 +1,208 @@
+// Two clerks receive the same item at the same moment, or one receives the
+// assembly another clerk's work order makes: the item's cost counts both
+// documents whichever is committed first. The other clerk's receipt stores
+// its line and costs the item by the very call a receipt's save sends,
+// then records its number, on a connection of her own.
+
+#include "documents/clerks/stockmoveclerksfixture.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/purchasing/receiving/itemcosts.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "support/lockwatch.h"
+#include "support/testenv.h"
+
+#include <QPushButton>
+#include <functional>
+#include <thread>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+
+namespace {
+
+Value costKey(std::int64_t key)
+{
+    return Value(static_cast<long long>(key));
+}
+
+class ItemCostClerksDbTest : public tiz::test::StockMoveClerksTest
+{
+protected:
+    void SetUp() override
+    {
+        StockMoveClerksTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::installReceivingEditor({});
+        // An item with 10 in stock at 4.00, sold at a markup of 50 %.
+        widget = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, YourCost, ListPrice,"
+                                       " SalesPrice, MethodSales, PercentSales, ProdType, NonStock, NonDepleting)"
+                                       " VALUES ('W-1', 'Widget', 'Widget', 4, 4, 6, '% Markup from Cost', 50, 2,"
+                                       " 0, 0)"),
+                        {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
+                           " Extention, Status) VALUES ('R-0', ?, 10, 4, 4, 40, 0)"),
+            { costKey(widget) });
+    }
+
+    // This clerk's receipt of `received` of `item` at `price`, as typed.
+    std::unique_ptr<DocumentEditor> newReceipt(std::int64_t item, const char *code, double received, double price)
+    {
+        auto e = open(QStringLiteral("Receiver"));
+        tiz::db::Recordset &rows = e->rsD;
+        if (rows.recordCount() == 0)
+            rows.insertNew(0);
+        const std::pair<const char *, Value> cells[] = {
+            { "ProductCode", QString::fromLatin1(code) }, { "Description", QStringLiteral("received") },
+            { "Taxable", QStringLiteral("N") },           { "ToDayReceiv", received },
+            { "ReceivPrice", price },                     { "ItemType", 0 },
+            { "ProductKey", costKey(item) },
+        };
+        for (const auto &[column, value] : cells)
+            EXPECT_TRUE(rows.setValueAt(0, rows.fieldIndex(QLatin1String(column)), value)) << column;
+        e->RecalcTotals();
+        e->SetChanged(true);
+        return e;
+    }
+
+    // The other clerk's receipt `number`: `received` of `item` at `price`,
+    // its item costed, its number recorded, committed. False when a step failed.
+    bool otherClerksReceipt(const QString &number, std::int64_t item, double received, double price)
+    {
+        tiz::db::Connection &clerk = *otherClerk;
+        tiz::db::Transaction transaction(clerk);
+        return transaction.isActive()
+            && clerk.execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
+                                            " ReceivPrice, Costs, Extention, Status) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                             { number, costKey(item), received, price, price, received * price })
+            && tiz::documents::ItemCosts::update(clerk, { { item, Value(price) } }, Value())
+            && clerk.execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { number })
+            && transaction.commit();
+    }
+
+    double itemFigure(std::int64_t item, const char *column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Product WHERE ProductKey = ?").arg(QLatin1String(column)),
+                      { costKey(item) })
+            .toDouble();
+    }
+
+    static bool saved(DocumentEditor &e) { return !e.cmdUpdate->isEnabled() && !e.pbNew; }
+
+    // On the server this clerk's Save of `e` is held at the last numbers,
+    // which a third session holds, with its items written; the other
+    // clerk's receipt (`other`) then waits for what the save holds, and
+    // once it does the numbers go. On a file one comes after the other.
+    void otherReceiptDuringSave(DocumentEditor &e, const char *lastNumColumn, const std::function<bool()> &other)
+    {
+        bool otherSaved = false;
+        if (tiz::test::onPostgres()) {
+            const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+                tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+                QLatin1String(lastNumColumn), [&] { e.cmdUpdate_Click(); }, [&] { otherSaved = other(); });
+            ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+            ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
+            EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the save";
+        } else {
+            e.cmdUpdate_Click();
+            otherSaved = other();
+        }
+        ASSERT_TRUE(saved(e)) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    }
+
+    std::int64_t widget = 0;
+};
+
+// 10 at 4.00 in stock, this clerk's 10 at 5.00 and the other's 30 at 8.00:
+// 6.60 (sold at 9.90) in either order; one save lost would leave 4.50 or
+// 7.00.
+constexpr double kBothCounted = 6.6;
+
+// This clerk's save holds the item, costed, when the other clerk's receipt
+// costs it: hers waits and counts this receipt.
+TEST_F(ItemCostClerksDbTest, AReceiptCostedWhileAnotherClerksSaveHoldsTheItemCountsBoth)
+{
+    auto e = newReceipt(widget, "W-1", 10, 5);
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); }));
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 8);
+}
+
+// A stored receipt edited from 10 at 4.00 to 10 at 6.00 while the other
+// clerk receives 30 at 8.00: 7.50 either way (7.00 had she read the
+// receipt before the edit, 6.00 had the edit not counted hers).
+TEST_F(ItemCostClerksDbTest, AnEditedReceiptAndAnotherClerksReceiptBothCount)
+{
+    run(QStringLiteral("DELETE FROM ReceiverDetail"));
+    auto e = newReceipt(widget, "W-1", 10, 4);
+    e->cmdUpdate_Click();
+    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 4);
+    tiz::db::Recordset &rows = e->rsD;
+    ASSERT_TRUE(rows.setValueAt(0, rows.fieldIndex(QStringLiteral("ReceivPrice")), 6.0));
+    e->RecalcTotals();
+    e->SetChanged(true);
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-4"), widget, 30, 8); }));
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7.5);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 11.25);
+}
+
+// The other way round: the other clerk's receipt holds the item, held at
+// the last numbers; this clerk's save waits for the item, and once it does
+// the numbers go. This save's cost counts hers.
+TEST_F(ItemCostClerksDbTest, AReceiptSavedWhileAnotherClerksReceiptHoldsTheItemCountsBoth)
+{
+    auto e = newReceipt(widget, "W-1", 10, 5);
+    bool otherSaved = false;
+    if (tiz::test::onPostgres()) {
+        const std::unique_ptr<tiz::db::Connection> numbers = database.openAnother();
+        ASSERT_TRUE(numbers && numbers->isOpen());
+        auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
+        ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"))
+                    && numbers->rowsAffected() == 1)
+            << tiz::test::errorsOf(*numbers).toStdString();
+        const tiz::test::LockWatch watch(database);
+        const Value saving = tiz::test::LockWatch::sessionOf(db());
+        const Value receiving = tiz::test::LockWatch::sessionOf(*otherClerk);
+        std::thread other([&] { otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); });
+        const bool otherWaited = watch.waitsOnALock(receiving);
+        bool saveWaited = false;
+        if (otherWaited)
+            saveWaited = watch.releaseOnceWaiting(saving, [&] { e->cmdUpdate_Click(); }, [&] { holding->rollback(); });
+        else
+            holding->rollback();
+        other.join();
+        ASSERT_TRUE(otherWaited) << "the other clerk's receipt never reached the last numbers";
+        EXPECT_TRUE(saveWaited) << "the save never waited for the item";
+    } else {
+        otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8);
+        e->cmdUpdate_Click();
+    }
+    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 5);
+}
+
+// A work order making one table (100.00 of legs and a top, priced 150) held
+// at the last numbers with the table's cost written; the other clerk's
+// receipt of a table at 60.00 waits for it and counts the table made:
+// (150 + 60) / 2. Had she read the table's rows before, it would be 60.00.
+TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSameMoment)
+{
+    auto e = newOrder("WorkOrder", { 1, 4, 1 });
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
+        *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
+    EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 105);
+    EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
+}
+
+}  // namespace
