@@ -2,6 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
+#include "db/storednumber.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -163,10 +164,14 @@ std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &con
             && (!price || sameAmount(item.salesPrice, *price))
             && (!hasVendor || sameValue(item.preferredVendor, Module1::FieldNum(vendor))))
             continue;
+        // The prices keep their columns' places.
+        const tiz::Value listBound = schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("ListPrice"), list);
+        const tiz::Value salesBound =
+            schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("SalesPrice"), sales);
         if (hasVendor)
-            steps.push_back({ withVendor, { cost, list, sales, Module1::FieldNum(vendor), tiz::Value(key) } });
+            steps.push_back({ withVendor, { cost, listBound, salesBound, Module1::FieldNum(vendor), tiz::Value(key) } });
         else
-            steps.push_back({ withoutVendor, { cost, list, sales, tiz::Value(key) } });
+            steps.push_back({ withoutVendor, { cost, listBound, salesBound, tiz::Value(key) } });
     }
     return steps;
 }
