@@ -1,5 +1,8 @@
 #include "db/schema.h"
 
+#include "db/storednumber.h"
+#include "platform/db/storedplaces.h"
+
 #include <initializer_list>
 
 namespace tiz::schema {
@@ -549,8 +552,8 @@ namespace {
                 { "BarCode", Text, 50 },
                 { "Serial", Text, 50 },
                 { "YourCost", Money },
-                { "ListPrice", Money },
-                { "SalesPrice", Money },
+                { "ListPrice", Real },
+                { "SalesPrice", Real },
                 { "MethodList", Text, 20 },
                 { "MethodSales", Text, 20 },
                 { "PercentList", Real },
@@ -811,6 +814,12 @@ namespace {
 const Schema &Schema::instance()
 {
     static const Schema schema(describeTables());
+    // Every writer of rows keeps each column's places as described here.
+    static const bool placesInstalled = [] {
+        db::StoredPlaces::install(&StoredNumber::placesOf);
+        return true;
+    }();
+    (void)placesInstalled;
     return schema;
 }
 

@@ -3,7 +3,6 @@
 #include "db/schema.h"
 #include "platform/text/decimalrounding.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace tiz::schema {
@@ -15,15 +14,11 @@ int StoredNumber::placesOf(const QString &table, const QString &column)
     return found && found->type == ColumnType::Real ? kRatePlaces : kMoneyPlaces;
 }
 
-tiz::Value StoredNumber::bound(int places, const tiz::Value &value)
+double StoredNumber::kept(const QString &table, const QString &column, double number)
 {
-    if (places <= kMoneyPlaces || value.kind() != tiz::Value::Kind::Double)
-        return value;
-    const double number = value.toDouble();
     if (!std::isfinite(number) || std::fabs(number) >= 1e11)
-        return value;
-    return QLocale::c().toString(
-        text::roundedOnDecimalValue(number, places), 'g', QLocale::FloatingPointShortest);
+        return number;
+    return text::roundedOnDecimalValue(number, placesOf(table, column));
 }
 
 } // namespace tiz::schema

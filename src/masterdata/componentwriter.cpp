@@ -1,5 +1,7 @@
 #include "masterdata/componentwriter.h"
 
+#include "db/storednumber.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -17,6 +19,12 @@ const QString kContainersSql = QStringLiteral(
     "UNION SELECT ProductSet.ProductGroup FROM ProductSet "
     "JOIN Containers ON ProductSet.Component = Containers.ProductKey) "
     "SELECT ProductKey FROM Containers");
+
+// A component's quantity keeps its column's places.
+Value componentQuantity(double quantity)
+{
+    return schema::StoredNumber::bound(QStringLiteral("ProductSet"), QStringLiteral("Quantity"), Value(quantity));
+}
 
 }  // namespace
 
@@ -68,7 +76,7 @@ bool ComponentWriter::write(std::int32_t groupKey, const QList<ComponentLine> &l
             QStringLiteral("UPDATE ProductSet SET ProductGroup = ?, Component = ?, Quantity = ? WHERE Pkey = ?"));
         for (int i = 0; i < overwritten; ++i)
             if (!update.isValid()
-                || !update.exec({Value(groupKey), Value(lines[i].component), Value(lines[i].quantity),
+                || !update.exec({Value(groupKey), Value(lines[i].component), componentQuantity(lines[i].quantity),
                                  Value(stored[i])}))
                 return false;
     }
@@ -77,7 +85,7 @@ bool ComponentWriter::write(std::int32_t groupKey, const QList<ComponentLine> &l
             QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"));
         for (int i = overwritten; i < lines.size(); ++i)
             if (!insert.isValid()
-                || !insert.exec({Value(groupKey), Value(lines[i].component), Value(lines[i].quantity)}))
+                || !insert.exec({Value(groupKey), Value(lines[i].component), componentQuantity(lines[i].quantity)}))
                 return false;
     }
     if (stored.size() > overwritten) {

@@ -150,6 +150,8 @@ private:
     bool refuse(const QString &text, const QString &title, QWidget *focus);
     bool validate(QString &fullName);
     bool writeRow(const QString &fullName);
+    // The box still shows the stored number as the load showed it.
+    bool shownAsStored(const QLineEdit *box) const;
     bool saveComponents(std::optional<QList<struct ComponentLine>> &lines);
     void showSaveFailure(const QString &failure);
     std::int32_t ownKey() const { return pbNew ? -1 : pbInvKey; }
@@ -167,6 +169,9 @@ private:
     std::unique_ptr<grid::RecordsetModel> m_locationModel;
     QHash<QString, QLineEdit *> m_fields;
     QHash<QString, QCheckBox *> m_checks;
+    // A number box's text as the load showed its stored value: a box the
+    // user left so keeps the stored value with all its places.
+    QHash<const QLineEdit *, QString> m_shownNumbers;
     QHash<QString, QWidget *> m_captions;
     QHash<QComboBox *, std::int32_t> m_comboKeys;  // the key each lookup combo shows
     QTextEdit *m_comments = nullptr;

@@ -113,6 +113,13 @@ bool ProduDet::validate(QString &fullName)
     return true;
 }
 
+bool ProduDet::shownAsStored(const QLineEdit *box) const
+{
+    // A price shown at the price decimals holds more places than it shows.
+    const auto shown = m_shownNumbers.constFind(box);
+    return shown != m_shownNumbers.constEnd() && *shown == box->text();
+}
+
 bool ProduDet::writeRow(const QString &fullName)
 {
     bool ok = true;
@@ -126,10 +133,10 @@ bool ProduDet::writeRow(const QString &fullName)
         QLineEdit *box = field(item.column);
         if (item.kind == ItemField::Kind::Text)
             ok &= m_item->setValue(item.column, Module1::FieldText(Value(box->text())));
-        else
+        else if (!shownAsStored(box))
             ok &= m_item->setValue(item.column, Value(typedNumber(box)));
     }
-    if (m_layout.taxFrame)
+    if (m_layout.taxFrame && !shownAsStored(txtRate))
         ok &= m_item->setValue(QStringLiteral("SalesPrice"), Value(typedNumber(txtRate)));
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
         ok &= m_item->setValue(it.key(), Value(it.value()->isChecked() ? 1 : 0));

@@ -114,9 +114,11 @@ void ProduDet::showRow()
                 box->setMaxLength(size);
         } else {
             box->setText(shownNumber(item, value));
+            m_shownNumbers.insert(box, box->text());
         }
     }
     txtRate->setText(field(QStringLiteral("SalesPrice"))->text());
+    m_shownNumbers.insert(txtRate, txtRate->text());
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
         it.value()->setChecked(m_item->value(it.key()).toBool());
     cmbMethodList->setCurrentIndex(

@@ -123,6 +123,40 @@ TEST_F(ProduDetTest, NewItemDefaultsAndReadBack)
     EXPECT_EQ(row.value("NonStock").toInteger(), 0);
 }
 
+// An item's prices keep five places, as QuickBooks keeps them: typed and
+// saved they are stored so; opened again (shown at the price decimals) and
+// saved unchanged they stay; a price typed anew is taken as typed.
+TEST_F(ProduDetTest, PricesKeepFivePlacesAndStayWhenSavedUnchanged)
+{
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Washer"));
+    editor->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("0.14567"));
+    editor->field(QStringLiteral("ListPrice"))->setText(QStringLiteral("0.12345"));
+    ASSERT_TRUE(editor->okClicked());
+    const int key = editor->pbInvKey;
+    const auto price = [this, key](const char *column) {
+        return db().scalar(QStringLiteral("SELECT %1 FROM Product WHERE ProductKey = ?").arg(QLatin1String(column)),
+                           { key })
+            .toDouble();
+    };
+    EXPECT_EQ(price("SalesPrice"), 0.14567);
+    EXPECT_EQ(price("ListPrice"), 0.12345);
+    {
+        auto again = open(key);
+        again->field(QStringLiteral("InvDescription"))->setText(QStringLiteral("Steel washer"));
+        ASSERT_TRUE(again->okClicked());
+    }
+    EXPECT_EQ(price("SalesPrice"), 0.14567);
+    EXPECT_EQ(price("ListPrice"), 0.12345);
+    {
+        auto again = open(key);
+        again->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("0.2"));
+        ASSERT_TRUE(again->okClicked());
+    }
+    EXPECT_EQ(price("SalesPrice"), 0.2);
+    EXPECT_EQ(price("ListPrice"), 0.12345);
+}
+
 TEST_F(ProduDetTest, LayoutPerKind)
 {
     struct Case { int kind; bool prices, limits, extra, tax, components, receiving; };

@@ -10,7 +10,9 @@ namespace tiz::core {
 // showed (an amount typed so, a receipt's landed line amounts, cents at a
 // company of whole units) to what that build showed of them: every
 // document's line amounts and header figures, every payment's amounts and
-// what it applied. The balances of the documents whose figures or
+// what it applied. A document is settled as a whole: its total as shown,
+// the figures that made it adding up to it and its lines to its subtotal,
+// the remainders spread one unit at a time over the largest. The balances of the documents whose figures or
 // applications changed are stored again by the keeper, so a document shown
 // as paid stays paid. One transaction: all of it or nothing.
 class ShownAmountsSettlement

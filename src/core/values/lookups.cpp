@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
+#include "db/storednumber.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -227,14 +228,19 @@ bool UpdateProductPrices(tiz::db::Connection &connection, std::int32_t productKe
     }
     if (exists.toInteger() == 0)
         return false;
+    // The prices keep their columns' places.
+    const tiz::Value list =
+        tiz::schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("ListPrice"), tiz::Value(listPrice));
+    const tiz::Value sales =
+        tiz::schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("SalesPrice"), tiz::Value(salesPrice));
     const bool written =
         description.isEmpty()
             ? connection.execute(
                   QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ? WHERE ProductKey = ?"),
-                  {cost, listPrice, salesPrice, productKey})
+                  {cost, list, sales, productKey})
             : connection.execute(QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?, "
                                                 "InvDescription = ? WHERE ProductKey = ?"),
-                                 {cost, listPrice, salesPrice, description, productKey});
+                                 {cost, list, sales, description, productKey});
     if (!written)
         ShowErrorList(connection.errors());
     return written;

@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/windows/dlgyesno.h"
+#include "db/storednumber.h"
 #include "core/windows/messages.h"
 #include "core/values/sqlquote.h"
 #include "platform/db/connection.h"
@@ -171,7 +172,7 @@ bool InsertTypedItem(tiz::db::Connection &connection, const QString &name, const
         }
         columns += QStringLiteral(", ") + priceColumn;
         marks += QStringLiteral(", ?");
-        values << tiz::Value(NumOrZero(price));
+        values << tiz::schema::StoredNumber::bound(QStringLiteral("Product"), priceColumn, tiz::Value(NumOrZero(price)));
     }
     return connection.execute(QStringLiteral("INSERT INTO Product (%1) VALUES (%2)").arg(columns, marks), values);
 }

@@ -1,8 +1,15 @@
 #include "documents/pos/posquantity.h"
 
+#include "db/storednumber.h"
+
 #include <cmath>
 
 namespace tiz::documents {
+
+double PosQuantity::kept(double quantity)
+{
+    return schema::StoredNumber::kept(QStringLiteral("InvoiceDetail"), QStringLiteral("Quantity"), quantity);
+}
 
 bool PosQuantity::fits(double quantity)
 {

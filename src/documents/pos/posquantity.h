@@ -13,6 +13,9 @@ class PosQuantity
 public:
     static constexpr double kMost = 999999999.0;
 
+    // The quantity as its line stores it (at the places of the quantity
+    // column): what the sale is computed from, as the editor computes it.
+    static double kept(double quantity);
     // A finite quantity within the bound either way (returns are negative).
     static bool fits(double quantity);
     // What the cashier is told when `typed` does not fit.

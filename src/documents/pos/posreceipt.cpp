@@ -38,7 +38,7 @@ bool PosReceipt::add(const PosItem &item, double quantity)
             before = m_rows.valueAt(i, Quantity).toDouble();
             break;
         }
-    const double now = before + quantity;
+    const double now = PosQuantity::kept(before + quantity);
     if (!PosQuantity::fits(now))
         return false;
     if (row < 0) {
@@ -64,6 +64,7 @@ void PosReceipt::setQuantity(int row, double quantity)
 {
     if (row < 0 || row >= m_rows.recordCount())
         return;
+    quantity = PosQuantity::kept(quantity);
     m_rows.setValueAt(row, Quantity, tiz::Value(quantity));
     m_rows.setValueAt(row, Extention, tiz::Value(quantity * m_rows.valueAt(row, UnitPrice).toDouble()));
 }

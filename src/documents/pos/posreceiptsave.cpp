@@ -5,6 +5,7 @@
 #include "core/numbering/lastnumberraise.h"
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
+#include "db/storednumber.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/savesteps.h"
 #include "documents/pos/posoptions.h"
@@ -302,8 +303,13 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
     // of the tender in the same batch.
     QList<tiz::Value> values { tiz::Value(key), number, posreceiptsave_detail::kInvoiceKind, header.when, header.customer,
                                header.warehouse, header.group, 0,
-                               header.templateKey, money(totals.subTotal), tiz::Value(totals.discountPercent),
-                               money(totals.discount), tiz::Value(totals.taxRate), money(totals.tax),
+                               header.templateKey, money(totals.subTotal),
+                               schema::StoredNumber::bound(QStringLiteral("Invoice"), QStringLiteral("DiscountProc"),
+                                                           tiz::Value(totals.discountPercent)),
+                               money(totals.discount),
+                               schema::StoredNumber::bound(QStringLiteral("Invoice"), QStringLiteral("TaxRate"),
+                                                           tiz::Value(totals.taxRate)),
+                               money(totals.tax),
                                money(totals.total), money(totals.total),
                                tiz::Value(static_cast<long long>(header.taxCode)),
                                tiz::Value(static_cast<long long>(header.taxItem)) };
@@ -327,7 +333,10 @@ void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QStr
     for (const PosLine &line : lines)
         steps.push_back({ insert,
                           { number, line.productKey, line.fullName, line.description, line.taxable,
-                            tiz::Value(line.quantity), posreceiptsave_detail::money(line.unitPrice),
+                            schema::StoredNumber::bound(QStringLiteral("InvoiceDetail"), QStringLiteral("Quantity"),
+                                                        tiz::Value(line.quantity)),
+                            schema::StoredNumber::bound(QStringLiteral("InvoiceDetail"), QStringLiteral("UnitPrice"),
+                                                        tiz::Value(line.unitPrice)),
                             posreceiptsave_detail::money(line.extension), warehouse,
                             line.itemType } });
 }

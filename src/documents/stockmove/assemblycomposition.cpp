@@ -1,6 +1,7 @@
 #include "documents/stockmove/assemblycomposition.h"
 
 #include "core/values/fieldvalues.h"
+#include "db/storednumber.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/totals/totalsinput.h"
 #include "platform/db/batchstep.h"
@@ -87,8 +88,10 @@ namespace AssemblyComposition {
         std::vector<db::BatchStep> steps;
         size_t i = 0;
         for (; i < rows.size(); ++i) {
+            // A quantity keeps its column's places.
             QList<tiz::Value> values { group, tiz::Value(static_cast<long long>(rows[i].component)),
-                                       rows[i].quantity };
+                                       schema::StoredNumber::bound(QStringLiteral("ProductSet"),
+                                                                   QStringLiteral("Quantity"), rows[i].quantity) };
             if (i < stored.keys.size()) {
                 values << tiz::Value(static_cast<long long>(stored.keys[i]));
                 steps.push_back({ QStringLiteral("UPDATE ProductSet SET ProductGroup = ?, Component = ?,"

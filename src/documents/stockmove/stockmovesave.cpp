@@ -3,6 +3,7 @@
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "db/storednumber.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/save/linerewrite.h"
@@ -109,7 +110,11 @@ namespace stockmovesave_detail {
             quantity = 1;
         const double cost = costHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
         const QString description = h.txtProductName->text();
-        QList<Value> values { cost, cost, boxNumber(h.txtPrice) };
+        // The prices keep their columns' places.
+        QList<Value> values {
+            cost, schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("ListPrice"), Value(cost)),
+            schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("SalesPrice"), Value(boxNumber(h.txtPrice)))
+        };
         QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?");
         if (!description.isEmpty()) {
             sql += QStringLiteral(", InvDescription = ?");

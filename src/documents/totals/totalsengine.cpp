@@ -75,14 +75,33 @@ TotalsLine TotalsEngine::written(int row, const TotalsLine &input, Money previou
         *amount = keptOr(Money::fromDouble(input.amount).rounded(places), input.amount);
         out.unitPrice = input.quantity != 0 ? amount->toDouble() / input.quantity : 0;
     }
+    if (keepsStored(input, *amount)) {
+        *amount = Money::fromDouble(input.amount);
+        out = input;
+    }
     out.amount = amount->toDouble();
     return out;
+}
+
+bool TotalsEngine::keepsStored(const TotalsLine &input, Money ruled) const
+{
+    const int kind = input.itemType;
+    if (!input.asStored || !(m_allAsStored || !(isComputedStretch(kind) || isDiscount(kind))))
+        return false;
+    // Settled once (an upgrade spreads a remainder a unit at a time), a
+    // stored amount lies within a unit of the rule's; one further off was
+    // never computed and is computed now.
+    Money difference = Money::fromDouble(input.amount) - ruled;
+    if (difference < Money())
+        difference = -difference;
+    return difference <= Money::fromDecimal(DecimalNumber(1, std::clamp(decimals(), 0, Money::kDecimals)));
 }
 
 void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)
 {
     m_keepingHeld = held == HeldAmounts::KeepWhereTheyRoundToIt;
     m_lines = std::move(lines);
+    m_allAsStored = std::all_of(m_lines.begin(), m_lines.end(), [](const TotalsLine &line) { return line.asStored; });
     const int n = int(m_lines.size());
     m_amounts.assign(std::size_t(n), Money());
     m_lineSum = {};
@@ -132,6 +151,7 @@ void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)
         previous = amount;
     }
     m_keepingHeld = false;
+    m_allAsStored = false;
     linkStretches(stretchStart);
     finishHeader();
 }

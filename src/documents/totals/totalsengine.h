@@ -54,6 +54,8 @@ private:
     // A discount line's amount: its percentage of the amount above it.
     core::Money percentOf(const TotalsLine &discount, core::Money previousAmount) const;
     TotalsLine written(int row, const TotalsLine &input, core::Money previousAmount, core::Money *amount) const;
+    // The line holds its stored amount, which it keeps in place of `ruled`.
+    bool keepsStored(const TotalsLine &input, core::Money ruled) const;
     void linkStretches(const std::vector<int> &stretchStart);
     void spread(std::vector<Change> &work, std::vector<int> &changed);
     void moveSums(int row, core::Money oldAmount, bool oldTaxable);
@@ -79,6 +81,9 @@ private:
     int m_decimals = -1;
     // The full pass running keeps held amounts.
     bool m_keepingHeld = false;
+    // ... and every line it reads holds its stored amount: a subtotal or a
+    // percent line keeps its own too, as nothing it is taken from changed.
+    bool m_allAsStored = false;
 };
 
 }  // namespace tiz::documents::totals

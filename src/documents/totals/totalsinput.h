@@ -24,6 +24,11 @@ struct TotalsLine
     double amount = 0;
     int itemType = 0;
     bool taxable = false;
+    // The line holds its amount as stored, its quantity, price and kind as
+    // the document was read: the amount stands as it is where it lies within
+    // a unit of the rule's (what an upgrade settled), as only what the user
+    // changes is computed again.
+    bool asStored = false;
 
     bool operator==(const TotalsLine &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "exchange/previousdb/listcopy.h"
 
+#include "db/storednumber.h"
 #include "exchange/previousdb/destinationvalue.h"
 
 #include "platform/db/connection.h"
@@ -208,7 +209,8 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
             }
             names << column.destination.name;
             marks << QStringLiteral("?");
-            values << value;
+            // A number keeps the places of its column (a price or a quantity five).
+            values << schema::StoredNumber::bound(table, column.destination.name, value);
         }
         const QString insert = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, nameColumn)

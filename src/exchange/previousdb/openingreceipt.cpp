@@ -5,6 +5,7 @@
 #include "core/numbering/numbering.h"
 #include "core/values/lookups.h"
 #include "core/values/money.h"
+#include "db/storednumber.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -107,7 +108,9 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
             line.code = stock.value(1).isEmptyOrNull() ? QString() : stock.value(1).toText();
             line.description = stock.value(2);
             line.taxable = stock.value(5);
-            line.quantity = quantity;
+            // The quantity as the receipt keeps it, its amount computed from that.
+            line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("ToDayReceiv"),
+                                                       quantity);
             line.cost = stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble();
             line.location = *locationHere;
             lines.push_back(line);
@@ -141,7 +144,12 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
                                "Description, Taxable, ToDayReceiv, UnitPrice, Costs, Extention, "
                                "Warehouse) VALUES (?,?,?,?,?,?,?,?,?,?)"),
                 { Value(line.product), Value(result.number), Value(line.code), line.description,
-                    line.taxable, Value(line.quantity), Value(line.cost), Value(line.cost),
+                    line.taxable,
+                    schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("ToDayReceiv"),
+                                                Value(line.quantity)),
+                    schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("UnitPrice"),
+                                                Value(line.cost)),
+                    Value(line.cost),
                     Value(extension), Value(line.location) }))
             return fail(QStringLiteral("ReceiverDetail \"%1\": ").arg(line.code)
                 + errorOf(m_destination));

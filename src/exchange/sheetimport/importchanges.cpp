@@ -1,5 +1,6 @@
 #include "exchange/sheetimport/importchanges.h"
 
+#include "db/storednumber.h"
 #include "exchange/sheetimport/targetrows.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
@@ -67,6 +68,10 @@ void ImportChanges::setAddedDefault(const QString &column, const Value &value)
 bool ImportChanges::store(db::Connection &connection, QString *error)
 {
     std::vector<db::BatchStep> steps;
+    // A number keeps the places of its column (a price or a quantity five).
+    std::vector<int> places;
+    for (int c = 0; c < m_target.columnCount(); ++c)
+        places.push_back(schema::StoredNumber::placesOf(m_target.table(), m_target.column(c).name));
     // Changed rows: only the columns whose value differs, by the row's own key.
     std::vector<std::pair<int, std::vector<Value>>> changedRows;
     for (auto &[row, values] : m_changed) {
@@ -78,7 +83,7 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
             if (now.isEmpty() || now == before[std::size_t(c)])
                 continue;
             sets << m_target.column(c).name + QStringLiteral(" = ?");
-            bound << now;
+            bound << schema::StoredNumber::bound(places[std::size_t(c)], now);
         }
         if (sets.isEmpty())
             continue;
@@ -120,7 +125,7 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
                 const std::vector<Value> &values = m_added[std::size_t(rows[i])];
                 for (std::size_t c = 0; c < given.size(); ++c)
                     if (given[c])
-                        bound << values[c];
+                        bound << schema::StoredNumber::bound(places[c], values[c]);
                 if (defaultApart)
                     bound << m_defaultValue;
             }

@@ -3,6 +3,7 @@
 #include "core/balances/balancekeeper.h"
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
+#include "db/storednumber.h"
 #include "exchange/previousdb/sourcekeylookups.h"
 #include "exchange/sibling/mdbsource.h"
 #include "platform/db/connection.h"
@@ -437,7 +438,10 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
     if (!here)
         return false;
     std::vector<const db::ColumnInfo *> targets;
+    // A number keeps the places of its column (a price or a quantity five).
+    std::vector<int> places;
     for (const ColumnMap &column : map.columns) {
+        places.push_back(schema::StoredNumber::placesOf(table, QString::fromLatin1(column.destination)));
         const db::ColumnInfo *target = here->find(QString::fromLatin1(column.destination));
         if (!target) {
             *error = QStringLiteral("The table %1 has no column %2 here.").arg(table, QString::fromLatin1(column.destination));
@@ -484,7 +488,7 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
                 break;
             }
             written[c] = value;
-            values << value;
+            values << schema::StoredNumber::bound(places[c], value);
         }
         db::Statement &insert = keyWritten ? insertAll : insertSome;
         if (problem.isEmpty() && !insert.exec(values))

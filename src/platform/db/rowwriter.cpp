@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/metadatacache.h"
+#include "platform/db/storedplaces.h"
 
 #include <QSet>
 
@@ -44,6 +45,7 @@ bool RowWriter::prepare()
     const QHash<QString, QString> &tableColumns = metadata.columns;  // folded -> spelling
 
     m_targets.assign(m_columns.size(), QString());
+    m_places.assign(m_columns.size(), StoredPlaces::kMoneyPlaces);
     QSet<QString> taken;
     m_keyIndex = -1;
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -57,6 +59,7 @@ bool RowWriter::prepare()
             continue;
         taken.insert(folded);
         m_targets[i] = tableColumns.value(folded);
+        m_places[i] = StoredPlaces::of(m_table, m_targets[i]);
         if (folded == m_keyColumn.toLower())
             m_keyIndex = static_cast<int>(i);
     }
@@ -138,6 +141,13 @@ QString RowWriter::sameValueTest(int column, const Value &original) const
     return QStringLiteral("%1 %2 ?").arg(name, same);
 }
 
+Value RowWriter::written(size_t column, const Value &value) const
+{
+    if (value.isEmpty())
+        return Value::null();
+    return column < m_places.size() ? StoredPlaces::bound(m_places[column], value) : value;
+}
+
 BatchStep RowWriter::insertStep(const RecordsetRow &row) const
 {
     QStringList names;
@@ -169,7 +179,7 @@ BatchStep RowWriter::insertStep(const RecordsetRow &row) const
             continue;
         names.append(m_targets[i]);
         marks.append(QStringLiteral("?"));
-        values.append(row.values()[i].isEmpty() ? Value::null() : row.values()[i]);
+        values.append(written(i, row.values()[i]));
     }
     const QString sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_table)
@@ -260,7 +270,7 @@ std::optional<BatchStep> RowWriter::updateStep(const RecordsetRow &row) const
         if (now.kind() == before.kind() && now == before)
             continue;
         assignments.append(QStringLiteral("%1 = ?").arg(m_targets[i]));
-        newValues.append(now.isEmpty() ? Value::null() : now);
+        newValues.append(written(i, now));
         tests.append(sameValueTest(static_cast<int>(i), before));
         testValues.append(before);
     }

@@ -50,6 +50,8 @@ public:
 
 private:
     QString sameValueTest(int column, const Value &original) const;
+    // The value as column `column` is written: a number at its places.
+    Value written(size_t column, const Value &value) const;
     // Prepared once per text: a batch of new lines repeats the same insert.
     Statement *statementFor(const QString &sql);
     bool conflict();
@@ -62,6 +64,7 @@ private:
     QString m_keyColumn;
     const std::vector<ColumnInfo> &m_columns;
     std::vector<QString> m_targets;  // per column: the table column it writes, or empty
+    std::vector<int> m_places;       // per column: the places a number written there keeps
     int m_keyIndex = -1;
     bool m_keyGenerated = false;  // the database gives the key: never written
     QString m_keySequence;        // PostgreSQL: the sequence that gives it

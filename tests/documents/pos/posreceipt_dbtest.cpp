@@ -250,6 +250,53 @@ TEST_F(PosReceiptTest, ASaleOfHalfCentsHasOneTotalAtTheTillInStoreAndInTheEditor
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
 }
 
+// A quantity and a price keep five places at the register: the sale is
+// computed from the quantity and price its line stores, so the invoice
+// editor shows what the register took, paid, and the editor computes the
+// same from the quantity the cashier typed.
+TEST_F(PosReceiptTest, QuantitiesAndPricesKeepFivePlacesAndTheEditorShowsWhatTheRegisterTook)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t paper = addItem(QStringLiteral("500"), QStringLiteral("Paper"), 10);
+    const std::int64_t washer = addItem(QStringLiteral("510"), QStringLiteral("Washer"), 0);
+    // As the item editor or QuickBooks' item leaves it.
+    run(QStringLiteral("UPDATE Product SET SalesPrice = 0.14567 WHERE ProductKey = ?"), { washer });
+    const struct
+    {
+        double quantity;
+        std::int64_t item;
+        const char *asked;
+        double storedQuantity, storedPrice, amount;
+    } cases[] = { { 0.123456, paper, "1.23", 0.12346, 10, 1.23 }, { 1000, washer, "145.67", 1000, 0.14567, 145.67 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        auto screen = open();
+        screen->AddItem(c.quantity, std::int32_t(c.item));
+        QString asked;
+        payWhatIsAsked(&asked);
+        screen->cmdReceipt_Click();
+        EXPECT_EQ(asked, QLatin1String(c.asked));
+        const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
+        const QString line = QStringLiteral("SELECT %1 FROM InvoiceDetail WHERE InvNomer = "
+                                            "(SELECT InvNomer FROM Invoice WHERE InvKey = ?)");
+        EXPECT_EQ(scalar(line.arg(QStringLiteral("Quantity")), sale).toDouble(), c.storedQuantity);
+        EXPECT_EQ(scalar(line.arg(QStringLiteral("UnitPrice")), sale).toDouble(), c.storedPrice);
+        EXPECT_EQ(scalar(line.arg(QStringLiteral("Extention")), sale).toDouble(), c.amount);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), c.amount);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
+        auto editor = openInEditor(screen->pbInvKey);
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.asked));
+        EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+        // The quantity the cashier typed, typed again in the editor.
+        editor->rsD.setCurrentRow(0);
+        ASSERT_TRUE(editor->rsD.setValue(QStringLiteral("Quantity"), tiz::Value(c.quantity)));
+        editor->RecalcAfterLineEdit(0);
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.asked));
+        EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+    }
+}
+
 // The register's sale of 140.00 taxed 8.375 % at every amount decimals:
 // the window asks the shown total, the sale stores it and its payment books
 // it, and the invoice owes nothing.

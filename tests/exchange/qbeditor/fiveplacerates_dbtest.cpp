@@ -21,6 +21,14 @@ const QString kPinInvoice = QStringLiteral(
     "</ItemRef><Desc>Installation labour</Desc><Quantity>2.12345</Quantity><Rate>10.00</Rate><Amount>21.23</Amount>"
     "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet></InvoiceRet>");
 
+// An item QuickBooks prices at 0.14567.
+const QString kWasher = QStringLiteral(
+    "<ItemNonInventoryRet><ListID>50051-1</ListID><EditSequence>4151</EditSequence><Name>Washer</Name>"
+    "<FullName>Washer</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel><SalesTaxCodeRef><ListID>F4000-1"
+    "</ListID><FullName>Non</FullName></SalesTaxCodeRef><SalesAndPurchase><SalesDesc>Washer</SalesDesc>"
+    "<SalesPrice>0.14567</SalesPrice><PurchaseDesc>Washer</PurchaseDesc><PurchaseCost>0.1</PurchaseCost>"
+    "</SalesAndPurchase></ItemNonInventoryRet>");
+
 class FivePlaceRates : public test::QbEditorFixture
 {
 protected:
@@ -29,7 +37,7 @@ protected:
         QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        loadCompany(test::QbPeerCompany::starterRecords() + kPinInvoice);
+        loadCompany(test::QbPeerCompany::starterRecords() + kWasher + kPinInvoice);
     }
     double stored(const char *sql) { return scalar(QLatin1String(sql)).toDouble(); }
     // QuickBooks' subtotal of the invoice.
@@ -99,4 +107,22 @@ TEST_F(FivePlaceRates, AChangedLineIsComputedAsQuickBooksComputesIt)
     const int before = invoiceRequestCount();
     exportInvoices();
     EXPECT_EQ(invoiceRequestCount(), before);
+}
+
+// The item's price read in keeps its five places: a new line of 1000 of it
+// bills 145.67, what QuickBooks' price bills, and the invoice saved holds it.
+TEST_F(FivePlaceRates, AnItemsPriceKeepsItsFivePlacesOnANewLine)
+{
+    EXPECT_DOUBLE_EQ(stored("SELECT SalesPrice FROM Product WHERE FullName = 'Washer'"), 0.14567);
+    auto editor = openNewInvoiceFor(QStringLiteral("Acme Supply"));
+    const int row = addLine(*editor, QStringLiteral("Washer"));
+    ASSERT_TRUE(type(*editor, row, "Quantity", QStringLiteral("1000")));
+    EXPECT_NEAR(box(*editor, 17), 145.67, 1e-9);
+    save(*editor);
+    EXPECT_DOUBLE_EQ(stored("SELECT UnitPrice FROM InvoiceDetail WHERE ProductKey = "
+                            "(SELECT ProductKey FROM Product WHERE FullName = 'Washer')"),
+                     0.14567);
+    EXPECT_DOUBLE_EQ(stored("SELECT Total FROM Invoice WHERE InvNomer = (SELECT InvNomer FROM InvoiceDetail "
+                            "WHERE ProductKey = (SELECT ProductKey FROM Product WHERE FullName = 'Washer'))"),
+                     145.67);
 }

@@ -200,6 +200,8 @@ SalesTotals::LineColumns SalesTotals::lineColumns() const
     c.amount = lines.fieldIndex(QStringLiteral("Extention"));
     c.itemType = lines.fieldIndex(QStringLiteral("ItemType"));
     c.taxable = lines.fieldIndex(QStringLiteral("Taxable"));
+    if (m_editor.m_kind && m_editor.m_kind->lineKeyColumn)
+        c.key = lines.fieldIndex(QString::fromLatin1(m_editor.m_kind->lineKeyColumn));
     if (c.quantity < 0 || c.unitPrice < 0 || c.amount < 0 || c.itemType < 0 || c.taxable < 0)
         throw std::runtime_error("The document lines lack a column the totals need.");
     return c;
@@ -215,7 +217,43 @@ TotalsLine SalesTotals::readLine(const LineColumns &c, int row) const
     line.itemType = int(fieldNumber(lines.valueRefAt(row, c.itemType)));
     const QString taxable = lines.valueRefAt(row, c.taxable).toText();
     line.taxable = taxable == QLatin1String("Y") || taxable == QLatin1String("y");
+    markAsStored(c, row, line);
     return line;
+}
+
+void SalesTotals::rememberStoredLines(const LineColumns &c, const std::vector<TotalsLine> &read)
+{
+    m_storedLines.clear();
+    m_storedPricesCalculated = m_engine.header().calculatePrice;
+    m_storedDecimals = totals::amountDecimalsOf(m_engine.header());
+    if (c.key < 0)
+        return;
+    const db::Recordset &lines = m_editor.rsD;
+    for (int row = 0; row < int(read.size()); ++row) {
+        const Value &key = lines.valueRefAt(row, c.key);
+        if (!key.isNumber() || key.toInteger() <= 0)
+            continue;
+        const TotalsLine &line = read[std::size_t(row)];
+        m_storedLines.insert(key.toInteger(), { line.quantity, line.unitPrice, line.amount, line.itemType });
+    }
+}
+
+void SalesTotals::markAsStored(const LineColumns &c, int row, TotalsLine &line) const
+{
+    if (c.key < 0 || m_storedLines.isEmpty())
+        return;
+    const totals::TotalsHeaderInput &header = m_engine.header();
+    if (header.calculatePrice != m_storedPricesCalculated || totals::amountDecimalsOf(header) != m_storedDecimals)
+        return;
+    const Value &key = m_editor.rsD.valueRefAt(row, c.key);
+    if (!key.isNumber())
+        return;
+    const auto found = m_storedLines.constFind(key.toInteger());
+    if (found == m_storedLines.constEnd() || found->quantity != line.quantity || found->unitPrice != line.unitPrice
+        || found->itemType != line.itemType || (header.calculatePrice && found->amount != line.amount))
+        return;
+    line.amount = found->amount;
+    line.asStored = true;
 }
 
 bool SalesTotals::writeLine(const LineColumns &c, int row)
@@ -344,6 +382,13 @@ void SalesTotals::fullPass()
         read.reserve(std::size_t(count));
         for (int row = 0; row < count; ++row)
             read.push_back(readLine(columns, row));
+    }
+    // The lines as the load reads them are the stored ones: they keep their
+    // amounts until the user changes them.
+    if (!m_editor.mbLoaded) {
+        rememberStoredLines(columns, read);
+        for (int row = 0; row < count; ++row)
+            markAsStored(columns, row, read[std::size_t(row)]);
     }
     // Opening changes no money: a stored document's pass at its load keeps
     // an earlier build's whole amounts.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,16 @@ public:
 private:
     struct LineColumns
     {
-        int quantity = -1, unitPrice = -1, amount = -1, itemType = -1, taxable = -1;
+        int quantity = -1, unitPrice = -1, amount = -1, itemType = -1, taxable = -1, key = -1;
+    };
+
+    // A stored line as the document was read: what its amount stands on.
+    struct StoredLine
+    {
+        double quantity = 0;
+        double unitPrice = 0;
+        double amount = 0;
+        int itemType = 0;
     };
 
     // A box's number as last read and the text it was read from: every
@@ -59,6 +69,10 @@ private:
     double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
+    // The lines just read from the database, by their keys.
+    void rememberStoredLines(const LineColumns &columns, const std::vector<totals::TotalsLine> &read);
+    // A line that still stands as it was read takes its stored amount.
+    void markAsStored(const LineColumns &columns, int row, totals::TotalsLine &line) const;
     // False when the line already held what the engine wrote.
     bool writeLine(const LineColumns &columns, int row);
     // The header's columns the engine computes, with their values (the
@@ -82,6 +96,10 @@ private:
     totals::TotalsEngine m_engine;
     bool m_engineReady = false;
     mutable QHash<const QLineEdit *, BoxReading> m_boxReadings;
+    QHash<std::int64_t, StoredLine> m_storedLines;
+    // The lines were read under "Calculate Price" so, at these decimals.
+    bool m_storedPricesCalculated = false;
+    int m_storedDecimals = -1;
 };
 
 }  // namespace tiz::documents

@@ -2,6 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
+#include "db/storednumber.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -13,12 +14,24 @@ namespace tiz::documents {
 
 namespace itemcosts_detail {
 
-    // `expression` to money's four places, as every bound amount is stored.
-    QString money(db::Engine engine, const QString &expression)
+    // `expression` at `places`, as a bound number of such a column is stored.
+    QString rounded(db::Engine engine, const QString &expression, int places)
     {
         if (engine == db::Engine::Postgres)
-            return QStringLiteral("CAST(round(CAST(%1 AS numeric), 4) AS double precision)").arg(expression);
-        return QStringLiteral("round(%1, 4)").arg(expression);
+            return QStringLiteral("CAST(round(CAST(%1 AS numeric), %2) AS double precision)").arg(expression).arg(places);
+        return QStringLiteral("round(%1, %2)").arg(expression).arg(places);
+    }
+
+    // `expression` to money's four places (the cost).
+    QString money(db::Engine engine, const QString &expression)
+    {
+        return rounded(engine, expression, schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
+    }
+
+    // `expression` to the places the item's prices keep.
+    QString itemPrice(db::Engine engine, const QString &expression)
+    {
+        return rounded(engine, expression, schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("SalesPrice")));
     }
 
     QString same(db::Engine engine)
@@ -39,9 +52,9 @@ namespace itemcosts_detail {
         const QString sales = QStringLiteral(
             "CASE f.Method WHEN '% Markup from Cost' THEN %1 WHEN 'Margin from Cost' THEN"
             " CASE WHEN f.Pct < 100 THEN %2 END WHEN 'Discount from List' THEN %3 END")
-                                  .arg(money(engine, QStringLiteral("(100.0 + f.Pct) / 100.0 * f.Raw")),
-                                       money(engine, QStringLiteral("f.Raw / ((100.0 - f.Pct) / 100.0)")),
-                                       money(engine, QStringLiteral("(100.0 - f.Pct) / 100.0 * COALESCE(f.List, 0)")));
+                                  .arg(itemPrice(engine, QStringLiteral("(100.0 + f.Pct) / 100.0 * f.Raw")),
+                                       itemPrice(engine, QStringLiteral("f.Raw / ((100.0 - f.Pct) / 100.0)")),
+                                       itemPrice(engine, QStringLiteral("(100.0 - f.Pct) / 100.0 * COALESCE(f.List, 0)")));
         return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
                               " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
                               " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
@@ -60,8 +73,8 @@ namespace itemcosts_detail {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
                                 .arg(money(engine, QStringLiteral("Product.YourCost")), is,
-                                     money(engine, QStringLiteral("Product.ListPrice")),
-                                     money(engine, QStringLiteral("Product.SalesPrice")));
+                                     itemPrice(engine, QStringLiteral("Product.ListPrice")),
+                                     itemPrice(engine, QStringLiteral("Product.SalesPrice")));
         if (withVendor)
             unchanged += QStringLiteral(" AND Product.PrefVendorKey %1 n.Vendor").arg(is);
         return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
@@ -113,7 +126,11 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
     const QString sql = write(engine, withVendor);
     for (const std::int64_t key : order) {
         const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
-        QList<tiz::Value> values { price.isEmptyOrNull() ? tiz::Value::null() : Module1::FieldNum(price) };
+        // The list price keeps its column's places.
+        QList<tiz::Value> values { price.isEmptyOrNull() ? tiz::Value::null()
+                                                         : schema::StoredNumber::bound(QStringLiteral("Product"),
+                                                                                       QStringLiteral("ListPrice"),
+                                                                                       Module1::FieldNum(price)) };
         if (withVendor)
             values << Module1::FieldNum(vendor);
         values << tiz::Value(static_cast<long long>(key));

@@ -1,6 +1,8 @@
 #include "documents/frame/documenteditor.h"
 
 #include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/settings/globals.h"
 #include "core/editors/recordeditors.h"
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/lines/saleslines.h"
@@ -261,6 +263,81 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     EXPECT_EQ(now[2], 5.13);
     EXPECT_EQ(now[3], 66.364);
     EXPECT_EQ(now[4], 0.364);  // 66.00 paid
+}
+
+// A company 1.1.3 wrote, opened by the program's first open: each invoice is
+// settled to the total that build showed and was paid, its figures adding
+// up to it and its lines to its subtotal (six lines of 9.999 beside a
+// subtotal shown 59.99: five of 10.00 and one of 9.99). Opened in the
+// editor it shows what is stored and owes nothing; a memo typed and saved
+// changes no amount; a line changed then takes the rule.
+TEST_F(MoneyRuleTest, AnInvoiceTheUpgradeSettledStaysPaidWhenOpenedAndSaved)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, DataProvider) VALUES ('Old', '1.1.3', 2)"));
+    const struct
+    {
+        const char *what;
+        int key;
+        std::vector<StoredLine> lines;
+        double taxRate;
+        QList<double> header;  // SubTotal, Discount, Tax, Total, BalanceDue as 1.1.3 stored them
+        double paid;
+        QList<double> settledLines;
+        QList<double> settledHeader;
+        const char *total;
+    } cases[] = {
+        { "7 x 0.145", 903, { { 7, 0.145, 2, false, 1.015 } }, 0, { 1.015, 0, 0, 1.015, 0.005 }, 1.01, { 1.01 },
+          { 1.01, 0, 0, 1.01, 0 }, "1.01" },
+        { "1 x 2.675", 907, { { 1, 2.675, 2, false, 2.675 } }, 0, { 2.675, 0, 0, 2.675, 0.005 }, 2.67, { 2.67 },
+          { 2.67, 0, 0, 2.67, 0 }, "2.67" },
+        { "6 x 9.999", 908, std::vector<StoredLine>(6, StoredLine { 1, 9.999, 2, true, 9.999 }), 8.375,
+          { 59.994, 0, 5.02, 65.014, 0.004 }, 65.01, { 10, 10, 10, 10, 10, 9.99 }, { 59.99, 0, 5.02, 65.01, 0 },
+          "65.01" },
+    };
+    for (const auto &c : cases) {
+        storeInvoice(c.key, c.taxRate, c.lines, c.header);
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount, Status) VALUES (?, 1, ?, 0)"),
+            { QStringLiteral("P%1").arg(c.key), c.paid });
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status)"
+                           " VALUES (?, 'Invoice', ?, ?, 0)"),
+            { QStringLiteral("P%1").arg(c.key), c.key, c.paid });
+    }
+    Module1::CloseConnection();
+    Module1::gConnectionString = database.connectionString();
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedAmounts(c.key), c.settledLines);
+        EXPECT_EQ(storedHeader(c.key), c.settledHeader);
+        {
+            auto editor = open(QStringLiteral("Invoice"), c.key);
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+        }
+        EXPECT_EQ(storedAmounts(c.key), c.settledLines);
+        EXPECT_EQ(storedHeader(c.key), c.settledHeader);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Statement FROM Invoice WHERE InvKey = ?"), { c.key }).toText(),
+                  QStringLiteral("Called about it"));
+        const QStringList page = printed(c.key);
+        EXPECT_TRUE(page.contains(QLatin1String(c.total))) << page.join(QLatin1Char('|')).toStdString();
+    }
+
+    // A line the user changes takes the rule; the lines left alone keep
+    // what the upgrade settled, the taxes and total follow them.
+    {
+        auto editor = open(QStringLiteral("Invoice"), 908);
+        ASSERT_TRUE(typeCell(*editor, 5, "Quantity", QStringLiteral("2")));
+        ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+    }
+    EXPECT_EQ(storedAmounts(908), (QList<double> { 10, 10, 10, 10, 10, 20 }));
+    // 8.375 % of 70.00 = 5.8625: 5.86.
+    EXPECT_EQ(storedHeader(908), (QList<double> { 70, 0, 5.86, 75.86, 10.85 }));
 }
 
 // A discount and shipping typed with more places than the amount decimals

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/values/money.h"
+
+#include <optional>
+#include <vector>
+
+namespace tiz::core {
+
+// Rounds a set of amounts to a number of places so that they add up to a
+// sum given at those places: each amount is taken down to the place, and
+// the units the sum still lacks go one smallest unit at a time to the
+// amounts with the largest remainders (of equal ones, the first). No unit
+// goes to an amount already at the places.
+class RoundingToSum
+{
+public:
+    // nullopt when no such rounding reaches `sum` (it lies below the amounts
+    // taken down, or above what their remainders can give).
+    static std::optional<std::vector<Money>> of(const std::vector<Money> &amounts, Money sum, int decimals);
+};
+
+}  // namespace tiz::core
