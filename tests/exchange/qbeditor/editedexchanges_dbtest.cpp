@@ -122,6 +122,15 @@ protected:
     {
         return inSession([this] { return qb::QbExportRun(connection(), QStringLiteral("Invoice"), {}).run(); });
     }
+    // The same, with what the run reports written into `report`.
+    qb::ExportOutcome exportInvoicesReporting(QString &report)
+    {
+        return inSession([&] {
+            qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
+            exportRun.setReport([&](const QString &text) { report += text; });
+            return exportRun.run();
+        });
+    }
 
     std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
     {
@@ -473,11 +482,7 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     EXPECT_TRUE(importInvoices().contains(kept));
     EXPECT_EQ(here(quantityHere), "4");
     QString report;
-    const qb::ExportOutcome outcome = inSession([&] {
-        qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
-        exportRun.setReport([&](const QString &text) { report += text; });
-        return exportRun.run();
-    });
+    const qb::ExportOutcome outcome = exportInvoicesReporting(report);
     EXPECT_EQ(outcome.updated, 0);
     EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
                                                "was changed in QuickBooks too since the last exchange.")))
@@ -490,6 +495,51 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     const qsizetype later = peer.dataRequests().size();
     exportInvoices();
     EXPECT_TRUE(invoiceRequestsSince(later).isEmpty()) << invoiceRequestsSince(later).join(u'\n').toStdString();
+}
+
+// Sent by an export, then changed in QuickBooks and here, with no import
+// between: the copy the export's answer left knows QuickBooks' sequence of
+// that answer, so QuickBooks refuses the change rather than this program
+// writing over what it never saw.
+TEST_F(EditedExchanges, AChangeInQuickBooksAfterAnExportIsNeverOverwrittenByTheNext)
+{
+    const auto here = [&](const char *sql) { return connection().scalar(QLatin1String(sql)).toText(); };
+    const auto held = [&] { return peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("140-1")); };
+    const auto heldQuantity = [&] {
+        for (QDomElement line = held().firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+            if (elementText(line, "TxnLineID") == u"142-1")
+                return elementText(line, "Quantity");
+        return QString();
+    };
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("3")));
+        save(*editor);
+    }
+    exportInvoices();
+    ASSERT_EQ(peer.lastRefusal(), "");
+    ASSERT_EQ(heldQuantity(), "3");
+
+    // In QuickBooks a P.O. number is typed and its edit sequence moves on;
+    // here the quantity changes again. Nothing is imported.
+    QDomElement changed = held();
+    test::QbPeerCompany::setField(changed, QStringLiteral("PONumber"), QStringLiteral("PO-QB"));
+    test::QbPeerCompany::setField(changed, QStringLiteral("EditSequence"), QStringLiteral("9140"));
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("4")));
+        save(*editor);
+    }
+    QString report;
+    const qb::ExportOutcome outcome = exportInvoicesReporting(report);
+    EXPECT_EQ(outcome.updated, 0);
+    EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
+                                               "was changed in QuickBooks too since the last exchange.")))
+        << report.toStdString();
+    EXPECT_EQ(heldQuantity(), "3");
+    EXPECT_EQ(elementText(held(), "PONumber"), QStringLiteral("PO-QB"));
+    EXPECT_EQ(here("SELECT Quantity FROM InvoiceDetail WHERE TxnLineID = '142-1'"), "4");
 }
 
 namespace {
