@@ -122,14 +122,20 @@ protected:
     {
         return inSession([this] { return qb::QbExportRun(connection(), QStringLiteral("Invoice"), {}).run(); });
     }
-    // The same, with what the run reports written into `report`.
-    qb::ExportOutcome exportInvoicesReporting(QString &report)
+    // The next export sends invoice 1005, changed here and in QuickBooks
+    // since the last exchange: QuickBooks refuses it and the run says so.
+    void expectTheChangeOf1005RefusedAsAConflict()
     {
-        return inSession([&] {
+        QString report;
+        const qb::ExportOutcome outcome = inSession([&] {
             qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
             exportRun.setReport([&](const QString &text) { report += text; });
             return exportRun.run();
         });
+        EXPECT_EQ(outcome.updated, 0);
+        EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the "
+                                                   "invoice was changed in QuickBooks too since the last exchange.")))
+            << report.toStdString();
     }
 
     std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
@@ -481,12 +487,7 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9140"));
     EXPECT_TRUE(importInvoices().contains(kept));
     EXPECT_EQ(here(quantityHere), "4");
-    QString report;
-    const qb::ExportOutcome outcome = exportInvoicesReporting(report);
-    EXPECT_EQ(outcome.updated, 0);
-    EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
-                                               "was changed in QuickBooks too since the last exchange.")))
-        << report.toStdString();
+    expectTheChangeOf1005RefusedAsAConflict();
     EXPECT_EQ(heldInstallation(), "3");
     // QuickBooks decided: its invoice comes here, and nothing more is sent.
     EXPECT_FALSE(importInvoices().contains(kept));
@@ -531,12 +532,7 @@ TEST_F(EditedExchanges, AChangeInQuickBooksAfterAnExportIsNeverOverwrittenByTheN
         ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("4")));
         save(*editor);
     }
-    QString report;
-    const qb::ExportOutcome outcome = exportInvoicesReporting(report);
-    EXPECT_EQ(outcome.updated, 0);
-    EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
-                                               "was changed in QuickBooks too since the last exchange.")))
-        << report.toStdString();
+    expectTheChangeOf1005RefusedAsAConflict();
     EXPECT_EQ(heldQuantity(), "3");
     EXPECT_EQ(elementText(held(), "PONumber"), QStringLiteral("PO-QB"));
     EXPECT_EQ(here("SELECT Quantity FROM InvoiceDetail WHERE TxnLineID = '142-1'"), "4");
