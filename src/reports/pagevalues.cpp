@@ -1,6 +1,7 @@
 #include "reports/pagevalues.h"
 
 #include "core/connection/companysettings.h"
+#include "db/storednumber.h"
 
 #include <QLocale>
 
@@ -60,7 +61,11 @@ QString PageValues::price(const Value &value) const
 
 QString PageValues::taxRate(const Value &value)
 {
-    return grid::NumberPattern(QStringLiteral("0.000")).format(number(value)) + QStringLiteral(" %");
+    // Three places at least, as a rate has always printed; a rate stored
+    // with more (8.3755) prints them all, up to the places it is stored with.
+    static const grid::NumberPattern rate(QStringLiteral("0.000")
+                                          + QString(schema::StoredNumber::kRatePlaces - 3, QLatin1Char('#')));
+    return rate.format(number(value)) + QStringLiteral(" %");
 }
 
 QString PageValues::generalNumber(double number)

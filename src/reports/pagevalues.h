@@ -12,7 +12,8 @@
 namespace tiz::reports {
 
 // How values are written into a page: amounts and unit prices through the
-// grid's number patterns, tax rates as "0.000 %", dates in the short date
+// grid's number patterns, tax rates as "0.000 %" (more places when the
+// rate has them), dates in the short date
 // form of the user's locale, other numbers in the general form with a
 // leading blank when not negative.
 class PageValues

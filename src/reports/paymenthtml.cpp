@@ -1,6 +1,7 @@
 #include "reports/paymenthtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/printsettings/paymentcaptions.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
@@ -46,7 +47,10 @@ public:
 
 private:
     QString f(const QString &text, int font) const { return fonts.wrap(text, font); }
-    QString caption(int n, const char *fallback) const { return s.label(n, QString::fromUtf8(fallback)); }
+    QString caption(int n, const char *fallback) const
+    {
+        return s.label(n, core::paymentCaption(s.kind(), n, QString::fromUtf8(fallback)));
+    }
     bool failed(const PageQuery &query)
     {
         error = query.errorText();

@@ -157,7 +157,11 @@ TEST_F(PaymentPages, VendorStatementAndVendorPayment)
     EXPECT_TRUE(hasRun(own, {"Date", "Bill", "Comment"}));
     const QStringList pay = cells(parsed(payment("PaymentVen", {1})));
     EXPECT_TRUE(hasRun(pay, {"PaymentVen", "VP-1"}));
-    EXPECT_TRUE(pay.contains("Customer:  Parts Co"));
+    // Its party and deposit are captioned as its screen calls them.
+    EXPECT_TRUE(pay.contains("Vendor: Parts Co")) << pay.join(" | ").toStdString();
+    EXPECT_TRUE(pay.contains("Credit:"));
+    EXPECT_FALSE(pay.join(" ").contains("Customer"));
+    EXPECT_FALSE(pay.contains("Deposit:"));
 }
 
 // 450 amounts of 9,563,157.8815 add up to 4,303,421,046.675 exactly; their

@@ -2,8 +2,6 @@
 // window, apart from showing it.
 #include "documents/payments/payment.h"
 
-#include "documents/frame/storedscreentemplate.h"
-
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/rememberedreads.h"
@@ -16,7 +14,6 @@
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/newheaderrow.h"
-#include "documents/frame/storedscreentemplate.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
@@ -112,7 +109,11 @@ bool Payment::Form_Load()
         m_binder->revert();
         openApplications();
         // The captions of the payment's screen template, each time it opens.
-        ApplyScreenTemplate();
+        if (pbNew)
+            reads.rememberNewPaymentTemplate(
+                core::RememberedReads::during(m_connection, [this] { ApplyScreenTemplate(); }));
+        else
+            ApplyScreenTemplate();
         mbCalcAllowed = true;
         mbTrackChanges = false;
         RecalcPaymentTotal();
@@ -151,6 +152,7 @@ void Payment::readAheadPayment(const PaymentReads &reads)
             ahead.push_back(std::move(read));
         ahead.push_back(lastNumberRead());
         ahead.push_back(reads.applications(paymentload_detail::kUnsavedNumber));
+        core::RememberedReads::append(ahead, reads.newPaymentTemplate());
     }
     m_connection.readAhead(ahead);
 }
@@ -162,10 +164,9 @@ void Payment::readAheadRows(const PaymentReads &reads)
     ahead.push_back(
         reads.applications(Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed()));
     // The screen template the payment shows, read with its rows.
-    const auto templateKey
-        = modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0);
-    if (templateKey > 0)
-        ahead.push_back(storedScreenTemplateRead(templateKey));
+    core::RememberedReads::append(
+        ahead, PaymentReads::screenTemplate(
+                   modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0)));
     m_connection.readAhead(ahead);
 }
 

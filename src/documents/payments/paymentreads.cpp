@@ -3,6 +3,7 @@
 #include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/templatecombo.h"
+#include "documents/frame/storedscreentemplate.h"
 #include "documents/payments/paymentkind.h"
 
 namespace tiz::documents {
@@ -13,6 +14,11 @@ namespace {
     QString listsName(const QString &kind)
     {
         return QStringLiteral("payment lists: ") + kind;
+    }
+
+    QString newTemplateName(const QString &kind)
+    {
+        return QStringLiteral("new payment template: ") + kind;
     }
 
 }  // namespace
@@ -42,6 +48,14 @@ std::vector<db::BatchStep> PaymentReads::party(std::int32_t key) const
     return { { QStringLiteral("SELECT FullName FROM %1 WHERE %2 = ?").arg(table, keyColumn), { tiz::Value(key) } } };
 }
 
+// As Payment::ApplyScreenTemplate() reads it.
+std::vector<db::BatchStep> PaymentReads::screenTemplate(std::int64_t templateKey)
+{
+    if (templateKey <= 0)
+        return {};
+    return { storedScreenTemplateRead(templateKey) };
+}
+
 // As Payment::fillCombos() fills them.
 std::vector<db::BatchStep> PaymentReads::lists() const
 {
@@ -57,13 +71,26 @@ void PaymentReads::rememberLists(std::vector<db::BatchStep> reads) const
     core::RememberedReads::remember(listsName(m_kind), std::move(reads));
 }
 
-std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString &number, std::int32_t partyKey) const
+std::vector<db::BatchStep> PaymentReads::newPaymentTemplate() const
+{
+    return core::RememberedReads::of(newTemplateName(m_kind));
+}
+
+void PaymentReads::rememberNewPaymentTemplate(std::vector<db::BatchStep> reads) const
+{
+    core::RememberedReads::remember(newTemplateName(m_kind), std::move(reads));
+}
+
+std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString &number, std::int32_t partyKey,
+                                                std::int64_t templateKey) const
 {
     std::vector<db::BatchStep> reads = lists();
     reads.push_back(header(key));
     for (db::BatchStep &read : party(partyKey))
         reads.push_back(std::move(read));
     reads.push_back(applications(number));
+    for (db::BatchStep &read : screenTemplate(templateKey))
+        reads.push_back(std::move(read));
     return reads;
 }
 

@@ -12,8 +12,8 @@ struct PaymentSide;
 
 // The queries a payment's load runs, by their exact text and values, so a
 // load and the read-back after a save can send them ahead together: the
-// payment row, its party's name, its application rows, and the lists the
-// load filled last time for the kind.
+// payment row, its party's name, its application rows, its screen template
+// and the lists the load filled last time for the kind.
 class PaymentReads
 {
 public:
@@ -25,12 +25,19 @@ public:
     db::BatchStep applications(const QString &number) const;
     // Nothing for no party (no query runs then).
     std::vector<db::BatchStep> party(std::int32_t key) const;
+    // The screen template the payment shows; nothing for none.
+    static std::vector<db::BatchStep> screenTemplate(std::int64_t templateKey);
     // The lists' queries: those the fillers state up front, and those of
     // the kind's latest load.
     std::vector<db::BatchStep> lists() const;
     void rememberLists(std::vector<db::BatchStep> reads) const;
+    // A new payment's screen template is known only once the template list
+    // is read: the kind's last new payment's is sent ahead instead.
+    std::vector<db::BatchStep> newPaymentTemplate() const;
+    void rememberNewPaymentTemplate(std::vector<db::BatchStep> reads) const;
     // Everything the load of the stored payment runs.
-    std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party) const;
+    std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party,
+                                      std::int64_t templateKey) const;
 
 private:
     QString m_regim;

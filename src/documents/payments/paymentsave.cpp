@@ -210,7 +210,7 @@ SaveRefusals PaymentSave::refusals() const
 {
     return SaveRefusals(m_editor.connection(), m_editor.txtFields[1],
                         { QStringLiteral("You must enter a Payment Nomer"),
-                          QStringLiteral("Sorry, but that Payment  Number already exists."),
+                          QStringLiteral("Sorry, but that Payment Number already exists."),
                           QStringLiteral("Payment Number"), QStringLiteral("The payment could not be saved.") },
                         [this] { m_editor.SetChanged(true); });
 }
@@ -234,24 +234,44 @@ void PaymentSave::stamp()
     e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
 }
 
+// The key header column `column` holds when a new payment names it or a
+// stored one names it anew; 0 otherwise (the stored row names it already:
+// its delete is refused).
+std::int64_t PaymentSave::namedAnew(const char *column) const
+{
+    const Payment &e = m_editor;
+    const int field = e.rs.fieldIndex(QLatin1String(column));
+    if (field < 0)
+        return 0;
+    const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.valueAt(e.rs.currentRow(), field))));
+    if (!e.pbNew && key == std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.originalValue(field)))))
+        return 0;
+    return key;
+}
+
 // The party a new payment names, or a stored one names anew.
 std::optional<core::NamedParty> PaymentSave::namedParty() const
 {
     const Payment &e = m_editor;
-    const int field = e.rs.fieldIndex(QStringLiteral("Customer"));
-    if (field < 0)
+    if (e.rs.fieldIndex(QStringLiteral("Customer")) < 0)
         return std::nullopt;
-    const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.valueAt(e.rs.currentRow(), field))));
-    if (!e.pbNew && key == std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.originalValue(field)))))
-        return std::nullopt;
-    return core::NamedParty { QString::fromLatin1(e.side()->partyTable), QString::fromLatin1(e.side()->partyKey), key };
+    return core::NamedParty { QString::fromLatin1(e.side()->partyTable), QString::fromLatin1(e.side()->partyKey),
+                              namedAnew("Customer") };
 }
 
-// The documents the payment applies to, or applied to, and its customer or
-// vendor are taken by one statement, sent ahead of the application rows in
-// their batch (another clerk's delete of one of them waits for this save,
-// or this save for the delete); one that is gone refuses the save, naming
-// it.
+// The payment method a new payment names, or a stored one names anew.
+std::vector<core::NamedRecords> PaymentSave::namedRecords() const
+{
+    core::NamedRecords methods { QStringLiteral("PaymentMethod"), QStringLiteral("PKey"), {} };
+    methods.keys.insert(namedAnew("PaymentMethod"));
+    return { std::move(methods) };
+}
+
+// The documents the payment applies to, or applied to, its customer or
+// vendor and its payment method are taken by one statement, sent ahead of
+// the application rows in their batch (another clerk's delete of one of
+// them waits for this save, or this save for the delete); one that is gone
+// refuses the save, naming it.
 bool PaymentSave::documentsPresent(const core::NamedRows &named)
 {
     Payment &e = m_editor;
@@ -267,6 +287,12 @@ bool PaymentSave::documentsPresent(const core::NamedRows &named)
         connection.setError(0, QStringLiteral("The payment could not be saved: %1 has been deleted by another user "
                                               "meanwhile. Choose another, then save again.")
                                    .arg(party));
+        return false;
+    }
+    if (!found->records.empty()) {
+        connection.setError(0, QStringLiteral("The payment could not be saved: payment method %1 has been deleted by "
+                                              "another user meanwhile. Choose another, then save again.")
+                                   .arg(e.cmbPaymentMethod->currentText().trimmed()));
         return false;
     }
     const core::AppliedDocuments &missing = found->documents;
@@ -310,7 +336,7 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        const core::NamedRows locked(named, namedParty());
+        const core::NamedRows locked(named, namedParty(), namedRecords());
         std::vector<db::BatchStep> ahead;
         if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
             ahead.push_back(locked.lockStep(connection.engine()));
@@ -329,7 +355,10 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         // The read-back after the save comes with the commit.
         const auto party
             = std::int32_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("Customer")))));
-        connection.readAfterNextWrite(PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party));
+        const auto templateKey
+            = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("TemplateKey")))));
+        connection.readAfterNextWrite(
+            PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party, templateKey));
         return transaction.commit();
     });
 }

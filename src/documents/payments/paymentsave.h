@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -34,7 +35,9 @@ private:
     bool numberFree();
     void stamp();
     bool documentsPresent(const core::NamedRows &named);
+    std::int64_t namedAnew(const char *column) const;
     std::optional<core::NamedParty> namedParty() const;
+    std::vector<core::NamedRecords> namedRecords() const;
     bool drawAgain(const QString &taken);
     void tellDrawn();
     bool store(std::int64_t &newKey, bool &refused);

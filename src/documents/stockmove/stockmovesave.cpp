@@ -412,7 +412,6 @@ const KindStrategies &stockMoveStrategies()
         s.writesWithLines = &writesWithLines;
         s.writtenWithLines = &writtenWithLines;
         s.numberTakenText = "Sorry, but this Number in use.";
-        s.numberTakenStoredText = "Sorry, but this  Number in use.";
         s.totalsInput = &totalsInput;
         s.headerComplete = &headerComplete;
         s.askBeforeWrite = &askBeforeWrite;

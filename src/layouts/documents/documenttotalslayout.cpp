@@ -5,6 +5,7 @@
 #include "layouts/documents/fixeddocument.h"
 #include "layouts/kit/fixedlayoutkit.h"
 #include "layouts/kit/textwrapping.h"
+#include "reports/pagevalues.h"
 
 #include <cmath>
 
@@ -54,7 +55,7 @@ QString shownValue(const Value &value, Shown shown)
     case Shown::Percent:
         return QString::number(FixedLayoutKit::numberOrZero(value), 'g', 15) + QStringLiteral(" %");
     case Shown::Rate:
-        return QString::number(FixedLayoutKit::numberOrZero(value), 'f', 3) + QStringLiteral(" %");
+        return reports::PageValues::taxRate(value);
     case Shown::Amount:
         break;
     }

@@ -1,5 +1,6 @@
 #include "layouts/payments/paymentlayout.h"
 
+#include "core/printsettings/paymentcaptions.h"
 #include "core/values/fieldvalues.h"
 #include "layouts/kit/fixedlayoutkit.h"
 #include "layouts/kit/textwrapping.h"
@@ -92,7 +93,8 @@ constexpr FooterCaption kDeposit{19, "Deposit:"};
 
 QString footerCaption(const LayoutSettings &settings, const FooterCaption &caption)
 {
-    return settings.label(caption.label, QLatin1String(caption.text));
+    return settings.label(caption.label,
+                          core::paymentCaption(settings.kind(), caption.label, QLatin1String(caption.text)));
 }
 
 constexpr double kCommentWidth = 3300;
@@ -146,7 +148,9 @@ void PaymentLayout::placeHead()
         QString text;
         switch (item.source) {
         case HeadItem::Caption:
-            text = item.label < 0 ? QLatin1String(item.text) : m_kit.settings().label(item.label, QLatin1String(item.text));
+            text = item.label < 0 ? QLatin1String(item.text)
+                                  : m_kit.settings().label(item.label, core::paymentCaption(m_kit.kind(), item.label,
+                                                                                            QLatin1String(item.text)));
             break;
         case HeadItem::Payment:
             text = shown(m_payment.header.value(QLatin1String(item.text)), item.shown);
@@ -238,18 +242,19 @@ void PaymentLayout::PrintPaymentTableHead()
     m_kit.context().LayoutTop = 650;
 }
 
-std::optional<QString> PaymentLayout::defaultCaption(int n)
+std::optional<QString> PaymentLayout::defaultCaption(const QString &kind, int n)
 {
     using namespace paymentlayout_detail;
+    const auto own = [&](const char *text) { return core::paymentCaption(kind, n, QString::fromLatin1(text)); };
     for (const HeadItem &item : kHeadItems)
         if (item.source == HeadItem::Caption && item.label == n)
-            return QString::fromLatin1(item.text);
+            return own(item.text);
     for (const Column &column : kColumns)
         if (column.label == n)
-            return QString::fromLatin1(column.caption);
+            return own(column.caption);
     for (const FooterCaption &caption : {kComments, kTotal, kDeposit})
         if (caption.label == n)
-            return QString::fromLatin1(caption.text);
+            return own(caption.text);
     return std::nullopt;
 }
 

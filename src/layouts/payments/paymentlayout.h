@@ -30,7 +30,7 @@ public:
 
     // What the page prints for caption n while the section holds none;
     // nothing when it prints no caption n.
-    static std::optional<QString> defaultCaption(int n);
+    static std::optional<QString> defaultCaption(const QString &kind, int n);
 
 private:
     void placeHead();

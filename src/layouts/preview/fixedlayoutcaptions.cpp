@@ -30,7 +30,7 @@ std::optional<QString> fixedLayoutCaption(const QString &section, int n)
 {
     using namespace fixedlayoutcaptions_detail;
     if (preview::PrintSettingsKeys::familyOf(section) == preview::PrintSettingsFamily::Payments)
-        return n == kTitleLabel ? core::documentTitle(section) : PaymentLayout::defaultCaption(n);
+        return n == kTitleLabel ? core::documentTitle(section) : PaymentLayout::defaultCaption(section, n);
     const DocumentLayoutKind *kind = DocumentLayoutKind::find(section);
     if (!kind)
         return std::nullopt;

@@ -87,10 +87,21 @@ namespace {
                         "You can not delete this Product. This product is used in such Purchase "
                         "Orders: ",
                         E::Numbered, nullptr },
-                    { "SELECT ReceiverNomer FROM ReceiverDetail WHERE ProductKey = ? ORDER BY "
-                      "RecDetKey",
+                    // A work order's row of what it made ("m") and a
+                    // transfer's rows at its destination ("t") are told by
+                    // their documents, not as receiving lists.
+                    { "SELECT ReceiverNomer FROM ReceiverDetail WHERE ProductKey = ? AND "
+                      "COALESCE(ReceiverNomer, '') NOT IN ('m', 't') ORDER BY RecDetKey",
                         "You can not delete this Product. This product is used in such Receiving "
                         "Lists: ",
+                        E::Numbered, nullptr },
+                    // A made row no work order names still refuses the
+                    // delete, rather than be left naming no item.
+                    { "SELECT COALESCE(Invoice.InvNomer, ReceiverDetail.ReceiverNomer) FROM "
+                      "ReceiverDetail LEFT JOIN Invoice ON Invoice.OrdKey = ReceiverDetail.RecDetKey "
+                      "AND Invoice.TxnType = 2 WHERE ReceiverDetail.ProductKey = ? AND "
+                      "ReceiverDetail.ReceiverNomer = 'm' ORDER BY ReceiverDetail.RecDetKey",
+                        "You can not delete this Product. This product is made by such Work Orders: ",
                         E::Numbered, nullptr },
                     { "SELECT Product.FullName FROM ProductSet JOIN Product ON Product.ProductKey "
                       "= "

@@ -1,6 +1,7 @@
 #include "preview/options/printsettingsfamily.h"
 
 #include "core/printsettings/documenttitle.h"
+#include "core/printsettings/paymentcaptions.h"
 
 namespace tiz::preview {
 
@@ -115,7 +116,9 @@ std::optional<QString> PrintSettingsKeys::printedDefault(const QString &section,
     case PrintSettingsFamily::Documents:
         return lookUp(kDocumentPrinted, n, section);
     case PrintSettingsFamily::Payments:
-        return lookUp(kPaymentPrinted, n, section);
+        if (const std::optional<QString> shared = lookUp(kPaymentPrinted, n, section))
+            return core::paymentCaption(section, n, *shared);
+        return std::nullopt;
     case PrintSettingsFamily::Statements:
         // Both kinds print the customer texts; the vendor's number heading
         // is its own.

@@ -25,10 +25,45 @@ namespace {
 class LineNamesDbTest : public tiz::test::TwoClerksFixture
 {
 protected:
+    // The tables a saved document of any kind here writes.
+    static constexpr const char *kDocumentTables[] = { "InvoiceDetail", "Invoice",     "OrderDetail",
+                                                       "SOrder",        "EstimateDetail", "Estimate",
+                                                       "POrderDetail",  "POrder" };
     int storedRows()
     {
-        return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail")) + count(QStringLiteral("POrder"))
-            + count(QStringLiteral("POrderDetail"));
+        int rows = 0;
+        for (const char *table : kDocumentTables)
+            rows += count(QLatin1String(table));
+        return rows;
+    }
+    void forgetDocuments()
+    {
+        for (const char *table : kDocumentTables)
+            run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+    // The other clerk deletes row `record` of list `list`, then the clerk
+    // presses Save on `e`: refused naming `told`, nothing stored, Save
+    // still to be pressed.
+    void expectRefusedOnceDeleted(DocumentEditor &e, const char *list, std::int64_t record, const char *told)
+    {
+        const RecordDeleter::Result deleted = deleteRecord(list, record);
+        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+        e.cmdUpdate_Click();
+        const QString prompt = responder.lastPrompt();
+        EXPECT_TRUE(e.pbNew);
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another "
+                                                     "user meanwhile.")
+                                          .arg(tiz::documents::documentNoun(*e.kind()), QLatin1String(told))))
+            << prompt.toStdString();
+        EXPECT_EQ(storedRows(), 0);
+        EXPECT_TRUE(e.cmdUpdate->isEnabled());
+    }
+    std::int64_t addListRow(const char *table, const char *nameColumn, const char *name)
+    {
+        return insert(QStringLiteral("INSERT INTO %1 (%2, Inactive) VALUES (?, 0)")
+                          .arg(QLatin1String(table), QLatin1String(nameColumn)),
+                      { QString::fromLatin1(name) }, QLatin1String(table), QStringLiteral("PKey"));
     }
 };
 
@@ -77,19 +112,7 @@ TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
         SCOPED_TRACE(c.told);
         auto e = newInvoice(QLatin1String(c.kind));
         c.name(*e);
-        const RecordDeleter::Result deleted = deleteRecord(c.list, c.record);
-        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
-            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
-
-        e->cmdUpdate_Click();
-        const QString told = responder.lastPrompt();
-        EXPECT_TRUE(e->pbNew);
-        EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another "
-                                                   "user meanwhile.")
-                                        .arg(tiz::documents::documentNoun(*e->kind()), QLatin1String(c.told))))
-            << told.toStdString();
-        EXPECT_EQ(storedRows(), 0);
-        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(expectRefusedOnceDeleted(*e, c.list, c.record, c.told));
         ASSERT_GE(e->rsD.recordCount(), 2);
         EXPECT_DOUBLE_EQ(e->rsD.valueAt(1, e->rsD.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 3);
 
@@ -99,8 +122,124 @@ TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
         EXPECT_EQ(storedRows(), 3);
         // Nothing stored names the row that is gone.
         EXPECT_EQ(count(QLatin1String(c.use), { key(c.record) }), 0);
-        for (const char *table : { "InvoiceDetail", "Invoice", "POrderDetail", "POrder" })
-            run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        forgetDocuments();
+    }
+}
+
+// A shipping method chosen in the Ship Via box of each kind that has one
+// (a sales receipt has none), and a sales receipt's payment method; the
+// other clerk deletes it from its list meanwhile. Save is refused naming
+// it, as the clerk chose it, and stores nothing; chosen otherwise, the
+// same window saves and nothing stored names the row that is gone.
+TEST_F(LineNamesDbTest, ADocumentNamingAMethodDeletedMeanwhileIsRefusedNamingIt)
+{
+    addListRow("ShipMethod", "ShippingMethod", "Barge");
+    addListRow("PaymentMethod", "PaymentMethod", "Shells");
+    struct Case
+    {
+        const char *kind;
+        bool shipVia;  // else the payment method
+        const char *told;
+        const char *use;  // rows that would name it
+    };
+    const Case cases[] = {
+        { "Invoice", true, "shipping method Raft", "Invoice WHERE ShipMethod = ?" },
+        { "Order", true, "shipping method Raft", "SOrder WHERE ShipMethod = ?" },
+        { "Estimate", true, "shipping method Raft", "Estimate WHERE ShipMethod = ?" },
+        { "POrder", true, "shipping method Raft", "POrder WHERE ShipMethod = ?" },
+        { "SaleReceipt", false, "payment method Raft", "Invoice WHERE TxnType = 1 AND TermPkey = ?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.told);
+        const std::int64_t raft = c.shipVia ? addListRow("ShipMethod", "ShippingMethod", "Raft")
+                                            : addListRow("PaymentMethod", "PaymentMethod", "Raft");
+        auto e = newInvoice(QLatin1String(c.kind));
+        QComboBox *box = c.shipVia ? e->cmbShipVia : e->cmbPaymentTerms;
+        choose(box, QStringLiteral("Raft"));
+        ASSERT_NO_FATAL_FAILURE(expectRefusedOnceDeleted(*e, c.shipVia ? "ShipVia" : "PaymentMethod", raft, c.told));
+
+        choose(box, c.shipVia ? QStringLiteral("Barge") : QStringLiteral("Shells"));
+        e->cmdUpdate_Click();
+        ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedRows(), 3);
+        EXPECT_EQ(count(QLatin1String(c.use), { key(raft) }), 0);
+        forgetDocuments();
+    }
+}
+
+// A customer's or vendor's payment by a method the other clerk deletes
+// from its list meanwhile: Save is refused naming it and stores nothing;
+// another method chosen, the same window saves it.
+TEST_F(LineNamesDbTest, APaymentByAMethodDeletedMeanwhileIsRefusedNamingIt)
+{
+    addListRow("PaymentMethod", "PaymentMethod", "Shells");
+    for (const char *kind : { "Payment", "PaymentVen" }) {
+        SCOPED_TRACE(kind);
+        const std::int64_t raft = addListRow("PaymentMethod", "PaymentMethod", "Raft");
+        const QString table = QLatin1String(kind);
+        auto paying = open(table, -1, std::int32_t(table == QLatin1String("Payment") ? carla : vera));
+        choose(paying->cmbPaymentMethod, QStringLiteral("Raft"));
+        type(paying->txtFields[8], QStringLiteral("50"));
+        ASSERT_EQ(deleteRecord("PaymentMethod", raft).outcome, RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        EXPECT_FALSE(paying->cmdUpdate_Click());
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral(
+            "The payment could not be saved: payment method Raft has been deleted by another user meanwhile.")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(table), 0);
+        EXPECT_TRUE(paying->cmdUpdate->isEnabled());
+
+        choose(paying->cmbPaymentMethod, QStringLiteral("Shells"));
+        EXPECT_TRUE(paying->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(table), 1);
+        EXPECT_EQ(count(table + QStringLiteral(" WHERE PaymentMethod = ?"), { key(raft) }), 0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Deposit FROM %1").arg(table)).toDouble(), 50);
+        run(QStringLiteral("DELETE FROM %1").arg(table));
+    }
+}
+
+// A stored invoice reopened: a line added, or a line's item changed, to an
+// item no document names yet, which the other clerk then deletes from its
+// list. Save is refused naming it; the stored invoice keeps its lines.
+TEST_F(LineNamesDbTest, AStoredInvoicesNewOrChangedLineNamingAnItemDeletedMeanwhileIsRefused)
+{
+    auto first = newInvoice();
+    first->cmdUpdate_Click();
+    ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+    const QString stored = first->pbInvKey;
+    first.reset();
+    for (const bool added : { true, false }) {
+        SCOPED_TRACE(added ? "a line added" : "a line's item changed");
+        const std::int64_t washer = addProduct("W1", "Washer", 1);
+        auto e = std::make_unique<DocumentEditor>(db());
+        e->pbRegim = QStringLiteral("Invoice");
+        e->pbInvKey = stored;
+        e->pbNew = false;
+        ASSERT_TRUE(e->Form_Load()) << responder.lastPrompt().toStdString();
+        tiz::db::Recordset &rows = e->rsD;
+        const int row = added ? 2 : 1;
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        const std::pair<const char *, Value> cells[] = {
+            { "ProductCode", QStringLiteral("Washer") }, { "Description", QStringLiteral("a Washer") },
+            { "Quantity", 1.0 }, { "UnitPrice", 4.0 }, { "Extention", 4.0 }, { "ProductKey", key(washer) },
+            { "ItemType", 1 },
+        };
+        for (const auto &[column, value] : cells)
+            ASSERT_TRUE(rows.setValueAt(row, rows.fieldIndex(QLatin1String(column)), value)) << column;
+        e->RecalcTotals();
+        e->SetChanged(true);
+        ASSERT_EQ(deleteRecord("Product", washer).outcome, RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        e->cmdUpdate_Click();
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The invoice could not be saved: item Washer has been deleted by another user meanwhile.")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE ProductKey = ?"), { key(washer) }), 0);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE ProductKey IN (?, ?)"), { key(bolt), key(nut) }), 2);
     }
 }
 

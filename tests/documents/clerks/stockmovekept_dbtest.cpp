@@ -8,7 +8,9 @@
 #include "documents/clerks/stockmoveclerksfixture.h"
 #include "documents/clerks/unwritablesettings.h"
 
+#include "lists/engine/listmode.h"
 #include "lists/records/documentdeleter.h"
+#include "lists/records/recorddeleter.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -30,10 +32,14 @@ Value keyOf(std::int64_t key)
 class StockMoveKeptDbTest : public tiz::test::StockMoveClerksTest
 {
 protected:
-    // A new order of `kind` making 2 tables, moving 8 legs and 2 tops.
+    // A new order of `kind` making 2 tables of serial SN-7, moving 8 legs
+    // and 2 tops.
     std::unique_ptr<DocumentEditor> newOrder(const char *kind)
     {
-        return StockMoveClerksTest::newOrder(kind, { 2, 8, 2 });
+        auto e = StockMoveClerksTest::newOrder(kind, { 2, 8, 2 });
+        if (e->pbManufacture)
+            header(*e).txtSerial->setText(QStringLiteral("SN-7"));
+        return e;
     }
 
     void deleteOrder(const char *kind, std::int64_t order)
@@ -59,6 +65,7 @@ protected:
             EXPECT_EQ(assembly(e).mbAssemblyKey, table);
             EXPECT_DOUBLE_EQ(header(e).txtQuantity->text().toDouble(), 2);
             EXPECT_DOUBLE_EQ(header(e).txtPrice->text().toDouble(), 150);
+            EXPECT_EQ(header(e).txtSerial->text(), QStringLiteral("SN-7"));
         } else {
             EXPECT_EQ(e.cmbWarehouse->currentText(), QStringLiteral("Hall"));
         }
@@ -78,7 +85,7 @@ protected:
                   1);
         EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 2);
         if (e.pbManufacture) {
-            const auto made = rows(QStringLiteral("SELECT ProductKey, ToDayReceiv, UnitPrice, Warehouse FROM"
+            const auto made = rows(QStringLiteral("SELECT ProductKey, ToDayReceiv, UnitPrice, Warehouse, Serial FROM"
                                                   " ReceiverDetail WHERE RecDetKey = (SELECT OrdKey FROM Invoice"
                                                   " WHERE InvKey = ?)"),
                                    { keyOf(order) });
@@ -87,6 +94,7 @@ protected:
             EXPECT_DOUBLE_EQ(made[0][1].toDouble(), 2);
             EXPECT_DOUBLE_EQ(made[0][2].toDouble(), 150);
             EXPECT_EQ(made[0][3].toInteger(), yard);
+            EXPECT_EQ(made[0][4].toText(), QStringLiteral("SN-7"));
         } else {
             EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE Transfer = ? AND Warehouse = ?"),
                             { keyOf(order), keyOf(yard) }),
@@ -151,6 +159,27 @@ TEST_F(StockMoveKeptDbTest, AnOrderDeletedBeforeItsReadBackKeepsEveryHeaderBoxAn
         EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
         ASSERT_NO_FATAL_FAILURE(expectStoredWhole(*e, number, stored));
     }
+}
+
+// The assembly a stored work order made: the other clerk's Delete of it
+// from the item list is refused naming the work order, not its row of what
+// it made ("m").
+TEST_F(StockMoveKeptDbTest, AnAssemblyAWorkOrderMadeIsRefusedItsDeleteNamingTheWorkOrder)
+{
+    auto e = newOrder("WorkOrder");
+    e->cmdUpdate_Click();
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    const QString number = e->pbInvNomer.trimmed();
+    const tiz::lists::ListMode *mode = tiz::lists::findListMode(QStringLiteral("Product"));
+    ASSERT_TRUE(mode);
+    const tiz::lists::RecordDeleter::Result result = tiz::lists::RecordDeleter::remove(*otherClerk, *mode, table);
+    EXPECT_EQ(result.outcome, tiz::lists::RecordDeleter::Outcome::Refused)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(result.message, QStringLiteral("You can not delete this Product. This product is made by such Work "
+                                             "Orders: \r\n# %1; ")
+                                  .arg(number))
+        << result.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Product WHERE ProductKey = ?"), { keyOf(table) }), 1);
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ constexpr long long kMostPosOpenTrips = 1;
 // lock's two.
 constexpr long long kMostPosFirstSaveTrips = 4;
 
+// A payment's save is held to the 5 it takes (its read-back, screen
+// template included, comes with the commit), and a new payment's window,
+// once the kind was opened in the session, to the 1 it takes (its lists,
+// number, rows and screen template in one exchange).
+constexpr long long kMostPaymentSaveTrips = 5;
+constexpr long long kMostPaymentNewTrips = 1;
+
 struct KindLimits
 {
     const char *kind;
@@ -636,7 +643,8 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
     for (int applications : { 10, 200 }) {
         SCOPED_TRACE(applications);
         Trips trips;
-        auto editor = newPayment(applications);
+        std::unique_ptr<tiz::documents::Payment> editor;
+        trips.openNew = tripsOf([&] { editor = newPayment(applications); });
         trips.saveNew = tripsOf([&] { ASSERT_TRUE(save(*editor)); });
         const std::int64_t stored = editor->pbPaymentKey.toLongLong();
         editor.reset();
@@ -655,12 +663,13 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
                                 { reopened->header(QStringLiteral("PaymentNomer")) })
                              .toDouble(),
                          applications * 5.0 + 2);
-        std::fprintf(stderr, "Payment %d applications: open %lld, save new %lld, re-save %lld\n", applications,
-                     trips.open, trips.saveNew, trips.resave);
+        std::fprintf(stderr, "Payment %d applications: open new %lld, open %lld, save new %lld, re-save %lld\n",
+                     applications, trips.openNew, trips.open, trips.saveNew, trips.resave);
         if (onServer()) {
+            EXPECT_LE(trips.openNew, kMostPaymentNewTrips);
             EXPECT_LE(trips.open, kMostOpenTrips);
-            EXPECT_LE(trips.saveNew, kMostSaveTrips);
-            EXPECT_LE(trips.resave, kMostSaveTrips);
+            EXPECT_LE(trips.saveNew, kMostPaymentSaveTrips);
+            EXPECT_LE(trips.resave, kMostPaymentSaveTrips);
         }
     }
 }

@@ -394,10 +394,10 @@ TEST_F(PaymentDbTest, RefusalsWriteNothing)
         { "PaymentOrd", "P1", -1, "You must enter a  Customer name", "" },
         { "PaymentVen", "P1", -1, "You must enter a  Vendor name", "" },
         { "PaymentVenOrd", "P1", -1, "You must enter a  Vendor name", "" },
-        { "Payment", "taken", carla, "Sorry, but that Payment  Number already exists.\r Try to use a different Number.",
+        { "Payment", "taken", carla, "Sorry, but that Payment Number already exists.\r Try to use a different Number.",
           "Payment Number" },
         { "PaymentVen", "TAKEN", victor,
-          "Sorry, but that Payment  Number already exists.\r Try to use a different Number.", "Payment Number" },
+          "Sorry, but that Payment Number already exists.\r Try to use a different Number.", "Payment Number" },
     };
     const int payments = count(QStringLiteral("Payment")) + count(QStringLiteral("PaymentVen"));
     for (const Case &c : cases) {
@@ -521,7 +521,7 @@ TEST_F(PaymentDbTest, SecondEditorWithTheSameNumberIsRefused)
     EXPECT_FALSE(second->cmdUpdate_Click());
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.messages().first().prompt,
-              QStringLiteral("Sorry, but that Payment  Number already exists.\r Try to use a different Number."));
+              QStringLiteral("Sorry, but that Payment Number already exists.\r Try to use a different Number."));
     EXPECT_EQ(column(QStringLiteral("SELECT CreditCard FROM Payment")), QStringList { QStringLiteral("first's") });
     EXPECT_EQ(count(QStringLiteral("PaymentDetail")), 1);
     EXPECT_TRUE(second->pbNew);
@@ -568,7 +568,7 @@ TEST_F(PaymentDbTest, TheRefusalOfATakenNumberShowsItsBreakAsALineBreak)
     look.start(5);
     EXPECT_FALSE(second->cmdUpdate_Click());
     EXPECT_EQ(title, QStringLiteral("Payment Number"));
-    EXPECT_EQ(shown, QStringLiteral("Sorry, but that Payment  Number already exists.\n Try to use a different Number."));
+    EXPECT_EQ(shown, QStringLiteral("Sorry, but that Payment Number already exists.\n Try to use a different Number."));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(second->cmdUpdate->isEnabled());
 }

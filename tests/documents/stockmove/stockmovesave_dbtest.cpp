@@ -320,7 +320,7 @@ TEST_F(StockMoveSaveTest, RenumberedTransferMovesItsLines)
 }
 
 // A stored transfer renumbered to a number in use is refused in the stored
-// order's own words (two blanks) and keeps its stored number.
+// order's own words and keeps its stored number.
 TEST_F(StockMoveSaveTest, StoredOrderRenumberedToANumberInUse)
 {
     run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Warehouse) VALUES ('taken', 0, 0, 1)"));
@@ -334,7 +334,7 @@ TEST_F(StockMoveSaveTest, StoredOrderRenumberedToANumberInUse)
     e->txtFields[1]->setText(QStringLiteral("taken"));
     e->setHeader(QStringLiteral("InvNomer"), QStringLiteral("taken"));
     EXPECT_FALSE(save(*e));
-    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Sorry, but this  Number in use.\r Try to use a different Number."));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Sorry, but this Number in use.\r Try to use a different Number."));
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { Value(qint64(key)) }).toText(),
               stored);

@@ -122,6 +122,21 @@ protected:
     {
         return inSession([this] { return qb::QbExportRun(connection(), QStringLiteral("Invoice"), {}).run(); });
     }
+    // The next export sends invoice 1005, changed here and in QuickBooks
+    // since the last exchange: QuickBooks refuses it and the run says so.
+    void expectTheChangeOf1005RefusedAsAConflict()
+    {
+        QString report;
+        const qb::ExportOutcome outcome = inSession([&] {
+            qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
+            exportRun.setReport([&](const QString &text) { report += text; });
+            return exportRun.run();
+        });
+        EXPECT_EQ(outcome.updated, 0);
+        EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the "
+                                                   "invoice was changed in QuickBooks too since the last exchange.")))
+            << report.toStdString();
+    }
 
     std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
     {
@@ -472,16 +487,7 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9140"));
     EXPECT_TRUE(importInvoices().contains(kept));
     EXPECT_EQ(here(quantityHere), "4");
-    QString report;
-    const qb::ExportOutcome outcome = inSession([&] {
-        qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
-        exportRun.setReport([&](const QString &text) { report += text; });
-        return exportRun.run();
-    });
-    EXPECT_EQ(outcome.updated, 0);
-    EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
-                                               "was changed in QuickBooks too since the last exchange.")))
-        << report.toStdString();
+    expectTheChangeOf1005RefusedAsAConflict();
     EXPECT_EQ(heldInstallation(), "3");
     // QuickBooks decided: its invoice comes here, and nothing more is sent.
     EXPECT_FALSE(importInvoices().contains(kept));
@@ -490,6 +496,46 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     const qsizetype later = peer.dataRequests().size();
     exportInvoices();
     EXPECT_TRUE(invoiceRequestsSince(later).isEmpty()) << invoiceRequestsSince(later).join(u'\n').toStdString();
+}
+
+// Sent by an export, then changed in QuickBooks and here, with no import
+// between: the copy the export's answer left knows QuickBooks' sequence of
+// that answer, so QuickBooks refuses the change rather than this program
+// writing over what it never saw.
+TEST_F(EditedExchanges, AChangeInQuickBooksAfterAnExportIsNeverOverwrittenByTheNext)
+{
+    const auto here = [&](const char *sql) { return connection().scalar(QLatin1String(sql)).toText(); };
+    const auto held = [&] { return peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("140-1")); };
+    const auto heldQuantity = [&] {
+        for (QDomElement line = held().firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+            if (elementText(line, "TxnLineID") == u"142-1")
+                return elementText(line, "Quantity");
+        return QString();
+    };
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("3")));
+        save(*editor);
+    }
+    exportInvoices();
+    ASSERT_EQ(peer.lastRefusal(), "");
+    ASSERT_EQ(heldQuantity(), "3");
+
+    // In QuickBooks a P.O. number is typed and its edit sequence moves on;
+    // here the quantity changes again. Nothing is imported.
+    QDomElement changed = held();
+    test::QbPeerCompany::setField(changed, QStringLiteral("PONumber"), QStringLiteral("PO-QB"));
+    test::QbPeerCompany::setField(changed, QStringLiteral("EditSequence"), QStringLiteral("9140"));
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("4")));
+        save(*editor);
+    }
+    expectTheChangeOf1005RefusedAsAConflict();
+    EXPECT_EQ(heldQuantity(), "3");
+    EXPECT_EQ(elementText(held(), "PONumber"), QStringLiteral("PO-QB"));
+    EXPECT_EQ(here("SELECT Quantity FROM InvoiceDetail WHERE TxnLineID = '142-1'"), "4");
 }
 
 namespace {

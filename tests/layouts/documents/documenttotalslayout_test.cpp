@@ -69,6 +69,25 @@ TEST_F(DocumentTotalsLayoutTest, TheLinesOfAnInvoiceWithBlankRatesAndUnpaidAmoun
     EXPECT_TRUE(hasRule(700 + 7000, 10450, kTop + 1940));
 }
 
+// A rate prints its own places, three at least: 8.3755 is not rounded to
+// 8.376, 6 shows as 6.000.
+TEST_F(DocumentTotalsLayoutTest, ATaxRatePrintsItsOwnPlaces)
+{
+    const struct
+    {
+        double rate;
+        const char *printed;
+    } rates[] = { { 8.3755, "8.3755 %" }, { 6, "6.000 %" }, { 7.12345, "7.12345 %" }, { 0.5, "0.500 %" } };
+    for (const auto &r : rates) {
+        SCOPED_TRACE(r.printed);
+        list.clear();
+        FixedDocument doc = money("Invoice");
+        doc.header.set(QStringLiteral("TaxRate"), Value(r.rate));
+        layOut(doc);
+        EXPECT_EQ(valueAt(7000, 755), QLatin1String(r.printed));
+    }
+}
+
 TEST_F(DocumentTotalsLayoutTest, SwitchesKindsAndZeroValuesEmptyTheirLines)
 {
     const struct

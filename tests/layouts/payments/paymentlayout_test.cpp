@@ -56,7 +56,10 @@ TEST_F(PaymentLayoutTest, HeadRowsInStoredOrderAndTheFooterOnTheLastRowRule)
     EXPECT_EQ(title->left, 700 + 8000);
     EXPECT_EQ(title->top, 700 + 405);
     EXPECT_EQ(text(QStringLiteral("PAY-1"))->left, 700 + 9510);
-    EXPECT_NE(text(QStringLiteral("Customer:")), nullptr);  // the party caption of both kinds
+    // A vendor payment's party and deposit are captioned as its screen
+    // calls them, not as a customer payment's.
+    EXPECT_NE(text(QStringLiteral("Vendor:")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("Customer:")), nullptr);
     EXPECT_EQ(text(QStringLiteral("ACC-9"))->left, 700 + 8500);
     EXPECT_EQ(text(QStringLiteral("Cheque"))->top, 700 + 2265);
     for (double y : {1650.0, 3180.0, 3690.0, 4090.0})
@@ -72,7 +75,9 @@ TEST_F(PaymentLayoutTest, HeadRowsInStoredOrderAndTheFooterOnTheLastRowRule)
     EXPECT_TRUE(hasRule(700, 700 + 9600, 700 + footerTop));
     EXPECT_EQ(text(QStringLiteral("Total:"))->top, 700 + footerTop + 50);
     EXPECT_EQ(text(QStringLiteral("75.00"))->left, 700 + 6780);
-    EXPECT_EQ(text(QStringLiteral("Deposit:"))->top, 700 + footerTop + 405);
+    ASSERT_NE(text(QStringLiteral("Credit:")), nullptr);
+    EXPECT_EQ(text(QStringLiteral("Credit:"))->top, 700 + footerTop + 405);
+    EXPECT_EQ(text(QStringLiteral("Deposit:")), nullptr);
     EXPECT_TRUE(hasRule(700, 700 + 9600, 700 + footerTop + 1000));
     EXPECT_EQ(list.images().size(), 1u);
 }

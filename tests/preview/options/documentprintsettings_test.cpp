@@ -140,6 +140,10 @@ TEST(DocumentPrintSettings, AbsentKeysTakeTheFamilysDefaults)
         {"Invoice", 16, std::nullopt},                 {"Receiver", 26, std::nullopt},
         {"Payment", 4, QStringLiteral("Kind of payment:")}, {"Vendor", 31, QStringLiteral("Receipt #")},
         {"Vendor", 34, QStringLiteral("Paid Amount")}, {"Customer", 24, QStringLiteral("Applay Paid")},
+        // A vendor payment's party and deposit as its screen calls them.
+        {"Payment", 0, QStringLiteral("Customer:")},   {"Payment", 19, QStringLiteral("Deposit:")},
+        {"PaymentVen", 0, QStringLiteral("Vendor:")},  {"PaymentVen", 19, QStringLiteral("Credit:")},
+        {"PaymentVen", 18, QStringLiteral("Paid Amount:")},
     };
     for (const Printed &p : printed)
         EXPECT_EQ(PrintSettingsKeys::printedDefault(QLatin1String(p.section), p.n), p.text) << p.section << p.n;

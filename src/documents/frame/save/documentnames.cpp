@@ -48,7 +48,8 @@ DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSourc
 }
 
 // The list rows the lines and the header name that the stored document did
-// not: items and tax items, locations, terms or a sales receipt's method.
+// not: items and tax items, locations, terms or a sales receipt's method,
+// the shipping method.
 std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &lines, const LinesAsRead &asRead)
 {
     const DocumentEditor &e = m_editor;
@@ -70,26 +71,38 @@ std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &l
             if (const std::int64_t key = namedKey(line[size_t(location)]); key > 0 && !storedLocations.count(key))
                 name(locations, key, QStringLiteral("location ") + comboEntry(e.cmbWarehouse, key));
     }
-    nameFromHeader(locations, "Warehouse", QStringLiteral("location "));
     core::NamedRecords terms { QStringLiteral("PaymentTerms"), QStringLiteral("PKey"), {} };
     core::NamedRecords methods { QStringLiteral("PaymentMethod"), QStringLiteral("PKey"), {} };
-    if (e.traits().movesStock) {
-        // A work order's or transfer's TermPkey is its destination.
-        nameFromHeader(locations, "TermPkey", QStringLiteral("location "));
-    } else {
-        nameFromHeader(items, "TaxCode", QStringLiteral("tax item "));
-        nameFromHeader(items, "TaxCode2", QStringLiteral("tax item "));
-        if (const char *column = e.traits().termsKeyColumn) {
-            if (e.kind()->terms == TermsSource::PaymentMethods)
-                nameFromHeader(methods, column, QStringLiteral("payment method "));
-            else
-                nameFromHeader(terms, column, QStringLiteral("payment terms "));
-        }
-    }
-    return { std::move(items), std::move(locations), std::move(terms), std::move(methods) };
+    core::NamedRecords shipMethods { QStringLiteral("ShipMethod"), QStringLiteral("PKey"), {} };
+    // The header columns that name a list row, each with the box that
+    // chose it. A work order's or transfer's TermPkey is its destination; a
+    // sales receipt's is its payment method.
+    const bool moves = e.traits().movesStock;
+    const char *termsColumn = moves ? nullptr : e.traits().termsKeyColumn;
+    const bool paidAtOnce = e.kind()->terms == TermsSource::PaymentMethods;
+    const struct
+    {
+        const char *column;
+        core::NamedRecords &into;
+        const QComboBox *combo;
+        const char *noun;
+    } headerNames[] = {
+        { "Warehouse", locations, e.cmbWarehouse, "location " },
+        { moves ? "TermPkey" : nullptr, locations, e.cmbWarehouse, "location " },
+        { moves ? nullptr : "TaxCode", items, e.cmbTax[1], "tax item " },
+        { moves ? nullptr : "TaxCode2", items, e.cmbTax[2], "tax item " },
+        { termsColumn, paidAtOnce ? methods : terms, e.cmbPaymentTerms,
+          paidAtOnce ? "payment method " : "payment terms " },
+        { moves ? nullptr : "ShipMethod", shipMethods, e.cmbShipVia, "shipping method " },
+    };
+    for (const auto &named : headerNames)
+        if (named.column)
+            nameFromHeader(named.into, named.column, named.combo, QLatin1String(named.noun));
+    return { std::move(items), std::move(locations), std::move(terms), std::move(methods), std::move(shipMethods) };
 }
 
-void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column, const QString &noun)
+void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column, const QComboBox *combo,
+                                   const QString &noun)
 {
     const DocumentEditor &e = m_editor;
     const QString header = QLatin1String(column);
@@ -100,13 +113,9 @@ void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column,
         return;
     // Each box shows the entry its list gives the key; a tax item's entry
     // begins with its rate ("7.00% State Tax").
-    const bool tax = header.startsWith(QLatin1String("TaxCode"));
-    const QComboBox *combo = into.table == QLatin1String("Warehouse") ? e.cmbWarehouse
-                             : !tax                                   ? e.cmbPaymentTerms
-                             : header == QLatin1String("TaxCode")     ? e.cmbTax[1]
-                                                                      : e.cmbTax[2];
     QString entry = comboEntry(combo, key);
-    if (const qsizetype rateEnd = entry.indexOf(QLatin1String("% ")); tax && rateEnd >= 0)
+    if (const qsizetype rateEnd = entry.indexOf(QLatin1String("% "));
+        header.startsWith(QLatin1String("TaxCode")) && rateEnd >= 0)
         entry = entry.mid(rateEnd + 2).trimmed();
     name(into, key, noun + entry);
 }

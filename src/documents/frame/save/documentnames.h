@@ -4,6 +4,8 @@
 #include "platform/db/batchstep.h"
 
 #include <QString>
+
+class QComboBox;
 #include <map>
 #include <utility>
 #include <vector>
@@ -21,8 +23,8 @@ struct PrepaymentSource;
 
 // What a document's save names besides itself: its customer or vendor, the
 // order it is made from, the items and locations of its lines, its own
-// location (a work order's or transfer's destination too), tax items and
-// terms. The save's last batch locks them (no round trip of its own) and
+// location (a work order's or transfer's destination too), tax items,
+// terms or a sales receipt's payment method and the shipping method. The save's last batch locks them (no round trip of its own) and
 // the save is refused, naming them, when another clerk deleted them
 // meanwhile. A stored document's unchanged names are not looked at again:
 // while it names them their deletes are refused.
@@ -48,9 +50,10 @@ private:
 
     bool changedOrNew(const QString &column) const;
     std::vector<core::NamedRecords> namedRecords(const LineRewrite &lines, const LinesAsRead &asRead);
-    // Header column `column` when it names a row of `table` the stored
-    // document did not name; `noun`: how the clerk is told of it.
-    void nameFromHeader(core::NamedRecords &into, const char *column, const QString &noun);
+    // Header column `column` when it names a row of `into` the stored
+    // document did not name, as `combo` shows it; `noun`: how the clerk is
+    // told of it.
+    void nameFromHeader(core::NamedRecords &into, const char *column, const QComboBox *combo, const QString &noun);
     void name(core::NamedRecords &into, std::int64_t key, const QString &noun);
     QString refusal(const core::NamedRows::Missing &missing) const;
 

@@ -379,7 +379,7 @@ void SalesSave::refuseNumber()
                           : own                                               ? own->numberTakenText
                                                                               : nullptr;
     const QString text = ownText ? QString::fromLatin1(ownText)
-                             : QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.");
+                             : QStringLiteral("Sorry, but this ") + word() + QStringLiteral(" Number already exists.");
     ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
                ui::vbOKOnly, QString::fromLatin1(m_editor.traits().numberTakenTitle));
     focus(m_editor.txtFields[1]);

@@ -3,6 +3,8 @@
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "db/storednumber.h"
+#include "platform/text/decimalrounding.h"
 #include "platform/db/recordset.h"
 
 namespace tiz::documents {
@@ -39,7 +41,12 @@ double AdjustmentDifferences::recalc(db::Recordset &rows, bool counting)
             const tiz::Value &shown = rows.valueRefAt(row, difference);
             // A row that already shows its difference is left as it is.
             if (isCount(typed)) {
-                const double now = modFunctions::ToDouble(typed) - Module1::NumOrZero(rows.valueRefAt(row, onHand));
+                // Both figures keep a quantity's places, so does their
+                // difference: 12.1 - 15 is -2.9, not the doubles'
+                // -2.9000000000000004.
+                const double now = text::roundedOnDecimalValue(
+                    modFunctions::ToDouble(typed) - Module1::NumOrZero(rows.valueRefAt(row, onHand)),
+                    schema::StoredNumber::kRatePlaces);
                 if (!(shown.kind() == tiz::Value::Kind::Double && shown.toDouble() == now))
                     rows.setValueAt(row, difference, tiz::Value(now));
             } else if (!shown.isEmptyOrNull() && !(shown.isText() && shown.toText().isEmpty())) {

@@ -8,6 +8,7 @@
 #include "documents/frame/save/savesteps.h"
 #include "documents/frame/save/receivernumbers.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
+#include "documents/purchasing/adjustment/deletedadjustment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -84,6 +85,13 @@ bool AdjustmentSave::run()
     }
     if (attempt.unanswered)
         return settlePending(true) == PendingSave::Step::Stored;
+    // Another clerk deleted the adjustment: what was typed stays, to be
+    // stored as a new adjustment.
+    if (DeletedAdjustment deleted(e); !attempt.refused && deleted.isGone()) {
+        ui::msgBox(DeletedAdjustment::message());
+        deleted.keepAsNew();
+        return false;
+    }
     return refusals().stop(attempt.refused);
 }
 

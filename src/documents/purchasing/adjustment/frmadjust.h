@@ -114,6 +114,7 @@ protected:
 
 private:
     friend class AdjustmentSave;
+    friend class DeletedAdjustment;
     void buildWindow();
     void buildHeader();
     void buildBottom();

@@ -10,6 +10,7 @@
 #include "core/values/lookups.h"
 #include "core/windows/screenfit.h"
 #include "core/windows/waitcursor.h"
+#include "db/storednumber.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
 #include "documents/purchasing/adjustment/adjustmentitemquery.h"
@@ -35,35 +36,54 @@ namespace frmadjustload_detail {
         { 1, "ReceiverNomer" }, { 3, "Date" }, { 13, "Total" }, { 21, "Statement" },
     };
 
+    // How a column's figures are shown: at a quantity's places or the
+    // company's price places; text as it is.
+    enum class Figure { None, Quantity, Price };
+
     // The grid's columns: field, caption, width in twips, hidden, locked,
-    // right-aligned, price format.
+    // right-aligned, figure.
     struct AdjustmentColumn
     {
         const char *field;
         const char *caption;
         int width;
-        bool hidden, locked, right, price;
+        bool hidden, locked, right;
+        Figure figure;
     };
 
     const AdjustmentColumn kCountColumns[] = {
-        { "ProductKey", "", 0, true, true, false, false },
-        { "FullName", "Item", 1500, false, true, false, false },
-        { "InvDescription", "Description", 2200, false, true, false, false },
-        { "On_Hand", "On Hand", 1200, false, true, true, false },
-        { "NewQuantity", "New Quantity", 1200, false, false, true, false },
-        { "Difference", "Difference", 1200, false, true, true, false },
-        { "YourCost", "Cost", 1200, false, false, true, true },
-        { "ProdType", "", 0, true, true, false, false },
+        { "ProductKey", "", 0, true, true, false, Figure::None },
+        { "FullName", "Item", 1500, false, true, false, Figure::None },
+        { "InvDescription", "Description", 2200, false, true, false, Figure::None },
+        { "On_Hand", "On Hand", 1200, false, true, true, Figure::Quantity },
+        { "NewQuantity", "New Quantity", 1200, false, false, true, Figure::Quantity },
+        { "Difference", "Difference", 1200, false, true, true, Figure::Quantity },
+        { "YourCost", "Cost", 1200, false, false, true, Figure::Price },
+        { "ProdType", "", 0, true, true, false, Figure::None },
     };
 
     const AdjustmentColumn kStoredColumns[] = {
-        { "ProductKey", "", 0, true, true, false, false },
-        { "FullName", "Item", 1500, false, true, false, false },
-        { "InvDescription", "Description", 2200, false, true, false, false },
-        { "Difference", "Difference", 1200, false, false, true, false },
-        { "YourCost", "Cost", 1200, false, true, true, true },
-        { "ProdType", "", 0, true, true, false, false },
+        { "ProductKey", "", 0, true, true, false, Figure::None },
+        { "FullName", "Item", 1500, false, true, false, Figure::None },
+        { "InvDescription", "Description", 2200, false, true, false, Figure::None },
+        { "Difference", "Difference", 1200, false, false, true, Figure::Quantity },
+        { "YourCost", "Cost", 1200, false, true, true, Figure::Price },
+        { "ProdType", "", 0, true, true, false, Figure::None },
     };
+
+    QString formatOf(Figure figure)
+    {
+        switch (figure) {
+        case Figure::Quantity:
+            // Up to the places a quantity is stored with, none shown when it has none.
+            return QStringLiteral("#0.") + QString(schema::StoredNumber::kRatePlaces, QLatin1Char('#'));
+        case Figure::Price:
+            return Module1::gPriceFormat;
+        case Figure::None:
+            break;
+        }
+        return {};
+    }
 
     // The placement's values in twips and their defaults.
     const std::pair<const char *, int> kPlacement[] = {
@@ -326,8 +346,7 @@ void frmAdjust::setGridColumns()
             settings.locked = c.locked;
             if (c.right)
                 settings.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            if (c.price)
-                settings.numberFormat = Module1::gPriceFormat;
+            settings.numberFormat = formatOf(c.figure);
             m_rows->setColumnSettings(column, settings);
         }
     };

@@ -58,7 +58,7 @@ TEST_F(SalesSaveDbTest, RefusalsWriteNothing)
           "You must enter a Estimate Number", nullptr, "txtFields(1)" },
         // An invoice and a sales receipt share one number space.
         { "SaleReceipt", [](DocumentEditor &e) { e.setHeader(QStringLiteral("InvNomer"), QStringLiteral("X1")); },
-          "Sorry, but this Invoice  Number already exists.\r Try to use a different Number.", "Number",
+          "Sorry, but this Invoice Number already exists.\r Try to use a different Number.", "Number",
           "txtFields(1)" },
         { "Invoice", [](DocumentEditor &e) {
               // Typed, as a user would: the totals leave typed text alone.
@@ -452,7 +452,7 @@ TEST_F(SalesSaveDbTest, SecondEditorWithTheSameNumberIsRefused)
     save(*second);
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.messages().first().prompt,
-              QStringLiteral("Sorry, but this Invoice  Number already exists.\r Try to use a different Number."));
+              QStringLiteral("Sorry, but this Invoice Number already exists.\r Try to use a different Number."));
     EXPECT_EQ(count(QStringLiteral("Invoice")), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail")), QStringList { QStringLiteral("first's") });
     EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Unlisted'")), 0);

@@ -111,6 +111,41 @@ TEST_F(AdjustmentDbTest, EachCountStoresItsDifferenceAtTheItemsCost)
     EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
 }
 
+// A count with a decimal place against a stock of 15: the grid shows each
+// figure at its places (not the doubles' -2.9000000000000004), and the
+// difference is stored as shown.
+TEST_F(AdjustmentDbTest, ACountWithPlacesShowsAndStoresItsDifferenceAtItsPlaces)
+{
+    const std::int64_t item = addItem(QStringLiteral("W"), 2.5);
+    receive(item, 15);
+    auto window = open();
+    const QString number = window->txtFields[1]->text();
+    ASSERT_TRUE(type(*window, QStringLiteral("W"), "NewQuantity", QStringLiteral("12.1")));
+    tiz::grid::RecordsetModel *model = window->grid()->recordsetModel();
+    const int row = rowOf(*window, QStringLiteral("W"));
+    const auto shown = [&](const char *column) {
+        return model->data(model->index(row, model->columnOf(QLatin1String(column))), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("On_Hand"), QStringLiteral("15"));
+    EXPECT_EQ(shown("NewQuantity"), QStringLiteral("12.1"));
+    EXPECT_EQ(shown("Difference"), QStringLiteral("-2.9"));
+    EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), -7.25);
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const QStringList rows = storedRows(number);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 1, 1), QStringLiteral("-2.9"));
+    EXPECT_DOUBLE_EQ(rows[0].section(QLatin1Char('|'), 5, 5).toDouble(), -7.25);
+
+    // Reopened, the stored difference shows as it was stored.
+    auto stored = open(window->pbReceiverKey);
+    tiz::grid::RecordsetModel *storedModel = stored->grid()->recordsetModel();
+    EXPECT_EQ(storedModel
+                  ->data(storedModel->index(rowOf(*stored, QStringLiteral("W")), storedModel->columnOf(QStringLiteral("Difference"))),
+                         Qt::DisplayRole)
+                  .toString(),
+              QStringLiteral("-2.9"));
+}
+
 // The counted figure is the stock views' figure: voided rows, the arrivals
 // and departures of transfers and the items' stock flags count as they do
 // there. A voided receipt of 10 counted as 0 leaves nothing to adjust.

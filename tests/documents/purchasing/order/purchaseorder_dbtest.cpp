@@ -434,7 +434,7 @@ TEST_F(PurchaseOrderDbTest, RefusalsWriteNothing)
         { [](DocumentEditor &e) { e.txtCustomNomer->clear(); }, "You must enter a  Vendor name", nullptr,
           "txtFields(1)" },
         { [](DocumentEditor &e) { e.setHeader(QStringLiteral("POrdNomer"), QStringLiteral("P1")); },
-          "Sorry, but this POrder  Number already exists.\r Try to use a different Number.", "POrder Number",
+          "Sorry, but this POrder Number already exists.\r Try to use a different Number.", "POrder Number",
           "txtFields(1)" },
         { [](DocumentEditor &e) {
               e.txtFields[11]->selectAll();
