@@ -275,6 +275,39 @@ TEST_F(NumbersRiseDbTest, APaymentWindowProposesANumberPastTheStoredOnes)
     EXPECT_EQ(lastNumber(kPayments[0]), QStringLiteral("0000598"));
 }
 
+// Two clerks' windows of a kind proposed the same number; the second to
+// save is told the number drawn in the kind's own words.
+TEST_F(NumbersRiseDbTest, TheNumberDrawnIsToldInTheKindsOwnWords)
+{
+    const struct
+    {
+        const char *kind;
+        const char *party;
+        const char *noun;
+    } cases[] = {
+        { "Order", "Customer", "sales order" },
+        { "POrder", "Vendor", "purchase order" },
+        { "SaleReceipt", "Customer", "sales receipt" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t party = QLatin1String(c.party) == QLatin1String("Vendor") ? vera : carla;
+        auto mine = newDocument(QString::fromLatin1(c.kind), party);
+        auto theirs = newDocument(QString::fromLatin1(c.kind), party, otherClerk.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        theirs->cmdUpdate_Click();
+        ASSERT_FALSE(theirs->pbNew) << responder.lastPrompt().toStdString();
+        const int told = responder.messages().size();
+        mine->cmdUpdate_Click();
+        ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+        ASSERT_EQ(responder.messages().size(), told + 1);
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was "
+                                                         "stored as number %3.")
+                                              .arg(proposed, QLatin1String(c.noun), mine->pbInvNomer.trimmed()));
+    }
+}
+
 // A purchase order whose vendor another clerk deleted says "purchase
 // order" in its refusal.
 TEST_F(NumbersRiseDbTest, APurchaseOrderForADeletedVendorIsNamedInWords)
