@@ -120,6 +120,16 @@ TEST_F(RecordDeleterDb, EachReferringTableBlocksTheDelete)
             },
             "You can not delete this Location. You should at first delete Item Receipts:\r\n Item "
             "Receipt # R-9\r\n" },
+        // An invoice with three lines at the location, another with one:
+        // each invoice is listed once.
+        { "Warehouse",
+            [](RecordDeleterDb &t, qint64 k) {
+                for (const char *number : { "0000017", "0000017", "0000018", "0000017" })
+                    t.run("INSERT INTO InvoiceDetail (InvNomer, Warehouse) VALUES (?, ?)",
+                        { Value(QString::fromLatin1(number)), Value(k) });
+            },
+            "You can not delete this Location. You should at first delete Invoices:\r\n Invoice # "
+            "0000017\r\n Invoice # 0000018\r\n" },
         { "PaymentTerms",
             [](RecordDeleterDb &t, qint64 k) {
                 t.run("INSERT INTO SOrder (InvNomer, TermPkey) VALUES ('S-1', ?)", { Value(k) });

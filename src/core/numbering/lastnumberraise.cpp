@@ -5,27 +5,59 @@
 
 namespace tiz::numbering {
 
+namespace {
+
+    // The conditions on one number text `text` (an SQL expression) of a
+    // series `seriesLength` long: whether it is of the saved number's series
+    // (the text before is that series, bound next, and the rest is digits or
+    // nothing), and its count (the rest, leading zeros aside).
+    struct SeriesTerms
+    {
+        const tiz::db::Dialect &dialect;
+        qsizetype seriesLength;
+
+        QString rest(const QString &text) const { return QStringLiteral("SUBSTR(%1, %2)").arg(text).arg(seriesLength + 1); }
+        QString count(const QString &text) const { return QStringLiteral("LTRIM(%1, '0')").arg(rest(text)); }
+        QString inSeries(const QString &text) const
+        {
+            return QStringLiteral("%1 IS NOT NULL AND %1 <> '' AND LENGTH(%1) >= %2 AND LOWER(SUBSTR(%1, 1, %2)) = ?"
+                                  " AND (%3 = '' OR %4)")
+                .arg(text)
+                .arg(seriesLength)
+                .arg(rest(text), dialect.isDigitsOnly(rest(text)));
+        }
+    };
+
+}  // namespace
+
 tiz::db::BatchStep LastNumberRaise::update(const tiz::db::Dialect &dialect, const QString &column,
-                                           const QString &number)
+                                           const QString &number, const NumberedColumn &stored)
 {
     // What is recorded is split where the saved number's count starts: it
     // is of the same series when the text before is the saved number's
     // series and the rest is digits (or nothing); their counts compare by
     // length, then digit by digit, leading zeros aside.
     const NumberParts saved = NumberParts::of(number);
-    const qsizetype seriesLength = saved.series.size();
+    const SeriesTerms terms{ dialect, saved.series.size() };
     const QString recorded = QStringLiteral("TRIM(CAST(%1 AS TEXT))").arg(column);
-    const QString rest = QStringLiteral("SUBSTR(%1, %2)").arg(recorded).arg(seriesLength + 1);
-    const QString count = QStringLiteral("LTRIM(%1, '0')").arg(rest);
-    const QString keeps
-        = QStringLiteral("%1 IS NOT NULL AND %2 <> '' AND LENGTH(%2) >= %3 AND LOWER(SUBSTR(%2, 1, %3)) = ?"
-                         " AND (%4 = '' OR %5) AND (LENGTH(%6) > %7 OR (LENGTH(%6) = %7 AND %6 >= ?))")
-              .arg(column, recorded)
-              .arg(seriesLength)
-              .arg(rest, dialect.isDigitsOnly(rest), count)
-              .arg(saved.count.size());
-    return { QStringLiteral("UPDATE LastNum SET %1 = CASE WHEN %2 THEN %1 ELSE ? END").arg(column, keeps),
-             { saved.series.toLower(), saved.count, number } };
+    const QString count = terms.count(recorded);
+    const QString atLeast = QStringLiteral("LENGTH(%1) > %2 OR (LENGTH(%1) = %2 AND %1 >= ?)")
+                                .arg(count)
+                                .arg(saved.count.size());
+    // A number of another series starts that series, at the highest number
+    // stored in it: a series taken up again never counts from below what it
+    // holds. Only then are the stored numbers read.
+    const QString candidate = QStringLiteral("s.n");
+    const QString highestInSeries
+        = dialect.limit(QStringLiteral("SELECT %1 FROM (SELECT TRIM(CAST(%2 AS TEXT)) AS n FROM %3 UNION ALL "
+                                       "SELECT CAST(? AS TEXT)) s WHERE %4 ORDER BY LENGTH(%5) DESC, %5 DESC")
+                            .arg(candidate, stored.numberColumn, stored.table, terms.inSeries(candidate),
+                                 terms.count(candidate)),
+                        1);
+    const QString series = saved.series.toLower();
+    return { QStringLiteral("UPDATE LastNum SET %1 = CASE WHEN %2 THEN CASE WHEN %3 THEN %1 ELSE ? END ELSE (%4) END")
+                 .arg(column, terms.inSeries(recorded), atLeast, highestInSeries),
+             { series, saved.count, number, number, series } };
 }
 
 }  // namespace tiz::numbering

@@ -10,14 +10,25 @@ class Dialect;
 
 namespace tiz::numbering {
 
+// The table and column a kind's numbers are stored in.
+struct NumberedColumn
+{
+    QString table;
+    QString numberColumn;
+};
+
 // The write of a number saved to its column of LastNum: the column keeps
 // what it holds unless the number ranks above it (numberorder.h), decided
 // in the one UPDATE, so two clerks' saves in any order leave the higher
-// number and a lower one saved late never takes the record back.
+// number and a lower one saved late never takes the record back. A number
+// of another series than the one recorded records the highest number
+// `stored` holds in that series (the saved one at least), so the counter
+// of a series never falls below a number stored in it.
 class LastNumberRaise
 {
 public:
-    static tiz::db::BatchStep update(const tiz::db::Dialect &dialect, const QString &column, const QString &number);
+    static tiz::db::BatchStep update(const tiz::db::Dialect &dialect, const QString &column, const QString &number,
+                                     const NumberedColumn &stored);
 };
 
 }  // namespace tiz::numbering

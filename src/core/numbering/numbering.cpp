@@ -355,6 +355,16 @@ std::optional<QString> NextNumberPast(tiz::db::Connection &connection, NumberGen
     return generator(connection);
 }
 
+std::optional<QString> NextPaymentNumber(tiz::db::Connection &connection, bool toVendors)
+{
+    return nextRecorded(connection, toVendors ? kPaymentToVendor : kPayment);
+}
+
+tiz::db::BatchStep PaymentNumberRead()
+{
+    return LastNumRead();
+}
+
 std::optional<QString> NextPaymentNumberPast(tiz::db::Connection &connection, bool toVendors, const QString &taken)
 {
     return nextRecorded(connection, toVendors ? kPaymentToVendor : kPayment, nullptr, {}, taken);

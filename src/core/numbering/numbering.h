@@ -54,6 +54,13 @@ std::optional<QString> NextVendorNumber(tiz::db::Connection &connection);
 std::optional<QString> NextCustomerNumber(tiz::db::Connection &connection);
 std::optional<QString> NextProductCode(tiz::db::Connection &connection);
 
+// A new customer payment's number (or a payment to vendors'), padded: the
+// successor of the number recorded, or the lowest free number past it when
+// that is stored.
+std::optional<QString> NextPaymentNumber(tiz::db::Connection &connection, bool toVendors);
+// The query NextPaymentNumber starts with, to be read ahead with others.
+tiz::db::BatchStep PaymentNumberRead();
+
 // The number to draw when `taken`, proposed by `generator`, proved stored
 // meanwhile: the generator's search from past the higher of `taken` and the
 // number recorded, so draw after draw rises and never comes back to one

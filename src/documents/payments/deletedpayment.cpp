@@ -1,5 +1,7 @@
 #include "documents/payments/deletedpayment.h"
 
+#include "core/values/fieldvalues.h"
+
 #include "core/values/numericconversion.h"
 #include "documents/frame/save/typedrecord.h"
 #include "documents/payments/payment.h"
@@ -68,6 +70,9 @@ bool DeletedPayment::keepAsNew()
         return false;
     e.mbTrackChanges = false;
     typed.putBack([&e](const QString &column, const tiz::Value &value) { return e.setHeader(column, value); }, e.rsD);
+    // The number kept is the program's now: should another clerk take it
+    // before the next save, that save draws the next one.
+    e.m_proposedNumber = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText().trimmed();
     e.showChoices();
     e.txtCustomNomer->setText(party);
     e.txtCompanyName->setText(company);

@@ -172,7 +172,7 @@ void Payment::readAheadRows(const PaymentReads &reads)
 
 db::BatchStep Payment::lastNumberRead() const
 {
-    return { QStringLiteral("select %1 from LastNum").arg(QLatin1String(m_kind->side->lastNumColumn)), {} };
+    return Module1::PaymentNumberRead();
 }
 
 void Payment::applySide()
@@ -276,15 +276,13 @@ void Payment::proposeNumber()
     m_proposedNumber.clear();
     if (!pbNew)
         return;
-    const db::BatchStep read = lastNumberRead();
-    db::Statement last = m_connection.prepare(read.sql);
-    if (!last.isValid() || !last.exec())
+    // Past what is stored: a number the register or an import stored
+    // without the window knowing is not proposed.
+    const std::optional<QString> number = Module1::NextPaymentNumber(m_connection, m_kind->side->vendor);
+    if (!number)
         paymentload_detail::raiseFrom(m_connection);
-    if (last.next()) {
-        m_proposedNumber = Module1::NextNumber(last.value(0));
-        setHeader(QStringLiteral("PaymentNomer"), m_proposedNumber);
-    } else if (last.failed())
-        paymentload_detail::raiseFrom(m_connection);
+    m_proposedNumber = *number;
+    setHeader(QStringLiteral("PaymentNomer"), m_proposedNumber);
     const tiz::Value today(ui::clock().now().date());
     setHeader(QStringLiteral("DatePaid"), today);
     setHeader(QStringLiteral("Date"), today);

@@ -80,8 +80,10 @@ bool PaymentSave::run()
         const tiz::Value stampedEdit = e.header(QStringLiteral("DateEdit"));
         e.pbPaymentNomer = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
         if (store(attempt.key, attempt.refused)) {
-            takeStored(attempt.key);
+            // The number drawn is told before the read-back, which may find
+            // the payment deleted already: what happened is told in its order.
             tellDrawn();
+            takeStored(attempt.key);
             return true;
         }
         attempt.unanswered
@@ -95,8 +97,7 @@ bool PaymentSave::run()
     // made again, as the clerk pressed it.
     if (attempt.refused && drawAgain(e.pbPaymentNomer))
         return run();
-    m_takenProposal.clear();
-    m_numbersTaken.clear();
+    m_draws.clear();
     // Another clerk deleted the payment: what was typed stays, to be stored
     // as a new payment.
     if (DeletedPayment deleted(e); !attempt.refused && deleted.isGone()) {
@@ -162,10 +163,8 @@ bool PaymentSave::numberFree()
         number = e.m_proposedNumber.trimmed();
         taken = numbers.takenByOther(number, ownKey);
     }
-    if (!taken || *taken) {
-        m_takenProposal.clear();
-        m_numbersTaken.clear();
-    }
+    if (!taken || *taken)
+        m_draws.clear();
     return refusals().numberFree(taken);
 }
 
@@ -177,15 +176,14 @@ bool PaymentSave::numberFree()
 bool PaymentSave::drawAgain(const QString &taken)
 {
     Payment &e = m_editor;
-    if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
+    if (!e.pbNew)
         return false;
-    m_numbersTaken << taken.trimmed();
-    const std::optional<QString> drawn = Module1::NextPaymentNumberPast(e.connection(), e.side()->vendor, taken.trimmed());
-    if (!drawn || drawn->trimmed().isEmpty() || m_numbersTaken.contains(drawn->trimmed()))
+    const std::optional<QString> drawn = m_draws.drawPast(taken, e.m_proposedNumber, [&e](const QString &past) {
+        return Module1::NextPaymentNumberPast(e.connection(), e.side()->vendor, past);
+    });
+    if (!drawn)
         return false;
     const QString next = *drawn;
-    if (m_takenProposal.isEmpty())
-        m_takenProposal = taken.trimmed();
     e.setHeader(QStringLiteral("PaymentNomer"), next);
     e.txtFields[1]->setText(next);
     e.m_proposedNumber = next;
@@ -197,13 +195,9 @@ bool PaymentSave::drawAgain(const QString &taken)
 // number stored.
 void PaymentSave::tellDrawn()
 {
-    m_numbersTaken.clear();
-    if (m_takenProposal.isEmpty())
-        return;
-    ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this payment was stored as number %2.")
-                   .arg(m_takenProposal, m_editor.pbPaymentNomer.trimmed()),
-               ui::vbOKOnly | ui::vbInformation);
-    m_takenProposal.clear();
+    const QString drawn = m_draws.storedMessage(QStringLiteral("payment"), m_editor.pbPaymentNomer);
+    if (!drawn.isEmpty())
+        ui::msgBox(drawn, ui::vbOKOnly | ui::vbInformation);
 }
 
 SaveRefusals PaymentSave::refusals() const

@@ -2,6 +2,7 @@
 
 #include "core/balances/applieddocuments.h"
 #include "core/balances/namedrows.h"
+#include "documents/frame/save/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 
@@ -48,11 +49,8 @@ private:
     Payment &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.
     PendingSave m_pending;
-    // A proposed number another clerk took: the first one, told once the
-    // payment is stored under the one drawn instead.
-    QString m_takenProposal;
-    // The proposed numbers found taken at this press.
-    QStringList m_numbersTaken;
+    // The numbers drawn at this press, told once the payment is stored.
+    NumberDraws m_draws;
 };
 
 }  // namespace tiz::documents

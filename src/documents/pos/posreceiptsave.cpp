@@ -146,7 +146,8 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
     writes.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), QStringLiteral("PaymentNomer"),
-                                                        ahead->paymentNumber));
+                                                        ahead->paymentNumber,
+                                                        { QStringLiteral("Payment"), QStringLiteral("PaymentNomer") }));
     writes.push_back(headerWrite(number, ahead->invoiceKey, header, totals));
     addLineWrites(writes, number, header.warehouse, lines);
     const size_t paymentStep = writes.size();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLocale>
 
 namespace tiz::previousdb {
 
@@ -76,6 +77,28 @@ QString leftOutRows(const QStringList &rows)
     return text;
 }
 
+// An opening receipt posted by an earlier import holds the stock already: a
+// second one adds it again, so it is posted only when the user asks for it
+// knowing that. False (shown) after a failed look-up.
+bool postAnotherOpeningReceipt(db::Connection &destination)
+{
+    const std::optional<std::optional<PostedOpeningReceipt>> posted = OpeningReceipt::postedBefore(destination);
+    if (!posted) {
+        showFailure(QStringLiteral("Receiver: ") + reasonOf(destination));
+        return false;
+    }
+    if (!*posted)
+        return true;
+    const QString date = QLocale().toString((*posted)->date, QLocale::ShortFormat);
+    return tiz::ui::msgBox(QStringLiteral("An opening receipt was posted already: item receipt number %1 of %2 "
+                                          "holds the 'On Hand' amounts of an earlier import. Another one adds "
+                                          "them to the stock again. Do you want to post another one?")
+                               .arg((*posted)->number, date),
+                           tiz::ui::vbYesNo | tiz::ui::vbDefaultButton2 | tiz::ui::vbExclamation,
+                           QStringLiteral("On Hand amounts"))
+           == tiz::ui::vbYes;
+}
+
 } // namespace masterdataimport_detail
 
 using masterdataimport_detail::showFailure;
@@ -121,7 +144,8 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
     if (Module1::AskYesNo(
             QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
                            "receiving item receipt with 'On Hand' amounts?"),
-            QStringLiteral("On Hand amounts"))) {
+            QStringLiteral("On Hand amounts"))
+        && masterdataimport_detail::postAnotherOpeningReceipt(destination)) {
         Module1::WaitCursor hourglass;
         QCoreApplication::processEvents();
         QString error;

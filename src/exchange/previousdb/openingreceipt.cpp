@@ -2,11 +2,14 @@
 
 #include "core/balances/balancekeeper.h"
 #include "core/connection/companysettings.h"
+#include "core/numbering/lastnumberraise.h"
 #include "core/numbering/numbering.h"
 #include "core/values/lookups.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
 #include <vector>
@@ -55,14 +58,40 @@ core::Money lineAmount(double quantity, double cost)
         Module1::gAmountDecimals);
 }
 
+// The group the opening receipt is filed under, by which a later run
+// finds it.
+QString kOpeningKeyCode()
+{
+    return QStringLiteral("Initial receiving");
+}
+
 } // namespace openingreceipt_detail
 
 using openingreceipt_detail::errorOf;
+using openingreceipt_detail::kOpeningKeyCode;
 using openingreceipt_detail::ReceiptLine;
 
 OpeningReceipt::OpeningReceipt(db::Connection &source, db::Connection &destination)
     : m_source(source), m_destination(destination)
 {
+}
+
+std::optional<std::optional<PostedOpeningReceipt>> OpeningReceipt::postedBefore(db::Connection &destination)
+{
+    db::Statement found = destination.prepare(
+        destination.dialect().limit(QStringLiteral("SELECT ReceiverNomer, Date FROM Receiver WHERE KeyCode = ? "
+                                                   "ORDER BY ReceiverKey DESC"),
+                                    1),
+        db::Connection::StatementUse::Once);
+    if (!found.isValid() || !found.exec({ Value(kOpeningKeyCode()) }))
+        return std::nullopt;
+    std::optional<PostedOpeningReceipt> posted;
+    if (found.next())
+        posted = PostedOpeningReceipt{ found.value(0).isEmptyOrNull() ? QString() : found.value(0).toText().trimmed(),
+                                       found.value(1).toDateTime().date() };
+    if (found.failed())
+        return std::nullopt;
+    return posted;
 }
 
 std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QString *error)
@@ -162,7 +191,7 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
         db::Connection::StatementUse::Once);
     if (!header.isValid()
         || !header.exec({ Value(today), Value(today), Value(result.number),
-            Value(QStringLiteral("Initial receiving")), Value(result.total), Value(result.total) })
+            Value(kOpeningKeyCode()), Value(result.total), Value(result.total) })
         || !header.next())
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     // Its balance due is kept as every receipt's: its total, nothing paid yet.
@@ -171,6 +200,12 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
     header = db::Statement(); // read to its end before the next statement
     if (!keeper.store(m_destination))
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    // The next receipt follows this one.
+    const db::BatchStep raise = numbering::LastNumberRaise::update(
+        m_destination.dialect(), QStringLiteral("ReceiverNomer"), result.number,
+        { QStringLiteral("Receiver"), QStringLiteral("ReceiverNomer") });
+    if (!m_destination.execute(raise.sql, raise.values))
+        return fail(QStringLiteral("LastNum: ") + errorOf(m_destination));
     if (!transaction.commit())
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     return result;

@@ -18,6 +18,13 @@ struct OpeningReceiptResult
     double total = 0;
 };
 
+// An opening receipt an earlier import posted.
+struct PostedOpeningReceipt
+{
+    QString number;
+    QDate date;
+};
+
 // Posts the stock a previous database holds per location as one item
 // receipt ("Initial receiving") in the open database: one line per item and
 // location whose received minus sold quantity is not 0, on the item and the
@@ -29,7 +36,12 @@ public:
     OpeningReceipt(db::Connection &source, db::Connection &destination);
 
     // No value after a failure, with the reason in *error and nothing written.
+    // The receipt's number is recorded as the last receipt number used.
     std::optional<OpeningReceiptResult> post(const QDate &today, QString *error);
+
+    // The latest opening receipt posted here (none: no value inside);
+    // no value at all after a failure (the connection's errors tell why).
+    static std::optional<std::optional<PostedOpeningReceipt>> postedBefore(db::Connection &destination);
 
 private:
     db::Connection &m_source;

@@ -3,6 +3,7 @@
 #include "core/balances/balancekeeper.h"
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
+#include "core/numbering/importednumbers.h"
 #include "db/storednumber.h"
 #include "exchange/previousdb/sourcekeylookups.h"
 #include "exchange/sibling/mdbsource.h"
@@ -90,6 +91,35 @@ bool fitsColumn(const Value &value, const db::ColumnInfo &column)
     return !value.isText() || column.definedSize <= 0 || value.toText().size() <= column.definedSize;
 }
 
+// The copied documents whose numbers a counter of LastNum follows. Of the
+// invoices only those of kind 0: sales receipts, work orders and transfers
+// are numbered by prefixes of their own, which no counter records.
+struct CountedNumbers
+{
+    const char *table;
+    const char *numberColumn;
+    const char *lastNumColumn;
+    bool plainInvoicesOnly;
+};
+
+constexpr CountedNumbers kCountedNumbers[] = {
+    { "SOrder", "InvNomer", "SOrdNomer", false },
+    { "Invoice", "InvNomer", "InvNomer", true },
+    { "POrder", "POrdNomer", "POrdNomer", false },
+    { "Receiver", "ReceiverNomer", "ReceiverNomer", false },
+    { "PaymentVen", "PaymentNomer", "PayVenNomer", false },
+    { "Payment", "PaymentNomer", "PaymentNomer", false },
+};
+
+// The value a copied row wrote to `column`; Null when the map has none.
+Value writtenTo(const TableMap &map, const std::vector<Value> &written, const char *column)
+{
+    for (size_t c = 0; c < map.columns.size(); ++c)
+        if (qstricmp(map.columns[c].destination, column) == 0)
+            return written[c];
+    return Value::null();
+}
+
 } // namespace siblingcopy_detail
 
 using namespace siblingcopy_detail;
@@ -129,7 +159,28 @@ bool SiblingCopy::copyAll(QString *error, const std::function<void()> &step)
         *error = QStringLiteral("Balance due: %1").arg(lastError(m_destination));
         return false;
     }
+    // The next document of each kind follows the copied ones.
+    if (!m_numbers.raiseCounters(m_destination)) {
+        *error = QStringLiteral("LastNum: %1").arg(lastError(m_destination));
+        return false;
+    }
     return true;
+}
+
+void SiblingCopy::noteNumber(const TableMap &map, const std::vector<Value> &written)
+{
+    for (const CountedNumbers &counted : kCountedNumbers) {
+        if (qstricmp(map.table, counted.table) != 0)
+            continue;
+        if (counted.plainInvoicesOnly && wholeNumber(writtenTo(map, written, "TxnType")) != 0)
+            return;
+        const Value number = writtenTo(map, written, counted.numberColumn);
+        if (!number.isEmptyOrNull())
+            m_numbers.add(QString::fromLatin1(counted.lastNumColumn),
+                          { QString::fromLatin1(counted.table), QString::fromLatin1(counted.numberColumn) },
+                          number.toText());
+        return;
+    }
 }
 
 bool SiblingCopy::copyCompany(QString *error)
@@ -506,6 +557,7 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
             *error = rowName(table, data, r, map.sourceKey) + QStringLiteral(": ") + problem;
             return false;
         }
+        noteNumber(map, written);
     }
     return true;
 }

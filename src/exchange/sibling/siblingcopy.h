@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbering/importednumbers.h"
 #include "exchange/sibling/siblingmaps.h"
 #include "platform/db/value.h"
 
@@ -58,6 +59,8 @@ private:
     bool checkSourceColumns(const TableMap &map, const MdbTableData &data, QString *error) const;
     bool prepareInserts(const TableMap &map, const QString &table, db::Statement &insertAll,
                         db::Statement &insertSome, QString *error);
+    // A copied row of a numbered kind: its number, for the kind's counter.
+    void noteNumber(const TableMap &map, const std::vector<Value> &written);
     static void locateSourceColumns(const TableMap &map, const MdbTableData &data, std::vector<int> &sourceIndex,
                                     std::vector<int> &sameAsIndex);
 
@@ -67,6 +70,7 @@ private:
     QHash<quint64, std::int64_t> m_translated; // lookup and source key -> key here
     QHash<QString, std::int64_t> m_named;      // "terms:name" -> key here
     QHash<std::int64_t, std::int64_t> m_orderLines; // source order line -> line here
+    numbering::ImportedNumbers m_numbers;           // the numbers copied, for the counters
 };
 
 // The number and full name of a copied vendor or customer: the number, a

@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <QSet>
+
 namespace tiz::lists {
 
 std::optional<QString> referringRows(db::Connection &connection, const QString &sql,
@@ -14,9 +16,17 @@ std::optional<QString> referringRows(db::Connection &connection, const QString &
     db::Statement query = connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec(values))
         return std::nullopt;
+    // A document found on several of its lines is listed once, where its
+    // first line comes.
     QString entries;
-    while (query.next())
-        entries += entry(query);
+    QSet<QString> listed;
+    while (query.next()) {
+        const QString text = entry(query);
+        if (!listed.contains(text)) {
+            listed.insert(text);
+            entries += text;
+        }
+    }
     if (query.failed())
         return std::nullopt;
     return entries;

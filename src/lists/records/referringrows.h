@@ -15,7 +15,8 @@ class Statement;
 namespace tiz::lists {
 
 // The rows that keep a record from being deleted, one entry each as the
-// refusal lists them: the query has the record's key bound to every '?'.
+// refusal lists them, an entry given by several rows (a document's lines)
+// once: the query has the record's key bound to every '?'.
 // Empty when none refer to it; nullopt when the query failed (the
 // connection's errors say why).
 std::optional<QString> referringRows(db::Connection &connection, const QString &sql,

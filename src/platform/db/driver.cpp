@@ -78,11 +78,17 @@ bool Driver::runBatch(std::vector<BatchStep> &steps)
         for (int i = 0; i < step.values.size(); ++i)
             if (!statement.bind(i, step.values.at(i)))
                 return false;
-        if (!statement.exec())
+        // The step whose failure stops the batch counts -1 rows, so a
+        // caller can tell which of its statements failed.
+        if (!statement.exec()) {
+            step.rowsAffected = -1;
             return false;
+        }
         keepReturnedRows(statement, step);
-        if (statement.failed())
+        if (statement.failed()) {
+            step.rowsAffected = -1;
             return false;
+        }
         step.rowsAffected = statement.rowsAffected();
     }
     return true;

@@ -47,6 +47,22 @@ const QString &numbersInUseSentence()
                                                "they were not free in time.");
     return text;
 }
+const QString &heldBeginning()
+{
+    static const QString text = QStringLiteral("Another clerk is saving a document and holds ");
+    return text;
+}
+const QString &heldEnding()
+{
+    static const QString text = QStringLiteral("; it was not free in time.");
+    return text;
+}
+// The engine's words after the general sentence of a held row, if any.
+QString engineWordsOf(const QString &dataInUseText)
+{
+    const QString general = dataInUseSentence() + inUseEnding();
+    return dataInUseText.startsWith(general) ? dataInUseText.mid(general.size()) : QString();
+}
 const QString &silentSentence()
 {
     static const QString text = QStringLiteral("The server does not answer.");
@@ -129,9 +145,12 @@ QString FailureMessages::passwordRefused(const QString &engineText)
 
 QString FailureMessages::numbersInUse(const QString &dataInUseText)
 {
-    const QString general = dataInUseSentence() + inUseEnding();
-    const QString engineWords = dataInUseText.startsWith(general) ? dataInUseText.mid(general.size()) : QString();
-    return numbersInUseSentence() + inUseEnding() + engineWords;
+    return numbersInUseSentence() + inUseEnding() + engineWordsOf(dataInUseText);
+}
+
+QString FailureMessages::heldInUse(const QString &held, const QString &dataInUseText)
+{
+    return heldBeginning() + held + heldEnding() + inUseEnding() + engineWordsOf(dataInUseText);
 }
 
 bool FailureMessages::isDataInUse(const ProviderErrors &errors)
@@ -216,7 +235,7 @@ bool FailureMessages::mayTryAgain(const ProviderErrors &errors)
     for (const QString &beginning : repeatableBeginnings())
         if (text.startsWith(beginning))
             return true;
-    return false;
+    return text.startsWith(heldBeginning()) && text.contains(heldEnding() + inUseEnding());
 }
 
 }  // namespace tiz::db

@@ -33,6 +33,9 @@ public:
     // The number lock another clerk's save holds was not freed within the
     // limit: serverDataInUse's `dataInUseText` said of that lock.
     static QString numbersInUse(const QString &dataInUseText);
+    // The same said of what another clerk's save holds (`held`: "an item
+    // of this document"), when that is known.
+    static QString heldInUse(const QString &held, const QString &dataInUseText);
     // Whether the latest failure is serverDataInUse().
     static bool isDataInUse(const ProviderErrors &errors);
     // A commit was sent and its answer never came: whether the work was

@@ -750,9 +750,12 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
         queue.push_back(statement.get());
     countRoundTrip();
     const bool ran = PostgresPipeline(*this).run(queue);
-    if (ran)
-        for (size_t i = 0; i < steps.size(); ++i)
-            steps[i].rowsAffected = statements[first + i]->rowsAffected();
+    // The step whose failure stopped the batch counts -1 rows (as on a
+    // file), so a caller can tell which of its statements failed.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const PostgresStatement &statement = *statements[first + i];
+        steps[i].rowsAffected = statement.failed() ? -1 : ran ? statement.rowsAffected() : 0;
+    }
     watchBatch(steps, ran);
     if (!ran)
         return false;

@@ -20,7 +20,8 @@ protected:
     QString recordOver(const tiz::Value &recorded, const QString &saved)
     {
         run(QStringLiteral("UPDATE LastNum SET PaymentNomer = ?"), { recorded });
-        const tiz::db::BatchStep step = LastNumberRaise::update(db().dialect(), QStringLiteral("PaymentNomer"), saved);
+        const tiz::db::BatchStep step = LastNumberRaise::update(db().dialect(), QStringLiteral("PaymentNomer"), saved,
+                                                                     { QStringLiteral("Payment"), QStringLiteral("PaymentNomer") });
         EXPECT_TRUE(db().execute(step.sql, step.values)) << db().errors().value(0).description.toStdString();
         EXPECT_EQ(db().rowsAffected(), 1);
         return Module1::FieldText(scalar(QStringLiteral("SELECT PaymentNomer FROM LastNum"))).toText();
@@ -67,5 +68,36 @@ TEST_F(LastNumberRaiseTest, TheRecordKeepsTheHigherOfWhatItHoldsAndWhatWasSaved)
         EXPECT_EQ(recordOver(c.recorded, saved), QString::fromLatin1(c.kept));
         // The program's order says the same as the statement.
         EXPECT_EQ(ranksAbove(saved, recorded), QString::fromLatin1(c.kept) == saved && recorded != saved);
+    }
+}
+
+// A series taken up again starts at the highest number stored in it, never
+// below: after "0000501" and a typed "X-7", a typed "0000003" leaves the
+// record at "0000501". Within the series recorded the record rises as
+// above, whatever is stored.
+TEST_F(LastNumberRaiseTest, ANumberOfAnotherSeriesRecordsTheHighestStoredInItsSeries)
+{
+    for (const char *stored : { "0000003", "0000501", "0000017", "X-7", "X-12", "x-9", "X-A3", "501B" })
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Total, PaidAmount) VALUES (?, 1, 1)"),
+            { QString::fromLatin1(stored) });
+    const struct
+    {
+        const char *recorded;
+        const char *saved;
+        const char *kept;
+    } cases[] = {
+        { "X-7", "0000003", "0000501" },
+        { "0000501", "X-7", "X-12" },
+        { "", "0000003", "0000501" },
+        { "0000501", "0000003", "0000501" },
+        { "0000003", "0000004", "0000004" },  // the recorded series rises by the saved number alone
+        { "X-12", "0000900", "0000900" },     // higher than any stored
+        { "0000501", "Y-1", "Y-1" },          // a series nothing is stored in
+        { "0000501", "501B", "501B" },        // no count: the saved number itself
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.recorded) + " <- " + c.saved);
+        EXPECT_EQ(recordOver(tiz::Value(QString::fromLatin1(c.recorded)), QString::fromLatin1(c.saved)),
+                  QString::fromLatin1(c.kept));
     }
 }

@@ -293,6 +293,47 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
         << "the kept document carries what QuickBooks knew of the deleted one";
 }
 
+// An invoice kept as new after the other clerk deleted it, its number then
+// taken by the other clerk's new invoice: the next Save draws the next number
+// at the first press and says so, as for a number the program proposed.
+TEST_F(DeletedMeanwhileDbTest, AKeptDocumentsNumberTakenMeanwhileIsDrawnAgain)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto first = newDocument(QStringLiteral("Invoice"), carla);
+    first->cmdUpdate_Click();
+    ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+    const std::int64_t stored = first->pbInvKey.toLongLong();
+    const QString number = first->pbInvNomer.trimmed();
+    ASSERT_TRUE(first->rsD.setValueAt(0, first->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("Typed")));
+    first->SetChanged(true);
+    ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Invoice"), stored).outcome,
+              DocumentDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    first->cmdUpdate_Click();
+    ASSERT_TRUE(first->pbNew) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(first->txtFields[1]->text().trimmed(), number);
+
+    auto theirs = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    type(theirs->txtFields[1], number);
+    theirs->setHeader(QStringLiteral("InvNomer"), number);
+    theirs->cmdUpdate_Click();
+    ASSERT_FALSE(theirs->pbNew) << responder.lastPrompt().toStdString();
+
+    const int shown = responder.messages().size();
+    first->cmdUpdate_Click();
+    ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+    const QString drawn = first->pbInvNomer.trimmed();
+    EXPECT_NE(drawn, number);
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this invoice was "
+                                                     "stored as number %2.")
+                                          .arg(number, drawn));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { drawn }).toText(),
+              QStringLiteral("Typed"));
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(Module1::FieldText(scalar(QStringLiteral("SELECT InvNomer FROM LastNum"))).toText().trimmed(), drawn);
+}
+
 // A payment open here is deleted from its list by the other clerk: its
 // Save says it was deleted (not the driver's words) and stores nothing yet;
 // the window is kept as a new payment (it used to refuse for good, so what
@@ -446,11 +487,11 @@ TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsKeptAsTypedAndStoredAsN
     }
 }
 
-// The number a kept payment holds counts as typed, as a kept document's
-// does: free, it is stored under it (above); taken by the other clerk
-// before the next Save, that Save is refused as for a typed number (not
-// drawn again) and keeps the window; another number typed, it stores.
-TEST_F(DeletedMeanwhileDbTest, AKeptPaymentsNumberTakenMeanwhileIsRefusedAsATypedOne)
+// The number a kept payment holds is the program's, as a kept document's
+// is: free, it is stored under it (above); taken by the other clerk before
+// the next Save, that Save draws the next number at the first press, stores
+// what was typed under it and says so.
+TEST_F(DeletedMeanwhileDbTest, AKeptPaymentsNumberTakenMeanwhileIsDrawnAgain)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I-1"), carla, 100);
@@ -469,25 +510,24 @@ TEST_F(DeletedMeanwhileDbTest, AKeptPaymentsNumberTakenMeanwhileIsRefusedAsAType
     type(theirs->txtFields[8], QStringLiteral("5"));
     ASSERT_TRUE(theirs->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
 
-    EXPECT_FALSE(editor->cmdUpdate_Click());
-    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Number already exists"))) << responder.lastPrompt().toStdString();
-    EXPECT_TRUE(editor->pbNew);
-    EXPECT_EQ(count(QStringLiteral("Payment")), 1);
-    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { keyValue(invoice) }), 0);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { keyValue(invoice) }).toDouble(),
-                     100);
-
-    type(editor->txtFields[1], number + QStringLiteral("B"));
+    const int shown = responder.messages().size();
     ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Payment WHERE PaymentNomer = ?"), { number + QStringLiteral("B") })
-                  .toText(),
+    const QString drawn = editor->pbPaymentNomer.trimmed();
+    EXPECT_NE(drawn, number);
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this payment was "
+                                                     "stored as number %2.")
+                                          .arg(number, drawn));
+    EXPECT_EQ(count(QStringLiteral("Payment")), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Payment WHERE PaymentNomer = ?"), { drawn }).toText(),
               QStringLiteral("typed memo"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = ? AND InvKey = ?"),
-                            { number + QStringLiteral("B"), keyValue(invoice) })
+                            { drawn, keyValue(invoice) })
                          .toDouble(),
                      30);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { keyValue(invoice) }).toDouble(),
                      70);
+    EXPECT_EQ(Module1::FieldText(scalar(QStringLiteral("SELECT PaymentNomer FROM LastNum"))).toText().trimmed(), drawn);
 }
 
 // The list's Delete on a server that stopped answering, its silence begun

@@ -248,10 +248,10 @@ TEST_F(NumbersRiseDbTest, ADocumentSavedUnderALowerNumberLeavesTheLastNumberUsed
 
 // A company whose last payment number was set back below the payments
 // stored, as saves used to leave it: more numbers are taken past it than
-// any fixed number of draws. The window's proposal is drawn again past
-// every one of them at the first press, the clerk told the number stored;
-// the register's sale passes over them as well.
-TEST_F(NumbersRiseDbTest, APaymentNumberProposedBelowStoredOnesIsDrawnPastThemAtTheFirstPress)
+// any fixed number of draws. The window proposes the first free number past
+// every one of them and stores it at the first press without a word (none
+// was taken meanwhile); the register's sale passes over them as well.
+TEST_F(NumbersRiseDbTest, APaymentWindowProposesANumberPastTheStoredOnes)
 {
     for (const NumberedKind &kind : kPayments) {
         SCOPED_TRACE(kind.kind);
@@ -261,13 +261,11 @@ TEST_F(NumbersRiseDbTest, APaymentNumberProposedBelowStoredOnesIsDrawnPastThemAt
                     .arg(QLatin1String(kind.table)),
                 { QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) });
         auto editor = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
-        ASSERT_EQ(editor->txtFields[1]->text().trimmed(), QStringLiteral("0000588"));
+        ASSERT_EQ(editor->txtFields[1]->text().trimmed(), QStringLiteral("0000597"));
         const int told = responder.messages().size();
         ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
         EXPECT_EQ(editor->pbPaymentNomer.trimmed(), QStringLiteral("0000597"));
-        ASSERT_EQ(responder.messages().size(), told + 1);
-        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number 0000588 was taken by another user meanwhile: this "
-                                                         "payment was stored as number 0000597."));
+        EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
         EXPECT_EQ(lastNumber(kind), QStringLiteral("0000597"));
         EXPECT_EQ(stored(kind, QStringLiteral("0000597")), 1);
     }
@@ -275,6 +273,39 @@ TEST_F(NumbersRiseDbTest, APaymentNumberProposedBelowStoredOnesIsDrawnPastThemAt
     ASSERT_TRUE(registerSale()) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = '0000598' AND KeyCode = 'Cash Sale'")), 1);
     EXPECT_EQ(lastNumber(kPayments[0]), QStringLiteral("0000598"));
+}
+
+// Two clerks' windows of a kind proposed the same number; the second to
+// save is told the number drawn in the kind's own words.
+TEST_F(NumbersRiseDbTest, TheNumberDrawnIsToldInTheKindsOwnWords)
+{
+    const struct
+    {
+        const char *kind;
+        const char *party;
+        const char *noun;
+    } cases[] = {
+        { "Order", "Customer", "sales order" },
+        { "POrder", "Vendor", "purchase order" },
+        { "SaleReceipt", "Customer", "sales receipt" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t party = QLatin1String(c.party) == QLatin1String("Vendor") ? vera : carla;
+        auto mine = newDocument(QString::fromLatin1(c.kind), party);
+        auto theirs = newDocument(QString::fromLatin1(c.kind), party, otherClerk.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        theirs->cmdUpdate_Click();
+        ASSERT_FALSE(theirs->pbNew) << responder.lastPrompt().toStdString();
+        const int told = responder.messages().size();
+        mine->cmdUpdate_Click();
+        ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+        ASSERT_EQ(responder.messages().size(), told + 1);
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was "
+                                                         "stored as number %3.")
+                                              .arg(proposed, QLatin1String(c.noun), mine->pbInvNomer.trimmed()));
+    }
 }
 
 // A purchase order whose vendor another clerk deleted says "purchase
@@ -324,10 +355,11 @@ TEST_F(NumbersRiseDbTest, AnOpenInvoiceDeletedAndItsNumberTakenIsToldDeleted)
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
 }
 
-// The order's payments are offered to the invoice while the question is
+// The order's payments are offered to the invoice; while the question is
 // open another clerk stores the proposed number: the invoice is stored
-// under the one drawn, and the question that counts names that number.
-TEST_F(NumbersRiseDbTest, ThePrepaymentQuestionNamesTheNumberTheInvoiceGets)
+// under the one drawn, the answer given follows it there without the
+// question asked again, and the clerk is told the number stored.
+TEST_F(NumbersRiseDbTest, ThePrepaymentAnswerFollowsTheInvoiceToTheNumberItGets)
 {
     const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("0000009"), carla, 100);
     addApplication(QStringLiteral("PaymentDetail"), QStringLiteral("P1"), QStringLiteral("Order"), order, 40);
@@ -342,7 +374,6 @@ TEST_F(NumbersRiseDbTest, ThePrepaymentQuestionNamesTheNumberTheInvoiceGets)
             EXPECT_EQ(other->pbInvNomer.trimmed(), proposed);
         },
         tiz::ui::vbYes);
-    responder.answerMessage(tiz::ui::vbYes);
     responder.setDefaultMessageAnswer(tiz::ui::vbOK);
     const int told = responder.messages().size();
     editor->cmdUpdate_Click();
@@ -351,12 +382,13 @@ TEST_F(NumbersRiseDbTest, ThePrepaymentQuestionNamesTheNumberTheInvoiceGets)
     ASSERT_NE(stored, proposed);
     const QString question = QStringLiteral("You have Payment # P1; to Order number 0000009\r"
                                             " Want to transfer it on Invoice number%1 ?");
-    QStringList asked;
+    QStringList said;
     for (qsizetype i = told; i < responder.messages().size(); ++i)
-        asked << responder.messages().at(i).prompt;
-    ASSERT_GE(asked.size(), 2);
-    EXPECT_EQ(asked.at(0), question.arg(proposed));
-    EXPECT_EQ(asked.at(1), question.arg(stored));
+        said << responder.messages().at(i).prompt;
+    EXPECT_EQ(said, (QStringList{ question.arg(proposed),
+                                  QStringLiteral("Number %1 was taken by another user meanwhile: this invoice was "
+                                                 "stored as number %2.")
+                                      .arg(proposed, stored) }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM PaymentDetail WHERE PaymentNomer = 'P1'")).toText(), stored);
 }
 

@@ -7,6 +7,7 @@
 #include "documents/clerks/unwritablesettings.h"
 
 #include "documents/payments/payment.h"
+#include "support/balancewatch.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,48 @@ TEST_F(ReadBackGoneDbTest, AnInvoiceDeletedBeforeItsReadBackStaysAsTypedAndIsSto
                             { number, key(nut) })
                          .toDouble(),
                      3);
+}
+
+// The invoice's proposed number was taken meanwhile, so the save drew the
+// next; then the invoice is deleted before its read-back. The clerk hears
+// what happened in its order: the number it was stored under first, then
+// that it was deleted since and is kept as typed.
+TEST_F(ReadBackGoneDbTest, ADrawnNumberIsToldBeforeTheDeleteThatFollowedIt)
+{
+    auto e = newInvoice();
+    const QString proposed = e->txtFields[1]->text().trimmed();
+    {
+        // The other clerk's invoice under the proposed number.
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, "
+                                                       "Status) VALUES (?, 0, ?, 10, 0)"),
+                                        { proposed, key(carla) }));
+    }
+    const int before = int(responder.messages().size());
+    {
+        tiz::test::UnwritableSettings settings(responder, db(), [&] {
+            deleteDocument("Invoice", scalar(QStringLiteral("SELECT MAX(InvKey) FROM Invoice")).toInteger());
+        });
+        e->cmdUpdate_Click();
+    }
+    QStringList told;
+    for (qsizetype i = before; i < responder.messages().size(); ++i)
+        told << responder.messages().at(i).prompt;
+    const QString drawn = e->txtFields[1]->text().trimmed();
+    ASSERT_NE(drawn, proposed);
+    const qsizetype drawnAt = told.indexOf(QStringLiteral("Number %1 was taken by another user meanwhile: this "
+                                                          "invoice was stored as number %2.")
+                                               .arg(proposed, drawn));
+    qsizetype goneAt = -1;
+    for (qsizetype i = 0; i < told.size(); ++i)
+        if (told.at(i).startsWith(QStringLiteral("This document was stored, then deleted by another user")))
+            goneAt = i;
+    ASSERT_GE(drawnAt, 0) << told.join('\n').toStdString();
+    ASSERT_GE(goneAt, 0) << told.join('\n').toStdString();
+    EXPECT_LT(drawnAt, goneAt) << told.join('\n').toStdString();
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { drawn }), 0);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
 }
 
 // The same for a payment: its amount and memo stay, and the next Save

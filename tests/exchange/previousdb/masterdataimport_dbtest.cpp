@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -247,6 +248,51 @@ TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
     EXPECT_EQ(here("SELECT BalanceDue FROM Receiver").toDouble(), 17.5);
     EXPECT_EQ(here("SELECT Date FROM Receiver").toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(here("SELECT DateReceived FROM Receiver").toDateTime().date(), QDate::currentDate());
+}
+
+// The opening receipt's number is the last receipt number used: the next
+// receipt's number follows it.
+TEST_F(OpeningReceiptImport, TheNextReceiptNumberFollowsTheOpeningReceipt)
+{
+    run("UPDATE LastNum SET ReceiverNomer = NULL");
+    ASSERT_TRUE(import(vbYes));
+    const QString number = here("SELECT ReceiverNomer FROM Receiver").toText().trimmed();
+    EXPECT_EQ(number, "0000001");
+    EXPECT_EQ(here("SELECT ReceiverNomer FROM LastNum").toText().trimmed(), number);
+}
+
+// Run again and answered Yes: the user is told the opening receipt posted
+// already, with its number and date, and nothing is posted on No; only a
+// second Yes, given knowing that, posts another.
+TEST_F(OpeningReceiptImport, ASecondRunTellsOfTheOpeningReceiptPostedAndPostsNoneUnlessAskedAgain)
+{
+    ASSERT_TRUE(import(vbYes));
+    ASSERT_EQ(count("Receiver"), 1);
+    const QString number = here("SELECT ReceiverNomer FROM Receiver").toText().trimmed();
+    const double stock = here("SELECT SUM(ToDayReceiv) FROM ReceiverDetail").toDouble();
+
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbNo);
+    responder.answerMessage(vbOK);
+    const int before = int(responder.messages().size());
+    ASSERT_TRUE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    ASSERT_EQ(int(responder.messages().size()), before + 3);
+    const QString told = responder.messages().at(before + 1).prompt;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("An opening receipt was posted already: item receipt number %1 of %2 ")
+                                    .arg(number, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat))))
+        << told.toStdString();
+    EXPECT_EQ(responder.messages().at(before + 1).style & tiz::ui::vbDefaultButton2, tiz::ui::vbDefaultButton2);
+    EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
+    EXPECT_EQ(count("Receiver"), 1);
+    EXPECT_DOUBLE_EQ(here("SELECT SUM(ToDayReceiv) FROM ReceiverDetail").toDouble(), stock);
+
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    ASSERT_TRUE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_EQ(count("Receiver"), 2);
+    EXPECT_DOUBLE_EQ(here("SELECT SUM(ToDayReceiv) FROM ReceiverDetail").toDouble(), 2 * stock);
+    EXPECT_EQ(count("Receiver WHERE ReceiverNomer = ?", { Value(number) }), 1);
 }
 
 TEST_F(OpeningReceiptImport, AReceiptWhoseBalanceCannotBeStoredIsNotPostedAndTheReasonIsShown)

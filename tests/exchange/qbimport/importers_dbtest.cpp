@@ -1,3 +1,4 @@
+#include "core/numbering/numbering.h"
 #include "exchange/qbimport/writers/listimports.h"
 #include "exchange/qbimport/writers/masterimports.h"
 #include "exchange/qbimport/writers/transactionimports.h"
@@ -133,4 +134,25 @@ TEST_F(Importers, LinesFollowTheAnswerAndABillWithoutVendorIsSkipped)
         (QStringList { "Hammer|1|4|10|2|Y|", "|0|0|0|0|N|Note" }));
     EXPECT_EQ(scalar("SELECT FullName FROM Product WHERE ListID = 'I-1'").toText(), "Tools:Hammer");
     EXPECT_EQ(rows("SELECT Date, POrder FROM Invoice"), QStringList { "2006-02-03|PO 9" });
+}
+
+// The invoices QuickBooks gave leave the invoice counter at the highest
+// number stored, so the next invoice proposed follows them; a counter
+// already past them stays where it is.
+TEST_F(Importers, TheInvoiceCounterStandsAtTheHighestNumberImported)
+{
+    for (const char *number : { "1001", "1003", "1002" })
+        add(QStringLiteral("<InvoiceRet><TxnID>T-%1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName>"
+                           "</CustomerRef><TxnDate>2006-02-03</TxnDate><RefNumber>%1</RefNumber></InvoiceRet>")
+                .arg(QLatin1String(number)));
+    run("UPDATE LastNum SET InvNomer = NULL");
+    const qb::ImportReport report = qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {});
+    EXPECT_EQ(report.written(), 3);
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT InvNomer FROM LastNum").toText().trimmed(), "1003");
+    EXPECT_EQ(Module1::NextInvoiceNumber(db()), QStringLiteral("0001004"));
+
+    run("UPDATE LastNum SET InvNomer = '0002000'");
+    EXPECT_TRUE(qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}).failures.isEmpty());
+    EXPECT_EQ(scalar("SELECT InvNomer FROM LastNum").toText().trimmed(), "0002000");
 }

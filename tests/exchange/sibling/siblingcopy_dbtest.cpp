@@ -3,6 +3,7 @@
 // methods, and the failures that end a run.
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
+#include "core/numbering/numbering.h"
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
 #include "platform/db/transaction.h"
@@ -283,6 +284,47 @@ TEST_F(SiblingCopyTest, AFailureNamesTheTableAndRowAndTheTransactionLeavesNothin
 // kind: neither becomes a live invoice owing its total. The cancelled one
 // counts nothing paid and owes its whole total, as its editor here gives
 // it.
+// The copied documents' numbers are where each kind's next number starts:
+// the counters of LastNum stand at the highest number copied of each kind
+// (the sales receipt's own prefixed number aside), and the numbers the
+// windows propose next follow them.
+TEST_F(SiblingCopyTest, EachKindsCounterStandsAtTheHighestNumberCopied)
+{
+    const auto documents = [](const char *key, const char *number, std::initializer_list<int> keys) {
+        std::vector<SiblingRow> rows;
+        for (const int n : keys)
+            rows.push_back({ { key, Value(n) }, { number, Value(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))) } });
+        return rows;
+    };
+    fixture->setRows(QStringLiteral("SOrder"), documents("InvKey", "InvNomer", { 3, 5, 1, 4, 2 }));
+    fixture->setRows(QStringLiteral("POrder"), documents("POrdKey", "POrdNomer", { 1, 2, 3, 4, 5 }));
+    fixture->setRows(QStringLiteral("Receiver"), documents("ReceiverKey", "ReceiverNomer", { 1, 2, 7 }));
+    fixture->setRows(QStringLiteral("Payment"), documents("PaymentKey", "PaymentNomer", { 1, 2, 3 }));
+    fixture->setRows(QStringLiteral("PaymentVen"), documents("PaymentKey", "PaymentNomer", { 4 }));
+    std::vector<SiblingRow> invoices = documents("InvKey", "InvNomer", { 1, 2, 3, 4, 5 });
+    invoices.push_back({ { "InvKey", Value(9) }, { "InvNomer", Value("sr000009") }, { "TxnType", Value(1) } });
+    fixture->setRows(QStringLiteral("Invoice"), invoices);
+    copyOrFail();
+
+    const struct
+    {
+        const char *column;
+        const char *last;
+    } counters[] = {
+        { "SOrdNomer", "0000005" }, { "POrdNomer", "0000005" },   { "InvNomer", "0000005" },
+        { "ReceiverNomer", "0000007" }, { "PaymentNomer", "0000003" }, { "PayVenNomer", "0000004" },
+    };
+    for (const auto &c : counters)
+        EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(c.column))).toText().trimmed(),
+                  QLatin1String(c.last))
+            << c.column;
+    EXPECT_EQ(Module1::NextSalesOrderNumber(db()), QStringLiteral("0000006"));
+    EXPECT_EQ(Module1::NextPOrderNumber(db()), QStringLiteral("0000006"));
+    EXPECT_EQ(Module1::NextInvoiceNumber(db()), QStringLiteral("0000006"));
+    EXPECT_EQ(Module1::NextPaymentNumber(db(), false), QStringLiteral("0000004"));
+    EXPECT_EQ(Module1::NextPaymentNumber(db(), true), QStringLiteral("0000005"));
+}
+
 TEST_F(SiblingCopyTest, ACancelledInvoiceAndASalesReceiptKeepTheirStatusAndKind)
 {
     fixture->setRows(QStringLiteral("Customer"), { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") } } });

@@ -1,5 +1,6 @@
 #include "documents/frame/save/deleteddocument.h"
 
+#include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
@@ -107,6 +108,9 @@ bool DeletedDocument::keepAsNew()
     e.mbTrackChanges = false;
     m_typed.putBack([&e](const QString &column, const tiz::Value &value) { return e.setHeader(column, value); },
                     e.rsD);
+    // The number kept is the program's now: should another clerk take it
+    // before the next save, that save draws the next one.
+    e.m_proposedNumber = Module1::FieldText(e.header(e.numberColumn())).toText().trimmed();
     selectCombos();
     if (m_kindTyped)
         m_kindTyped();

@@ -2,6 +2,7 @@
 
 #include "core/numbering/lastnumberraise.h"
 #include "documents/frame/documentkind.h"
+#include "documents/frame/save/heldrecords.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
@@ -41,25 +42,48 @@ bool DocumentNumbers::lockSending(const QString &numberToCheck, std::vector<db::
 }
 
 // Another clerk's save held the numbers past the lock-wait limit: the clerk
-// is told so, not that some data was in use.
+// is told so, not that some data was in use. When it was one of the save's
+// own steps sent ahead of the lock that waited (an item's row another save
+// holds), the clerk is told what that step holds instead.
 bool DocumentNumbers::toldAsNumbersInUse(bool done)
 {
     if (!done && db::FailureMessages::isDataInUse(m_connection.errors())) {
         const tiz::ProviderError held = m_connection.errors().first();
-        m_connection.setError(held.number, db::FailureMessages::numbersInUse(held.description));
+        m_connection.setError(held.number, m_heldBefore.isEmpty()
+                                               ? db::FailureMessages::numbersInUse(held.description)
+                                               : db::FailureMessages::heldInUse(HeldRecords::nounOf(m_heldBefore),
+                                                                                held.description));
     }
+    m_heldBefore.clear();
     return done;
+}
+
+// Runs the batch whose steps from `ownFrom` on are the number's; after a
+// failure of an earlier step, that step is remembered for the message.
+bool DocumentNumbers::runBatch(std::vector<db::BatchStep> &steps, size_t ownFrom)
+{
+    m_heldBefore.clear();
+    for (db::BatchStep &step : steps)
+        step.rowsAffected = 0;
+    if (m_connection.executeBatch(steps))
+        return true;
+    // The engines count the step whose failure stopped the batch -1 rows.
+    for (size_t i = 0; i < steps.size() && i < ownFrom; ++i)
+        if (steps[i].rowsAffected < 0)
+            m_heldBefore = steps[i].sql;
+    return false;
 }
 
 bool DocumentNumbers::lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before)
 {
     const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
+    const size_t ownFrom = before.size();
     if (!numberToCheck.isNull()) {
         // Both rows wait for the queries below, which take them.
         before.push_back({ lockSql, {} });
         before.push_back(takenRead(numberToCheck));
     }
-    if (!before.empty() && !m_connection.executeBatch(before))
+    if (!before.empty() && !runBatch(before, ownFrom))
         return false;
     const std::optional<bool> locked = lockRow(lockSql);
     if (!locked)
@@ -166,9 +190,11 @@ bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchSte
     std::vector<db::BatchStep> &steps = before;
     // The record only rises: a number saved below it (a window opened
     // before others saved) leaves it as it is.
-    steps.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), column, number));
+    steps.push_back(numbering::LastNumberRaise::update(
+        m_connection.dialect(), column, number,
+        { QString::fromLatin1(m_table.table), QString::fromLatin1(m_table.numberColumn) }));
     steps.push_back(takenRead(number));
-    if (!m_connection.executeBatch(steps))
+    if (!runBatch(steps, update))
         return false;
     if (steps[update].rowsAffected > 0)
         return true;

@@ -85,9 +85,12 @@ private:
     bool toldAsNumbersInUse(bool done);
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);
+    bool runBatch(std::vector<db::BatchStep> &steps, size_t ownFrom);
 
     db::Connection &m_connection;
     NumberedTable m_table;
+    // The statement of the save's own writes that failed ahead of the lock.
+    QString m_heldBefore;
 };
 
 }  // namespace tiz::documents

@@ -7,10 +7,12 @@
 #include "core/numbering/numbering.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/documentkind.h"
 #include "documents/frame/save/deleteddocument.h"
 #include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/numberdraws.h"
 #include "documents/frame/save/ownbalance.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
@@ -180,8 +182,7 @@ bool SalesSave::run()
             m_drawsAtSave = 0;
             return stored;
         }
-        m_takenProposal.clear();
-        m_numbersTaken.clear();
+        m_draws.clear();
         if (refused)
             refuseTakenNumber();
         else
@@ -192,15 +193,14 @@ bool SalesSave::run()
     const bool nothingMoved = source && work.prepayments.nothingLeftToMove();
     const QString orderNumbers
         = source ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText() : QString();
-    takeStored(work.newKey, work.number, rememberedRow, scrollY, work.lines.lines().size());
-    if (!m_takenProposal.isEmpty()) {
+    // The number drawn is told before the read-back, which may find the
+    // document deleted already: what happened is told in its order.
+    if (const QString drawn = m_draws.storedMessage(documentNoun(*e.kind()), work.number); !drawn.isEmpty()) {
         pointer.normal();
-        ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was stored as number %3.")
-                       .arg(m_takenProposal, word(), work.number.trimmed()),
-                   ui::vbOKOnly | ui::vbInformation);
-        m_takenProposal.clear();
+        ui::msgBox(drawn, ui::vbOKOnly | ui::vbInformation);
+        pointer.busy();
     }
-    m_numbersTaken.clear();
+    takeStored(work.newKey, work.number, rememberedRow, scrollY, work.lines.lines().size());
     if (nothingMoved) {
         pointer.normal();
         ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
@@ -307,8 +307,7 @@ bool SalesSave::numberFree(const QString &number)
     }
     if (taken && !*taken)
         return true;
-    m_takenProposal.clear();
-    m_numbersTaken.clear();
+    m_draws.clear();
     QApplication::restoreOverrideCursor();
     if (taken)
         refuseTakenNumber();
@@ -326,14 +325,13 @@ bool SalesSave::numberFree(const QString &number)
 bool SalesSave::drawAgain(const QString &taken)
 {
     DocumentEditor &e = m_editor;
-    if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
+    if (!e.pbNew)
         return false;
-    m_numbersTaken << taken.trimmed();
-    const std::optional<QString> next = Module1::NextNumberPast(e.connection(), e.kind()->nextNumber, taken.trimmed());
-    if (!next || m_numbersTaken.contains(next->trimmed()))
+    const std::optional<QString> next = m_draws.drawPast(taken, e.m_proposedNumber, [&e](const QString &past) {
+        return Module1::NextNumberPast(e.connection(), e.kind()->nextNumber, past);
+    });
+    if (!next)
         return false;
-    if (m_takenProposal.isEmpty())
-        m_takenProposal = taken.trimmed();
     e.setHeader(e.numberColumn(), *next);
     e.txtFields[1]->setText(*next);
     e.m_proposedNumber = *next;
@@ -547,13 +545,13 @@ bool SalesSave::ask(Work &work)
     if (!orderKey)
         return true;
     // Asked once per document: a later press (after a refusal) keeps the
-    // answer given for the same order.
-    // The question names the document's number: under a number drawn anew
-    // it is asked again, naming the number the document gets.
-    const std::optional<bool> given = m_prepaymentAnswer && m_prepaymentAnswer->first == *orderKey
-                                              && m_prepaymentNumber == work.number.trimmed()
-                                          ? std::optional<bool>(m_prepaymentAnswer->second)
-                                          : std::nullopt;
+    // answer given for the same order under the same number. A number the
+    // save draws anew at the press takes the answer along: the clerk
+    // answered for this document, whatever number it gets.
+    const bool answeredForOrder = m_prepaymentAnswer && m_prepaymentAnswer->first == *orderKey;
+    const bool sameNumber = m_drawsAtSave > 0 || m_prepaymentNumber == work.number.trimmed();
+    const std::optional<bool> given = answeredForOrder && sameNumber ? std::optional<bool>(m_prepaymentAnswer->second)
+                                                                    : std::nullopt;
     if (!work.prepayments.ask(connection, *orderKey,
                               Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
                               work.number, given))

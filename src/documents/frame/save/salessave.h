@@ -2,6 +2,7 @@
 
 #include "core/windows/detaillines.h"
 #include "documents/frame/save/linesasread.h"
+#include "documents/frame/save/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"
@@ -91,12 +92,9 @@ private:
     PendingSave m_pending;
     std::int64_t m_lockRoundTrips = 0;
     int m_linesWritten = 0;
-    // A proposed number another clerk took: the first one, told once the
-    // document is stored under the one drawn instead.
-    QString m_takenProposal;
+    // The numbers drawn at this press, told once the document is stored.
+    NumberDraws m_draws;
     int m_drawsAtSave = 0;
-    // The proposed numbers found taken at this press.
-    QStringList m_numbersTaken;
     // The answers to the typed items' questions at the press.
     std::vector<std::pair<QString, Module1::MissingItemAnswer>> m_typedAnswers;
     // The answer to the question whether the order's payments move, by the

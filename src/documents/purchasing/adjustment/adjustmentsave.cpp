@@ -2,6 +2,7 @@
 
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
+#include "core/numbering/numbering.h"
 #include "core/windows/waitcursor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/saverefusals.h"
@@ -68,15 +69,16 @@ bool AdjustmentSave::run()
         return false;
     if (!e.commitHeaderBoxes())
         return refusals().stop(false);
-    const QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
-    if (!numberFree(number))
+    if (!numberFree())
         return false;
+    const QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
     SaveSteps::Attempt attempt;
     {
         Module1::WaitCursor hourglass;
         stamp();
         if (store(number, attempt.key, attempt.refused)) {
             takeStored(attempt.key, number);
+            tellDrawn(number);
             return true;
         }
         attempt.unanswered = m_pending.keepIfUnanswered(e.connection(), QStringLiteral("Receiver"),
@@ -85,6 +87,11 @@ bool AdjustmentSave::run()
     }
     if (attempt.unanswered)
         return settlePending(true) == PendingSave::Step::Stored;
+    // Taken between the check and the save: the next is drawn and the save
+    // made again, as the clerk pressed it.
+    if (attempt.refused && drawAgain(number))
+        return run();
+    m_draws.clear();
     // Another clerk deleted the adjustment: what was typed stays, to be
     // stored as a new adjustment.
     if (DeletedAdjustment deleted(e); !attempt.refused && deleted.isGone()) {
@@ -116,15 +123,51 @@ PendingSave::Step AdjustmentSave::settlePending(bool rightAfterSave)
         [this] { m_editor.SetChanged(true); });
 }
 
-// Before anything is written: a number taken is refused at once. The check
-// that counts runs again under the lock.
-bool AdjustmentSave::numberFree(const QString &number)
+// Before anything is written: a number taken is refused at once, unless the
+// program proposed it (a receipt took it since): the next is drawn. The
+// check that counts runs again under the lock.
+bool AdjustmentSave::numberFree()
 {
     frmAdjust &e = m_editor;
+    QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
     if (isReservedReceiverNumber(number))
         return refusals().stop(true);
     DocumentNumbers numbers(e.connection(), receiverNumberedTable(false));
-    return refusals().numberFree(numbers.takenByOther(number, e.pbNew ? 0 : e.pbReceiverKey));
+    const std::int64_t ownKey = e.pbNew ? 0 : e.pbReceiverKey;
+    std::optional<bool> taken = numbers.takenByOther(number, ownKey);
+    while (taken && *taken && drawAgain(number)) {
+        number = e.m_proposedNumber;
+        taken = numbers.takenByOther(number, ownKey);
+    }
+    if (!taken || *taken)
+        m_draws.clear();
+    return refusals().numberFree(taken);
+}
+
+// The number is the one the program proposed, untouched by the clerk, and a
+// receipt or another adjustment took it: the next is drawn past it and
+// shown. False when the number was typed or no other could be drawn.
+bool AdjustmentSave::drawAgain(const QString &taken)
+{
+    frmAdjust &e = m_editor;
+    if (!e.pbNew)
+        return false;
+    const std::optional<QString> next = m_draws.drawPast(taken, e.m_proposedNumber, [&e](const QString &past) {
+        return Module1::NextNumberPast(e.connection(), &Module1::NextReceiverNumber, past);
+    });
+    if (!next)
+        return false;
+    e.setHeader(QStringLiteral("ReceiverNomer"), *next);
+    e.txtFields[1]->setText(*next);
+    e.m_proposedNumber = *next;
+    return true;
+}
+
+void AdjustmentSave::tellDrawn(const QString &number)
+{
+    const QString drawn = m_draws.storedMessage(QStringLiteral("adjustment"), number);
+    if (!drawn.isEmpty())
+        ui::msgBox(drawn, ui::vbOKOnly | ui::vbInformation);
 }
 
 SaveRefusals AdjustmentSave::refusals() const

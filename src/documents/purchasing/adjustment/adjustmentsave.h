@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/save/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 
@@ -31,7 +32,9 @@ public:
     LineRewrite rows(const QString &number) const;
 
 private:
-    bool numberFree(const QString &number);
+    bool numberFree();
+    bool drawAgain(const QString &taken);
+    void tellDrawn(const QString &number);
     void stamp();
     bool store(const QString &number, std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
@@ -41,6 +44,8 @@ private:
     frmAdjust &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.
     PendingSave m_pending;
+    // The numbers drawn at this press, told once the adjustment is stored.
+    NumberDraws m_draws;
 };
 
 }  // namespace tiz::documents

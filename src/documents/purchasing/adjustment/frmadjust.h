@@ -147,6 +147,9 @@ private:
     std::unique_ptr<AdjustmentSave> m_save;
     QString mbPlacementKey;
     QString m_loadedNumber;
+    // The number the program proposed for a new adjustment: while the clerk
+    // leaves it so, a save that finds it stored draws the next one instead.
+    QString m_proposedNumber;
     int m_locationIndex = 0;    // the location entry the rows were read for
     int m_departmentIndex = 0;  // the department entry the rows were read for
     bool mbLoaded = false;

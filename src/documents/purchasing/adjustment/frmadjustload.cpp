@@ -233,6 +233,7 @@ void frmAdjust::proposeNumber()
     if (!number)
         frmadjustload_detail::raiseFrom(m_connection, "No adjustment number could be proposed.");
     setHeader(QStringLiteral("ReceiverNomer"), *number);
+    m_proposedNumber = *number;
 }
 
 // Once for the window: the bindings follow the header row each load reads.

@@ -1,6 +1,7 @@
 #include "exchange/qbimport/writers/transactionimports.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/numbering/importednumbers.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/runs/exportfailure.h"
@@ -16,6 +17,7 @@
 #include "exchange/qbimport/records/recordcolumns.h"
 #include "exchange/qbimport/records/taxcodetaxability.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 
 #include <QHash>
 #include <optional>
@@ -357,8 +359,10 @@ namespace {
     // copies keeps what an imported invoice holds; it is made once per run.
     // An invoice kept as it stands here (changed since its last exchange)
     // gives its number in *kept and counts as not written.
+    // `stored`: the number the document was stored under, when written.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
-        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, QString *kept = nullptr)
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, QString *kept = nullptr,
+        QString *stored = nullptr)
     {
         const DocumentKind &kind = documentKind(which);
         if (kind.needsParty && header(u"CustomerRef_FullName").isEmpty())
@@ -436,6 +440,8 @@ namespace {
                 { key });
         const QString number = saved.value(0).value(0).toText();
         const tiz::Value location = saved.value(0).value(1);
+        if (stored)
+            *stored = number;
         // A document whose number changed takes its stored lines along.
         if (!isNew && oldNumber != number)
             db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
@@ -518,25 +524,40 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     // listed once their batch is stored.
     QHash<int, QString> keptAt;
     QStringList kept;
+    // The numbers stored, by their place in the piece, for the kind's
+    // counter once their batch is stored (the three kinds' LastNum columns
+    // bear their number columns' names).
+    QHash<int, QString> storedAt;
+    tiz::numbering::ImportedNumbers numbers;
+    const DocumentKind &numbered = documentKind(kind);
     loop.setSettledHook([&](int position, bool saved) {
         if (saved && keptAt.contains(position))
             kept.append(keptAt.value(position));
+        if (saved && storedAt.contains(position))
+            numbers.add(latin(numbered.numberColumn), { latin(numbered.table), latin(numbered.numberColumn) },
+                        storedAt.value(position));
     });
     ImportReport report = importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
         const QList<EntryView> headers = takeHeaders(kind);
         const LineIndex lines = takeLines(kind);
         lookups.readPiece(db, documentKind(kind), headers, lines);
         keptAt.clear();
+        storedAt.clear();
         const LoopOutcome outcome = loop.run(
             int(headers.size()),
             [&](int position) {
                 QString number;
-                const int written = importTransaction(
-                    db, kind, headers[position - 1], lines, copies ? &*copies : nullptr, &lookups, &number);
+                QString stored;
+                const int written = importTransaction(db, kind, headers[position - 1], lines,
+                                                      copies ? &*copies : nullptr, &lookups, &number, &stored);
                 if (number.isEmpty())
                     keptAt.remove(position);
                 else
                     keptAt.insert(position, number);
+                if (stored.isEmpty())
+                    storedAt.remove(position);
+                else
+                    storedAt.insert(position, stored);
                 return written;
             },
             [&](int position) {
@@ -552,6 +573,14 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         return piece;
     });
     report.kept = kept;
+    // The next document of the kind follows the ones QuickBooks gave.
+    std::vector<tiz::db::BatchStep> raises = numbers.raises(db.connection().dialect());
+    try {
+        if (!raises.empty())
+            db.executeBatch(raises);
+    } catch (const ImportFailure &failure) {
+        report.failures << QStringLiteral("LastNum: %1").arg(failure.description());
+    }
     return report;
 }
 

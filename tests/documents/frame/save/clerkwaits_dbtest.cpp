@@ -113,6 +113,34 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersIsToldOfTheLockWithinTheA
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
 }
 
+// Another clerk holds an item the invoice names (his save or delete of it
+// in flight): the clerk is told that an item is held, not the numbers.
+TEST_F(ClerkWaitDbTest, ASaveBehindAHeldItemIsToldTheItemIsHeld)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's lock is the whole file's";
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductKey = ? FOR UPDATE"),
+                               { Value(static_cast<long long>(item)) }));
+
+    save(*editor);
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString shown = responder.messages().first().prompt;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Another clerk is saving a document and holds "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("an item of this document"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("document numbers"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("The document is still open: press Save to store it."))) << shown.toStdString();
+    EXPECT_TRUE(editor->pbNew);
+
+    ASSERT_TRUE(other->rollbackTransaction());
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+}
+
 TEST_F(ClerkWaitDbTest, AnInvoiceTypedWhileTheServerRestartedIsSavedWhole)
 {
     if (!tiz::test::onPostgres())

@@ -486,7 +486,7 @@ TEST_F(SalesSaveDbTest, AProposedNumberTakenWhileTheQuestionWasOpenIsDrawnAgainW
     EXPECT_NE(stored, number);
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.messages().first().prompt,
-              QStringLiteral("Number %1 was taken by another user meanwhile: this Invoice was stored as number %2.")
+              QStringLiteral("Number %1 was taken by another user meanwhile: this invoice was stored as number %2.")
                   .arg(number, stored));
     EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { stored }),
               QStringList { QStringLiteral("second's") });

@@ -1,7 +1,11 @@
 // Stored adjustments saved again, the numbers refused and a save that fails.
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
+#include "platform/db/transaction.h"
+#include "support/balancewatch.h"
+#include "support/lockwatch.h"
 #include "support/refusingtrigger.h"
+#include "support/testenv.h"
 
 using tiz::Value;
 using tiz::documents::frmAdjust;
@@ -118,6 +122,65 @@ TEST_F(AdjustmentStoredDbTest, NumbersInUseAreRefused)
         EXPECT_EQ(differences(number).size(), 3);
         EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ProductKey = ?"), { Value(static_cast<long long>(items[3])) }), 0);
     }
+}
+
+// A receipt another clerk stored under the number the window proposed: the
+// first Save draws the next number past it, stores the count under it and
+// says so (a number typed is refused, above).
+TEST_F(AdjustmentStoredDbTest, AProposedNumberAReceiptTookIsDrawnAgain)
+{
+    auto window = open();
+    const QString proposed = window->txtFields[1]->text().trimmed();
+    ASSERT_TRUE(type(*window, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
+    {
+        // The other clerk's receipt.
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES (?, 0)"), { proposed });
+    }
+    const int before = int(responder.messages().size());
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const QString drawn = window->pbReceiverNomer.trimmed();
+    EXPECT_NE(drawn, proposed);
+    ASSERT_EQ(int(responder.messages().size()), before + 1);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this adjustment "
+                                                     "was stored as number %2.")
+                                          .arg(proposed, drawn));
+    EXPECT_EQ(differences(drawn), QStringList { QStringLiteral("Drill|5") });
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { proposed }), 1);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { drawn }), 1);
+}
+
+// The same receipt stored while the adjustment's save waits for the other
+// clerk's save, which holds the numbers: the save finds the number taken
+// under the lock and draws the next.
+TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgain)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    auto window = open();
+    const QString proposed = window->txtFields[1]->text().trimmed();
+    ASSERT_TRUE(type(*window, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+    auto theirs = std::make_unique<tiz::db::Transaction>(*other);
+    {
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES (?, 0)"),
+                                   { proposed }));
+    }
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { proposed }));
+    bool stored = false;
+    bool committed = false;
+    const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
+        saving, [&] { stored = window->cmdUpdate_Click(); }, [&] { committed = theirs->commit(); });
+    ASSERT_TRUE(sawWaiting) << "the save never waited for the other";
+    ASSERT_TRUE(committed);
+    ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
+    const QString drawn = window->pbReceiverNomer.trimmed();
+    EXPECT_NE(drawn, proposed);
+    EXPECT_EQ(differences(drawn), QStringList { QStringLiteral("Drill|5") });
+    EXPECT_TRUE(storedRows(proposed).isEmpty());
 }
 
 // A row the database refuses: nothing of the adjustment is written, the

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/numbering/lastnumberraise.h"
+#include "platform/db/batchstep.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+class Dialect;
+}
+
+namespace tiz::numbering {
+
+// The document numbers an import stored, by the LastNum column of their
+// kind. Once they are stored, each kind's counter is raised to the highest
+// of them by the rule every save follows (LastNumberRaise): the counters
+// only rise, and the next number proposed follows the imported ones
+// instead of one of them. A number without a count of digits at its end
+// (the markers work orders and transfers leave in Receiver) is no place
+// for a counter and is left out.
+class ImportedNumbers
+{
+public:
+    void add(const QString &lastNumColumn, const NumberedColumn &stored, const QString &number);
+    bool isEmpty() const { return m_kinds.empty(); }
+
+    // The writes that raise the counters: per kind, the highest number of
+    // each series it stored, the series of the latest number stored last
+    // (a number of another series takes the counter over).
+    std::vector<tiz::db::BatchStep> raises(const tiz::db::Dialect &dialect) const;
+    // Runs them, in the caller's transaction when there is one; false after
+    // a failure (the connection's errors tell why).
+    bool raiseCounters(tiz::db::Connection &connection) const;
+
+private:
+    struct Series
+    {
+        QString name;  // lower case
+        QString highest;
+    };
+    struct Kind
+    {
+        QString lastNumColumn;
+        NumberedColumn stored;
+        std::vector<Series> series;  // the series of the latest number last
+    };
+
+    std::vector<Kind> m_kinds;
+};
+
+}  // namespace tiz::numbering
