@@ -29,6 +29,13 @@ protected:
         useNewTemplate(k, key, QStringLiteral("Own"));
         return open(QLatin1String(k.kind), key);
     }
+    // The document's editor, the document under the kind's template every
+    // machine shares.
+    std::unique_ptr<DocumentEditor> openOnSharedTemplate(const PrintedKind &k, std::int64_t key)
+    {
+        useNewTemplate(k, key, QStringLiteral("Shared ") + QLatin1String(k.kind));
+        return open(QLatin1String(k.kind), key);
+    }
 };
 
 QByteArray settingsFile()
@@ -201,8 +208,7 @@ TEST_F(GivenCaptions, ACaptionGivenOnOneMachinePrintsOnAnother)
         const QString kind = QLatin1String(k.kind);
         const QString clerkA = QStringLiteral("Clerk A & Terms");
         const std::int64_t key = addDocument(k);
-        useNewTemplate(k, key, QStringLiteral("Shared ") + kind);
-        auto editor = open(kind, key);
+        auto editor = openOnSharedTemplate(k, key);
         screenOptions(*editor, [&](tiz::templates::frmScreenOptions &options) {
             typeCaption(options, k.termsBox, clerkA);
         });
@@ -242,8 +248,7 @@ TEST_F(GivenCaptions, ACaptionEmptiedInPageOptionsGoesBackToTheCompany)
         const QString kind = QLatin1String(k.kind);
         const QString company = QStringLiteral("Company & Terms");
         const std::int64_t key = addDocument(k);
-        useNewTemplate(k, key, QStringLiteral("Shared ") + kind);
-        auto editor = open(kind, key);
+        auto editor = openOnSharedTemplate(k, key);
         pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
             captionBox(dialog, 4)->setText(QStringLiteral("A's Terms:"));
             return confirm(dialog);
