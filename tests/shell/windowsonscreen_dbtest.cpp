@@ -909,6 +909,79 @@ TEST_F(WindowsOnScreen, AWindowWhoseContentWantsLittleOpensNoTallerThanIt)
     EXPECT_GE(window.cmdStop->width(), window.cmdStop->sizeHint().width());
 }
 
+// Every part of the register stands inside its window, none over another,
+// and every button and figure inside its part, whole.
+void expectTheRegistersPartsApart(tiz::documents::frmPOS &window)
+{
+    const QList<QWidget *> parts = { window.Frame1,     window.DataGrid1, window.frmNavigator2, window.DataGrid2,
+                                     window.frmNavigator3, window.Frame2, window.StatusLine1 };
+    for (QWidget *part : parts) {
+        const std::string name = part->objectName().toStdString();
+        EXPECT_TRUE(part->isVisible()) << name;
+        EXPECT_TRUE(window.rect().contains(part->geometry())) << name << " leaves the window";
+        for (QWidget *other : parts) {
+            if (other != part) {
+                EXPECT_FALSE(part->geometry().intersects(other->geometry()))
+                    << name << " over " << other->objectName().toStdString();
+            }
+        }
+    }
+    const QList<QWidget *> holders = { window.frmNavigator1, window.frmNavigator2, window.frmNavigator3, window.Frame2 };
+    for (QWidget *holder : holders) {
+        for (QWidget *control : holder->findChildren<QWidget *>()) {
+            if (!control->isVisibleTo(&window))
+                continue;
+            const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(window.rect().contains(inWindow)) << control->objectName().toStdString() << " leaves the window";
+            EXPECT_TRUE(holder->rect().contains(control->geometry()))
+                << control->objectName().toStdString() << " cut by " << holder->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(window.lblTotal->width(), window.lblTotal->sizeHint().width());
+}
+
+TEST_F(WindowsOnScreen, TheRegisterAtItsLeastSizeShowsEveryPartApartAndReopensSo)
+{
+    const QSize least(640, 400);
+    {
+        tiz::documents::frmPOS window(db());
+        ASSERT_TRUE(window.Form_Load());
+        showAsUser(window);
+        EXPECT_EQ(window.minimumSize(), least);
+        window.resize(least);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), least);
+        expectTheRegistersPartsApart(window);
+        window.reject();
+    }
+    tiz::documents::frmPOS window(db());
+    ASSERT_TRUE(window.Form_Load());
+    showAsUser(window);
+    EXPECT_EQ(window.size(), least);
+    expectTheRegistersPartsApart(window);
+}
+
+TEST_F(WindowsOnScreen, TheRestoreWindowGrowsToSayWholeWhyStopIsDisabled)
+{
+    // Opened at its own size, then at the restore's last step: the sentence
+    // that says why Stop is disabled shows whole, Stop below it.
+    RestoreProgress window;
+    window.Label1->setText(QStringLiteral("Restoring the rows of the table Customer."));
+    showAsUser(window);
+    window.lastStep(QStringLiteral("Giving the restored company the company's name."));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.cmdStop->isEnabled());
+    for (const QLabel *text : { window.Label1, window.lblNoStop }) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+            << "cut at " << window.width() << "x" << window.height();
+        EXPECT_TRUE(window.rect().contains(text->geometry()));
+    }
+    EXPECT_TRUE(window.rect().contains(window.cmdStop->geometry()));
+    EXPECT_GT(window.cmdStop->geometry().top(), window.lblNoStop->geometry().bottom());
+}
+
 TEST_F(WindowsOnScreen, TheSalesLinesTakeTheSpareHeightAndTheDescriptionTheSpareWidth)
 {
     auto editor = documentEditor("Invoice");

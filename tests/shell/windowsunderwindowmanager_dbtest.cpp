@@ -12,6 +12,7 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/pos/frmpos.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "layouts/preview/frmpreview.h"
 #include "lists/filter/filter.h"
@@ -45,6 +46,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -480,6 +482,13 @@ public:
 
     std::unique_ptr<QWidget> importWindow() { return std::make_unique<frmImport>(db()); }
 
+    std::unique_ptr<QWidget> pointOfSale()
+    {
+        auto window = std::make_unique<tiz::documents::frmPOS>(db());
+        EXPECT_TRUE(window->Form_Load());
+        return window;
+    }
+
     std::unique_ptr<QWidget> mainWindow()
     {
         folder.writeFile("Invent.idb", "db");  // a database is there: no file dialog
@@ -656,7 +665,8 @@ TEST_F(WindowsUnderWindowManager, ThePreviewOpensWithItsWholeToolStripInView)
     EXPECT_TRUE(availableArea().contains(frameOnTheDisplay(*window))) << describe(frameOnTheDisplay(*window));
 }
 
-// The editors, the designer and the preview, as the main window opens them.
+// The editors, the designer, the preview and the register, as the main
+// window opens them.
 const WindowCase kEditors[] = {
     { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
     { "designer", &WindowsUnderWindowManager::designer },
@@ -664,6 +674,7 @@ const WindowCase kEditors[] = {
     { "customer editor", &WindowsUnderWindowManager::customerEditor },
     { "our company", &WindowsUnderWindowManager::ourCompany },
     { "import", &WindowsUnderWindowManager::importWindow },
+    { "register", &WindowsUnderWindowManager::pointOfSale },
 };
 
 // Shows the window as the program runs an editor: owned by the main window
@@ -721,6 +732,20 @@ bool inFrontWithTheKeys(QWidget &window, QWidget &behind)
 {
     return stackedAbove(window, behind) && hasTheKeys(window);
 }
+
+// Runs the window modally from the main window, as runModallyFrom does, and
+// waits until it stands in front with the keys.
+void runInFrontOf(QWidget &owner, QWidget &window)
+{
+    runModallyFrom(owner, window);
+    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, owner); })) << "the editor opened behind";
+}
+
+// The editors the user types in most.
+const WindowCase kEditorsTypedIn[] = {
+    { "customer editor", &WindowsUnderWindowManager::customerEditor },
+    { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+};
 
 // Which of the two stands in front and where the keys go, for a message.
 std::string whereTheyStand(QWidget &mainWindow, QWidget &editor)
@@ -959,6 +984,59 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
     }
 }
 
+// Whether the display shows the window mapped: a minimised one is not.
+bool mappedOnTheDisplay(QWidget &window)
+{
+    const XReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(display(), xcb_get_window_attributes(display(), idOf(window)), nullptr),
+        &std::free);
+    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+TEST_F(WindowsUnderWindowManager, AClickTheProgramReachesLateNeverUndoesAMinimiseMadeSince)
+{
+    // As on a busy machine: the user clicks the held main window, and
+    // minimises the editor before the program has read the click. The
+    // click, read late, leaves the editor minimised.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    const WindowCase editors[] = {
+        { "designer", &WindowsUnderWindowManager::designer },
+        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+    };
+    for (const WindowCase &c : editors) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        activate(*owner);
+        ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); })) << "the main window stays behind";
+        { ProgramCaughtUp caughtUp(*owner); }
+        // Neither the click nor the minimise is read by the program until
+        // the display has minimised the editor.
+        const QRect client = clientArea(*owner);
+        const QPoint at = client.bottomLeft() + QPoint(client.width() / 20 + 2, -client.height() / 20 - 2);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    { QStringLiteral("mousemove"), number(at.x()), number(at.y()),
+                                      QStringLiteral("click"), QStringLiteral("1") }),
+                  0);
+        minimise(*window);
+        QDeadlineTimer patience(kPatienceMs);
+        while (mappedOnTheDisplay(*window) && !patience.hasExpired()) {
+        }
+        ASSERT_FALSE(mappedOnTheDisplay(*window)) << "the window manager never minimised the editor";
+        { ProgramCaughtUp caughtUp(*owner); }
+        EXPECT_TRUE(waitFor([&] { return window->isMinimized(); }));
+        { ProgramCaughtUp caughtUp(*owner); }
+        EXPECT_FALSE(mappedOnTheDisplay(*window)) << "the click read late brought the minimised editor back";
+        EXPECT_TRUE(window->isMinimized());
+        // A click now, on the editor minimised, brings it back.
+        clickOn(*owner);
+        EXPECT_TRUE(waitFor([&] { return !window->isMinimized() && stackedAbove(*window, *owner); }))
+            << "a click left the editor minimised";
+        window->close();
+    }
+}
+
 TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowItHolds)
 {
     // Alt+Tab, the window manager's own keys, brings the main window in
@@ -968,15 +1046,10 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
     // key typed on the held main window.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
-    const WindowCase editors[] = {
-        { "customer editor", &WindowsUnderWindowManager::customerEditor },
-        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
-    };
-    for (const WindowCase &c : editors) {
+    for (const WindowCase &c : kEditorsTypedIn) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
-        runModallyFrom(*owner, *window);
-        ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); })) << "the editor opened behind";
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
         DisplayWatch watch;
         watch.followFocusOf(*owner);
         watch.followFocusOf(*window);
@@ -1013,6 +1086,68 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
         window->close();
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == owner.get(); }));
+    }
+}
+
+// The texts of the window's boxes, by name.
+std::map<QString, QString> boxTexts(QWidget &window)
+{
+    std::map<QString, QString> texts;
+    for (const QLineEdit *box : window.findChildren<QLineEdit *>())
+        texts[box->objectName() + QLatin1Char('/') + box->accessibleName()] += box->text() + QLatin1Char('|');
+    return texts;
+}
+
+TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEditor)
+{
+    // The user, with the main window in front of the editor that holds it,
+    // types there: the first key brings the editor back, and no key typed
+    // before it stands in front again reaches any of its boxes. The box with
+    // the focus (its text marked, as Tab leaves it) gets the focus back with
+    // its text unmarked: the key the user types next adds to it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    for (const WindowCase &c : kEditorsTypedIn) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        // The first box the user types in, its own (not a combo's line).
+        QLineEdit *box = nullptr;
+        for (QLineEdit *each : window->findChildren<QLineEdit *>()) {
+            const QWidget *holder = each->parentWidget();
+            if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
+                && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
+                && !holder->inherits("QAbstractSpinBox"))
+                box = each;
+        }
+        ASSERT_NE(box, nullptr) << "no box to type in";
+        if (box->text().isEmpty())
+            box->setText(QStringLiteral("Smith"));
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus() && box->hasSelectedText(); }))
+            << box->objectName().toStdString() << " focused " << box->hasFocus();
+        const QString text = box->text();
+        const std::map<QString, QString> before = boxTexts(*window);
+
+        activate(*owner);
+        ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); })) << "the main window stays behind";
+        // Typed at once: all three reach the display before the program can
+        // bring the editor back.
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("z"),
+                  QStringLiteral("q"), QStringLiteral("7") });
+        EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
+            << "a key on the held main window left the editor behind";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get() && box->hasFocus(); }));
+        { ProgramCaughtUp caughtUp(*window); }
+        EXPECT_EQ(boxTexts(*window), before) << "a key typed on the held main window reached a box";
+        EXPECT_FALSE(box->hasSelectedText()) << "the box's text is marked for replacement";
+
+        pressKeys(QStringLiteral("x"));
+        EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
+            << "the next key made \"" << box->text().toStdString() << "\" of \"" << text.toStdString() << "\"";
+        // Left unsaved.
+        window.reset();
     }
 }
 

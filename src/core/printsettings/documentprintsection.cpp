@@ -55,7 +55,12 @@ QString DocumentPrintSection::value(const QString &key, const QString &defaultVa
 
 std::optional<QString> DocumentPrintSection::storedLabel(int n) const
 {
-    return stored(QStringLiteral("Label") + QString::number(n));
+    // An empty caption is one given back (a Page Options box emptied): the
+    // company's caption prints and shows again, as where none is stored.
+    std::optional<QString> given = stored(QStringLiteral("Label") + QString::number(n));
+    if (given && given->isEmpty())
+        return std::nullopt;
+    return given;
 }
 
 QString DocumentPrintSection::label(int n, const QString &defaultValue) const

@@ -33,7 +33,8 @@ public:
     QString value(const QString &key, const QString &defaultValue) const;
     // The key's text; nullopt when the section holds no such key.
     std::optional<QString> stored(const QString &key) const;
-    // Caption n ("Label<n>") as stored; nullopt when the section holds none.
+    // Caption n ("Label<n>") as stored; nullopt when the section holds none
+    // or an empty one (given back: the company's caption prints).
     std::optional<QString> storedLabel(int n) const;
     // Caption n as print takes it: given on this machine (stored in the
     // section by Page Options), else given by the document's screen

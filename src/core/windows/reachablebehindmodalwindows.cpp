@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -95,6 +98,7 @@ struct InputDeviceEvent
     std::uint32_t window;
 };
 constexpr std::uint16_t kInputKeyPress = 2;
+constexpr std::uint16_t kInputKeyRelease = 3;
 constexpr std::uint16_t kInputButtonPress = 4;
 constexpr std::uint16_t kInputTouchBegin = 18;
 
@@ -113,6 +117,39 @@ std::bitset<256> modifierKeys(xcb_connection_t *connection)
             keys.set(codes[i]);
     }
     return keys;
+}
+
+// Leaves the text of the window's focused box unmarked, the cursor where
+// the mark ended: a key typed next adds to the text.
+void unmarkFocusedText(QWidget &window)
+{
+    QWidget *focus = window.focusWidget();
+    if (!focus)
+        return;
+    if (auto *text = qobject_cast<QTextEdit *>(focus)) {
+        QTextCursor cursor = text->textCursor();
+        cursor.clearSelection();
+        text->setTextCursor(cursor);
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+        QTextCursor cursor = plain->textCursor();
+        cursor.clearSelection();
+        plain->setTextCursor(cursor);
+    } else if (auto *box = qobject_cast<QLineEdit *>(focus)) {
+        box->deselect();
+    } else if (auto *inner = focus->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // An editable combo's or a spin box's own line.
+        inner->deselect();
+    }
+}
+
+// Whether the display shows `id` mapped now, whatever events the program
+// has still to read.
+bool isMappedNow(xcb_window_t id)
+{
+    xcb_connection_t *connection = x11Connection();
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &std::free);
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 }  // namespace
@@ -146,11 +183,13 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     if (eventType != "xcb_generic_event_t")
         return false;
     catchUpAfterModality();
-    if (const xcb_window_t pressed = pressedWindow(message); pressed && heldByModalWindow(pressed)) {
-        // After the press has been handled (Qt drops it: the window is held).
-        QTimer::singleShot(0, qApp, &ReachableBehindModalWindows::bringBackModalWindow);
-        return false;
-    }
+    followMapping(message);
+    if (const xcb_window_t pressed = pressedWindow(message); pressed && heldByModalWindow(pressed))
+        bringBackAfterPress();
+    // Qt hands a key to the window it counts as focused, which is the modal
+    // window while the held one has the display's focus unbeknown to it.
+    if (const xcb_window_t keyed = keyWindow(message); keyed && heldByModalWindow(keyed))
+        return true;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
     case XCB_MAP_NOTIFY:
@@ -220,6 +259,42 @@ std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) co
     }
 }
 
+std::uint32_t ReachableBehindModalWindows::keyWindow(const void *message) const
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+        return reinterpret_cast<const xcb_key_press_event_t *>(event)->event;
+    case XCB_GE_GENERIC: {
+        const auto *device = static_cast<const InputDeviceEvent *>(message);
+        const bool key = m_inputOpcode && device->extension == m_inputOpcode
+            && (device->eventType == kInputKeyPress || device->eventType == kInputKeyRelease);
+        return key ? device->window : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void ReachableBehindModalWindows::followMapping(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_MAP_NOTIFY:
+        m_unmapped.erase(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+        break;
+    case XCB_UNMAP_NOTIFY:
+        m_unmapped.insert(reinterpret_cast<const xcb_unmap_notify_event_t *>(event)->window);
+        break;
+    case XCB_DESTROY_NOTIFY:
+        m_unmapped.erase(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window);
+        break;
+    default:
+        break;
+    }
+}
+
 // Qt marks a modal window's state modal as it maps it. Some window managers
 // (icewm) then keep it above every other window of the program, and the
 // main window never comes in front of an editor; the editor's input is
@@ -248,11 +323,38 @@ void ReachableBehindModalWindows::leaveModalHintOff(std::uint32_t mapped) const
     xcb_flush(connection);
 }
 
+// The bring-back runs once the press has been handled (Qt drops it: the
+// window is held), once for all the presses made before it runs.
+void ReachableBehindModalWindows::bringBackAfterPress()
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (m_bringBackPending || !modal || !modal->isWindow() || !modal->windowHandle())
+        return;
+    m_bringBackPending = true;
+    m_modalAtPress = xcb_window_t(modal->windowHandle()->winId());
+    // As the display had told it up to the press: a minimise the user made
+    // after the press comes later in its events.
+    m_minimisedAtPress = m_unmapped.count(m_modalAtPress) > 0;
+    QTimer::singleShot(0, qApp, [] {
+        if (theReachFilter)
+            theReachFilter->bringBackModalWindow();
+    });
+}
+
 void ReachableBehindModalWindows::bringBackModalWindow()
 {
+    m_bringBackPending = false;
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isWindow())
+    if (!modal || !modal->isWindow() || !modal->windowHandle()
+        || xcb_window_t(modal->windowHandle()->winId()) != m_modalAtPress)
         return;
+    // Minimised since the press (the program may not have heard of it yet,
+    // on a busy machine): the user's later act stands.
+    if (!m_minimisedAtPress && (m_unmapped.count(m_modalAtPress) > 0 || !isMappedNow(m_modalAtPress)))
+        return;
+    // The keys the user goes on with add to what a box holds, never
+    // replace it unseen.
+    unmarkFocusedText(*modal);
     if (modal->isMinimized())
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();

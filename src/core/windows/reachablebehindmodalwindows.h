@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <bitset>
 #include <cstdint>
+#include <set>
 
 class QWidget;
 struct xcb_connection_t;
@@ -12,16 +13,21 @@ namespace tiz::core {
 // While an editor runs application-modal, the windows it blocks stay
 // reachable: when the user activates one (a click on it, a task bar), the
 // window manager brings it in front and keeps it there, so the user can look
-// at it behind the editor. Its input stays blocked until the editor closes.
+// at it behind the editor. Its input stays blocked until the editor closes:
+// a key typed there reaches no box of any window (Qt would hand it to the
+// window it counts as focused, the editor).
 // Left to itself, Qt's X11 platform hands the focus such a window is given
 // straight back to the modal window, and the window manager raises that
 // again; this filter keeps the focus a blocked window is given from Qt
 // instead, and tells Qt of it once the modal window has gone. A click or a
 // key on a held window brings the modal window that holds it back in front
 // of it, active, and back from the task bar where it was minimised: the user
-// sees at once why his click did nothing, and his keys go there. A modifier
-// alone (the Alt of Alt+Tab) is no such key: it leads a window manager's
-// own keys, and the window it goes to is the one the user leaves.
+// sees at once why his click did nothing, and his keys go there, to a box
+// whose text is not marked for replacement. A modifier alone (the Alt of
+// Alt+Tab) is no such key: it leads a window manager's own keys, and the
+// window it goes to is the one the user leaves. A press the program reaches
+// late never undoes what the user did since: a modal window he minimised
+// after it stays minimised.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -40,7 +46,14 @@ private:
     // the core protocol or the input extension) goes to; 0 for any other
     // event.
     std::uint32_t pressedWindow(const void *event) const;
-    static void bringBackModalWindow();
+    // The window a key's press or release (a modifier's too) goes to; 0 for
+    // any other event.
+    std::uint32_t keyWindow(const void *event) const;
+    // Notes, in the order the display tells of them, whether the program's
+    // windows are mapped: a minimised window is unmapped.
+    void followMapping(const void *event);
+    void bringBackAfterPress();
+    void bringBackModalWindow();
     void leaveModalHintOff(std::uint32_t mapped) const;
 
     std::uint32_t m_protocols;
@@ -51,6 +64,13 @@ private:
     std::bitset<256> m_modifierKeys;  // by key code
     // The blocked window that holds the display's focus Qt was not told of.
     std::uint32_t m_heldFocus = 0;
+    // The windows the display last told unmapped, up to the event handled.
+    std::set<std::uint32_t> m_unmapped;
+    // A bring-back asked for by a press and not yet run: the modal window
+    // then, and whether it was minimised as the press was made.
+    bool m_bringBackPending = false;
+    std::uint32_t m_modalAtPress = 0;
+    bool m_minimisedAtPress = false;
 };
 
 }  // namespace tiz::core

@@ -20,6 +20,7 @@
 #include "preview/window/previewopener.h"
 #include "templates/options/frmscreenoptions.h"
 #include "templates/designer/opentemplatedesigner.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -188,7 +189,16 @@ void Payment::cmdTemplate_Click()
 void Payment::mnuOptions_Click()
 {
     paymentoutput_detail::guarded([this] {
-        preview::openPrintOptions(pbRegim, this);
+        // A box emptied there gives the caption back to the company: its
+        // hint shows the payment's screen template's, as print takes it.
+        const bool confirmed = preview::openPrintOptions(
+            pbRegim, this,
+            templates::ScreenTemplateCaptions::appliedTo(m_connection, core::DocumentPrintSection(pbRegim),
+                                                         header(QStringLiteral("TemplateKey")))
+                .screenTemplateCaptions());
+        // A caption given back shows the template's again.
+        if (confirmed)
+            ApplyScreenTemplate();
         ReadCaptions();
         SetupGridColumns();
     });

@@ -9,6 +9,7 @@
 #include "core/settings/localecharset.h"
 #include "core/settings/modini.h"
 #include "core/windows/gridlayout.h"
+#include "core/windows/ordinarywindow.h"
 #include "core/windows/screenfit.h"
 #include "documents/pos/posfailures.h"
 #include "documents/pos/posplacement.h"
@@ -82,6 +83,9 @@ frmPOS::frmPOS(db::Connection &connection, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPOS"));
     setWindowTitle(QStringLiteral("Point of Sale"));
+    // A window the cashier works in all day: the window manager offers to
+    // minimise and maximise it, and the main window comes in front of it.
+    core::OrdinaryWindow::apply(*this);
     setSizeGripEnabled(true);
     build();
     connectCommands();
@@ -224,7 +228,6 @@ bool frmPOS::Form_Load()
     applyFont();
     Module1::LoadGridLayout(*DataGrid1, kWindowKey + QLatin1Char('1'));
     Module1::LoadGridLayout(*DataGrid2, kWindowKey + QLatin1Char('2'));
-    lblTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(0));
     m_loaded = true;
     arrange();
     return true;

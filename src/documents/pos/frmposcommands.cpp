@@ -94,14 +94,15 @@ void frmPOS::TotalSum()
     const grid::NumberPattern amount(Module1::gAmountFormat);
     const PosTotals computed = posTotals(m_receipt.totalsLines(), totalsRules());
     if (!computed.hasLines) {
-        m_totals.subTotal = 0;
-        m_totals.total = 0;
-        lblTotal->setText(amount.format(0));
-        return;
+        // An empty receipt owes nothing: no figure of the last sale stays.
+        m_totals = PosTotals();
+    } else {
+        m_totals = computed;
+        m_receipt.setExtensions(m_totals.extensions);
     }
-    m_totals = computed;
-    m_receipt.setExtensions(m_totals.extensions);
-    lblTotal->setText(amount.format(m_totals.subTotal));
+    // The big box is what the customer pays: the total the payment window
+    // asks and the sale stores, tax and discount in it.
+    lblTotal->setText(amount.format(m_totals.total));
     lblDiscount->setText(amount.format(m_totals.discount));
     lblTax->setText(amount.format(m_totals.tax));
 }

@@ -174,6 +174,7 @@ void frmPOS::NewReceipt()
     formatReceiptGrid();
     if (m_loaded)
         Module1::LoadGridLayout(*DataGrid2, kWindowKey + QLatin1Char('2'));
+    TotalSum();
     // The entry window comes back for the next receipt once this one is done.
     if (m_loaded && chkEnterForm->isChecked())
         QTimer::singleShot(0, this, [this] {

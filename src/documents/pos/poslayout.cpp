@@ -6,51 +6,46 @@ namespace tiz::documents {
 
 void PosLayout::arrange()
 {
-    frame1 = QRect(kMargin, kMargin, frameWidth, frameHeight);
     status = QRect(0, scaleHeight - kStatusHeight, scaleWidth, kStatusHeight);
+    // The receipt keeps the height of its buttons and its totals, the left
+    // frame that of the department's buttons; the frame gives way first.
+    const int leastReceipt = std::max({ kLeastFrame, navigator3.height(), totals.height() });
+    const int leastFrame = std::max({ kLeastFrame, listTop + navigator1.height(), navigator2.height() });
+    const int roomForFrame = status.top() - kMargin - kDividerSize - leastReceipt;
+    frameHeight = std::max(std::min(frameHeight, roomForFrame), std::min(leastFrame, std::max(0, roomForFrame)));
+    frameHeight = std::max(frameHeight, 0);
+    frame1 = QRect(kMargin, kMargin, frameWidth, frameHeight);
     verticalDivider = QRect(frame1.x() + frame1.width(), kMargin, kDividerSize, frameHeight);
     itemGrid.setLeft(verticalDivider.x() + verticalDivider.width());
     itemGrid.moveTop(kMargin);
-    // The item grid keeps at least its least width; the frame gives way.
-    const int spare = scaleWidth - itemGrid.left() - kMargin;
+    // The item grid keeps at least its least width beside its buttons; the
+    // frame gives way.
+    const int besideItems = kGap + navigator2.width();
+    const int spare = scaleWidth - itemGrid.left() - kMargin - besideItems;
     if (spare > kLeastGrid) {
         itemGrid.setWidth(spare);
     } else {
-        itemGrid.moveLeft(scaleWidth - kLeastGrid - kMargin);
+        itemGrid.moveLeft(scaleWidth - kLeastGrid - kMargin - besideItems);
         itemGrid.setWidth(kLeastGrid);
         verticalDivider.moveLeft(itemGrid.left() - kDividerSize);
         frameWidth = std::max(0, verticalDivider.left() - frame1.left());
         frame1.setWidth(frameWidth);
     }
     itemGrid.setHeight(frameHeight);
-    horizontalDivider = QRect(kMargin, itemGrid.top() + itemGrid.height(), scaleWidth, kDividerSize);
-    receiptGrid = QRect(kMargin, horizontalDivider.bottom() + 1, scaleWidth - 2 * kMargin, 0);
-    const int receiptHeight = status.top() - receiptGrid.top();
-    if (receiptHeight > 0) {
-        receiptGrid.setHeight(receiptHeight);
-    } else {
-        receiptGrid.moveTop(status.top() - kLeastFrame);
-        receiptGrid.setHeight(kLeastFrame);
-        if (receiptGrid.top() - kDividerSize > 0)
-            horizontalDivider.moveTop(receiptGrid.top() - kDividerSize);
-        if (horizontalDivider.top() - frame1.top() > 0) {
-            frameHeight = horizontalDivider.top() - frame1.top();
-            frame1.setHeight(frameHeight);
-            itemGrid.setHeight(frameHeight);
-        }
-    }
+    nav2 = QRect(itemGrid.right() + 1 + kGap, std::max(itemGrid.top(), itemGrid.bottom() + 1 - navigator2.height()),
+                 navigator2.width(), navigator2.height());
+    horizontalDivider = QRect(kMargin, itemGrid.top() + itemGrid.height(), scaleWidth - 2 * kMargin, kDividerSize);
+    // The receipt's grid, its buttons and its totals, side by side.
+    const int receiptTop = horizontalDivider.bottom() + 1;
+    const int receiptHeight = std::max(kLeastFrame, status.top() - receiptTop);
+    totalsFrame = QRect(scaleWidth - kMargin - totals.width(), receiptTop + receiptHeight - totals.height(),
+                        totals.width(), totals.height());
+    totalsFrame.moveTop(std::max(receiptTop, totalsFrame.top()));
+    nav3 = QRect(totalsFrame.left() - kGap - navigator3.width(), receiptTop, navigator3.width(), navigator3.height());
+    receiptGrid = QRect(kMargin, receiptTop, std::max(kLeastGrid, nav3.left() - kGap - kMargin), receiptHeight);
     verticalDivider.setHeight(frame1.height());
     nav1 = QRect(frame1.width() - navigator1.width(), listTop, navigator1.width(), navigator1.height());
-    nav2 = QRect(itemGrid.right() + 1 - navigator2.width() - 230, itemGrid.bottom() + 1 - navigator2.height() - 240,
-                 navigator2.width(), navigator2.height());
     list = QRect(0, listTop, std::max(0, frame1.width() - nav1.width()), std::max(0, frame1.height() - listTop));
-    totalsFrame = QRect(scaleWidth - totals.width() - 300, status.top() - totals.height() - 240, totals.width(),
-                        totals.height());
-    nav3 = QRect(receiptGrid.right() + 1 - navigator3.width() - 300 - totals.width(), receiptGrid.top(),
-                 navigator3.width(), navigator3.height());
-    const int nav3Top = totalsFrame.top() - navigator3.height() - 200;
-    if (nav3Top > receiptGrid.top())
-        nav3.moveTop(nav3Top);
 }
 
 bool PosLayout::dragHorizontal(int newTop)

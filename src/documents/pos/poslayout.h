@@ -7,9 +7,12 @@ namespace tiz::documents {
 // Where the point-of-sale screen's parts stand, in twips. The left frame's
 // size is set by the two dividers and only shrinks when the window leaves
 // no room; everything else follows from it and the window's inner size.
+// No part lies over another: each grid's buttons stand beside it, and the
+// receipt's totals beside the receipt's buttons.
 struct PosLayout
 {
     static constexpr int kMargin = 20;
+    static constexpr int kGap = 60;
     static constexpr int kLeastGrid = 100;
     static constexpr int kDividerSize = 60;
     static constexpr int kStatusHeight = 300;

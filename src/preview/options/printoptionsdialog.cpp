@@ -251,14 +251,18 @@ QString PrintOptionsDialog::boxName(const PrintOptionsBox &box) const
 
 // A caption nobody gave stays empty, so that OK stores none, and shows what
 // the page prints in its place.
-void PrintOptionsDialog::showPrintedCaption(int n, const QString &printed)
+void PrintOptionsDialog::showPrintedCaption(int n)
 {
     setBoxText(n, QString());
-    if (auto *line = qobject_cast<QLineEdit *>(box(n)))
-        line->setPlaceholderText(printed);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box(n)))
-        plain->setPlaceholderText(printed);
     m_printedHints.insert(n);
+}
+
+QString PrintOptionsDialog::givenBackCaption(int n) const
+{
+    const QString company = m_companyCaptions.value(n);
+    if (!company.trimmed().isEmpty())
+        return DocumentPrintSettings::typedCaption(company);
+    return PrintedCaptions::of(m_section, n).value_or(QString());
 }
 
 const PrintOptionsFontButton *PrintOptionsDialog::buttonOfFont(int font) const
@@ -276,10 +280,16 @@ void PrintOptionsDialog::loadSettings()
     m_printedHints.clear();
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         setBoxText(it.key(), settings.label(it.key()));
-        const std::optional<QString> printed = PrintedCaptions::of(m_section, it.key());
-        if (!settings.captionStored(it.key()) && settings.label(it.key()).trimmed().isEmpty() && printed
-            && !printed->trimmed().isEmpty())
-            showPrintedCaption(it.key(), *printed);
+        // Every box's hint is what prints once it is emptied: the caption
+        // then goes back to the company.
+        const QString printed = givenBackCaption(it.key());
+        if (auto *line = qobject_cast<QLineEdit *>(it.value()))
+            line->setPlaceholderText(printed);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(it.value()))
+            plain->setPlaceholderText(printed);
+        if (!settings.captionStored(it.key()) && settings.label(it.key()).trimmed().isEmpty()
+            && !printed.trimmed().isEmpty())
+            showPrintedCaption(it.key());
         QFont bold = it.value()->font();
         bold.setBold(true);
         it.value()->setFont(bold);
@@ -421,9 +431,10 @@ void PrintOptionsDialog::cmdLogo_Click()
     showLogo(chosen);
 }
 
-bool openPrintOptions(const QString &section, QWidget *owner)
+bool openPrintOptions(const QString &section, QWidget *owner, const QMap<int, QString> &companyCaptions)
 {
     PrintOptionsDialog dialog(section, modINI::MainSettingsPath(), owner);
+    dialog.setCompanyCaptions(companyCaptions);
     dialog.loadSettings();
     return ui::execModal(dialog) == QDialog::Accepted;
 }

@@ -30,6 +30,11 @@ public:
 
     const QString &section() const { return m_section; }
 
+    // The captions the company gives print (its screen template's, by n of
+    // "Label<n>"): a box left empty prints them, before the layout's own.
+    // Call before loadSettings().
+    void setCompanyCaptions(QMap<int, QString> captions) { m_companyCaptions = std::move(captions); }
+
     // Fills the controls from the section; a caption over the limit never
     // reaches here (the file keeps 199 characters).
     void loadSettings();
@@ -50,7 +55,9 @@ private:
     void showLogo(const QString &path);
     QString boxText(int n) const;
     void setBoxText(int n, const QString &text);
-    void showPrintedCaption(int n, const QString &printed);
+    void showPrintedCaption(int n);
+    // What the page prints for caption n while this machine gives none.
+    QString givenBackCaption(int n) const;
     QString boxName(const PrintOptionsBox &box) const;
     QWidget *box(int n) const { return m_boxes.value(n); }
     const PrintOptionsFontButton *buttonOfFont(int font) const;
@@ -61,6 +68,7 @@ private:
     QMap<PrintOptionsRegion, QGridLayout *> m_regions;
     QMap<int, QWidget *> m_boxes;
     QSet<int> m_printedHints;  // empty boxes showing what the page prints
+    QMap<int, QString> m_companyCaptions;
     QMap<int, QCheckBox *> m_switches;
     QMap<PrintOptionsTax, QWidget *> m_tax;
     std::array<PrintFontSetting, PrintSettingsKeys::FontCount> m_fonts;
@@ -68,7 +76,8 @@ private:
 };
 
 // Opens the print options of a kind modally over `owner` (the editors' and
-// lists' "Page Options"); true when the user confirmed with OK.
-bool openPrintOptions(const QString &section, QWidget *owner);
+// lists' "Page Options"), with the captions the company gives the kind's
+// print; true when the user confirmed with OK.
+bool openPrintOptions(const QString &section, QWidget *owner, const QMap<int, QString> &companyCaptions = {});
 
 }  // namespace tiz::preview

@@ -29,12 +29,35 @@ protected:
         useNewTemplate(k, key, QStringLiteral("Own"));
         return open(QLatin1String(k.kind), key);
     }
+    // The document's editor, the document under the kind's template every
+    // machine shares.
+    std::unique_ptr<DocumentEditor> openOnSharedTemplate(const PrintedKind &k, std::int64_t key)
+    {
+        useNewTemplate(k, key, QStringLiteral("Shared ") + QLatin1String(k.kind));
+        return open(QLatin1String(k.kind), key);
+    }
 };
 
 QByteArray settingsFile()
 {
     QFile file(modINI::MainSettingsPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Goes to another machine, with a settings file of its own; returns this
+// machine's, to come back to.
+QByteArray toAnotherMachine()
+{
+    const QByteArray left = settingsFile();
+    QFile::remove(modINI::MainSettingsPath());
+    return left;
+}
+
+void backToMachine(const QByteArray &settings)
+{
+    QFile file(modINI::MainSettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(settings);
 }
 
 // A screen template text whose only caption is the terms box's.
@@ -185,15 +208,13 @@ TEST_F(GivenCaptions, ACaptionGivenOnOneMachinePrintsOnAnother)
         const QString kind = QLatin1String(k.kind);
         const QString clerkA = QStringLiteral("Clerk A & Terms");
         const std::int64_t key = addDocument(k);
-        useNewTemplate(k, key, QStringLiteral("Shared ") + kind);
-        auto editor = open(kind, key);
+        auto editor = openOnSharedTemplate(k, key);
         screenOptions(*editor, [&](tiz::templates::frmScreenOptions &options) {
             typeCaption(options, k.termsBox, clerkA);
         });
         closeEditor(editor);
-        const QByteArray machineA = settingsFile();
         // Clerk B's machine: a settings file of his own.
-        QFile::remove(modINI::MainSettingsPath());
+        const QByteArray machineA = toAnotherMachine();
         editor = open(kind, key);
         const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
         ASSERT_NE(terms, nullptr);
@@ -207,12 +228,70 @@ TEST_F(GivenCaptions, ACaptionGivenOnOneMachinePrintsOnAnother)
         closeEditor(editor);
         EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("B's Terms:")));
         EXPECT_FALSE(printedTexts(kind, key).contains(clerkA));
-        // Back on A's machine.
-        QFile a(modINI::MainSettingsPath());
-        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        a.write(machineA);
-        a.close();
+        ASSERT_NO_FATAL_FAILURE(backToMachine(machineA));
         EXPECT_TRUE(printedTexts(kind, key).contains(clerkA)) << "on A's paper";
+        QFile::remove(modINI::MainSettingsPath());
+    }
+}
+
+// Clerk A gives the terms a caption in his Page Options, and later the
+// company gives them one in Screen Options: A's machine prints his own, B's
+// the company's. A empties his Page Options box, whose hint shows the
+// company's caption: his machine then prints and shows the company's, the
+// settings file holds no caption of his, and the next change in Screen
+// Options reaches his paper too. The box, opened again, is empty with that
+// hint.
+TEST_F(GivenCaptions, ACaptionEmptiedInPageOptionsGoesBackToTheCompany)
+{
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const QString company = QStringLiteral("Company & Terms");
+        const std::int64_t key = addDocument(k);
+        auto editor = openOnSharedTemplate(k, key);
+        pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
+            captionBox(dialog, 4)->setText(QStringLiteral("A's Terms:"));
+            return confirm(dialog);
+        });
+        screenOptions(*editor, [&](tiz::templates::frmScreenOptions &options) {
+            typeCaption(options, k.termsBox, company);
+        });
+        closeEditor(editor);
+        EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("A's Terms:"))) << "on A's paper";
+        const QByteArray machineA = toAnotherMachine();
+        EXPECT_TRUE(printedTexts(kind, key).contains(company)) << "on B's paper";
+        ASSERT_NO_FATAL_FAILURE(backToMachine(machineA));
+
+        editor = open(kind, key);
+        QString hint;
+        pageOptions(*editor, [&hint](tiz::preview::PrintOptionsDialog &dialog) {
+            QLineEdit *box = captionBox(dialog, 4);
+            EXPECT_EQ(box->text(), QStringLiteral("A's Terms:"));
+            box->clear();
+            hint = box->placeholderText();
+            return confirm(dialog);
+        });
+        EXPECT_EQ(hint, company) << "the emptied box's hint";
+        EXPECT_TRUE(stored(kind, 4).isEmpty()) << "A's caption is kept: " << stored(kind, 4).toStdString();
+        const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
+        ASSERT_NE(terms, nullptr);
+        EXPECT_EQ(tiz::documents::UserCaptions::shown(*terms), company) << "on A's screen";
+        EXPECT_TRUE(printedTexts(kind, key).contains(company)) << "on A's paper";
+        EXPECT_FALSE(printedTexts(kind, key).contains(QStringLiteral("A's Terms:")));
+        screenOptions(*editor, [&](tiz::templates::frmScreenOptions &options) {
+            typeCaption(options, k.termsBox, QStringLiteral("Later Terms"));
+        });
+        closeEditor(editor);
+        EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("Later Terms"))) << "a later change on A's paper";
+        editor = open(kind, key);
+        pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
+            QLineEdit *box = captionBox(dialog, 4);
+            EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+            EXPECT_EQ(box->placeholderText(), QStringLiteral("Later Terms"));
+            return confirm(dialog);
+        });
+        closeEditor(editor);
+        EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("Later Terms")));
         QFile::remove(modINI::MainSettingsPath());
     }
 }

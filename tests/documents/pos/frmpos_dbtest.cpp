@@ -474,7 +474,7 @@ TEST_F(FrmPosTest, OptionsDecideTheTotalsAndAStoredNonNumberReadsAsZero)
     const std::int64_t item = addItem(QStringLiteral("9"), QStringLiteral("Lamp"), 100);
     auto screen = open();
     screen->AddItem(1, std::int32_t(item));
-    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("97.20"));
     EXPECT_EQ(screen->lblDiscount->text(), QStringLiteral("-10.00"));
     EXPECT_EQ(screen->lblTax->text(), QStringLiteral("7.20"));
     EXPECT_NEAR(screen->totals().total, 97.20, 1e-9);

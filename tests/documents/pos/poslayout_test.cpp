@@ -12,7 +12,8 @@ TEST(PosLayout, ItemGridKeepsItsLeastWidthAndTheFrameGivesWay)
     layout.frameWidth = 5000;
     layout.arrange();
     EXPECT_EQ(layout.itemGrid.width(), PosLayout::kLeastGrid);
-    EXPECT_EQ(layout.itemGrid.left(), 4000 - PosLayout::kLeastGrid - PosLayout::kMargin);
+    EXPECT_EQ(layout.nav2.right() + 1, 4000 - PosLayout::kMargin);
+    EXPECT_EQ(layout.itemGrid.right() + 1 + PosLayout::kGap, layout.nav2.left());
     EXPECT_EQ(layout.verticalDivider.left(), layout.itemGrid.left() - PosLayout::kDividerSize);
     EXPECT_EQ(layout.frame1.right() + 1, layout.verticalDivider.left());
 }
@@ -26,11 +27,60 @@ TEST(PosLayout, PartsFollowTheFrameWhenThereIsRoom)
     layout.frameHeight = 2000;
     layout.arrange();
     EXPECT_EQ(layout.itemGrid.left(), PosLayout::kMargin + 3000 + PosLayout::kDividerSize);
-    EXPECT_EQ(layout.itemGrid.right() + 1, 12000 - PosLayout::kMargin);
+    EXPECT_EQ(layout.nav2.right() + 1, 12000 - PosLayout::kMargin);
+    EXPECT_EQ(layout.itemGrid.right() + 1 + PosLayout::kGap, layout.nav2.left());
     EXPECT_EQ(layout.itemGrid.height(), 2000);
     EXPECT_EQ(layout.receiptGrid.top(), layout.horizontalDivider.bottom() + 1);
     EXPECT_EQ(layout.receiptGrid.bottom() + 1, layout.status.top());
-    EXPECT_GT(layout.nav3.top(), layout.receiptGrid.top());
+    // The receipt's buttons beside its grid, its totals beside them.
+    EXPECT_EQ(layout.receiptGrid.right() + 1 + PosLayout::kGap, layout.nav3.left());
+    EXPECT_EQ(layout.nav3.right() + 1 + PosLayout::kGap, layout.totalsFrame.left());
+    EXPECT_EQ(layout.totalsFrame.right() + 1, 12000 - PosLayout::kMargin);
+    EXPECT_EQ(layout.totalsFrame.bottom() + 1, layout.status.top());
+}
+
+// From the least window the register offers (640 x 400 at 96 dots an inch)
+// to a large one, with the divider left high or pulled far down: every part
+// lies inside the window and none over another.
+TEST(PosLayout, NoPartLiesOverAnotherAndEachStaysInTheWindow)
+{
+    const struct
+    {
+        int width, height, frameHeight;
+    } cases[] = { { 9600, 6000, 3000 }, { 9600, 6000, 9000 }, { 9600, 6000, 100 },
+                  { 19200, 10800, 5400 }, { 19200, 10800, 10000 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " frame " << c.frameHeight);
+        PosLayout layout;
+        layout.scaleWidth = c.width;
+        layout.scaleHeight = c.height;
+        layout.frameWidth = 5000;
+        layout.frameHeight = c.frameHeight;
+        // The parts' sizes as the register's buttons and totals ask them.
+        layout.navigator1 = QRect(0, 0, 1500, 2100);
+        layout.navigator2 = QRect(0, 0, 500, 1500);
+        layout.navigator3 = QRect(0, 0, 700, 1200);
+        layout.totals = QRect(0, 0, 2800, 1800);
+        layout.arrange();
+        const std::pair<const char *, QRect> parts[] = {
+            { "frame", layout.frame1 },         { "items", layout.itemGrid },        { "item buttons", layout.nav2 },
+            { "receipt", layout.receiptGrid },  { "receipt buttons", layout.nav3 }, { "totals", layout.totalsFrame },
+            { "status", layout.status },        { "divider", layout.horizontalDivider },
+        };
+        const QRect window(0, 0, c.width, c.height);
+        for (const auto &[name, part] : parts) {
+            EXPECT_TRUE(window.contains(part)) << name;
+            for (const auto &[other, placed] : parts) {
+                if (name != other) {
+                    EXPECT_FALSE(part.intersects(placed)) << name << " over " << other;
+                }
+            }
+        }
+        // The department's buttons stand within the frame, beside its list.
+        const QRect frame(0, 0, layout.frame1.width(), layout.frame1.height());
+        EXPECT_TRUE(frame.contains(layout.nav1));
+        EXPECT_FALSE(layout.list.intersects(layout.nav1));
+    }
 }
 
 TEST(PosLayout, DividerDragsOutsideTheirLimitsDoNothing)

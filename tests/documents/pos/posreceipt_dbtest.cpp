@@ -136,8 +136,10 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
     ASSERT_EQ(printed[0].records.size(), 1);
     EXPECT_EQ(printed[0].records[0].key, screen->pbInvKey);
     EXPECT_TRUE(screen->receipt().isEmpty());
-    // The totals still show the saved receipt.
-    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("90.00"));
+    // The next sale starts at nothing: no figure of the saved one stays.
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(screen->lblDiscount->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(screen->lblTax->text(), QStringLiteral("0.00"));
 }
 
 // A discount item at the register counts as the invoice editor counts it: a
@@ -298,8 +300,9 @@ TEST_F(PosReceiptTest, QuantitiesAndPricesKeepFivePlacesAndTheEditorShowsWhatThe
 }
 
 // The register's sale of 140.00 taxed 8.375 % at every amount decimals:
-// the window asks the shown total, the sale stores it and its payment books
-// it, and the invoice owes nothing.
+// the box labelled Total shows what the window asks, the sale stores it and
+// its payment books it, and the invoice owes nothing; the next sale's box
+// starts at nothing.
 TEST_F(PosReceiptTest, TheRegisterAsksStoresAndBooksOneTotalAtEveryAmountDecimals)
 {
     const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
@@ -314,16 +317,22 @@ TEST_F(PosReceiptTest, TheRegisterAsksStoresAndBooksOneTotalAtEveryAmountDecimal
         int decimals;
         const char *asked;
         double tax, total;
-    } cases[] = { { 0, "152", 12, 152 }, { 2, "151.73", 11.73, 151.73 }, { 3, "151.725", 11.725, 151.725 } };
+        const char *nothing;
+    } cases[] = { { 0, "152", 12, 152, "0" },
+                  { 2, "151.73", 11.73, 151.73, "0.00" },
+                  { 3, "151.725", 11.725, 151.725, "0.000" } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.decimals);
         Module1::BuildNumberFormats(2, c.decimals, true);
         auto screen = open();
         screen->AddItem(1, std::int32_t(chair));
+        EXPECT_EQ(screen->lblTotal->text(), QLatin1String(c.asked)) << "the box labelled Total";
         QString asked;
         payWhatIsAsked(&asked);
         screen->cmdReceipt_Click();
         EXPECT_EQ(asked, QLatin1String(c.asked));
+        EXPECT_EQ(screen->lblTotal->text(), QLatin1String(c.nothing)) << "the next sale's box";
+        EXPECT_EQ(screen->lblTax->text(), QLatin1String(c.nothing));
         const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
         EXPECT_EQ(scalar(QStringLiteral("SELECT Tax FROM Invoice WHERE InvKey = ?"), sale).toDouble(), c.tax);
         EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), c.total);

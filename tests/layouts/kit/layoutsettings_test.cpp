@@ -47,7 +47,9 @@ TEST(LayoutSettings, DefaultsFontGroupsAndTheStrikethroughKeyWithoutItsBlank)
     EXPECT_TRUE(set.font(1).font.strikethrough);
     EXPECT_TRUE(set.font(1).font.bold);
     EXPECT_FALSE(set.font(3).font.italic);
-    EXPECT_EQ(set.label(6, QStringLiteral("Invoice")), QString());  // present but empty
+    // Present but empty: given back (a Page Options box emptied), the
+    // layout's own prints.
+    EXPECT_EQ(set.label(6, QStringLiteral("Invoice")), QStringLiteral("Invoice"));
 }
 
 TEST(LayoutSettings, SwitchesColoursAndCharsetsThatAreNoNumbersCountAsTheirDefaults)

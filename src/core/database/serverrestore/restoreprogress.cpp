@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -54,6 +55,7 @@ bool RestoreProgress::report(const QString &step, qint64 read, qint64 size)
 {
     Label1->setText(step);
     ProgressBar1->setValue(size > 0 ? int(qBound(qint64(0), read * kSteps / size, qint64(kSteps))) : 0);
+    growToItsText();
     if (!isVisible())
         show();
     QApplication::processEvents();
@@ -69,6 +71,15 @@ void RestoreProgress::lastStep(const QString &step)
                                       "name and the company as it was is dropped, each in one step on the server."));
     lblNoStop->show();
     report(step, ProgressBar1->maximum(), ProgressBar1->maximum());
+}
+
+void RestoreProgress::growToItsText()
+{
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void RestoreProgress::cmdStop_Click()

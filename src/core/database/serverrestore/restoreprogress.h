@@ -45,5 +45,9 @@ protected:
     void reject() override;
 
 private:
+    // Grows the window to the height its text takes at its width: no
+    // sentence is cut.
+    void growToItsText();
+
     bool m_stopped = false;
 };

@@ -109,6 +109,8 @@ bool SalesLines::eventFilter(QObject *watched, QEvent *event)
         list->hide();
         return false;
     }
+    if (list && event->type() == QEvent::KeyPress)
+        return listKey(list, static_cast<QKeyEvent *>(event)->key());
     if (watched == m_editor.grdDataGrid && event->type() == QEvent::KeyPress)
         return gridKey(static_cast<QKeyEvent *>(event)->key());
     if (watched == m_editor.grdDataGrid->viewport() && event->type() == QEvent::MouseMove

@@ -114,6 +114,10 @@ private:
     void pickJob(int row);
     void placeList(QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows);
     void closeList(QListWidget *list);
+    // Enter in a floating list takes its entry, Escape leaves the cell as
+    // it was: either ends the cell's edit and goes no further (the window's
+    // default button would save the document). True when the key was taken.
+    bool listKey(QListWidget *list, int key);
 
     // Closing lines: their cells are locked and show no buttons.
     void applyRowLocks(int row);

@@ -99,6 +99,26 @@ void SalesLines::closeList(QListWidget *list)
     m_editor.grdDataGrid->setFocus(Qt::OtherFocusReason);
 }
 
+bool SalesLines::listKey(QListWidget *list, int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (list == m_editor.List1)
+            List1_DblClick();
+        else if (list == m_editor.ListWarehouse)
+            ListWarehouse_DblClick();
+        else
+            ListVendor_DblClick();
+        return true;
+    case Qt::Key_Escape:
+        closeList(list);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void SalesLines::showTaxList(int row, int column)
 {
     // Three rows high: "Yes", "No" and a margin.

@@ -18,6 +18,7 @@
 #include "preview/window/previewopener.h"
 #include "templates/designer/opentemplatedesigner.h"
 #include "templates/options/frmscreenoptions.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,7 +308,17 @@ void OutputCommands::mnuPageOptions_Click()
     DocumentEditor &e = m_editor;
     guarded([this, &e] {
         e.SaveTaxDefaults();
-        preview::openPrintOptions(e.pbRegim, &e);
+        // A box emptied there gives the caption back to the company: its
+        // hint shows the document's screen template's, as print takes it.
+        const tiz::Value templateKey = e.header(QStringLiteral("TemplateKey"));
+        const bool confirmed = preview::openPrintOptions(
+            e.pbRegim, &e,
+            templates::ScreenTemplateCaptions::appliedTo(e.connection(), core::DocumentPrintSection(e.pbRegim),
+                                                         templateKey)
+                .screenTemplateCaptions());
+        // A caption given back shows the template's again.
+        if (confirmed)
+            e.ApplyScreenTemplate();
         e.ReadCaptions();
         if (m_row.pageOptions == PageOptionsFollowUp::GridColumns)
             e.SetupGridColumns();

@@ -7,10 +7,12 @@
 #include "documents/frame/lines/linepolicy.h"
 #include "documents/frame/lines/stockcheck.h"
 #include "platform/db/statement.h"
+#include "platform/grid/gridcelldelegate.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -678,6 +680,45 @@ TEST_F(SalesLinesTest, FloatingListsSetTheLinesValues)
     EXPECT_EQ(number(*editor, 0, "VendorK"), 0);
     EXPECT_EQ(text(*editor, 0, "Vendor"), QString());
     EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+}
+
+// The Yes/No list of the Tax cell, opened by the cell's button, takes the
+// entry the user moves to with Enter, and Escape leaves it: either ends the
+// cell's edit only, as Enter does in the item cell. The invoice stays
+// unsaved, open, with its changes.
+TEST_F(SalesLinesTest, EnterOrEscapeInTheTaxCellsListEndsTheCellsEditOnly)
+{
+    auto editor = openInvoice();
+    ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("1001")));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    tiz::grid::GridView *grid = editor->grdDataGrid;
+    const QModelIndex taxCell = model(*editor).index(0, col(*editor, "Taxable"));
+    const auto clickTheCellsButton = [&] {
+        grid->setCurrentIndex(taxCell);
+        const QRect button = tiz::grid::GridCellDelegate::buttonRect(grid->visualRect(taxCell), grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+    };
+    const struct
+    {
+        int key;
+        const char *taxable;
+    } cases[] = { { Qt::Key_Return, "N" }, { Qt::Key_Enter, "N" }, { Qt::Key_Escape, "Y" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(type(*editor, 0, "Taxable", QStringLiteral("Y")));
+        clickTheCellsButton();
+        ASSERT_TRUE(editor->List1->isVisible()) << "the cell's button opened no list";
+        editor->List1->setCurrentRow(0);
+        QTest::keyClick(editor->List1, Qt::Key_Down);
+        QTest::keyClick(editor->List1, Qt::Key(c.key));
+        EXPECT_EQ(text(*editor, 0, "Taxable"), QString::fromLatin1(c.taxable));
+        EXPECT_FALSE(editor->List1->isVisible());
+        EXPECT_TRUE(editor->isVisible()) << "the key closed the invoice";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 0)
+            << "the key saved the invoice";
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
 }
 
 TEST_F(SalesLinesTest, NewItemAndInsertAddBlankLines)
