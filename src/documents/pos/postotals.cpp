@@ -63,7 +63,9 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                     taxable += amount;
             }
         } else {
-            header.calcTax = false;
+            // Kept as priced (a percent line follows the one above it), the
+            // sale bills no tax on top of prices that hold it.
+            header.customerExempt = true;
         }
     }
     const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);
@@ -77,7 +79,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.tax = computed.tax;
     totals.total = computed.total;
     totals.taxComputed = header.calcTax;
-    if (rules.taxIncluded && !net) {
+    if (rules.taxIncluded && !rules.includedTaxAsNet) {
         // What the prices hold: rate / (100 + rate) of the taxable part.
         const Money rate = Money::fromDouble(rules.taxPercent);
         const Money held = base.proportion(rate, rate + Money::fromInteger(100), decimals);

@@ -149,6 +149,22 @@ TEST(PosTotals, TaxIncludedPricesHeldNetOfTheirTaxKeepTheTotal)
     }
 }
 
+// A sale whose percent line follows the line above it is kept as priced:
+// no tax on top of prices that hold it, and no "Tax include" message.
+TEST(PosTotals, TaxIncludedPricesWithAPercentLineStayAsPriced)
+{
+    PosTotalsRules rules;
+    rules.taxPercent = 8.375;
+    rules.taxIncluded = true;
+    rules.includedTaxAsNet = true;
+    rules.lineDecimals = 2;
+    const PosTotals t = posTotals({ { 1, 20, "Y" }, { 1, -10, "Y", 8 } }, rules);
+    EXPECT_NEAR(t.total, 18.00, 1e-9);
+    EXPECT_EQ(t.tax, 0);
+    EXPECT_TRUE(t.storedPrices.empty());
+    EXPECT_TRUE(t.comments.isEmpty());
+}
+
 TEST(PosTotals, NoLinesGiveNothing)
 {
     const PosTotals t = posTotals({}, PosTotalsRules {});
