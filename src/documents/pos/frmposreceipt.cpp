@@ -69,8 +69,11 @@ void frmPOS::cmdReceipt_Click()
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     const PosTotals stored = posTotals(totalsLines, totalsRules());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        lines[i].extension = stored.extensions[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].extension = stored.storedExtensions.empty() ? stored.extensions[i] : stored.storedExtensions[i];
+        if (!stored.storedPrices.empty())
+            lines[i].unitPrice = stored.storedPrices[i];
+    }
     frmTotalPOS payment(this);
     payment.Form_Load();
     payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(stored.total));
@@ -103,7 +106,7 @@ void frmPOS::cmdReceipt_Click()
     printing.Template = *templateKey;
     PosReceiptSave save(m_connection, &m_numberTrail);
     PosReceiptHeader header = PosReceiptHeader::from(printing, ui::clock().now());
-    header.taxCode = m_quickBooks.tax().code;
+    header.taxCode = m_quickBooks.customerCode(stored);
     header.taxItem = m_quickBooks.tax().taxItem;
     // Billed, printed and stored alike: the discount QuickBooks bills as
     // lines of its item is stored so, the total and the tax as taken.

@@ -4,6 +4,7 @@
 #include "core/values/money.h"
 #include "documents/pos/posreceipt.h"
 #include "documents/totals/discountshares.h"
+#include "exchange/qbexport/requests/customertaxcode.h"
 
 namespace tiz::documents {
 
@@ -34,6 +35,12 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
             sale.m_tax.terms = *terms;
         }
     }
+    if (!sale.m_tax.terms.exempt) {
+        const std::optional<qb::HeldTaxCode> untaxed = qb::heldUntaxedCode(connection);
+        if (!untaxed)
+            return std::nullopt;
+        sale.m_untaxedCode = untaxed->key;
+    }
     if (discounts) {
         const std::optional<QList<QuickBooksItem>> items
             = quickBooksItemsOfKind(connection, DiscountItem::kItemKind);
@@ -52,10 +59,20 @@ void PosQuickBooksSale::applyTo(PosTotalsRules &rules) const
     constexpr int kQuickBooksCents = 2;
     rules.lineDecimals = kQuickBooksCents;
     rules.customerExempt = m_tax.terms.exempt && m_tax.terms.quickBooksCode;
+    rules.includedTaxAsNet = true;
     if (m_tax.taxItem > 0) {
         rules.taxPercent = m_tax.terms.rate;
         rules.taxComponentRates = m_tax.terms.components;
     }
+}
+
+std::int64_t PosQuickBooksSale::customerCode(const PosTotals &totals) const
+{
+    const bool taxedLinesUntaxed = core::Money::fromDouble(totals.tax) == core::Money()
+        && core::Money::fromDouble(totals.taxable) != core::Money();
+    if (heldOrWillBeHeld() && taxedLinesUntaxed && !m_tax.terms.exempt && m_untaxedCode > 0)
+        return m_untaxedCode;
+    return m_tax.code;
 }
 
 void PosQuickBooksSale::moveDiscountToLines(PosTotals &totals, std::vector<PosLine> &lines) const

@@ -40,6 +40,12 @@ public:
 
     // The code and tax item the sale is stored with (0: none).
     const InvoiceTaxTerms::CustomerTax &tax() const { return m_tax; }
+    // The customer's code the sale of these totals is stored and sent with:
+    // a sale that bills no tax on taxed lines (the register's rate has no
+    // tax, or QuickBooks holds no item of it) goes with QuickBooks' code
+    // that taxes nothing, where his own would have QuickBooks tax it by its
+    // default tax item.
+    std::int64_t customerCode(const PosTotals &totals) const;
     bool heldOrWillBeHeld() const { return m_tax.terms.heldOrWillBeHeld(false); }
     // The register's totals rules as QuickBooks taxes the sale.
     void applyTo(PosTotalsRules &rules) const;
@@ -51,6 +57,7 @@ public:
 
 private:
     InvoiceTaxTerms::CustomerTax m_tax;
+    std::int64_t m_untaxedCode = 0;
     std::optional<QuickBooksItem> m_discountItem;
 };
 

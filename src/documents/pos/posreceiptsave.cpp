@@ -299,7 +299,7 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
                           QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue"),
-                          QStringLiteral("TaxCodeCust"), QStringLiteral("TaxCode") };
+                          QStringLiteral("TaxCodeCust"), QStringLiteral("TaxCode"), QStringLiteral("CalcTax") };
     // A new invoice owes its total; the keeper stores it less the payment
     // of the tender in the same batch.
     QList<tiz::Value> values { tiz::Value(key), number, posreceiptsave_detail::kInvoiceKind, header.when, header.customer,
@@ -313,7 +313,7 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
                                money(totals.tax),
                                money(totals.total), money(totals.total),
                                tiz::Value(static_cast<long long>(header.taxCode)),
-                               tiz::Value(static_cast<long long>(header.taxItem)) };
+                               tiz::Value(static_cast<long long>(header.taxItem)), totals.taxComputed ? 1 : 0 };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

@@ -1,9 +1,13 @@
 #include "documents/pos/postotals.h"
 
+#include "documents/pos/posnetprices.h"
+
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
 #include "documents/totals/headercalculation.h"
 #include "platform/grid/numberpattern.h"
+
+#include <optional>
 
 namespace tiz::documents {
 
@@ -18,6 +22,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.hasLines = true;
     const int decimals = rules.lineDecimals >= 0 ? rules.lineDecimals : rules.amountDecimals;
     Money above, subTotal, taxable;
+    std::vector<Money> gross;
     for (const PosTotalsLine &line : lines) {
         // A percent discount counts as the editor counts it: its price is
         // the percent of the line directly above it adds (-10: 10 % off),
@@ -28,6 +33,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                              decimals);
         above = extension;
         totals.extensions.push_back(extension.toDouble());
+        gross.push_back(extension);
         subTotal += extension;
         if (line.taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
             taxable += extension;
@@ -42,9 +48,29 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     header.discountPercent = Money::fromDouble(rules.discountThreshold) < subTotal ? rules.discountPercent : 0;
     header.taxRate = rules.taxPercent;
     header.calcTax = !rules.taxIncluded;
+    std::optional<PosNetPrices> net;
+    if (rules.taxIncluded && rules.includedTaxAsNet) {
+        header.calcTax = true;
+        net = PosNetPrices::of(lines, gross, header);
+        if (net) {
+            totals.storedPrices = net->prices;
+            totals.storedExtensions = net->extensions;
+            subTotal = taxable = Money();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const Money amount = Money::fromDouble(net->extensions[i]);
+                subTotal += amount;
+                if (lines[i].taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+                    taxable += amount;
+            }
+        } else {
+            // Kept as priced (a percent line follows the one above it), the
+            // sale bills no tax on top of prices that hold it.
+            header.customerExempt = true;
+        }
+    }
     const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);
     const Money base = Money::fromDouble(computed.taxBase);
-    totals.discountPercent = rules.discountPercent;
+    totals.discountPercent = header.discountPercent;
     totals.taxRate = rules.taxPercent;
     totals.subTotal = computed.lineSum;
     totals.discount = computed.discount;
@@ -52,7 +78,8 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.taxable = base.toDouble();
     totals.tax = computed.tax;
     totals.total = computed.total;
-    if (rules.taxIncluded) {
+    totals.taxComputed = header.calcTax;
+    if (rules.taxIncluded && !rules.includedTaxAsNet) {
         // What the prices hold: rate / (100 + rate) of the taxable part.
         const Money rate = Money::fromDouble(rules.taxPercent);
         const Money held = base.proportion(rate, rate + Money::fromInteger(100), decimals);

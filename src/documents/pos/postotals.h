@@ -29,6 +29,9 @@ struct PosTotalsRules
     int lineDecimals = -1;
     bool customerExempt = false;
     std::vector<double> taxComponentRates;
+    // Prices that include the tax are held as a peer that adds the tax on
+    // top holds them (PosNetPrices): net of the tax, the tax computed.
+    bool includedTaxAsNet = false;
 };
 
 // The figures of a receipt: what its header stores and its labels show.
@@ -40,13 +43,18 @@ struct PosTotals
     double subTotal = 0;
     double taxableLines = 0; // the taxed lines' sum, before the discount's share
     double taxable = 0; // after the discount
-    double discountPercent = 0;
+    double discountPercent = 0; // the percent the sale takes: 0 at or below the threshold
     double discount = 0; // negative or 0
     double taxRate = 0;
     double tax = 0;
     double total = 0;
     QString comments; // "Tax include: ..." when the prices hold the tax
     bool hasLines = false;
+    bool taxComputed = true; // false: the prices hold the tax, none is added
+    // Where the prices are held net of their tax, each line's price and
+    // amount as stored; empty: as the lines hold them (`extensions`).
+    std::vector<double> storedPrices;
+    std::vector<double> storedExtensions;
 };
 
 // The receipt's totals: a pure function of its lines and the options, by

@@ -43,7 +43,7 @@ namespace {
         if (items->isEmpty()) {
             ui::msgBox(QStringLiteral("This invoice is exchanged with QuickBooks, which bills %1 as a line of one of "
                                       "its %2, and QuickBooks holds none. Add one in QuickBooks and import the items, "
-                                      "or clear the %1.")
+                                      "or clear %1.")
                            .arg(purpose, held),
                 ui::vbOKOnly | ui::vbExclamation);
             return std::nullopt;
@@ -117,13 +117,13 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
     std::optional<QuickBooksItem> discountItem, shippingItem;
     if (discount != core::Money()) {
         discountItem = heldItemOfKind(editor, DiscountItem::kItemKind, QStringLiteral("discount items"),
-            QStringLiteral("a discount"));
+            QStringLiteral("the discount"));
         if (!discountItem)
             return false;
     }
     if (shipping != core::Money()) {
         shippingItem = heldItemOfKind(editor, kOtherChargeKind, QStringLiteral("other charge items"),
-            QStringLiteral("shipping"));
+            QStringLiteral("the shipping"));
         if (!shippingItem)
             return false;
     }

@@ -1,6 +1,7 @@
 #include "documents/sales/quickbooksheadermoney.h"
 
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
@@ -23,33 +24,87 @@ namespace {
     // carries it, the sentence of the refusal and where the focus goes.
     struct UnheldBox
     {
-        bool (*carried)(const DocumentEditor &editor);
+        bool (*carried)(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &terms);
         const char *reason;
         int focusBox;
         int focusCheck; // -1: the box
     };
 
-    bool carriesSecondTax(const DocumentEditor &editor) { return headerBoxNumber(editor, kSecondTaxBox) != 0; }
+    bool carriesSecondTax(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &)
+    {
+        return headerBoxNumber(editor, kSecondTaxBox) != 0;
+    }
 
-    // QuickBooks computes the tax from the invoice's tax item: a tax typed
-    // with "Calc Tax" cleared is not what it bills, nor is a typed none
-    // where the invoice names a tax item.
-    bool carriesTypedTax(const DocumentEditor &editor)
+    bool calcTaxCleared(const DocumentEditor &editor)
     {
         const QCheckBox *calcTax = editor.chkFields.value(kCalcTaxCheck);
-        if (!calcTax || calcTax->isChecked())
-            return false;
-        return headerBoxNumber(editor, kTaxBox) != 0 || Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))) > 0;
+        return calcTax && !calcTax->isChecked();
     }
+
+    // A stored invoice whose tax box still shows the tax it was stored
+    // with, Calc Tax cleared: nobody typed it here (the register stored its
+    // sales so).
+    bool taxAsStored(const DocumentEditor &editor)
+    {
+        const int taxColumn = editor.rs.fieldIndex(QStringLiteral("Tax"));
+        const int calcColumn = editor.rs.fieldIndex(QStringLiteral("CalcTax"));
+        return !editor.pbNew && taxColumn >= 0 && calcColumn >= 0
+            && !editor.rs.originalValue(calcColumn).toBool()
+            && core::Money::fromDouble(Module1::NumOrZero(editor.rs.originalValue(taxColumn)))
+            == core::Money::fromDouble(headerBoxNumber(editor, kTaxBox));
+    }
+
+    // QuickBooks computes the tax from the invoice's tax item: a tax there
+    // with "Calc Tax" cleared is not what it bills, nor is none where the
+    // invoice names a tax item.
+    bool taxNotComputed(const DocumentEditor &editor)
+    {
+        return calcTaxCleared(editor)
+            && (headerBoxNumber(editor, kTaxBox) != 0 || Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))) > 0);
+    }
+
+    bool carriesTypedTax(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &)
+    {
+        return taxNotComputed(editor) && !taxAsStored(editor);
+    }
+
+    bool carriesStoredTax(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &)
+    {
+        return taxNotComputed(editor) && taxAsStored(editor);
+    }
+
+    // No tax billed, no tax item named, and a customer's code QuickBooks
+    // taxes by: QuickBooks would tax the taxed lines by its default item.
+    bool billsNoTaxQuickBooksTaxes(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &terms)
+    {
+        if (!calcTaxCleared(editor) || taxNotComputed(editor) || terms.exempt || !terms.quickBooksCode)
+            return false;
+        const int taxable = editor.rsD.fieldIndex(QStringLiteral("Taxable"));
+        const int amount = editor.rsD.fieldIndex(QStringLiteral("Extention"));
+        if (taxable < 0 || amount < 0)
+            return false;
+        for (int row = 0; row < editor.rsD.recordCount(); ++row)
+            if (editor.rsD.valueAt(row, taxable).toText().trimmed().compare(u"Y", Qt::CaseInsensitive) == 0
+                && Module1::NumOrZero(editor.rsD.valueAt(row, amount)) != 0)
+                return true;
+        return false;
+    }
+
+    const char *const kTickCalcTax = "QuickBooks computes an invoice's sales tax from its sales tax item and keeps no "
+                                     "tax typed over it. Tick Calc Tax, so that the invoice bills the tax QuickBooks "
+                                     "bills.";
 
     const UnheldBox kUnheldBoxes[] = {
         { &carriesSecondTax,
             "QuickBooks bills one sales tax on an invoice, the one of its sales tax item, and keeps no second tax. "
             "Clear Calc Tax 2 and the second tax.",
             kSecondTaxBox, kCalcSecondTaxCheck },
-        { &carriesTypedTax,
-            "QuickBooks computes an invoice's sales tax from its sales tax item and keeps no tax typed over it. "
-            "Tick Calc Tax, so that the invoice bills the tax QuickBooks bills.",
+        { &carriesTypedTax, kTickCalcTax, kTaxBox, kCalcTaxCheck },
+        { &billsNoTaxQuickBooksTaxes, kTickCalcTax, kTaxBox, kCalcTaxCheck },
+        { &carriesStoredTax,
+            "Its sales tax was stored with Calc Tax cleared, as the register stored its sales, and QuickBooks "
+            "computes an invoice's sales tax from its sales tax item. Tick Calc Tax: the invoice then bills the tax "
+            "of its sales tax item, as QuickBooks does; check the total before saving, as the sale was paid.",
             kTaxBox, kCalcTaxCheck },
     };
 
@@ -87,8 +142,15 @@ bool headerMoneyQuickBooksHolds(DocumentEditor &editor)
         return false;
     if (!*exchanged)
         return true;
+    InvoiceTaxTerms::Terms terms;
+    try {
+        terms = InvoiceTaxTerms::of(editor)->current();
+    } catch (const std::exception &) {
+        Module1::ShowErrorList(editor.connection().errors());
+        return false;
+    }
     for (const UnheldBox &box : kUnheldBoxes) {
-        if (!box.carried(editor))
+        if (!box.carried(editor, terms))
             continue;
         ui::msgBox(QStringLiteral("This invoice is exchanged with QuickBooks. ") + QString::fromLatin1(box.reason),
             ui::vbOKOnly | ui::vbExclamation);

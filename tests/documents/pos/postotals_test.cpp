@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tiz::documents {
 namespace {
 
@@ -45,7 +47,8 @@ TEST(PosTotals, FollowDiscountThresholdAndTax)
         EXPECT_NEAR(t.tax, c.taxAmount, 1e-9);
         EXPECT_NEAR(t.total, c.total, 1e-9);
         EXPECT_EQ(t.comments, QString::fromLatin1(c.comments));
-        EXPECT_EQ(t.discountPercent, c.discount);
+        // The percent the sale took: none at or below the threshold.
+        EXPECT_EQ(t.discountPercent, c.discountAmount != 0 ? c.discount : 0);
         EXPECT_EQ(t.taxRate, c.tax);
         ASSERT_EQ(t.extensions.size(), c.lines.size());
         double sum = 0;
@@ -97,6 +100,69 @@ TEST(PosTotals, HalfCentsRoundAwayFromZeroAsInTheEditor)
         EXPECT_EQ(t.tax, c.tax);
         EXPECT_EQ(t.total, c.total);
     }
+}
+
+// Prices that include the tax, held net of it for a peer that adds the tax
+// on top: whatever the lines, each stored amount is its quantity times its
+// stored price to the cent, the tax is the rate of the taxed amounts, and
+// the total is what the prices make (30.00, 33.33, 10.01 taxed beside
+// 45.00 untaxed) or, where no net amount makes it, a cent less (19.99).
+TEST(PosTotals, TaxIncludedPricesHeldNetOfTheirTaxKeepTheTotal)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<PosTotalsLine> lines;
+        double total;
+    } cases[] = {
+        { "three at 10.00", { { 1, 10, "Y" }, { 1, 10, "Y" }, { 1, 10, "Y" } }, 30.00 },
+        { "odd quantities", { { 3, 3.33, "Y" }, { 7, 1.99, "Y" }, { 1, 9.44, "Y" } }, 33.36 },
+        { "a taxed and an untaxed line", { { 1, 10.01, "Y" }, { 1, 45, "N" } }, 55.01 },
+        { "no net amount makes it", { { 1, 19.99, "Y" }, { 1, 45, "N" } }, 64.98 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PosTotalsRules rules;
+        rules.taxPercent = 8.375;
+        rules.taxIncluded = true;
+        rules.includedTaxAsNet = true;
+        rules.lineDecimals = 2;
+        const PosTotals t = posTotals(c.lines, rules);
+        EXPECT_NEAR(t.total, c.total, 1e-9);
+        EXPECT_TRUE(t.taxComputed);
+        EXPECT_TRUE(t.comments.isEmpty());
+        ASSERT_EQ(t.storedPrices.size(), c.lines.size());
+        ASSERT_EQ(t.storedExtensions.size(), c.lines.size());
+        double taxed = 0, sum = 0;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            const double amount = std::round(c.lines[i].quantity * t.storedPrices[i] * 100) / 100;
+            EXPECT_NEAR(t.storedExtensions[i], amount, 1e-9) << i;
+            sum += t.storedExtensions[i];
+            if (c.lines[i].taxable == u"Y")
+                taxed += t.storedExtensions[i];
+            else
+                EXPECT_EQ(t.storedPrices[i], c.lines[i].unitPrice) << "an untaxed line keeps its price";
+        }
+        EXPECT_NEAR(t.subTotal, sum, 1e-9);
+        EXPECT_NEAR(t.tax, std::round(taxed * 8.375) / 100, 1e-9);
+        EXPECT_NEAR(t.total, sum + t.tax, 1e-9);
+    }
+}
+
+// A sale whose percent line follows the line above it is kept as priced:
+// no tax on top of prices that hold it, and no "Tax include" message.
+TEST(PosTotals, TaxIncludedPricesWithAPercentLineStayAsPriced)
+{
+    PosTotalsRules rules;
+    rules.taxPercent = 8.375;
+    rules.taxIncluded = true;
+    rules.includedTaxAsNet = true;
+    rules.lineDecimals = 2;
+    const PosTotals t = posTotals({ { 1, 20, "Y" }, { 1, -10, "Y", 8 } }, rules);
+    EXPECT_NEAR(t.total, 18.00, 1e-9);
+    EXPECT_EQ(t.tax, 0);
+    EXPECT_TRUE(t.storedPrices.empty());
+    EXPECT_TRUE(t.comments.isEmpty());
 }
 
 TEST(PosTotals, NoLinesGiveNothing)

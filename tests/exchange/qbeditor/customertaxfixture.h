@@ -9,8 +9,9 @@ namespace tiz::test {
 
 // An exempt code, a county tax of 8.375 %, a city tax of 1.125 % and the
 // group Metro of the state's 6.25 % and the city's; Grace Church is exempt
-// and taxed by the county, Mills Bakery by Metro; a taxable lamp and an
-// untaxed bolt priced in tenths of a cent.
+// and taxed by the county, Mills Bakery by Metro, Harbor Cafe by the county;
+// the county's tax is the company's default; a taxable lamp and an untaxed
+// bolt priced in tenths of a cent.
 inline const QString kCustomerTaxCompany = QStringLiteral(
     "<SalesTaxCodeRet><ListID>F8000-1</ListID><EditSequence>1408</EditSequence><Name>EXM</Name><IsActive>true</IsActive>"
     "<IsTaxable>false</IsTaxable><Desc>Exempt</Desc></SalesTaxCodeRet>")
@@ -23,6 +24,8 @@ inline const QString kCustomerTaxCompany = QStringLiteral(
     "<SalesTaxCodeRef><ListID>F8000-1</ListID><FullName>EXM</FullName></SalesTaxCodeRef>"
     "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>")
     + qbrecords::kMillsBakery
+    + qbrecords::kHarborCafe
+    + qbrecords::kCountyTaxByDefault
     + qbrecords::lamp("19.99")
     + qbrecords::kUntaxedBolt;
 

@@ -487,10 +487,41 @@ TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecides
     test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9140"));
     EXPECT_TRUE(importInvoices().contains(kept));
     EXPECT_EQ(here(quantityHere), "4");
-    expectTheChangeOf1005RefusedAsAConflict();
+    const auto exportWithReport = [&](QString &report) {
+        return inSession([&] {
+            qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
+            exportRun.setReport([&](const QString &text) { report += text; });
+            return exportRun.run();
+        });
+    };
+    const auto quickBooksOwnWords = [&] {
+        return prompts().filter(QStringLiteral("edit sequence")) + prompts().filter(QStringLiteral("out-of-date"));
+    };
+    QString report;
+    const qb::ExportOutcome outcome = exportWithReport(report);
+    EXPECT_EQ(outcome.updated, 0);
+    const QString refusal = QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
+                                           "was changed in QuickBooks too since the last exchange.");
+    EXPECT_TRUE(report.contains(refusal)) << report.toStdString();
+    // Said once, in the program's words; an export before the import sends
+    // nothing of it and says nothing more.
+    EXPECT_TRUE(quickBooksOwnWords().isEmpty()) << quickBooksOwnWords().join(u'\n').toStdString();
+    const qsizetype sentBefore = peer.dataRequests().size();
+    const qsizetype promptsBefore = prompts().size();
+    QString again;
+    exportWithReport(again);
+    EXPECT_TRUE(invoiceRequestsSince(sentBefore).isEmpty()) << invoiceRequestsSince(sentBefore).join(u'\n').toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("1005"))) << again.toStdString();
+    EXPECT_TRUE(quickBooksOwnWords().isEmpty()) << quickBooksOwnWords().join(u'\n').toStdString();
+    EXPECT_EQ(prompts().mid(promptsBefore).filter(QStringLiteral("1005")), QStringList());
     EXPECT_EQ(heldInstallation(), "3");
-    // QuickBooks decided: its invoice comes here, and nothing more is sent.
-    EXPECT_FALSE(importInvoices().contains(kept));
+    // QuickBooks decided: its invoice comes here, the import's box names it,
+    // and nothing more is sent.
+    const QString imported = importInvoices();
+    EXPECT_FALSE(imported.contains(kept));
+    EXPECT_TRUE(imported.contains(QStringLiteral("Brought from QuickBooks in place of the changes made here, which "
+                                                 "QuickBooks refused as it had changed them too: 1005")))
+        << imported.toStdString();
     EXPECT_EQ(here(quantityHere), "3");
     EXPECT_EQ(here("SELECT POrder FROM Invoice WHERE InvNomer = '1005'"), "PO-QB");
     const qsizetype later = peer.dataRequests().size();

@@ -23,6 +23,12 @@ inline const QString kMetroGroup = QStringLiteral(
     "<ItemSalesTaxRef><ListID>50033-1</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
     "<ItemSalesTaxRef><ListID>60034-1</ListID><FullName>City Tax</FullName></ItemSalesTaxRef></ItemSalesTaxGroupRet>");
 
+// The company's sales tax preference: an invoice whose customer has no tax
+// item of his own is taxed by the county's.
+inline const QString kCountyTaxByDefault = QStringLiteral(
+    "<PreferencesRet><SalesTaxPreferences><DefaultItemSalesTaxRef><ListID>60033-1</ListID>"
+    "<FullName>County Tax</FullName></DefaultItemSalesTaxRef></SalesTaxPreferences></PreferencesRet>");
+
 // Taxable, taxed by Metro.
 inline const QString kMillsBakery = QStringLiteral(
     "<CustomerRet><ListID>10011-1</ListID><EditSequence>2111</EditSequence><Name>Mills Bakery</Name>"

@@ -205,4 +205,60 @@ TEST_F(QuickBooksCustomersTest, TheSameCustomerChosenAgainKeepsAHeldInvoicesTax)
     EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
 }
 
+// A new invoice with the editor's defaults (Calc Tax cleared) for a
+// customer whose code QuickBooks taxes by and who has no tax item of his own
+// (one made here, one QuickBooks holds so) would be taxed by QuickBooks'
+// default county tax: its save is refused as a held customer's is, and
+// nothing is stored; with Calc Tax ticked and the county's rate it bills
+// 39.98 + 3.35 = 43.33 here and in QuickBooks. An exempt customer's invoice
+// is billed 39.98 by both.
+TEST_F(QuickBooksCustomersTest, ANewInvoiceThatBillsNoTaxIsRefusedWhereQuickBooksWouldTaxIt)
+{
+    struct Case
+    {
+        const char *customer;
+        const char *madeHereWithCode; // nullptr: QuickBooks holds him
+        bool refused;
+        double total;
+    };
+    const Case cases[] = {
+        { "Corner Deli", "Tax", true, 43.33 },
+        { "Acme Supply", nullptr, true, 43.33 },
+        { "Night Shelter", "EXM", false, 39.98 },
+    };
+    for (const Case &made : cases) {
+        SCOPED_TRACE(made.customer);
+        const QString name = QLatin1String(made.customer);
+        const std::int32_t customer = made.madeHereWithCode ? customerMadeHere(name, made.madeHereWithCode) : customerKey(name);
+        const int invoices = count("Invoice");
+        auto editor = openNewInvoice();
+        EXPECT_TRUE(editor->party()->takeParty(customer));
+        const int lamp = addLine(*editor, QStringLiteral("Lamp"));
+        EXPECT_TRUE(type(*editor, lamp, "Quantity", QStringLiteral("2")));
+        EXPECT_FALSE(editor->chkFields[0]->isChecked()) << "the editor's default";
+        EXPECT_NEAR(box(*editor, 17), 39.98, 1e-9);
+        const qsizetype asked = responder.messages().size();
+        save(*editor);
+        if (made.refused) {
+            EXPECT_EQ(responder.lastPrompt(),
+                QStringLiteral("This invoice is exchanged with QuickBooks. QuickBooks computes an invoice's sales tax "
+                               "from its sales tax item and keeps no tax typed over it. Tick Calc Tax, so that the "
+                               "invoice bills the tax QuickBooks bills."));
+            EXPECT_EQ(count("Invoice"), invoices);
+            editor->chkFields[0]->setChecked(true); // "Calc Tax"
+            typeBox(*editor, 15, QStringLiteral("8.375"));
+            save(*editor);
+        } else {
+            EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+        }
+        const QString number = editor->pbInvNomer;
+        ASSERT_EQ(count("Invoice"), invoices + 1) << responder.lastPrompt().toStdString();
+        EXPECT_NEAR(box(*editor, 17), made.total, 1e-9);
+        editor.reset();
+        EXPECT_NEAR(stored("Total", number), made.total, 1e-9);
+        exportAndCompare(number);
+        EXPECT_NEAR(quickBooksTotal(number), made.total, 1e-9);
+    }
+}
+
 } // namespace

@@ -234,3 +234,185 @@ TEST_F(RegisterSalesTest, ASaleQuickBooksWillNotHoldKeepsItsHeaderDiscount)
 }
 
 } // namespace
+
+namespace {
+
+// Sales of lamps (19.99 each, taxed) and an hour of installation (45.00,
+// untaxed) at the register, for customers QuickBooks holds or will hold.
+class RegisterTaxTest : public test::QbRegisterTest
+{
+protected:
+    // The register of the customer at the rate with `options`, the lamps and
+    // the installation added, the till showing `tax` and `total`.
+    std::unique_ptr<documents::frmPOS> lampsAndInstallation(std::int32_t customer, const QString &rate,
+        const QString &options, int lamps, double tax, double total)
+    {
+        auto screen = openRegister(customer, rate, options);
+        EXPECT_TRUE(screen->AddItem(lamps, itemKey("Lamp")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Installation")));
+        EXPECT_NEAR(screen->totals().tax, tax, 1e-9);
+        EXPECT_NEAR(screen->totals().total, total, 1e-9);
+        return screen;
+    }
+    // Paid at the till: stored with its tax and total, owing nothing, and the
+    // invoice editor opens it as the till took it.
+    QString paidAndStored(documents::frmPOS &screen, double tax, double total)
+    {
+        const QString number = payAndPrint(screen, QStringLiteral("100"));
+        EXPECT_NEAR(stored("Tax", number), tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9) << "paid at the till";
+        auto editor = openInvoice(number);
+        EXPECT_NEAR(box(*editor, 16), tax, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), total, 1e-9);
+        EXPECT_NEAR(box(*editor, 18), 0.0, 1e-9);
+        return number;
+    }
+    qsizetype quickBooksMessages() { return peer.company().records(QStringLiteral("CustomerMsgRet")).size(); }
+};
+
+// Prices that include the tax are stored and sent as QuickBooks holds them:
+// the lamps at a rate net of the tax, the tax item's tax on them, the total
+// what the prices make. Harbor Cafe at the county's 8.375 %: 2 x 18.445 =
+// 36.89, 3.0895 (3.09), 84.98; Mills Bakery by Metro: 2 x 18.615 = 37.23,
+// 2.33 + 0.42 = 2.75, 84.98; the exempt Grace Church: the prices as they
+// are. One lamp at 8.375 %: no net amount makes 19.99 (18.44 + 1.54 =
+// 19.98, 18.45 + 1.55 = 20.00), so the till shows and takes a cent less,
+// 64.98. QuickBooks bills each what the till took and gets no message.
+TEST_F(RegisterTaxTest, ATaxIncludedSaleGoesAtNetRatesWithItsTaxItemsTax)
+{
+    struct Case
+    {
+        const char *customer;
+        int lamps;
+        const char *terms;
+        double lampRate, tax, total;
+        const char *lampLine;
+    };
+    const Case cases[] = {
+        { "Harbor Cafe", 2, "County Tax/Tax", 18.445, 3.09, 84.98, "Lamp Y 3689" },
+        { "Mills Bakery", 2, "Metro/Tax", 18.615, 2.75, 84.98, "Lamp Y 3723" },
+        { "Grace Church", 2, "County Tax/EXM", 19.99, 0.00, 84.98, "Lamp Y 3998" },
+        { "Harbor Cafe", 1, "County Tax/Tax", 18.44, 1.54, 64.98, "Lamp Y 1844" },
+    };
+    for (const Case &sale : cases) {
+        SCOPED_TRACE(std::string(sale.customer) + " " + std::to_string(sale.lamps));
+        auto screen = lampsAndInstallation(customerKey(QLatin1String(sale.customer)), QStringLiteral("8.375"),
+            QStringLiteral("InclTax=1\n"), sale.lamps, sale.tax, sale.total);
+        const QString number = paidAndStored(*screen, sale.tax, sale.total);
+        EXPECT_EQ(storedLines(number), QStringList({ QLatin1String(sale.lampLine), "Installation N 4500" }));
+        EXPECT_NEAR(scalar("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ? AND ProductCode = 'Lamp'", { number })
+                        .toDouble(),
+            sale.lampRate, 1e-9);
+        EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(sale.terms));
+        const qsizetype messages = quickBooksMessages();
+        const int before = sentCount();
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
+        EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), sale.tax, 1e-9);
+        EXPECT_EQ(quickBooksMessages(), messages);
+        for (const QString &sent : invoiceRequestsSince(before))
+            EXPECT_FALSE(sent.contains(QStringLiteral("CustomerMsgRef"))) << sent.toStdString();
+    }
+}
+
+// A sale that bills no tax (the register set to none, and QuickBooks holds no
+// item of 0 %) for a customer made here or one QuickBooks holds without a tax
+// item goes with QuickBooks' code that taxes nothing: QuickBooks bills the
+// 84.98 taken, not its default county tax on top (88.33).
+TEST_F(RegisterTaxTest, ASaleThatBillsNoTaxGoesSoThatQuickBooksBillsNone)
+{
+    struct Case
+    {
+        const char *customer;
+        bool madeHere;
+    };
+    for (const Case &sale : { Case { "Corner Deli", true }, Case { "Acme Supply", false } }) {
+        SCOPED_TRACE(sale.customer);
+        const QString name = QLatin1String(sale.customer);
+        const std::int32_t customer = sale.madeHere ? customerMadeHere(name, "Tax") : customerKey(name);
+        auto screen = lampsAndInstallation(customer, QStringLiteral("0"), QString(), 2, 0.00, 84.98);
+        const QString number = paidAndStored(*screen, 0.00, 84.98);
+        EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/Non"));
+        const int before = sentCount();
+        exportAndCompare(number);
+        const QStringList sent = invoiceRequestsSince(before);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_TRUE(sent[0].contains(QStringLiteral("CustomerSalesTaxCodeRef{FullName=Non}"))) << sent[0].toStdString();
+        EXPECT_NEAR(quickBooksTotal(number), 84.98, 1e-9);
+    }
+}
+
+// Such a sale stored before with the customer's taxable code goes with the
+// code that taxes nothing, kept here too and said in the report.
+TEST_F(RegisterTaxTest, AnUntaxedSaleStoredWithATaxableCodeGoesWithTheCodeThatTaxesNothing)
+{
+    auto screen = lampsAndInstallation(customerMadeHere(QStringLiteral("Corner Deli"), "Tax"), QStringLiteral("0"),
+        QString(), 2, 0.00, 84.98);
+    const QString number = paidAndStored(*screen, 0.00, 84.98);
+    {
+        test::FixtureWrites fixture;
+        run(QStringLiteral("UPDATE Invoice SET TaxCodeCust = %1 WHERE InvNomer = '%2'").arg(codeKey("Tax")).arg(number));
+    }
+    const QString report = exportInvoices();
+    EXPECT_TRUE(report.contains(QStringLiteral("The invoice %1 bills no sales tax: it went to QuickBooks, and is kept "
+                                               "here, with the sales tax code Non, which taxes nothing")
+                                    .arg(number)))
+        << report.toStdString();
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/Non"));
+    EXPECT_NEAR(quickBooksTotal(number), 84.98, 1e-9);
+    const int before = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
+}
+
+// A sale at or below the register's discount threshold takes no discount
+// and stores none: 84.98 with the county's 3.35 is 88.33, shown, taken,
+// stored, opened in the editor owing nothing, saved again and billed so.
+TEST_F(RegisterTaxTest, ASaleBelowItsDiscountThresholdStoresWhatTheTillTook)
+{
+    auto screen = lampsAndInstallation(customerKey(QStringLiteral("Harbor Cafe")), QStringLiteral("8.375"),
+        QStringLiteral("Discount=10\nAmountDiscount=100\n"), 2, 3.35, 88.33);
+    EXPECT_NEAR(screen->totals().discount, 0.0, 1e-9);
+    const QString number = paidAndStored(*screen, 3.35, 88.33);
+    EXPECT_EQ(stored("DiscountProc", number), 0);
+    EXPECT_EQ(stored("Discount", number), 0);
+    EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+    {
+        auto editor = openInvoice(number);
+        const qsizetype asked = responder.messages().size();
+        save(*editor);
+        EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+        EXPECT_NEAR(box(*editor, 17), 88.33, 1e-9);
+        EXPECT_NEAR(box(*editor, 18), 0.0, 1e-9);
+    }
+    EXPECT_NEAR(stored("Total", number), 88.33, 1e-9);
+    EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9);
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 88.33);
+}
+
+// A sale the register stored with Calc Tax cleared (as it stored them
+// before), opened and saved: the refusal says what to do for such a sale,
+// not that a tax was typed.
+TEST_F(RegisterTaxTest, ARegisterSaleStoredWithCalcTaxClearedIsToldWhatToDo)
+{
+    auto screen = lampsAndInstallation(customerKey(QStringLiteral("Harbor Cafe")), QStringLiteral("8.375"), QString(), 2,
+        3.35, 88.33);
+    const QString number = paidAndStored(*screen, 3.35, 88.33);
+    {
+        test::FixtureWrites fixture;
+        run(QStringLiteral("UPDATE Invoice SET CalcTax = 0 WHERE InvNomer = '%1'").arg(number));
+    }
+    auto editor = openInvoice(number);
+    save(*editor);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Its sales tax was stored with Calc Tax cleared, as the "
+                                                               "register stored its sales")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(responder.lastPrompt().contains(QStringLiteral("typed"))) << responder.lastPrompt().toStdString();
+    editor->chkFields[0]->setChecked(true); // "Calc Tax"
+    save(*editor);
+    EXPECT_NEAR(box(*editor, 17), 88.33, 1e-9);
+    EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+}
+
+} // namespace

@@ -196,11 +196,19 @@ void QbPeerInvoiceTotals::fillCustomerTax(QDomElement invoice, const QbPeerCompa
 {
     const QDomElement customer
         = referenced(company, invoice.firstChildElement(QStringLiteral("CustomerRef")), "CustomerRet");
+    // A customer without a tax item of his own is taxed by the company's
+    // most common one, its sales tax preference.
+    const QDomElement companyItem = company.records(QStringLiteral("PreferencesRet"))
+                                        .value(0)
+                                        .firstChildElement(QStringLiteral("SalesTaxPreferences"))
+                                        .firstChildElement(QStringLiteral("DefaultItemSalesTaxRef"));
     for (const char *name : { "ItemSalesTaxRef", "CustomerSalesTaxCodeRef" }) {
         if (!invoice.firstChildElement(QLatin1String(name)).isNull())
             continue;
-        const QDomElement own = customer.firstChildElement(
-            qstrcmp(name, "ItemSalesTaxRef") == 0 ? QStringLiteral("ItemSalesTaxRef") : QStringLiteral("SalesTaxCodeRef"));
+        const bool item = qstrcmp(name, "ItemSalesTaxRef") == 0;
+        QDomElement own = customer.firstChildElement(item ? QStringLiteral("ItemSalesTaxRef") : QStringLiteral("SalesTaxCodeRef"));
+        if (own.isNull() && item)
+            own = companyItem;
         if (own.isNull())
             continue;
         QDomElement copy = own.cloneNode(true).toElement();

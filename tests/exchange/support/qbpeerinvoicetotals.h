@@ -23,7 +23,9 @@ public:
     using ItemOf = std::function<QDomElement(const QDomElement &line)>;
 
     // A new invoice that names no tax item or customer code takes its
-    // customer's (ItemSalesTaxRef, SalesTaxCodeRef).
+    // customer's (ItemSalesTaxRef, SalesTaxCodeRef); one whose customer has
+    // no tax item takes the company's default (PreferencesRet's
+    // SalesTaxPreferences/DefaultItemSalesTaxRef), where it has one.
     static void fillCustomerTax(QDomElement invoice, const QbPeerCompany &company);
     // A new InvoiceLineRet that carries no code takes its item's.
     static void fillTaxCode(QDomElement line, const QDomElement &item);

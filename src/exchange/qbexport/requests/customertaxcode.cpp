@@ -6,24 +6,43 @@
 
 namespace qb {
 
+namespace {
+
+    // The first code QuickBooks holds of the query's choice, in its order.
+    std::optional<HeldTaxCode> firstHeld(tiz::db::Connection &connection, const QString &sql,
+        const QList<tiz::Value> &values)
+    {
+        tiz::db::Statement rows = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(values))
+            return std::nullopt;
+        HeldTaxCode held;
+        if (rows.next()) {
+            held.key = rows.value(0).toInteger();
+            held.name = Module1::FieldText(rows.value(1)).toText();
+        }
+        if (rows.failed())
+            return std::nullopt;
+        return held;
+    }
+
+} // namespace
+
 std::optional<HeldTaxCode> heldCodeOfTaxability(tiz::db::Connection &connection, std::int64_t code)
 {
     const tiz::Value key(static_cast<long long>(code));
-    tiz::db::Statement rows = connection.prepare(
+    return firstHeld(connection,
         QStringLiteral("SELECT PKey, TaxCode FROM SalesTaxCode WHERE ListID <> '' AND (PKey = ? OR Taxable = "
                        "COALESCE((SELECT t.Taxable FROM SalesTaxCode t WHERE t.PKey = ?), 1))"
                        " ORDER BY CASE WHEN PKey = ? THEN 0 ELSE 1 END, InActive, PKey"),
-        tiz::db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ key, key, key }))
-        return std::nullopt;
-    HeldTaxCode held;
-    if (rows.next()) {
-        held.key = rows.value(0).toInteger();
-        held.name = Module1::FieldText(rows.value(1)).toText();
-    }
-    if (rows.failed())
-        return std::nullopt;
-    return held;
+        { key, key, key });
+}
+
+std::optional<HeldTaxCode> heldUntaxedCode(tiz::db::Connection &connection)
+{
+    return firstHeld(connection,
+        QStringLiteral("SELECT PKey, TaxCode FROM SalesTaxCode WHERE ListID <> '' AND Taxable = 0"
+                       " ORDER BY InActive, PKey"),
+        {});
 }
 
 } // namespace qb

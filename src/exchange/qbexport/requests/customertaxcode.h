@@ -26,4 +26,11 @@ struct HeldTaxCode
 // failed (the connection's errors tell why).
 std::optional<HeldTaxCode> heldCodeOfTaxability(tiz::db::Connection &connection, std::int64_t code);
 
+// The code QuickBooks holds that taxes nothing (an active one first): an
+// invoice that bills no tax goes with it as its customer's code, so that
+// QuickBooks bills none either, where a taxable one would have QuickBooks
+// tax it by its default tax item. key 0: QuickBooks holds none. nullopt:
+// the read failed (the connection's errors tell why).
+std::optional<HeldTaxCode> heldUntaxedCode(tiz::db::Connection &connection);
+
 } // namespace qb

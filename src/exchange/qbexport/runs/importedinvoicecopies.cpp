@@ -43,16 +43,18 @@ void ImportedInvoiceCopies::keep(std::int32_t invKey, const QString &editSequenc
     InvoiceExchange::asStored(header, invoice.lines).store(m_connection, invKey);
 }
 
-bool ImportedInvoiceCopies::changedHere(std::int32_t invKey, const HeldInvoice &held)
+ImportedInvoiceCopies::SinceExchange ImportedInvoiceCopies::changedHere(std::int32_t invKey, const HeldInvoice &held)
 {
     const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
     const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
-    if (!copy || copy->header.contains(InvoiceCopy::refusedKey()))
-        return false;
+    if (!copy)
+        return SinceExchange::Unchanged;
+    if (copy->header.contains(InvoiceCopy::refusedKey()))
+        return SinceExchange::Refused;
     // Judged as the export judges it: what it would send is what changed.
     const InvoiceRequestText request = buildInvoiceRequest(
         m_taxCodes, m_writer, { invoice.row, invoice.lines, held.invoice, held.lines }, QString(), 0, {});
-    return !request.body.isEmpty();
+    return request.body.isEmpty() ? SinceExchange::Unchanged : SinceExchange::Changed;
 }
 
 void ImportedInvoiceCopies::takeHeld(std::int32_t invKey, const HeldInvoice &held)

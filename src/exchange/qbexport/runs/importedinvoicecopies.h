@@ -47,11 +47,17 @@ public:
     // is what QuickBooks holds: that is kept as its copy, with QuickBooks'
     // edit sequence.
     void keep(std::int32_t invKey, const QString &editSequence);
+    // What became of the invoice here since its last exchange.
+    enum class SinceExchange {
+        Unchanged,
+        Changed, // the export would send QuickBooks' invoice `held` a modification
+        Refused, // QuickBooks refused the change made here: its invoice comes here
+    };
     // Whether the invoice changed here since its last exchange: the export
     // would send QuickBooks' invoice `held` a modification. One without a
-    // copy has not, nor one whose change QuickBooks refused (QuickBooks
-    // decided: its invoice comes here).
-    bool changedHere(std::int32_t invKey, const HeldInvoice &held);
+    // copy has not; one whose change QuickBooks refused is told apart
+    // (QuickBooks decided: its invoice comes here, and the import says so).
+    SinceExchange changedHere(std::int32_t invKey, const HeldInvoice &held);
     // The invoice here whose add went unanswered that QuickBooks' invoice
     // of that number and customer is: the import writes it there, never
     // as a second invoice.

@@ -6,6 +6,7 @@
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/answers/answerstatus.h"
 #include "exchange/qbexport/requests/addrequests.h"
+#include "exchange/qbexport/requests/customertaxcode.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/runs/exportrun.h"
@@ -23,6 +24,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/providererror.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qb {
@@ -433,19 +435,35 @@ QString TaxCodeNames::taxItemName(std::int32_t key)
 
 bool TaxCodeNames::heldCode(std::int32_t key)
 {
+    return holding(key).held;
+}
+
+bool TaxCodeNames::heldTaxableCode(std::int32_t key)
+{
+    const CodeHolding code = holding(key);
+    return code.held && code.taxable;
+}
+
+TaxCodeNames::CodeHolding TaxCodeNames::holding(std::int32_t key)
+{
     if (key <= 0)
-        return false;
+        return {};
     const auto known = m_heldCodes.constFind(key);
     if (known != m_heldCodes.cend())
         return known.value();
-    tiz::db::Statement code = m_connection.prepare(QStringLiteral("SELECT ListID FROM SalesTaxCode WHERE PKey = ?"));
+    tiz::db::Statement code
+        = m_connection.prepare(QStringLiteral("SELECT ListID, Taxable FROM SalesTaxCode WHERE PKey = ?"));
     if (!code.isValid() || !code.exec({ key }))
         throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
-    const bool held = code.next() && !code.value(0).toText().trimmed().isEmpty();
+    CodeHolding holding;
+    if (code.next()) {
+        holding.held = !code.value(0).toText().trimmed().isEmpty();
+        holding.taxable = code.value(1).toBool();
+    }
     if (code.failed())
         throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
-    m_heldCodes.insert(key, held);
-    return held;
+    m_heldCodes.insert(key, holding);
+    return holding;
 }
 
 const LineTaxCodes &TaxCodeNames::lineCodes()
@@ -642,12 +660,12 @@ void InvoiceStep::sendChangesSince(std::int32_t invKey, const std::shared_ptr<cI
     send({ invoice.row, invoice.lines, held, heldLines });
 }
 
-void InvoiceStep::noteStaleRefusal(const InvoiceToSend &invoice, const QString &response)
+bool InvoiceStep::noteStaleRefusal(const InvoiceToSend &invoice, const QString &response)
 {
     const std::optional<AnswerValue> answer
         = readAnswerValue(response, QStringLiteral("InvoiceModRs"), QStringLiteral("TxnID"));
     if (!answer || answer->statusCode != u"3200")
-        return;
+        return false;
     const QString number = invoice.row.text("InvNomer");
     if (std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"))) {
         copy->header.insert(InvoiceCopy::refusedKey(), QStringLiteral("true"));
@@ -659,6 +677,45 @@ void InvoiceStep::noteStaleRefusal(const InvoiceToSend &invoice, const QString &
                                  "QuickBooks too since the last exchange. The next import of invoices brings "
                                  "QuickBooks' invoice here in their place.")
                       .arg(number));
+    return true;
+}
+
+bool InvoiceStep::refusedBefore(const InvoiceToSend &invoice)
+{
+    const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
+    return copy && copy->header.contains(InvoiceCopy::refusedKey());
+}
+
+bool InvoiceStep::sentUntaxed(const InvoiceToSend &invoice)
+{
+    const ExportRow &row = invoice.row;
+    const auto taxableLine = [](const ExportRow &line) {
+        return line.text("Taxable").compare(u"Y", Qt::CaseInsensitive) == 0 && line.number("UnitPrice") != 0;
+    };
+    if (row.number("Tax") != 0 || !m_taxCodes.heldTaxableCode(row.key("TaxCodeCust"))
+        || std::none_of(invoice.details.cbegin(), invoice.details.cend(), taxableLine))
+        return false;
+    const QString number = row.text("InvNomer");
+    const std::optional<HeldTaxCode> untaxed = heldUntaxedCode(m_connection);
+    if (!untaxed)
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    if (untaxed->key <= 0) {
+        RunLog::write(QStringLiteral("The invoice %1 was not sent: it bills no sales tax, and QuickBooks would tax it "
+                                     "by its customer's taxable code, as it holds no sales tax code that taxes "
+                                     "nothing. Add one in QuickBooks and import the items, or open the invoice, tick "
+                                     "Calc Tax and save it.")
+                          .arg(number));
+        return true;
+    }
+    if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TaxCodeCust = ? WHERE InvKey = ?"),
+            { tiz::Value(static_cast<long long>(untaxed->key)), int(row.key("InvKey")) }))
+        throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
+    RunLog::write(QStringLiteral("The invoice %1 bills no sales tax: it went to QuickBooks, and is kept here, with the "
+                                 "sales tax code %2, which taxes nothing, so that QuickBooks bills no tax on it either.")
+                      .arg(number, untaxed->name));
+    const InvoiceRead::Invoice again = m_invoices.read(row.key("InvKey"));
+    send({ again.row, again.lines, nullptr, {} });
+    return true;
 }
 
 void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
@@ -693,7 +750,14 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
             RunLog::write(*refusal);
             return;
         }
+        if (sentUntaxed(invoice))
+            return;
     }
+    // QuickBooks refused its changes once and said why; until the next
+    // import brings QuickBooks' invoice in their place, sending them again
+    // would only be refused again.
+    if (modify && refusedBefore(invoice))
+        return;
     // Asked before the request is built, so that nothing it names is added
     // to a QuickBooks that cannot take the request.
     if (modify && !versionAllows(QStringLiteral("InvoiceMod")))
@@ -716,6 +780,9 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), response))
         return;
+    // Said once, in the report's words, not in QuickBooks' box.
+    if (modify && noteStaleRefusal(invoice, response))
+        return;
     const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
     QString word = QStringLiteral(" error");
     bool laidOut = false;
@@ -729,8 +796,6 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     if (m_report) // the line is only made for someone who reads it
         m_report(QStringLiteral("\r\nInvoice # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
             + invoice.row.text("CustomerName") + word);
-    if (modify && txnId.isEmpty())
-        noteStaleRefusal(invoice, response);
     if (laidOut)
         sendLaidOutChanges(invoice, response, request.requestName);
 }

@@ -100,6 +100,9 @@ public:
     // Whether QuickBooks holds the sales-tax code of that key (false for
     // none); a failed read throws ExportFailure.
     bool heldCode(std::int32_t key);
+    // Whether that code is one QuickBooks holds and taxes by (false for
+    // none); a failed read throws ExportFailure.
+    bool heldTaxableCode(std::int32_t key);
     // A code QuickBooks holds of each taxability (an active one first), read
     // once; a failed read throws ExportFailure.
     const LineTaxCodes &lineCodes();
@@ -108,7 +111,13 @@ private:
     tiz::db::Connection &m_connection;
     QHash<std::int32_t, QString> m_names;
     QHash<std::int32_t, QString> m_taxItems;
-    QHash<std::int32_t, bool> m_heldCodes;
+    struct CodeHolding
+    {
+        bool held = false;
+        bool taxable = false;
+    };
+    CodeHolding holding(std::int32_t key);
+    QHash<std::int32_t, CodeHolding> m_heldCodes;
     std::optional<LineTaxCodes> m_lineCodes;
 };
 
@@ -182,7 +191,15 @@ private:
     // QuickBooks refused a modification because it changed the invoice too
     // since the last exchange (its EditSequence moved on): the run says so,
     // and the copy is marked so that the next import takes QuickBooks' invoice.
-    void noteStaleRefusal(const InvoiceToSend &invoice, const QString &response);
+    // False when the answer is no such refusal.
+    bool noteStaleRefusal(const InvoiceToSend &invoice, const QString &response);
+    // Whether QuickBooks refused the invoice's changes so at an earlier export.
+    static bool refusedBefore(const InvoiceToSend &invoice);
+    // An added invoice that bills no tax while its customer's code would have
+    // QuickBooks tax it: it takes QuickBooks' code that taxes nothing, stored
+    // here and sent, or it is named not sent where QuickBooks holds none.
+    // True when the invoice was dealt with so (the caller sends nothing).
+    bool sentUntaxed(const InvoiceToSend &invoice);
     // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
     bool versionAllows(const QString &requestName);
 

@@ -20,6 +20,9 @@ struct ImportReport
     // The documents left as they stand here, changed since their last
     // exchange with QuickBooks, by their numbers.
     QStringList kept;
+    // The invoices QuickBooks' own replaced, whose changes made here it had
+    // refused (it changed them too since their last exchange).
+    QStringList replaced;
 
     int written() const { return added + updated; }
     void absorbFailures(const ImportReport &other) { failures += other.failures; }

@@ -178,6 +178,10 @@ RunOutcome QbImportRun::runMode(RunOutcome &outcome)
         unread << QStringLiteral("Kept as they stand here, changed since the last exchange with QuickBooks "
                                  "(the next export sends them): %1")
                       .arg(report.kept.join(QStringLiteral(", ")));
+    if (!report.replaced.isEmpty())
+        unread << QStringLiteral("Brought from QuickBooks in place of the changes made here, which QuickBooks refused "
+                                 "as it had changed them too: %1")
+                      .arg(report.replaced.join(QStringLiteral(", ")));
     // A failed query has shown its own error: no count after it, none after Stop.
     if (outcome.read && !outcome.stopped)
         tiz::ui::msgBox((QStringList { QStringLiteral("Program imported %1%2")

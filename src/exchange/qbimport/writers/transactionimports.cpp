@@ -335,7 +335,9 @@ namespace {
 
     // What the import does with an invoice that changed here since its last
     // exchange with QuickBooks: it stays as it stands, for the next export.
-    enum class Judgement { Write, Kept };
+    // An invoice whose changes QuickBooks refused is written from
+    // QuickBooks' and named.
+    enum class Judgement { Write, Kept, Replaced };
 
     // An invoice found here for QuickBooks' invoice: one whose add went
     // unanswered takes QuickBooks' TxnID and copy first; then one changed
@@ -350,18 +352,34 @@ namespace {
                 copies.takeHeld(key, held);
             else if (!hasCopy)
                 return Judgement::Write;
-            return copies.changedHere(key, held) ? Judgement::Kept : Judgement::Write;
+            switch (copies.changedHere(key, held)) {
+            case ImportedInvoiceCopies::SinceExchange::Changed:
+                return Judgement::Kept;
+            case ImportedInvoiceCopies::SinceExchange::Refused:
+                return Judgement::Replaced;
+            case ImportedInvoiceCopies::SinceExchange::Unchanged:
+                break;
+            }
+            return Judgement::Write;
         } catch (const ExportFailure &failure) {
             throw ImportFailure(failure.description());
         }
     }
 
+    // An invoice the import names in its closing box, by its number here.
+    struct NamedInvoice
+    {
+        QString number;
+        bool replaced = false; // written in place of changes QuickBooks refused; else kept as it stands
+    };
+
     // copies keeps what an imported invoice holds; it is made once per run.
     // An invoice kept as it stands here (changed since its last exchange)
-    // gives its number in *kept and counts as not written.
+    // gives its number in *named and counts as not written; one written in
+    // place of changes QuickBooks refused gives its number too.
     // `stored`: the number the document was stored under, when written.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
-        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, QString *kept = nullptr,
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, NamedInvoice *named = nullptr,
         QString *stored = nullptr)
     {
         const DocumentKind &kind = documentKind(which);
@@ -404,11 +422,12 @@ namespace {
 
         // What changed here since the last exchange is never undone: the
         // next export sends it.
-        if (copies && key > 0
-            && judgeFound(*copies, key, marked, hasCopy, header, lineIndex.value(txnId)) == Judgement::Kept) {
-            if (kept)
-                *kept = oldNumber;
-            return 0;
+        if (copies && key > 0) {
+            const Judgement judged = judgeFound(*copies, key, marked, hasCopy, header, lineIndex.value(txnId));
+            if (judged != Judgement::Write && named)
+                *named = { oldNumber, judged == Judgement::Replaced };
+            if (judged == Judgement::Kept)
+                return 0;
         }
 
         RowValues row(db, table);
@@ -520,10 +539,10 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         copies.emplace(db.connection());
     RecordLoop loop(db);
     Lookups lookups;
-    // The invoices kept as they stand here, by their place in the piece,
-    // listed once their batch is stored.
-    QHash<int, QString> keptAt;
-    QStringList kept;
+    // The invoices kept as they stand here or replaced, by their place in
+    // the piece, listed once their batch is stored.
+    QHash<int, NamedInvoice> namedAt;
+    QStringList kept, replaced;
     // The numbers stored, by their place in the piece, for the kind's
     // counter once their batch is stored (the three kinds' LastNum columns
     // bear their number columns' names).
@@ -531,8 +550,10 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     tiz::numbering::ImportedNumbers numbers;
     const DocumentKind &numbered = documentKind(kind);
     loop.setSettledHook([&](int position, bool saved) {
-        if (saved && keptAt.contains(position))
-            kept.append(keptAt.value(position));
+        if (saved && namedAt.contains(position)) {
+            const NamedInvoice &named = namedAt[position];
+            (named.replaced ? replaced : kept).append(named.number);
+        }
         if (saved && storedAt.contains(position))
             numbers.add(latin(numbered.numberColumn), { latin(numbered.table), latin(numbered.numberColumn) },
                         storedAt.value(position));
@@ -541,19 +562,19 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         const QList<EntryView> headers = takeHeaders(kind);
         const LineIndex lines = takeLines(kind);
         lookups.readPiece(db, documentKind(kind), headers, lines);
-        keptAt.clear();
+        namedAt.clear();
         storedAt.clear();
         const LoopOutcome outcome = loop.run(
             int(headers.size()),
             [&](int position) {
-                QString number;
+                NamedInvoice named;
                 QString stored;
                 const int written = importTransaction(db, kind, headers[position - 1], lines,
-                                                      copies ? &*copies : nullptr, &lookups, &number, &stored);
-                if (number.isEmpty())
-                    keptAt.remove(position);
+                                                      copies ? &*copies : nullptr, &lookups, &named, &stored);
+                if (named.number.isEmpty())
+                    namedAt.remove(position);
                 else
-                    keptAt.insert(position, number);
+                    namedAt.insert(position, named);
                 if (stored.isEmpty())
                     storedAt.remove(position);
                 else
@@ -573,6 +594,7 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         return piece;
     });
     report.kept = kept;
+    report.replaced = replaced;
     // The next document of the kind follows the ones QuickBooks gave.
     std::vector<tiz::db::BatchStep> raises = numbers.raises(db.connection().dialect());
     try {
