@@ -48,6 +48,8 @@ public:
     QStringList reports;
     // Whether Stop was chosen.
     bool stopChosen = false;
+    // Called at each report, after the user's answer.
+    std::function<void(WorkProgress &)> onReport;
 
 private:
     void seen(WorkProgress &window)
@@ -55,6 +57,8 @@ private:
         const QString step = window.windowTitle() + QStringLiteral(": ") + window.Label1->text();
         if (reports.isEmpty() || reports.last() != step)
             reports << step;
+        if (onReport)
+            onReport(window);
         if (!m_stopHere || !m_stopHere(window))
             return;
         m_stopHere = {};

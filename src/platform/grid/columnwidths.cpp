@@ -25,7 +25,7 @@ int ColumnWidths::needed(const QTableView &table, int column)
         if (table.isRowHidden(row))
             continue;
         ++measured;
-        const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+        const QString text = model->index(row, column).data(Qt::DisplayRole).toString().left(kMeasuredCharacters);
         if (!text.isEmpty())
             width = qMax(width, int(std::ceil(metrics.horizontalAdvance(text))) + margins);
     }

@@ -12,6 +12,10 @@ class ColumnWidths
 {
 public:
     static constexpr int kMeasuredRows = 60;
+    // Of a longer value only this many characters are measured: no screen
+    // shows more of one line, and shaping a memo of megabytes to learn so
+    // takes the program a minute.
+    static constexpr int kMeasuredCharacters = 4096;
 
     // The least width in pixels that shows `column`'s heading and values.
     static int needed(const QTableView &table, int column);

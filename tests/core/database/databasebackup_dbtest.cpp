@@ -2683,9 +2683,6 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
         QString staging;
         // Stopped at its last chance to stop, the restore drops what it made.
         tiz::test::WorkWatch watch([&](WorkProgress &window) {
-            if (window.Label1->text() == "The server does not answer: waiting for it, to drop what the restore made."
-                && c.letGo)
-                inStaging.reset();
             if (window.Label1->text() != "Putting the restored company in place." || !staging.isEmpty())
                 return false;
             staging = stagingNow();
@@ -2693,9 +2690,18 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
             EXPECT_TRUE(inStaging->open(database.parameters().withDatabase(staging)));
             return true;
         });
+        watch.onReport = [&](WorkProgress &window) {
+            if (window.Label1->text() == "The server does not answer: waiting for it, to drop what the restore made."
+                && c.letGo)
+                inStaging.reset();
+        };
         const QString said = restore(archive);
         ASSERT_FALSE(staging.isEmpty());
         EXPECT_TRUE(watch.stopChosen);
+        EXPECT_TRUE(watch.reports.contains(
+            "Restore: The server does not answer: waiting for it, to drop what the restore made."))
+            << watch.reports.join(", ").toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
         if (c.letGo) {
             EXPECT_EQ(said.toStdString(),
                       (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()).toStdString());
@@ -2715,7 +2721,6 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
             EXPECT_EQ(Module1::StagingDrop::finishNoted(database.parameters()), QStringList());
         }
         EXPECT_EQ(restoreLeftovers(), QStringList());
-        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
     }
 }
 
