@@ -4,10 +4,12 @@
 // exhaust the machine: this program alone then ends, held to the memory and
 // the processor time it is given.
 //
-//   izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] <file>
+//   izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] [--text] <file>
 //
 // --hold: what the starter keeps of the answer at most (SheetFootprint);
-// --cells: the most filled cells read of one sheet.
+// --cells: the most filled cells read of one sheet (of a text file, its
+// values, empty ones too); --text: the file is comma-separated text whatever
+// its name, its first record a row too.
 #include "exchange/sheetimport/child/sheettransfer.h"
 #include "exchange/sheetimport/sources/sheetsource.h"
 #include "platform/process/readerprocess.h"
@@ -49,13 +51,16 @@ struct Request
     QString path;
     long long memoryMegabytes = 0;
     long long holdMegabytes = 256;
+    bool plainText = false;
     SheetLimits limits;
 };
 
 QByteArray readWorkbook(const Request &request)
 {
     QString error;
-    const std::unique_ptr<SheetSource> source = SheetSource::open(request.path, &error, request.limits);
+    const std::unique_ptr<SheetSource> source = request.plainText
+                                                    ? SheetSource::openText(request.path, &error, request.limits)
+                                                    : SheetSource::open(request.path, &error, request.limits);
     if (!source)
         return SheetTransfer::failure(error);
     std::vector<SheetTransfer::Sheet> sheets;
@@ -85,6 +90,8 @@ QByteArray answer(const QStringList &arguments)
             request.memoryMegabytes = arguments.at(++i).toLongLong();
         else if (argument == QLatin1String("--hold") && i + 1 < arguments.size())
             request.holdMegabytes = qMax(0LL, arguments.at(++i).toLongLong());
+        else if (argument == QLatin1String("--text"))
+            request.plainText = true;
         else if (argument == QLatin1String("--cells") && i + 1 < arguments.size())
             request.limits.sheetCells = arguments.at(++i).toULongLong();
         else if (argument == QLatin1String("--seconds") && i + 1 < arguments.size())
@@ -98,7 +105,7 @@ QByteArray answer(const QStringList &arguments)
     }
     if (path.isEmpty())
         return SheetTransfer::failure(QStringLiteral(
-            "usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] <file>"));
+            "usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] [--text] <file>"));
     if (request.memoryMegabytes > 0)
         limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(request.memoryMegabytes) * 1024 * 1024);
     try {

@@ -2,6 +2,7 @@
 
 #include "admin/adminforms.h"
 #include "core/connection/database.h"
+#include "core/database/commandhelpers.h"
 #include "core/login/frmlogin.h"
 #include "core/lookupeditors/lookupeditorinstaller.h"
 #include "lists/pickers/pickerinstaller.h"
@@ -50,6 +51,9 @@ frmMain *Main()
     const QString settingsProblem = modINI::SettingsFileProblem(modINI::MainSettingsPath());
     if (!settingsProblem.isEmpty())
         tiz::ui::msgBox(settingsProblem);
+    // What backups, restores and readings killed before their end left in
+    // the work folders.
+    DatabaseCommandSteps::removeLeftWorkFolders();
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::masterdata::installItemEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });

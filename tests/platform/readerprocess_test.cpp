@@ -94,4 +94,32 @@ TEST(ReaderProcess, AnAnswerTakenIntoAFileArrivesThereWholeWithinItsBound)
     EXPECT_FALSE(unkept.keepError.isEmpty());
 }
 
+// The caller's Stop ends a program that would run long: it is asked a few
+// times a second, with what was taken so far; a caller that goes on gets
+// the whole answer.
+TEST(ReaderProcess, TheCallersStopEndsTheProgram)
+{
+    QTemporaryFile sink;
+    ASSERT_TRUE(sink.open());
+    int asked = 0;
+    const ReaderProcess::Result stopped = ReaderProcess::run(
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exec sleep 600") }, 600000, 1024, sink,
+        [&asked](qint64) { return ++asked < 3; });
+    EXPECT_EQ(stopped.outcome, ReaderProcess::Outcome::Stopped);
+    EXPECT_EQ(asked, 3);
+
+    QTemporaryFile whole;
+    ASSERT_TRUE(whole.open());
+    qint64 lastTaken = 0;
+    const ReaderProcess::Result answered = ReaderProcess::run(
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("head -c 2097152 /dev/zero") }, 600000,
+        4 << 20, whole, [&lastTaken](qint64 taken) {
+            lastTaken = std::max(lastTaken, taken);
+            return true;
+        });
+    ASSERT_EQ(answered.outcome, ReaderProcess::Outcome::Answered);
+    EXPECT_EQ(whole.size(), 2097152);
+    EXPECT_LE(lastTaken, 2097152);
+}
+
 }  // namespace

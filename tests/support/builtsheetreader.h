@@ -7,8 +7,13 @@
 
 namespace tiz::testsupport {
 
-inline const bool kBuiltSheetReaderUsed = [] {
+inline void useBuiltSheetReader()
+{
     tiz::sheetimport::ChildSheetSource::setReaderProgram(tiz::test::builtAppDir() + QStringLiteral("/izeziv-sheetread"));
+}
+
+inline const bool kBuiltSheetReaderUsed = [] {
+    useBuiltSheetReader();
     return true;
 }();
 

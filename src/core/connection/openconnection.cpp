@@ -1,4 +1,5 @@
 #include "core/connection/companysettings.h"
+#include "core/database/serverrestore/stagingdrop.h"
 #include "core/connection/database.h"
 #include "core/connection/databaselogin.h"
 #include "core/values/fieldvalues.h"
@@ -103,6 +104,10 @@ namespace {
                               waitingCompanyOf(*gConnection));
         gPrevConnectionString = gConnectionString;
         gConnectionString = gConnection->connectionString();
+        // What a restore that failed on this server could not drop then
+        // (the server down after its disk filled) is dropped now.
+        if (firstOpen && gConnection->engine() == tiz::db::Engine::Postgres)
+            StagingDrop::finishNoted(gConnection->parameters());
 
         // On a server the reads after the upgrade travel with its last write
         // (the version it stores); what the open did not use is not kept.

@@ -118,9 +118,11 @@ std::optional<QStringList> RestoreMark::unmarkedStaging(tiz::db::Connection &mai
 
 QString RestoreMark::unmarkedSentence(const QString &database, const QString &company)
 {
-    return QStringLiteral("The database %1 is on the server: a restore of the company %2 made it and was stopped "
-                          "before it marked it as its own, so it holds nothing of the company. It is left as it is; a "
-                          "user who may drop it can do so.")
+    // Nothing marks it as a restore's: what it holds, and whose it is, is
+    // not known here.
+    return QStringLiteral("The database %1 is on the server, named as a restore of the company %2 names the database "
+                          "it restores into, but no restore marked it as its own. It is left as it is; a user who "
+                          "knows what it holds may drop it.")
         .arg(database, company);
 }
 
@@ -129,6 +131,14 @@ bool RestoreMark::isLeftoverLikeName(const QString &name)
     static const QRegularExpression pattern(QStringLiteral("_(restoring|replaced)(_[0-9a-f]{8})?$"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern.match(name).hasMatch();
+}
+
+QString RestoreMark::leftoverLikeNameRefusal(const QString &name, const QString &done)
+{
+    return QStringLiteral("The database name '%1' ends as the names of the databases a restore makes while it runs "
+                          "(…_restoring, …_replaced); a company %2 under it could be taken for what a stopped restore "
+                          "left.")
+        .arg(name, done);
 }
 
 QString RestoreMark::newRestoreNumber()

@@ -49,8 +49,10 @@ struct RestoreMark
 
     // Whether a company could be named like what a restore makes (a name
     // ending in "_restoring" or "_replaced", with or without a restore's
-    // number): such a name is refused for a company restored.
+    // number): such a name is refused for a company restored or made.
     static bool isLeftoverLikeName(const QString &name);
+    // Why such a name is refused for a company `done` ("restored", "made").
+    static QString leftoverLikeNameRefusal(const QString &name, const QString &done);
     // The names a restore gives the databases it makes: a new restore
     // number in each, so no two restores (nor two companies sharing the
     // start of their names) meet.

@@ -103,7 +103,7 @@ QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const 
     return tiz::ui::responder().file(request);
 }
 
-void WorkFolderRemoval::operator()(QTemporaryDir *folder) const
+void WorkFolderRemoval::operator()(RunFolder *folder) const
 {
     delete folder;
     // Only an empty folder is removed: another run's folder keeps it.
@@ -112,17 +112,33 @@ void WorkFolderRemoval::operator()(QTemporaryDir *folder) const
 
 WorkFolder freshWorkFolder(QString *error)
 {
-    const QString work = DatabaseSettings::workFolder();
-    if (!QDir().mkpath(work)) {
-        *error = QStringLiteral("Cannot make the folder %1.").arg(work);
+    WorkFolder folder(new RunFolder(DatabaseSettings::workFolder(), error));
+    if (!folder->isValid())
         return nullptr;
-    }
-    WorkFolder folder(new QTemporaryDir(QDir(work).filePath(QStringLiteral("run-XXXXXX"))));
-    if (!folder->isValid()) {
-        *error = QStringLiteral("Cannot make a folder in %1: %2").arg(work, folder->errorString());
-        return nullptr;
-    }
     return folder;
+}
+
+QStringList removeLeftWorkFolders()
+{
+    QStringList removed;
+    for (const QString &parent : { DatabaseSettings::workFolder(), RunFolder::temporaryParent() }) {
+        removed << RunFolder::removeLeftovers(parent);
+        QDir().rmdir(parent);
+    }
+    return removed;
+}
+
+WorkProgress::Names backupWindowNames()
+{
+    return { QStringLiteral("frmBackupProgress"), QStringLiteral("Backup"), QStringLiteral("Backup written"),
+             QStringLiteral("Stop the backup") };
+}
+
+QString backupStoppedText(const QString &archive)
+{
+    return QFileInfo::exists(archive)
+               ? QStringLiteral("The backup was stopped: the file %1 is as it was.").arg(QDir::toNativeSeparators(archive))
+               : QStringLiteral("The backup was stopped: no file was written.");
 }
 
 QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/work/runfolder.h"
+#include "core/work/workprogress.h"
 #include "platform/ui/responder.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 
 class cUnzip;
@@ -47,12 +48,21 @@ QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &mark
 // work folder.
 struct WorkFolderRemoval
 {
-    void operator()(QTemporaryDir *folder) const;
+    void operator()(RunFolder *folder) const;
 };
-using WorkFolder = std::unique_ptr<QTemporaryDir, WorkFolderRemoval>;
+using WorkFolder = std::unique_ptr<RunFolder, WorkFolderRemoval>;
 // A private, empty folder below the backups' work folder, removed with the
 // object: nothing left from an earlier run can be taken for this run's file.
 WorkFolder freshWorkFolder(QString *error);
+// At the program's start: removes what killed runs left in the work folder
+// and in the system's temporary folder (RunFolder::removeLeftovers), and
+// each folder itself once empty.
+QStringList removeLeftWorkFolders();
+
+// The window of a backup, with its Stop.
+WorkProgress::Names backupWindowNames();
+// What a stopped backup says: the file chosen is as it was.
+QString backupStoppedText(const QString &archive);
 
 } // namespace DatabaseCommandSteps
 

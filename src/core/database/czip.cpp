@@ -2,10 +2,36 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <zip.h>
 
 namespace {
+
+// libzip tells how far the archive is written as a fraction, and asks
+// whether to cancel at each piece; the caller is told at most every so
+// many milliseconds.
+struct ZipWatch
+{
+    static constexpr int kSteps = 1000;
+    static constexpr qint64 kTellEveryMilliseconds = 50;
+
+    const std::function<bool(qint64, qint64)> &tell;
+    double done = 0;
+    bool stopped = false;
+    QElapsedTimer sinceTold;
+
+    static void progressed(zip_t *, double fraction, void *state) { static_cast<ZipWatch *>(state)->done = fraction; }
+    static int cancel(zip_t *, void *state)
+    {
+        auto *watch = static_cast<ZipWatch *>(state);
+        if (!watch->stopped && (!watch->sinceTold.isValid() || watch->sinceTold.elapsed() >= kTellEveryMilliseconds)) {
+            watch->sinceTold.start();
+            watch->stopped = !watch->tell(qint64(watch->done * kSteps), kSteps);
+        }
+        return watch->stopped ? 1 : 0;
+    }
+};
 
 struct ArchiveFile
 {
@@ -44,6 +70,7 @@ bool cZip::fail(const QString &message)
 bool cZip::Zip()
 {
     m_lastError.clear();
+    m_stopped = false;
     if (ZipFile.trimmed().isEmpty())
         return fail(QStringLiteral("No archive file is named."));
     if (m_specs.isEmpty())
@@ -109,8 +136,16 @@ bool cZip::Zip()
         zip_set_file_compression(archive, zip_uint64_t(index), StoreOnly ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  StoreOnly ? 0 : 6);
     }
-    if (zip_close(archive) != 0)
-        return discard(QStringLiteral("Cannot write the archive %1: %2")
-                           .arg(ZipFile, QString::fromUtf8(zip_strerror(archive))));
+    ZipWatch watch { Progress, 0, false, {} };
+    if (Progress) {
+        zip_register_progress_callback_with_state(archive, 0.001, &ZipWatch::progressed, nullptr, &watch);
+        zip_register_cancel_callback_with_state(archive, &ZipWatch::cancel, nullptr, &watch);
+    }
+    if (zip_close(archive) != 0) {
+        m_stopped = watch.stopped;
+        return discard(m_stopped ? QStringLiteral("The archive %1 was not written: it was stopped.").arg(ZipFile)
+                                 : QStringLiteral("Cannot write the archive %1: %2")
+                                       .arg(ZipFile, QString::fromUtf8(zip_strerror(archive))));
+    }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Writes a zip archive of the listed files. The archive is written beside its
 // final path and put in place only when complete, so an older archive of the
@@ -16,6 +17,10 @@ public:
     bool RecurseSubDirs = false;
     // Store the files as they are, unpacked (a file packed already).
     bool StoreOnly = false;
+    // Told how far the archive is written (`written` of `total`) a few
+    // times a second; false stops it there, the archive as it was.
+    std::function<bool(qint64 written, qint64 total)> Progress;
+    bool stopped() const { return m_stopped; }
 
     void ClearFileSpecs() { m_specs.clear(); }
     // A file path, or a folder path with a wildcard name ("dir/*.idb").
@@ -34,4 +39,5 @@ private:
 
     QStringList m_specs;
     QString m_lastError;
+    bool m_stopped = false;
 };

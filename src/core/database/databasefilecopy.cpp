@@ -19,6 +19,9 @@ struct Database
     }
 };
 
+// Pages copied between reports: a few megabytes.
+constexpr int kPagesPerPiece = 1024;
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -28,7 +31,7 @@ bool fail(QString *error, const QString &text)
 
 } // namespace
 
-bool DatabaseFileCopy::copy(const QString &source, const QString &target, QString *error)
+bool DatabaseFileCopy::copy(const QString &source, const QString &target, QString *error, const Progress &progress)
 {
     if (!QFileInfo(source).isFile())
         return fail(error, QStringLiteral("Cannot find the database %1.").arg(source));
@@ -48,10 +51,26 @@ bool DatabaseFileCopy::copy(const QString &source, const QString &target, QStrin
         if (!backup)
             return QFile::remove(building),
                    fail(error, QStringLiteral("Cannot copy %1: %2").arg(source, to.message()));
-        const int stepped = sqlite3_backup_step(backup, -1);
+        // Without a window the copy is one step; with one, a piece of pages
+        // at a time (a write of another program meanwhile starts the copy
+        // again, so that it stays one consistent database).
+        const int piece = progress ? kPagesPerPiece : -1;
+        int stepped = SQLITE_OK;
+        bool stopped = false;
+        while (stepped == SQLITE_OK) {
+            stepped = sqlite3_backup_step(backup, piece);
+            const int total = sqlite3_backup_pagecount(backup);
+            if (stepped != SQLITE_DONE && progress
+                && !progress(qint64(total - sqlite3_backup_remaining(backup)), qint64(total))) {
+                stopped = true;
+                break;
+            }
+        }
         const int finished = sqlite3_backup_finish(backup);
-        ok = stepped == SQLITE_DONE && finished == SQLITE_OK;
-        if (!ok)
+        ok = !stopped && stepped == SQLITE_DONE && finished == SQLITE_OK;
+        if (stopped)
+            fail(error, QStringLiteral("The copy of %1 was stopped.").arg(source));
+        else if (!ok)
             fail(error, QStringLiteral("Cannot copy %1: %2").arg(source, to.message()));
     }
     if (!ok) {

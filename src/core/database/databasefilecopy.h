@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Module1 {
 
@@ -9,9 +10,12 @@ namespace Module1 {
 class DatabaseFileCopy
 {
 public:
-    // Copies `source` to `target` (replaced whole; a failed copy leaves no
-    // target file). False with the reason in *error.
-    static bool copy(const QString &source, const QString &target, QString *error);
+    // Told how many of the pages are copied (`done` of `total`) after each
+    // piece; false stops the copy there.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    // Copies `source` to `target` (replaced whole; a failed or stopped copy
+    // leaves no target file). False with the reason in *error.
+    static bool copy(const QString &source, const QString &target, QString *error, const Progress &progress = {});
     // True when `path` is a readable, undamaged database file; *error says
     // what is wrong otherwise.
     static bool isDatabase(const QString &path, QString *error);

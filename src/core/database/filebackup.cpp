@@ -26,20 +26,30 @@ using namespace DatabaseCommandSteps;
 namespace {
 
 // Copies the database consistently and archives the copy under the
-// database's own file name.
-bool archiveDatabase(const QString &database, const QString &archive, QString *error)
+// database's own file name, each step shown in the window with Stop; a stop
+// or a failure leaves `archive` as it was.
+bool archiveDatabase(const QString &database, const QString &archive, WorkProgress &progress, QString *error)
 {
     const WorkFolder work = freshWorkFolder(error);
     if (!work)
         return false;
     const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
-    if (!DatabaseFileCopy::copy(database, copy, error))
+    if (!progress.report(QStringLiteral("Copying the company."), 0, 1))
+        return false;
+    if (!DatabaseFileCopy::copy(database, copy, error, [&progress](qint64 done, qint64 total) {
+            return progress.report(QStringLiteral("Copying the company."), done, total);
+        }))
         return false;
     cZip zip;
     zip.ZipFile = archive;
     zip.StoreFolderNames = false;
     zip.RecurseSubDirs = false;
     zip.AddFileSpec(copy);
+    zip.Progress = [&progress](qint64 written, qint64 total) {
+        return progress.report(QStringLiteral("Packing the backup."), written, total);
+    };
+    if (!progress.report(QStringLiteral("Packing the backup."), 0, 1))
+        return false;
     if (!zip.Zip()) {
         *error = zip.lastError();
         return false;
@@ -124,12 +134,15 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
                 return;
             QString error;
             bool archived = false;
+            bool stopped = false;
             {
-                WaitCursor wait;
-                host.yield();
-                archived = archiveDatabase(database, chosen, &error);
+                WorkProgress progress(backupWindowNames());
+                archived = archiveDatabase(database, chosen, progress, &error);
+                stopped = progress.stopped();
             }
-            if (!archived)
+            if (stopped)
+                tell(backupStoppedText(chosen));
+            else if (!archived)
                 report(QStringLiteral("The backup was not written: ") + error);
             else if (!DatabaseSettings::putPath(QStringLiteral("DatabaseC"), chosen, &error))
                 report(error);

@@ -1,6 +1,7 @@
 #include "core/database/newserverdatabase.h"
 
 #include "core/connection/database.h"
+#include "core/connection/restoremark.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
@@ -77,6 +78,11 @@ public:
         m_name = login.database;
         if (!ServerDatabases::isValidName(m_name)) {
             report(ServerDatabases::invalidNameMessage(m_name));
+            return;
+        }
+        if (RestoreMark::isLeftoverLikeName(m_name)) {
+            report(RestoreMark::leftoverLikeNameRefusal(m_name, QStringLiteral("made"))
+                   + QStringLiteral(" Give the company another name."));
             return;
         }
         QString problem;

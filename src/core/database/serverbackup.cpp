@@ -16,6 +16,7 @@
 #include "core/database/serverrestore/restoreleftovers.h"
 #include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/serverdumpload.h"
+#include "core/database/serverrestore/stagingdrop.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
 #include "core/windows/frmloginsql.h"
@@ -67,8 +68,8 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
 }
 
 // Why a backup of the company would not restore; empty when it would.
-// A dump judged before anything of it is restored, with the size of the
-// user's file it came from.
+// A dump judged before anything of it is restored, with the size of its
+// file (what its packed rows honestly expand to follows from it).
 struct JudgedDump
 {
     QString path;
@@ -121,6 +122,8 @@ LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParamet
             = QObject::connect(&progress, &RestoreProgress::stopChosen, &progress, [&load] { load.stop(); });
         const bool loaded = load.into(database, error);
         QObject::disconnect(stopWire);
+        if (!loaded && !load.stopped() && ServerDumpLoad::isServerDiskFull(*error))
+            *error = ServerDumpLoad::serverDiskFullText(load.rowBytes(), address.database);
         if (!loaded)
             return load.stopped() ? LoadOutcome::Stopped : LoadOutcome::Failed;
     }
@@ -192,6 +195,13 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     if (!makeStaging(server, staging, restore, address.database, error))
         return false;
     const JudgedDump dump { dumpPath, fileSize, *contents, *plan };
+    // What the restore made goes, once the server answers; where it cannot,
+    // the user is told when it will.
+    const auto dropStaging = [&] {
+        if (!StagingDrop::afterFailure(server, address, staging, address.database, progress))
+            *error += QLatin1Char('\n') + StagingDrop::notedSentence(staging);
+        return false;
+    };
     switch (loadJudged(server, address, staging, restore, dump, progress, error)) {
     case LoadOutcome::Whole:
         break;
@@ -199,14 +209,11 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
         server.close();
         return false;
     case LoadOutcome::Failed:
-        server.drop(staging);
-        return false;
+        return dropStaging();
     }
     // The last moment Stop is answered: the restored company is dropped.
-    if (!goesOn(progress, QStringLiteral("Putting the restored company in place."), error)) {
-        server.drop(staging);
-        return false;
-    }
+    if (!goesOn(progress, QStringLiteral("Putting the restored company in place."), error))
+        return dropStaging();
     progress.lastStep(QStringLiteral("Putting the restored company in place."));
     // The program's own connection would keep the server from renaming it.
     if (gDbType == 2 && gConnection)
@@ -222,8 +229,7 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     case CompanySwap::Outcome::Failed:
         break;
     }
-    server.drop(staging);
-    return false;
+    return dropStaging();
 }
 
 // The dump of the archive unpacked into `folder`, shown in the window with
@@ -251,6 +257,46 @@ QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progre
     else
         *error = unzip.lastError();
     return {};
+}
+
+// Checks the company, dumps it into `dump` and packs the dump into
+// `archive`, each step shown in the window with Stop; a stop or a failure
+// leaves `archive` as it was.
+bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QString &dump, const QString &archive,
+                       WorkProgress &progress, QString *error)
+{
+    if (!progress.reportBusy(QStringLiteral("Checking the company.")))
+        return false;
+    *error = restorableProblem(address);
+    // Written, it would never restore: refused, naming the record.
+    if (!error->isEmpty() || !progress.reportBusy(QStringLiteral("Dumping the company from the server.")))
+        return false;
+    ServerTools tools;
+    const bool dumped = tools.dump(address, dump, [&progress](qint64 written) {
+        return progress.reportBusy(QStringLiteral("Dumping the company from the server (%1 MB written).")
+                                       .arg(RestoreBound::megabytes(written)));
+    });
+    if (!dumped) {
+        *error = tools.lastError();
+        return false;
+    }
+    cZip zip;
+    zip.ZipFile = archive;
+    // The dump's rows are packed already: packed once more, a company of
+    // long repeated texts would unpack past what a restore takes of a file
+    // its size (RestoreBound).
+    zip.StoreOnly = true;
+    zip.AddFileSpec(dump);
+    zip.Progress = [&progress](qint64 written, qint64 total) {
+        return progress.report(QStringLiteral("Packing the backup."), written, total);
+    };
+    if (!progress.report(QStringLiteral("Packing the backup."), 0, 1))
+        return false;
+    if (!zip.Zip()) {
+        *error = zip.lastError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -297,34 +343,20 @@ void BackupServerDatabase(DatabaseCommandHost &host)
 
     QString error;
     bool done = false;
+    bool stopped = false;
     {
-        WaitCursor wait;
+        WorkProgress progress(backupWindowNames());
         const WorkFolder work = freshWorkFolder(&error);
         if (work) {
-            const QString dump = QDir(work->path()).filePath(kDumpName);
             host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
-            host.yield();
-            ServerTools tools;
-            error = restorableProblem(*address);
-            if (!error.isEmpty()) {
-                // Written, it would never restore: refused, naming the record.
-            } else if (!tools.dump(*address, dump)) {
-                error = tools.lastError();
-            } else {
-                cZip zip;
-                zip.ZipFile = archive;
-                // The dump's rows are packed already: packed once more, a
-                // company of long repeated texts would unpack past what a
-                // restore takes of a file its size (RestoreBound).
-                zip.StoreOnly = true;
-                zip.AddFileSpec(dump);
-                host.setStatusText(QStringLiteral("Compress Backup file.Please wait!"));
-                host.yield();
-                done = zip.Zip();
-                if (!done)
-                    error = zip.lastError();
-            }
+            done = writeServerBackup(*address, QDir(work->path()).filePath(kDumpName), archive, progress, &error);
+            stopped = progress.stopped();
         }
+    }
+    if (stopped) {
+        tell(backupStoppedText(archive));
+        host.setStatusText(QStringLiteral("Main form of Rivirized Izeziv"));
+        return;
     }
     if (!done) {
         report(QStringLiteral("The backup was not written: ") + error);
@@ -356,10 +388,8 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
     if (!address)
         return;
     if (RestoreMark::isLeftoverLikeName(login.database)) {
-        report(QStringLiteral("The database name '%1' ends as the names of the databases a restore makes while it "
-                              "runs (…_restoring, …_replaced); a company restored under it could be taken for "
-                              "what a stopped restore left. Restore it under another name.")
-                   .arg(login.database));
+        report(RestoreMark::leftoverLikeNameRefusal(login.database, QStringLiteral("restored"))
+               + QStringLiteral(" Restore it under another name."));
         return;
     }
     const std::optional<bool> exists = server.exists(login.database);
@@ -383,7 +413,9 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
             const QString dump = unpackDump(unzip, work->path(), progress, &error);
             if (!dump.isEmpty()) {
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
-                restored = restoreInto(server, *address, dump, QFileInfo(archive).size(), progress, &error);
+                // The rows are packed in the dump: their bound is taken
+                // from the dump, whatever packs the dump in the archive.
+                restored = restoreInto(server, *address, dump, QFileInfo(dump).size(), progress, &error);
             }
         }
     }

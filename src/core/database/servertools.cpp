@@ -1,5 +1,6 @@
 #include "core/database/servertools.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -7,6 +8,8 @@
 namespace Module1 {
 
 namespace {
+
+constexpr int kToolAskEveryMilliseconds = 100;
 
 QStringList addressArguments(const tiz::db::ConnectionParameters &server)
 {
@@ -17,12 +20,12 @@ QStringList addressArguments(const tiz::db::ConnectionParameters &server)
 
 } // namespace
 
-bool ServerTools::dump(const tiz::db::ConnectionParameters &server, const QString &file)
+bool ServerTools::dump(const tiz::db::ConnectionParameters &server, const QString &file, const GoOn &goOn)
 {
     QStringList arguments = addressArguments(server);
     arguments << QStringLiteral("--format=custom") << QStringLiteral("--file") << file
               << QStringLiteral("--dbname") << server.database;
-    return run(QStringLiteral("pg_dump"), arguments, server);
+    return run(QStringLiteral("pg_dump"), arguments, server, file, goOn);
 }
 
 QString ServerTools::findTool(const QString &tool)
@@ -34,9 +37,10 @@ QString ServerTools::findTool(const QString &tool)
 }
 
 bool ServerTools::run(const QString &tool, const QStringList &arguments,
-    const tiz::db::ConnectionParameters &server)
+    const tiz::db::ConnectionParameters &server, const QString &file, const GoOn &goOn)
 {
     m_lastError.clear();
+    m_stopped = false;
     const QString program = findTool(tool);
     if (program.isEmpty())
         return false;
@@ -53,7 +57,19 @@ bool ServerTools::run(const QString &tool, const QStringList &arguments,
         return false;
     }
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    // The caller is asked between short waits; its false ends the tool, and
+    // what it wrote is the caller's to remove.
+    while (!process.waitForFinished(kToolAskEveryMilliseconds)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (goOn && !goOn(QFileInfo(file).size())) {
+            m_stopped = true;
+            process.kill();
+            process.waitForFinished(-1);
+            m_lastError = QStringLiteral("%1 was stopped.").arg(tool);
+            return false;
+        }
+    }
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         m_lastError = output.isEmpty()

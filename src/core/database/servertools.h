@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Module1 {
 
@@ -14,18 +15,25 @@ namespace Module1 {
 class ServerTools
 {
 public:
+    // Asked a few times a second while the tool runs, with the bytes of
+    // the file written so far, whether it goes on; false ends the tool.
+    using GoOn = std::function<bool(qint64 written)>;
+
     // Writes the database of `server` to `file` in the server's archive form.
-    bool dump(const tiz::db::ConnectionParameters &server, const QString &file);
+    bool dump(const tiz::db::ConnectionParameters &server, const QString &file, const GoOn &goOn = {});
 
     // What the tool said on a failure.
     const QString &lastError() const { return m_lastError; }
+    // Whether the last run was ended by its GoOn.
+    bool stopped() const { return m_stopped; }
 
 private:
     bool run(const QString &tool, const QStringList &arguments,
-        const tiz::db::ConnectionParameters &server);
+        const tiz::db::ConnectionParameters &server, const QString &file, const GoOn &goOn);
     QString findTool(const QString &tool);
 
     QString m_lastError;
+    bool m_stopped = false;
 };
 
 } // namespace Module1

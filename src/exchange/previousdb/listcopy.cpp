@@ -13,6 +13,9 @@ namespace tiz::previousdb {
 
 namespace listcopy_detail {
 
+// Rows copied between asks whether the copy goes on.
+constexpr std::size_t kRowsBetweenAsks = 2000;
+
 QString firstError(const db::Connection &connection)
 {
     const ProviderErrors &errors = connection.errors();
@@ -162,7 +165,15 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
     db::Statement exists = m_destination.prepare(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table, nameColumn));
     int added = 0;
+    std::size_t sinceAsked = 0;
     for (const std::vector<Value> &row : sourceRows) {
+        if (++sinceAsked == listcopy_detail::kRowsBetweenAsks) {
+            sinceAsked = 0;
+            if (m_goOn && !m_goOn()) {
+                m_stopped = true;
+                return fail(QString(), QStringLiteral("the import was stopped"));
+            }
+        }
         const Value &sourceName = row[size_t(nameIndex)];
         if (sourceName.isEmptyOrNull() || (!sourceName.isBytes() && sourceName.toText().trimmed().isEmpty()))
             continue;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tiz::db {
@@ -26,6 +27,11 @@ class ListCopy
 public:
     ListCopy(db::Connection &source, db::Connection &destination);
 
+    // Asked every few thousand rows whether the copy goes on; false stops
+    // it there as a failure would (stopped() then says so).
+    void setGoOn(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
+    bool stopped() const { return m_stopped; }
+
     // The rows added; no value after a failure, with the reason (naming the
     // table and the source row) in *error and nothing of this list written.
     std::optional<int> copy(const MasterList &list, QString *error);
@@ -42,6 +48,8 @@ private:
     db::Connection &m_destination;
     QHash<QString, long long> m_translated; // "table.column.key" -> key here
     QStringList m_leftOut;
+    std::function<bool()> m_goOn;
+    bool m_stopped = false;
 };
 
 } // namespace tiz::previousdb

@@ -3,11 +3,13 @@
 #include "core/login/frmlogin.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
+#include "core/work/workprogress.h"
 #include "exchange/previousdb/listcopy.h"
 #include "exchange/previousdb/masterlists.h"
 #include "exchange/previousdb/openingreceipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -99,6 +101,48 @@ bool postAnotherOpeningReceipt(db::Connection &destination)
            == tiz::ui::vbYes;
 }
 
+enum class ListsOutcome { Copied, Failed, Stopped };
+
+// The lists copied, shown in a window with Stop, inside one transaction of
+// the whole import: a stop leaves nothing of it; a failed list leaves the
+// lists before it imported, as *error says.
+ListsOutcome copyLists(db::Connection &source, db::Connection &destination, QStringList *leftOut, QString *error)
+{
+    WorkProgress progress({ QStringLiteral("frmImportProgress"), QStringLiteral("Import"),
+                            QStringLiteral("Lists imported"), QStringLiteral("Stop the import") });
+    const QString step = QStringLiteral("Copying the customers, vendors and items.");
+    db::Transaction whole(destination);
+    if (!whole.isActive()) {
+        *error = reasonOf(destination);
+        return ListsOutcome::Failed;
+    }
+    ListCopy copy(source, destination);
+    const auto &lists = masterLists();
+    qint64 done = 0;
+    copy.setGoOn([&] { return progress.report(step, done, qint64(lists.size())); });
+    QStringList imported;
+    for (const MasterList &list : lists) {
+        if (!progress.report(step, done, qint64(lists.size())))
+            return ListsOutcome::Stopped;
+        if (!copy.copy(list, error)) {
+            if (copy.stopped())
+                return ListsOutcome::Stopped;
+            *error += importedBefore(imported, QLatin1String(list.table));
+            if (!whole.commit())
+                *error += QStringLiteral("\n") + reasonOf(destination);
+            return ListsOutcome::Failed;
+        }
+        imported << QLatin1String(list.table);
+        ++done;
+    }
+    if (!whole.commit()) {
+        *error = reasonOf(destination) + importedBefore({}, QString());
+        return ListsOutcome::Failed;
+    }
+    *leftOut = copy.leftOut();
+    return ListsOutcome::Copied;
+}
+
 } // namespace masterdataimport_detail
 
 using masterdataimport_detail::showFailure;
@@ -124,19 +168,16 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
     }
 
     QStringList leftOut;
-    {
-        Module1::WaitCursor hourglass;
-        ListCopy copy(source, destination);
-        QStringList imported;
-        for (const MasterList &list : masterLists()) {
-            QString error;
-            if (!copy.copy(list, &error)) {
-                showFailure(error + masterdataimport_detail::importedBefore(imported, QLatin1String(list.table)));
-                return false;
-            }
-            imported << QLatin1String(list.table);
-        }
-        leftOut = copy.leftOut();
+    QString listsError;
+    switch (masterdataimport_detail::copyLists(source, destination, &leftOut, &listsError)) {
+    case masterdataimport_detail::ListsOutcome::Copied:
+        break;
+    case masterdataimport_detail::ListsOutcome::Stopped:
+        showFailure(QStringLiteral("The import was stopped: nothing of it is stored."));
+        return false;
+    case masterdataimport_detail::ListsOutcome::Failed:
+        showFailure(listsError);
+        return false;
     }
     if (!leftOut.isEmpty())
         showFailure(masterdataimport_detail::leftOutRows(leftOut));

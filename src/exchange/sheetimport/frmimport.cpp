@@ -3,8 +3,8 @@
 #include "controls/statusline.h"
 #include "core/settings/modini.h"
 #include "core/windows/ordinarywindow.h"
+#include "core/work/workprogress.h"
 #include "exchange/sheetimport/child/childsheetsource.h"
-#include "exchange/sheetimport/sources/csvrecords.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/importrun.h"
 #include "exchange/sheetimport/sources/sheetsource.h"
@@ -23,9 +23,27 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using tiz::sheetimport::ChildSheetSource;
 using tiz::sheetimport::ImportRun;
 
 namespace {
+
+// The window a reading of the file shows, with its Stop.
+WorkProgress::Names fileReadingNames()
+{
+    return { QStringLiteral("frmImportReading"), QStringLiteral("Import"), QStringLiteral("File read"),
+             QStringLiteral("Stop reading the file") };
+}
+
+// A reading's steps shown in `window`: the reading program at work, then
+// its answer taken in.
+ChildSheetSource::Progress readingShownIn(WorkProgress &window)
+{
+    return [&window](qint64 done, qint64 total) {
+        return total > 0 ? window.report(QStringLiteral("Taking in what the file holds."), done, total)
+                         : window.reportBusy(QStringLiteral("Reading the file."));
+    };
+}
 
 constexpr int kImportTwipsPerPixel = 15;  // at 96 dpi
 const QString &importHint()
@@ -151,9 +169,7 @@ void frmImport::showSpreadsheetMode()
 
 bool frmImport::load(QString *error)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool loaded = pbUpdXls == 1 ? loadSpreadsheet(error) : loadTextFile(error);
-    QApplication::restoreOverrideCursor();
     if (loaded)
         StatusBar1->setStext(importHint());
     return loaded;
@@ -187,7 +203,11 @@ bool frmImport::loadSpreadsheet(QString *error)
     m_model->setRows({}, {});
     m_shownSheet.reset();
     m_workbook.reset();
-    m_workbook = tiz::sheetimport::ChildSheetSource::open(pbFileName, error);
+    {
+        WorkProgress reading(fileReadingNames());
+        m_workbook = ChildSheetSource::open(pbFileName, error, ChildSheetSource::Kind::ByContents,
+                                            readingShownIn(reading));
+    }
     if (!m_workbook)
         return false;
     Combo2->clear();
@@ -223,7 +243,12 @@ void frmImport::Combo2_Click()
     m_model->setRows({}, {});
     tiz::sheetimport::SheetTable table;
     QString error;
-    if (!m_workbook->takeSheet(sheet, table, &error)) {
+    bool taken = false;
+    {
+        WorkProgress reading(fileReadingNames());
+        taken = m_workbook->takeSheet(sheet, table, &error, readingShownIn(reading));
+    }
+    if (!taken) {
         tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }
@@ -244,14 +269,49 @@ void frmImport::showHeadings()
     m_model->setHeadings(headings);
 }
 
+bool frmImport::readTextFile(tiz::sheetimport::SheetTable &file, QString *error)
+{
+    file = tiz::sheetimport::SheetTable();
+    WorkProgress reading(fileReadingNames());
+    const std::unique_ptr<ChildSheetSource> source
+        = ChildSheetSource::open(pbFileName, error, ChildSheetSource::Kind::PlainText, readingShownIn(reading));
+    if (!source)
+        return false;
+    const QStringList sheets = source->sheetNames();
+    return sheets.isEmpty() || source->takeSheet(sheets.first(), file, error);
+}
+
+// The file's records from `firstLine` on as rows of `columns` values each.
+void frmImport::showTextRows(tiz::sheetimport::SheetTable &file, const QStringList &headings, int firstLine,
+                             std::size_t firstRow)
+{
+    tiz::sheetimport::SheetTable table;
+    table.columns = headings;
+    const std::size_t columns = std::size_t(headings.size());
+    table.rows.reserve(file.rows.size());
+    table.rowNumbers.reserve(file.rows.size());
+    for (std::size_t r = firstRow; r < file.rows.size(); ++r) {
+        if (file.rowNumbers[r] < firstLine)
+            continue;
+        std::vector<tiz::Value> values(columns);
+        for (std::size_t c = 0; c < columns; ++c)
+            values[c] = file.rows[r][c];
+        table.addRow(std::move(values), file.rowNumbers[r]);
+    }
+    file = tiz::sheetimport::SheetTable();
+    m_model->setRows(headings, std::move(table));
+}
+
+// The file is read as text by the reading program: its first record is a
+// row of the answer too, and its fields are the answer's columns.
 bool frmImport::loadTextFile(QString *error)
 {
     Label3->hide();
     Combo2->hide();
-    std::vector<tiz::sheetimport::CsvRecord> records;
-    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, error))
+    tiz::sheetimport::SheetTable file;
+    if (!readTextFile(file, error))
         return false;
-    mLastColumn = records.empty() ? -1 : int(records.front().fields.size()) - 1;
+    mLastColumn = int(file.columns.size()) - 1;
     if (!openTarget(error))
         return false;
     mLastColumn = std::min(mLastColumn, mTargetRecordset.columnCount() - 1);
@@ -259,19 +319,8 @@ bool frmImport::loadTextFile(QString *error)
     for (int i = 0; i <= mLastColumn; ++i)
         headings << mTargetRecordset.column(i).name;
     fillTargetList(false);
-    tiz::sheetimport::SheetTable table;
-    table.columns = headings;
-    table.rows.reserve(records.size());
-    table.rowNumbers.reserve(records.size());
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        std::vector<tiz::Value> values(static_cast<std::size_t>(mLastColumn + 1));
-        QStringList &fields = records[r].fields;
-        for (int c = 0; c <= mLastColumn && c < fields.size(); ++c)
-            if (!fields.at(c).isEmpty())
-                values[std::size_t(c)] = tiz::Value(std::move(fields[c]));
-        table.addRow(std::move(values), records[r].line);
-    }
-    m_model->setRows(headings, std::move(table));
+    // The first record gives the columns, not a row.
+    showTextRows(file, headings, 0, 1);
     return true;
 }
 
@@ -294,30 +343,16 @@ void frmImport::cmdRefresh_Click()
 // Reads the file again from the begin row into the grid's columns.
 void frmImport::LoadTextRows()
 {
-    std::vector<tiz::sheetimport::CsvRecord> records;
+    tiz::sheetimport::SheetTable file;
     QString error;
-    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, &error)) {
+    if (!readTextFile(file, &error)) {
         QApplication::beep();
         tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }
     bool numeric = false;
     const int begin = txtBegin->text().trimmed().toInt(&numeric);
-    const int first = numeric ? begin : 1;
-    tiz::sheetimport::SheetTable table;
-    table.columns = m_model->headings();
-    const int columns = int(table.columns.size());
-    for (tiz::sheetimport::CsvRecord &record : records) {
-        if (record.line < first)
-            continue;
-        std::vector<tiz::Value> values(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns && c < record.fields.size(); ++c)
-            if (!record.fields.at(c).isEmpty())
-                values[std::size_t(c)] = tiz::Value(std::move(record.fields[c]));
-        table.addRow(std::move(values), record.line);
-    }
-    const QStringList headings = table.columns;
-    m_model->setRows(headings, std::move(table));
+    showTextRows(file, m_model->headings(), numeric ? begin : 1, 0);
     if (m_model->rowCount() > 0)
         DataGrid1->setCurrentIndex(m_model->index(0, 0));
 }

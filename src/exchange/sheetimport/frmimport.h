@@ -22,6 +22,7 @@ class Connection;
 namespace tiz::sheetimport {
 class ChildSheetSource;
 class SourceRowsModel;
+struct SheetTable;
 struct SourceRows;
 }
 
@@ -88,6 +89,9 @@ private:
     void buildControls();
     bool loadSpreadsheet(QString *error);
     bool loadTextFile(QString *error);
+    bool readTextFile(tiz::sheetimport::SheetTable &file, QString *error);
+    void showTextRows(tiz::sheetimport::SheetTable &file, const QStringList &headings, int firstLine,
+                      std::size_t firstRow);
     bool openTarget(QString *error);
     void fillTargetList(bool withFullName);
     void showHeadings();

@@ -15,6 +15,9 @@ namespace {
 // Rows per INSERT statement: few statements, well under the engines'
 // limits on bound values.
 constexpr int kImportValuesPerInsert = 900;
+// Statements sent together: some tens of thousands of values, a fraction of
+// a second's work for the database.
+constexpr std::size_t kImportStepsPerPiece = 32;
 
 QString importFailure(db::Connection &connection)
 {
@@ -65,7 +68,12 @@ void ImportChanges::setAddedDefault(const QString &column, const Value &value)
     m_defaultValue = value;
 }
 
-bool ImportChanges::store(db::Connection &connection, QString *error)
+QString ImportChanges::stoppedText()
+{
+    return QStringLiteral("The import was stopped: nothing of it is stored.");
+}
+
+bool ImportChanges::store(db::Connection &connection, QString *error, const Progress &progress)
 {
     std::vector<db::BatchStep> steps;
     // A number keeps the places of its column (a price or a quantity five).
@@ -137,7 +145,28 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
     }
     if (!steps.empty()) {
         db::Transaction transaction(connection);
-        if (!transaction.isActive() || !connection.executeBatch(steps) || !transaction.commit()) {
+        if (!transaction.isActive()) {
+            *error = importFailure(connection);
+            return false;
+        }
+        // A piece of statements is sent at a time (one round trip on a
+        // server), so that Stop is answered between pieces.
+        for (std::size_t first = 0; first < steps.size(); first += kImportStepsPerPiece) {
+            std::vector<db::BatchStep> piece(std::make_move_iterator(steps.begin() + qsizetype(first)),
+                                             std::make_move_iterator(steps.begin()
+                                                                     + qsizetype(std::min(steps.size(),
+                                                                                          first + kImportStepsPerPiece))));
+            if (!connection.executeBatch(piece)) {
+                *error = importFailure(connection);
+                return false;
+            }
+            if (progress && !progress(qint64(first + piece.size()), qint64(steps.size()))) {
+                transaction.rollback();
+                *error = stoppedText();
+                return false;
+            }
+        }
+        if (!transaction.commit()) {
             *error = importFailure(connection);
             return false;
         }

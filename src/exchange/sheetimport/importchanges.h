@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -39,9 +40,15 @@ public:
     void setAddedDefault(const QString &column, const Value &value);
 
     int addedCount() const { return int(m_added.size()); }
-    // Sends every change in one transaction; false with the reason in
-    // *error, the database and the target rows as they were.
-    bool store(db::Connection &connection, QString *error);
+    // Told how many of the statements are sent (`done` of `total`) after
+    // each piece; false stops the store there, the transaction undone.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+    // Sends every change in one transaction, a piece at a time; false with
+    // the reason in *error (a stop included), the database and the target
+    // rows as they were.
+    bool store(db::Connection &connection, QString *error, const Progress &progress = {});
+    // What a stopped store says.
+    static QString stoppedText();
 
 private:
     TargetRows &m_target;

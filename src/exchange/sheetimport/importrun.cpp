@@ -4,9 +4,11 @@
 #include "exchange/sheetimport/importchanges.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/targetrows.h"
+#include "core/work/workprogress.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <optional>
 
 namespace tiz::sheetimport {
 
@@ -51,6 +53,15 @@ QString importPlace(const SourceRows &source, std::size_t row, int column)
         .arg(source.columnNames.value(column));
 }
 
+// The rows are read into changes this many at a time between reports.
+constexpr std::size_t kRowsPerReport = 4096;
+
+WorkProgress::Names importStoreNames()
+{
+    return { QStringLiteral("frmImportProgress"), QStringLiteral("Import"), QStringLiteral("Rows imported"),
+             QStringLiteral("Stop the import") };
+}
+
 void importFillBlank(std::vector<Value> &values, int column, const Value &from)
 {
     if (column < 0 || !importIsBlank(values[std::size_t(column)]) || from.isEmpty())
@@ -65,10 +76,7 @@ ImportRun::Outcome ImportRun::run(const SourceRows &source)
     int keyColumn = -1;
     if (!confirm(source, &keyColumn))
         return {};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Outcome outcome = runRows(source, keyColumn);
-    QApplication::restoreOverrideCursor();
-    return outcome;
+    return runRows(source, keyColumn);
 }
 
 bool ImportRun::confirm(const SourceRows &source, int *keyColumn)
@@ -147,7 +155,19 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     bool keyTaken = false; // an append left a row out: its key is in the table
     std::vector<ConvertedCell> converted(targets.size());
     const std::vector<SheetRow> &rows = source.table->rows;
+    // The window is closed before any message of the run.
+    std::optional<WorkProgress> window(std::in_place, importStoreNames());
+    const auto stopped = [&] {
+        window.reset();
+        outcome.leftRows.clear();
+        QApplication::beep();
+        tiz::ui::msgBox(ImportChanges::stoppedText(), tiz::ui::vbOKOnly, QStringLiteral("Import"));
+        return outcome;
+    };
     for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r % kRowsPerReport == 0
+            && !window->report(QStringLiteral("Reading the rows."), qint64(r), qint64(rows.size())))
+            return stopped();
         const SheetRow &row = rows[r];
         const QString key = importCellText(row[std::size_t(keyColumn)]);
         if (key.trimmed().isEmpty()) {
@@ -194,11 +214,15 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         fillIns(values);
         changes.keyWritten(handle);
     }
-    if (!changes.store(m_connection, &failure)) {
-        QApplication::restoreOverrideCursor();
+    const bool stored = changes.store(m_connection, &failure, [&window](qint64 done, qint64 total) {
+        return window->report(QStringLiteral("Storing the rows."), done, total);
+    });
+    if (!stored && window->stopped())
+        return stopped();
+    window.reset();
+    if (!stored) {
         QApplication::beep();
         tiz::ui::msgBox(failure, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         outcome.leftRows.clear();
         return outcome;
     }
@@ -214,9 +238,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     if (!cut.isEmpty())
         outcome.message += QStringLiteral("\n\nThese texts were cut to the size of their column:\n")
                            + cut.join(QLatin1Char('\n'));
-    QApplication::restoreOverrideCursor();
     tiz::ui::msgBox(outcome.message);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     return outcome;
 }
 

@@ -17,6 +17,9 @@ namespace tiz::sibling {
 
 namespace siblingcopy_detail {
 
+// Rows copied between asks whether the copy goes on: a second's work or so.
+constexpr std::size_t kRowsBetweenAsks = 2000;
+
 QString lastError(db::Connection &connection)
 {
     const auto &errors = connection.errors();
@@ -142,15 +145,28 @@ SiblingCopy::SiblingCopy(MdbSource &source, db::Connection &destination)
     m_now = m_now.addMSecs(-m_now.time().msec());
 }
 
-bool SiblingCopy::copyAll(QString *error, const std::function<void()> &step)
+bool SiblingCopy::goesOn(QString *error)
 {
-    if (!copyCompany(error))
+    if (!m_goOn || m_goOn(m_tablesDone, qint64(siblingTableMaps().size())))
+        return true;
+    m_stopped = true;
+    *error = QStringLiteral("The import was stopped: nothing of it is stored.");
+    return false;
+}
+
+bool SiblingCopy::copyAll(QString *error, const GoOn &goOn)
+{
+    m_goOn = goOn;
+    m_tablesDone = 0;
+    m_stopped = false;
+    if (!goesOn(error) || !copyCompany(error))
         return false;
     for (const TableMap &map : siblingTableMaps()) {
         if (!copyTable(map, error))
             return false;
-        if (step)
-            step();
+        ++m_tablesDone;
+        if (!goesOn(error))
+            return false;
     }
     // The copied totals and applications give the balances due, as this
     // system keeps them; the source's own figures are not taken.
@@ -513,6 +529,8 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
 
     std::vector<Value> written(map.columns.size());
     for (size_t r = 0; r < data.rows.size(); ++r) {
+        if (r > 0 && r % kRowsBetweenAsks == 0 && !goesOn(error))
+            return false;
         const std::vector<Value> &source = data.rows[r];
         const auto at = [&source](int index) { return index < 0 ? Value::null() : source[static_cast<size_t>(index)]; };
         QList<Value> values;

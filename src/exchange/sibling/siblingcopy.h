@@ -32,10 +32,14 @@ class SiblingCopy
 public:
     SiblingCopy(MdbSource &source, db::Connection &destination);
 
-    // The company row, then the fifteen tables in order; `step` runs after
-    // each table (the wait window stays drawn). False at the first failure,
-    // which *error names with the table and the source row.
-    bool copyAll(QString *error, const std::function<void()> &step = {});
+    // The company row, then the fifteen tables in order; `goOn` is asked
+    // after each table and every few thousand rows (`done` of `total`
+    // tables) whether the copy goes on. False at the first failure, which
+    // *error names with the table and the source row, or at a stop
+    // (stopped() then says so).
+    using GoOn = std::function<bool(qint64 done, qint64 total)>;
+    bool copyAll(QString *error, const GoOn &goOn = {});
+    bool stopped() const { return m_stopped; }
 
     // The company row: the first row here is overwritten (added when there
     // is none); nothing happens when the source has none. Passwords are
@@ -44,6 +48,12 @@ public:
     bool copyTable(const TableMap &map, QString *error);
 
 private:
+    // Asks the caller; false (and *error says so) once it said to stop.
+    bool goesOn(QString *error);
+
+    GoOn m_goOn;
+    qint64 m_tablesDone = 0;
+    bool m_stopped = false;
     // What a destination column's value is made of in one source row.
     struct ColumnInputs
     {

@@ -6,7 +6,7 @@
 #include "core/database/databasesettings.h"
 #include "core/database/newdatabasefile.h"
 #include "core/login/frmlogin.h"
-#include "core/windows/frmwait.h"
+#include "core/work/workprogress.h"
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
 #include "platform/app/applicationfolder.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QTemporaryDir>
 
 namespace tiz::sibling {
@@ -26,29 +25,12 @@ namespace siblingimportcommand_detail {
 
 using namespace Module1::DatabaseCommandSteps;
 
-// The wait window and the hourglass for the copy; both go again however
-// the copy ends.
-class WaitWhileCopying
+// The window of an import from another company, with its Stop.
+WorkProgress::Names importWindowNames()
 {
-public:
-    WaitWhileCopying()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_wait.Shape1->hide();
-        m_wait.show();
-        QApplication::processEvents();
-    }
-    ~WaitWhileCopying()
-    {
-        m_wait.close();
-        QApplication::restoreOverrideCursor();
-    }
-    WaitWhileCopying(const WaitWhileCopying &) = delete;
-    WaitWhileCopying &operator=(const WaitWhileCopying &) = delete;
-
-private:
-    frmWait m_wait;
-};
+    return { QStringLiteral("frmImportProgress"), QStringLiteral("Import"), QStringLiteral("Tables imported"),
+             QStringLiteral("Stop the import") };
+}
 
 // The source's administrator login, when its company row has a password:
 // the login window over the source's users (copied into a private database
@@ -126,11 +108,12 @@ bool ImportFromSibling(Module1::DatabaseCommandHost &host)
 
     bool copied = false;
     {
-        WaitWhileCopying wait;
+        WorkProgress progress(importWindowNames());
         db::Transaction transaction(*Module1::gConnection);
         SiblingCopy copier(*source, *Module1::gConnection);
-        copied = transaction.isActive()
-            && copier.copyAll(&error, [&host] { host.yield(); });
+        copied = transaction.isActive() && copier.copyAll(&error, [&progress](qint64 done, qint64 total) {
+            return progress.report(QStringLiteral("Copying the tables of the company."), done, total);
+        });
         if (copied && !transaction.commit()) {
             copied = false;
             error = Module1::gConnection->errors().isEmpty() ? QStringLiteral("The copy could not be saved.")

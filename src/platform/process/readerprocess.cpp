@@ -12,7 +12,7 @@ namespace tiz {
 
 namespace {
 
-enum class RunEnd { Ended, TimedOut, TooLarge, NotKept };
+enum class RunEnd { Ended, TimedOut, TooLarge, NotKept, Stopped };
 
 // Where the answer goes as it arrives: into memory, or into a device of the
 // caller's; either way counted against the bound.
@@ -46,6 +46,7 @@ public:
     // Why taking stopped.
     RunEnd refusal() const { return m_end; }
     const QString &keepError() const { return m_keepError; }
+    qint64 taken() const { return m_taken; }
 
 private:
     qint64 m_max;
@@ -56,28 +57,53 @@ private:
     QString m_keepError;
 };
 
-// Waits for the end of the run, the time limit or an answer past its bound
-// while serving this program's other events.
-RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker)
+// How often a caller's `goOn` is asked while the program runs (never from
+// inside the taking of an answer, which its serving of events would nest).
+constexpr int kAskEveryMilliseconds = 100;
+
+// Waits for the end of the run, the time limit, an answer past its bound or
+// the caller's stop while serving this program's other events. Without a
+// caller to ask, user input waits until the reading ends; with one, the
+// caller's window (modal) takes it.
+RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker,
+                          const ReaderProcess::GoOn &goOn)
 {
     QEventLoop loop;
     QTimer limit;
-    bool stopped = false;
+    QTimer ask;
+    bool ended = false;
+    RunEnd end = RunEnd::Ended;
+    const auto finish = [&](RunEnd why) {
+        if (ended)
+            return;
+        ended = true;
+        end = why;
+        loop.quit();
+    };
+    const auto askCaller = [&] {
+        if (!ended && goOn && !goOn(taker.taken()))
+            finish(RunEnd::Stopped);
+    };
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { finish(RunEnd::TimedOut); });
+    QObject::connect(&process, &QProcess::finished, &loop, [&] { finish(RunEnd::Ended); });
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (!stopped && !taker.take(process)) {
-            stopped = true;
-            loop.quit();
-        }
+        if (ended)
+            return;
+        if (!taker.take(process))
+            finish(taker.refusal());
     });
+    QObject::connect(&ask, &QTimer::timeout, &loop, askCaller);
     limit.start(timeoutMilliseconds);
+    if (goOn)
+        ask.start(kAskEveryMilliseconds);
     if (process.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (stopped)
-        return taker.refusal();
-    return process.state() == QProcess::NotRunning ? RunEnd::Ended : RunEnd::TimedOut;
+        loop.exec(goOn ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (!ended)
+        return process.state() == QProcess::NotRunning ? RunEnd::Ended : RunEnd::TimedOut;
+    if (end == RunEnd::Ended && process.state() != QProcess::NotRunning)
+        return RunEnd::TimedOut;
+    return end;
 }
 
 // The same without an event loop: the answer is taken as it arrives.
@@ -95,7 +121,7 @@ RunEnd awaitBlocking(QProcess &process, int timeoutMilliseconds, AnswerTaker &ta
 }
 
 ReaderProcess::Result runTaking(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
-                                qint64 maxOutputBytes, QIODevice *sink)
+                                qint64 maxOutputBytes, QIODevice *sink, const ReaderProcess::GoOn &goOn)
 {
     ReaderProcess::Result result;
     if (!QFileInfo(program).isExecutable()) {
@@ -112,7 +138,7 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
     }
     QByteArray output;
     AnswerTaker taker(maxOutputBytes, &output, sink);
-    RunEnd end = QCoreApplication::instance() ? awaitServingEvents(process, timeoutMilliseconds, taker)
+    RunEnd end = QCoreApplication::instance() ? awaitServingEvents(process, timeoutMilliseconds, taker, goOn)
                                               : awaitBlocking(process, timeoutMilliseconds, taker);
     // What the program wrote just before it ended.
     if (end == RunEnd::Ended && !taker.take(process))
@@ -121,8 +147,9 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
         process.kill();
         process.waitForFinished();
         using Outcome = ReaderProcess::Outcome;
-        result.outcome = end == RunEnd::TooLarge ? Outcome::TooLarge
+        result.outcome = end == RunEnd::TooLarge  ? Outcome::TooLarge
                          : end == RunEnd::NotKept ? Outcome::NotKept
+                         : end == RunEnd::Stopped ? Outcome::Stopped
                                                   : Outcome::TimedOut;
         result.keepError = taker.keepError();
         return result;
@@ -141,13 +168,14 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
                                          int timeoutMilliseconds, qint64 maxOutputBytes)
 {
-    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr);
+    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr, {});
 }
 
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds, qint64 maxOutputBytes, QIODevice &sink)
+                                         int timeoutMilliseconds, qint64 maxOutputBytes, QIODevice &sink,
+                                         const GoOn &goOn)
 {
-    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink);
+    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink, goOn);
 }
 
 bool ReaderProcess::writeAnswer(int descriptor, const QByteArray &answer)

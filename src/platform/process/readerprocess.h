@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QIODevice;
 
@@ -22,7 +23,8 @@ public:
         TimedOut,   // ran past the time given and was stopped
         Failed,     // crashed, was killed or ended with another code
         TooLarge,   // wrote more than the bound given and was stopped
-        NotKept     // its answer could not be written where it was to be kept
+        NotKept,    // its answer could not be written where it was to be kept
+        Stopped     // the caller said not to go on, and it was stopped
     };
     struct Result
     {
@@ -39,8 +41,12 @@ public:
                       qint64 maxOutputBytes);
     // The same with the answer written to `sink` as it comes (a file, so
     // that this program never holds the answer itself) instead of output.
+    // `goOn`, when given, is asked a few times a second (with the bytes of
+    // the answer taken so far) whether the run goes on; it may serve a
+    // window with Stop. False ends the program at once.
+    using GoOn = std::function<bool(qint64 answered)>;
     static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
-                      qint64 maxOutputBytes, QIODevice &sink);
+                      qint64 maxOutputBytes, QIODevice &sink, const GoOn &goOn = {});
 
     // The reader's side: writes its whole answer to `descriptor` (its
     // standard output, or the copy it kept of it); false when it could not.

@@ -38,17 +38,23 @@
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/workwatch.h"
+#include "core/database/commandhelpers.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
 #include <unistd.h>
+#include <sys/wait.h>
+#include "core/work/runfolder.h"
+#include "core/database/serverrestore/stagingdrop.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -748,9 +754,8 @@ TEST_F(FileBackupTest, AnArchiveThatUnpacksPastItsBoundIsRefused)
     responder.answerMessage(tiz::ui::vbYes);
     Module1::RestoreDatabaseFile(host);
     EXPECT_EQ(responder.lastPrompt().toStdString(),
-              (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, more than 1032 times the 1 "
-                         "KB of the backup packed in its file, which no honest backup expands to. Nothing of it is "
-                         "restored.")
+              (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, the most a restore takes "
+                         "of a backup packed into 1 KB. Nothing of it is restored.")
                   .toStdString());
     tiz::db::Connection current;
     ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
@@ -2159,12 +2164,12 @@ TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
     EXPECT_EQ(restoreLeftovers(), QStringList());
 }
 
-// A backup's file bounds what its restore writes: the backup packs its rows
-// once, so a company of long repeated texts backs up and restores whole,
-// while the same dump packed once more (a file made to grow) is refused as
-// its rows reach a thousand times the file's size, and an archive whose
-// entry unpacks past that is refused as its unzip reaches it; either way
-// with the company as it was and nothing of the restore left.
+// A backup's file bounds what its restore writes, each layer of packing at
+// its own ratio: a company of long repeated texts backs up and restores
+// whole, and so does the same dump packed once more in its archive (as
+// earlier builds packed it); an archive whose entry unpacks past what its
+// packing could honestly hold is refused as its unzip reaches it, with the
+// company as it was and nothing of the restore left.
 TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeItWritesPastIt)
 {
     // The memos of the company, as a digest: 40 MB compared in a line.
@@ -2198,16 +2203,13 @@ TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeIt
     unzip.UnzipFolder = folder.filePath("repacked");
     ASSERT_TRUE(unzip.Unzip());
     const QString repacked = archived(unzip.UnzipFolder + "/QuorlSQL.dat", "repacked");
-    const QString said = restore(repacked);
-    EXPECT_TRUE(said.startsWith(repacked + " Restored Not Successfull \nThe rows of the backup reach the table "
-                                           "Customer with more than "))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("1032 times the %1 KB of the backup's file, which no honest backup "
-                                             "expands to.")
-                                  .arg((QFileInfo(repacked).size() + 1023) / 1024)))
-        << said.toStdString();
-    EXPECT_EQ(memos(), changed);
+    // Its rows reach far past a thousand times the archive's size, but not
+    // past a thousand times the dump's that packs them.
+    ASSERT_LT(QFileInfo(repacked).size() * 1032, 40LL * 1024 * 1024);
+    EXPECT_EQ(restore(repacked).toStdString(), restored(repacked).toStdString());
+    EXPECT_EQ(memos(), repeated);
     EXPECT_EQ(restoreLeftovers(), QStringList());
+    ASSERT_TRUE(database.openAnother()->execute(change));
 
     // An entry packed past what deflate can (bzip2 of one repeated byte):
     // its unzip stops at the bound, before the server is asked, whoever
@@ -2225,9 +2227,8 @@ TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeIt
         }
         RestoreWatch watch;
         EXPECT_EQ(restore(grown).toStdString(),
-                  (grown + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, more than 1032 times the "
-                           "1 KB of the backup packed in its file, which no honest backup expands to. Nothing of it "
-                           "is restored.")
+                  (grown + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, the most a restore "
+                           "takes of a backup packed into 1 KB. Nothing of it is restored.")
                       .toStdString());
         EXPECT_EQ(watch.reports, QStringList { "Unpacking the backup." });
         EXPECT_EQ(memos(), changed);
@@ -2269,9 +2270,9 @@ TEST_F(ServerBackupTest, ALeftoverTheUserRenamedIsKeptAndAnUnmarkedOneIsNamed)
         ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
         EXPECT_TRUE(noticed(Module1::RestoreMark::unmarkedSentence(unmarked, company)));
         EXPECT_EQ(Module1::RestoreMark::unmarkedSentence(unmarked, company),
-                  "The database " + unmarked + " is on the server: a restore of the company " + company
-                      + " made it and was stopped before it marked it as its own, so it holds nothing of the company. "
-                        "It is left as it is; a user who may drop it can do so.");
+                  "The database " + unmarked + " is on the server, named as a restore of the company " + company
+                      + " names the database it restores into, but no restore marked it as its own. It is left as it "
+                        "is; a user who knows what it holds may drop it.");
         for (const QString &name : renamed + QStringList { unmarked }) {
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(databasesNamed(name), 1);
@@ -2525,6 +2526,234 @@ TEST_F(ServerBackupTest, ACompanyNamedLikeAnothersLeftoverSurvives)
     EXPECT_EQ(restoreLeftovers(longOne), QStringList());
     for (const QString &name : alike + QStringList { longOne, longTwo })
         EXPECT_TRUE(server->execute("DROP DATABASE " + name + " WITH (FORCE)")) << name.toStdString();
+}
+
+// The backup's window, stopped at a step's report (the `nth` of that step):
+// the archive of the chosen name is as it was, nothing is left in the work
+// folder, and the user is told so.
+struct BackupStop
+{
+    const char *step;
+    int nth;
+};
+
+// Stop at the `nth` report of `step`.
+tiz::test::WorkWatch::StopHere stopAtReport(const BackupStop &stop)
+{
+    return [stop, seen = 0](WorkProgress &window) mutable {
+        return window.objectName() == QStringLiteral("frmBackupProgress")
+               && window.Label1->text() == QString::fromLatin1(stop.step) && ++seen == stop.nth;
+    };
+}
+
+TEST_F(FileBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
+{
+    const QString archive = folder.filePath("existing.zip");
+    // The second report of the packing comes from inside the archive's
+    // writing.
+    for (const BackupStop &stop : { BackupStop { "Copying the company.", 1 }, BackupStop { "Packing the backup.", 1 },
+                                    BackupStop { "Packing the backup.", 2 } }) {
+        SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.nth));
+        folder.writeFile("existing.zip", "the old archive");
+        responder.answerFile(archive);
+        responder.answerMessage(tiz::ui::vbYes);
+        tiz::test::WorkWatch watch(stopAtReport(stop));
+        Module1::BackupDatabaseFile(host);
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(responder.lastPrompt(), "The backup was stopped: the file " + archive + " is as it was.");
+        EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+        EXPECT_EQ(setting("DatabaseC"), QString());
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+    }
+    // Escape stops as Stop does; with no file of that name, none is left.
+    QFile::remove(archive);
+    responder.answerFile(archive);
+    tiz::test::WorkWatch byEscape(stopAtReport({ "Packing the backup.", 1 }), true);
+    Module1::BackupDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), "The backup was stopped: no file was written.");
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    // Not stopped, the window shows each step and the backup is written.
+    tiz::test::WorkWatch watch;
+    responder.answerFile(archive);
+    Module1::BackupDatabaseFile(host);
+    EXPECT_EQ(watch.reports, QStringList({ "Backup: Copying the company.", "Backup: Packing the backup." }));
+    EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+}
+
+TEST_F(ServerBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
+{
+    const QString archive = folder.filePath("existing.zip");
+    for (const BackupStop &stop : { BackupStop { "Checking the company.", 1 },
+                                    BackupStop { "Dumping the company from the server.", 1 },
+                                    BackupStop { "Packing the backup.", 1 }, BackupStop { "Packing the backup.", 2 } }) {
+        SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.nth));
+        folder.writeFile("existing.zip", "the old archive");
+        answerLogin();
+        responder.answerFile(archive);
+        responder.answerMessage(tiz::ui::vbYes);
+        tiz::test::WorkWatch watch(stopAtReport(stop));
+        Module1::BackupServerDatabase(host);
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(responder.lastPrompt(), "The backup was stopped: the file " + archive + " is as it was.");
+        EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+    }
+    tiz::test::WorkWatch watch;
+    answerLogin();
+    responder.answerFile(archive);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::BackupServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt(),
+              "The SQL database " + database.parameters().database + " Backup Successfully to " + archive);
+    EXPECT_EQ(watch.reports.first(), "Backup: Checking the company.");
+    EXPECT_EQ(watch.reports.last(), "Backup: Packing the backup.");
+    EXPECT_TRUE(watch.reports.contains("Backup: Dumping the company from the server.")) << watch.reports.join(", ").toStdString();
+    EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
+}
+
+// What runs killed before their end left in the work folders goes at the
+// next start; a run that goes on, and what the program did not make, stay.
+TEST_F(FileBackupTest, TheNextStartRemovesWhatKilledRunsLeft)
+{
+    const QString work = Module1::DatabaseSettings::workFolder();
+    // A run killed part way: its program held the lock and is gone.
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        QString ignored;
+        RunFolder *run = new RunFolder(work, &ignored);
+        QFile dump(run->filePath("QuorlSQL.dat"));
+        const bool written = dump.open(QIODevice::WriteOnly) && dump.write("a dump cut short") > 0;
+        dump.close();
+        ::_exit(run->isValid() && written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QStringList left = QDir(work).entryList({ "run-*" }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 1);
+    const QString killedRun = QDir(work).filePath(left.first());
+    // A run of this program going on, and folders it did not mark.
+    QString error;
+    const Module1::DatabaseCommandSteps::WorkFolder running = Module1::DatabaseCommandSteps::freshWorkFolder(&error);
+    ASSERT_TRUE(running) << error.toStdString();
+    ASSERT_TRUE(QDir().mkpath(work + "/run-unmarked"));
+    ASSERT_TRUE(QDir().mkpath(work + "/kept"));
+
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList { killedRun });
+    EXPECT_FALSE(QFileInfo::exists(killedRun));
+    EXPECT_TRUE(QFileInfo::exists(running->path()));
+    EXPECT_TRUE(QFileInfo::exists(work + "/run-unmarked"));
+    EXPECT_TRUE(QFileInfo::exists(work + "/kept"));
+    // Once removed, a second start finds nothing to remove.
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList());
+    QDir(work + "/run-unmarked").removeRecursively();
+    QDir(work + "/kept").removeRecursively();
+}
+
+// A restore that fails after making its database drops that database once
+// the server lets it (here a session another program keeps in it, as a
+// server restarting keeps every session out); one it could not drop in
+// time is named, and dropped the next time the program connects to that
+// server. Either way the company is as it was.
+TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtTheNextConnection)
+{
+    const QString company = database.parameters().database;
+    const QString archive = archived(dumpOfCompany("dropped"), "dropped");
+    const auto stagingNow = [this, &company] {
+        return maintenance()
+            ->scalar("SELECT datname FROM pg_database WHERE datname LIKE ? ESCAPE '!'",
+                     { Value(company + "!_restoring!_%") })
+            .toText();
+    };
+    struct Case
+    {
+        const char *name;
+        int answerWait; // seconds
+        bool letGo;     // the session leaves while the restore waits
+    };
+    for (const Case &c : { Case { "let go meanwhile", 60, true }, Case { "kept past the wait", 0, false } }) {
+        SCOPED_TRACE(c.name);
+        Module1::StagingDrop::setAnswerWaitSeconds(c.answerWait);
+        const auto waitBack = qScopeGuard([] { Module1::StagingDrop::setAnswerWaitSeconds(-1); });
+        std::unique_ptr<tiz::db::Connection> inStaging;
+        QString staging;
+        // Stopped at its last chance to stop, the restore drops what it made.
+        tiz::test::WorkWatch watch([&](WorkProgress &window) {
+            if (window.Label1->text() != "Putting the restored company in place." || !staging.isEmpty())
+                return false;
+            staging = stagingNow();
+            inStaging = std::make_unique<tiz::db::Connection>();
+            EXPECT_TRUE(inStaging->open(database.parameters().withDatabase(staging)));
+            return true;
+        });
+        watch.onReport = [&](WorkProgress &window) {
+            if (window.Label1->text() == "The server does not answer: waiting for it, to drop what the restore made."
+                && c.letGo)
+                inStaging.reset();
+        };
+        const QString said = restore(archive);
+        ASSERT_FALSE(staging.isEmpty());
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_TRUE(watch.reports.contains(
+            "Restore: The server does not answer: waiting for it, to drop what the restore made."))
+            << watch.reports.join(", ").toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        if (c.letGo) {
+            EXPECT_EQ(said.toStdString(),
+                      (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()).toStdString());
+            EXPECT_EQ(databasesNamed(staging), 0);
+        } else {
+            EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
+                                           + "\n" + Module1::StagingDrop::notedSentence(staging))
+                                              .toStdString());
+            EXPECT_EQ(databasesNamed(staging), 1);
+            inStaging.reset();
+            // The next connection to that server drops it, once.
+            Module1::gDbType = 2;
+            Module1::gConnectionString = database.parameters().toConnectionString();
+            ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(databasesNamed(staging), 0);
+            Module1::CloseConnection();
+            EXPECT_EQ(Module1::StagingDrop::finishNoted(database.parameters()), QStringList());
+        }
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+    }
+}
+
+// A noted drop is made only of a database a restore's mark still names: a
+// database of that name made since by another hand is kept.
+TEST_F(ServerBackupTest, ANotedDropSparesADatabaseNoRestoreMarked)
+{
+    const QString company = database.parameters().database;
+    const QString archive = archived(dumpOfCompany("spared"), "spared");
+    Module1::StagingDrop::setAnswerWaitSeconds(0);
+    const auto waitBack = qScopeGuard([] { Module1::StagingDrop::setAnswerWaitSeconds(-1); });
+    std::unique_ptr<tiz::db::Connection> inStaging;
+    QString staging;
+    tiz::test::WorkWatch watch([&](WorkProgress &window) {
+        if (window.Label1->text() != "Putting the restored company in place." || !staging.isEmpty())
+            return false;
+        staging = maintenance()
+                      ->scalar("SELECT datname FROM pg_database WHERE datname LIKE ? ESCAPE '!'",
+                               { Value(company + "!_restoring!_%") })
+                      .toText();
+        inStaging = std::make_unique<tiz::db::Connection>();
+        EXPECT_TRUE(inStaging->open(database.parameters().withDatabase(staging)));
+        return true;
+    });
+    restore(archive);
+    ASSERT_FALSE(staging.isEmpty());
+    inStaging.reset();
+    // Someone drops it and makes a database of that name of his own.
+    ASSERT_TRUE(maintenance()->execute("DROP DATABASE " + staging));
+    ASSERT_TRUE(maintenance()->execute("CREATE DATABASE " + staging));
+    EXPECT_EQ(Module1::StagingDrop::finishNoted(database.parameters()), QStringList());
+    EXPECT_EQ(databasesNamed(staging), 1);
+    ASSERT_TRUE(maintenance()->execute("DROP DATABASE " + staging));
 }
 
 } // namespace

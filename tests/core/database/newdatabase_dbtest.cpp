@@ -198,4 +198,34 @@ TEST_F(NewServerDatabaseTest, NoToTheQuestionAndAQuotedNameChangeNothing)
     EXPECT_EQ(server.exists("inv\"entory"), std::optional<bool>(false));
 }
 
+// A company named as a restore names the databases it makes while it runs
+// would be taken for what a stopped restore left: refused before the server
+// is asked, as the restore refuses it.
+TEST_F(NewServerDatabaseTest, ANameShapedLikeARestoresDatabaseIsRefused)
+{
+    Module1::ServerDatabases server;
+    ASSERT_TRUE(server.open(tiz::db::ConnectionParameters::postgres(
+                                address.host, address.port, "postgres", address.user, address.password),
+        "postgres"));
+    for (const QString &shaped : { name + "_restoring_89abcdef", name + "_replaced" }) {
+        SCOPED_TRACE(shaped.toStdString());
+        answerLogin(shaped);
+        Module1::NewServerDatabase(host);
+        EXPECT_EQ(responder.lastPrompt(),
+                  "The database name '" + shaped
+                      + "' ends as the names of the databases a restore makes while it runs (…_restoring, …_replaced); "
+                        "a company made under it could be taken for what a stopped restore left. Give the company "
+                        "another name.");
+        EXPECT_FALSE(Module1::gConnection);
+        EXPECT_EQ(server.exists(shaped), std::optional<bool>(false));
+    }
+    // A name that only holds such a word is a name like any other.
+    answerLogin(name + "_restoring_shop");
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::NewServerDatabase(host);
+    ASSERT_TRUE(Module1::gConnection) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    EXPECT_TRUE(server.drop(name + "_restoring_shop"));
+}
+
 } // namespace

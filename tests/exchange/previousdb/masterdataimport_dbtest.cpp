@@ -19,6 +19,8 @@
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
+#include "support/workwatch.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -372,6 +374,32 @@ TEST_F(MasterDataImport, AFailedListIsReportedAndLeavesNothingOfThatList)
     // The list before it stays; nothing of the failed list does.
     EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 1);
     EXPECT_EQ(count("Customer WHERE FullName='First'"), 0);
+}
+
+// Stopped part way, after some lists were copied: nothing of the import is
+// stored, and nothing more is asked.
+TEST_F(MasterDataImport, AStoppedImportStoresNothing)
+{
+    inSource("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Retail', 'Retail')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'First')");
+    int reports = 0;
+    tiz::test::WorkWatch watch([&reports](WorkProgress &window) {
+        return window.objectName() == "frmImportProgress" && ++reports == 3;
+    });
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_TRUE(watch.stopChosen);
+    EXPECT_EQ(responder.lastPrompt(), "The import was stopped: nothing of it is stored.");
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 0);
+    EXPECT_EQ(count("Customer WHERE FullName='First'"), 0);
+
+    // Not stopped, the same import stores both.
+    tiz::test::WorkWatch shown;
+    ASSERT_TRUE(import(vbNo));
+    EXPECT_EQ(shown.windows, QStringList { "frmImportProgress" });
+    EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 1);
+    EXPECT_EQ(count("Customer WHERE FullName='First'"), 1);
 }
 
 // On the server a column holds only values of its own type: the columns

@@ -320,7 +320,10 @@ TEST_F(ChildAnswerBounds, TakingInALargeAnswerServesEventsAsItGoes)
     ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
     int served = 0;
     const tiz::sheetimport::SheetTransfer::Reading reading
-        = tiz::sheetimport::SheetTransfer::read(answer, 64 << 20, [&] { ++served; });
+        = tiz::sheetimport::SheetTransfer::read(answer, 64 << 20, [&] {
+            ++served;
+            return true;
+        });
     ASSERT_EQ(reading.refusal, tiz::sheetimport::SheetTransfer::Refusal::None);
     ASSERT_EQ(reading.answer.sheets.size(), 1u);
     const SheetTable &table = reading.answer.sheets[0].table;

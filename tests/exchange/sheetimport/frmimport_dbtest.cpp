@@ -9,6 +9,9 @@
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/workwatch.h"
+#include "exchange/sheetimport/child/childsheetsource.h"
+#include "exchange/sheetimport/importchanges.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -18,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QFile>
+#include <QScopeGuard>
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -561,6 +566,94 @@ TEST_F(ImportWindow, AFailureInTheBatchLeavesTheTableAndTheGridAsTheyWere)
     EXPECT_EQ(lastMessage(), QStringLiteral("Append 3 records. "));
     EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer FROM Customer ORDER BY CustomerKey")),
               QStringList({ QStringLiteral("C0"), QStringLiteral("OK1"), QStringLiteral("BAD"), QStringLiteral("OK2") }));
+}
+
+// A reading's bounds set for one test.
+struct ReadingBounds
+{
+    explicit ReadingBounds(std::size_t cells) { tiz::sheetimport::ChildSheetSource::setSheetCellLimit(cells); }
+    ~ReadingBounds() { tiz::sheetimport::ChildSheetSource::setSheetCellLimit(tiz::sheetimport::SheetLimits().sheetCells); }
+};
+
+TEST_F(ImportWindow, ATextFilePastTheReadingsBoundIsRefusedNamingIt)
+{
+    // Empty lines after a title cost their room as any line does; each of
+    // the window's modes reads the file in the reading program.
+    const ReadingBounds bounds(40);
+    const QByteArray text = "no,name\n" + QByteArray(60, '\n');
+    for (const bool spreadsheet : { false, true }) {
+        SCOPED_TRACE(spreadsheet ? "spreadsheet mode" : "text mode");
+        folder.writeFile(QStringLiteral("empty.csv"), text);
+        auto window = prepare("Customer", spreadsheet, folder.filePath(QStringLiteral("empty.csv")));
+        tiz::test::WorkWatch watch;
+        QString error;
+        EXPECT_FALSE(window->load(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("it holds more than 40 cells"))) << error.toStdString();
+        EXPECT_EQ(window->sourceRows()->rowCount(), 0);
+        EXPECT_TRUE(watch.windows.contains(QStringLiteral("frmImportReading"))) << watch.windows.join(u',').toStdString();
+    }
+    // Within the bound the same kind of file reads.
+    folder.writeFile(QStringLiteral("few.csv"), "no,name\nC1,One\n\n\n");
+    auto window = prepare("Customer", false, folder.filePath(QStringLiteral("few.csv")));
+    QString error;
+    EXPECT_TRUE(window->load(&error)) << error.toStdString();
+    EXPECT_EQ(window->sourceRows()->rowCount(), 3);
+}
+
+TEST_F(ImportWindow, StopWhileTheFileIsReadEndsTheReadingAndShowsNoRows)
+{
+    // A reading program that never answers: Stop, not the time limit, ends it.
+    folder.writeFile(QStringLiteral("hang.sh"), "#!/bin/sh\nexec sleep 600\n");
+    QFile::setPermissions(folder.filePath(QStringLiteral("hang.sh")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    tiz::sheetimport::ChildSheetSource::setReaderProgram(folder.filePath(QStringLiteral("hang.sh")));
+    const auto readerBack = qScopeGuard([] { tiz::testsupport::useBuiltSheetReader(); });
+    folder.writeFile(QStringLiteral("rows.csv"), "no,name\nC1,One\n");
+    for (const bool byEscape : { false, true }) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Stop");
+        auto window = prepare("Customer", false, folder.filePath(QStringLiteral("rows.csv")));
+        int reports = 0;
+        // The second report comes while the reading program runs.
+        tiz::test::WorkWatch watch([&reports](WorkProgress &) { return ++reports == 2; }, byEscape);
+        QString error;
+        EXPECT_FALSE(window->load(&error));
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(error, tiz::sheetimport::ChildSheetSource::stoppedText());
+        EXPECT_EQ(window->sourceRows()->rowCount(), 0);
+    }
+}
+
+TEST_F(ImportWindow, StopDuringTheImportStoresNothing)
+{
+    run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C0', 'C0')"));
+    // Stopped while the rows are read into changes, or while they are sent:
+    // either way nothing of the run is stored and the grid keeps its rows.
+    for (const QString &stopAt : { QStringLiteral("Import: Reading the rows."), QStringLiteral("Import: Storing the rows.") }) {
+        SCOPED_TRACE(stopAt.toStdString());
+        auto window = open("Customer", false, "no,name\nC1,One\nC2,Two\n");
+        tiz::test::WorkWatch watch([&stopAt](WorkProgress &progress) {
+            return progress.objectName() == QStringLiteral("frmImportProgress")
+                   && QStringLiteral("Import: ") + progress.Label1->text() == stopAt;
+        });
+        responder.answerMessage(vbYes);
+        responder.answerMessage(vbOK);
+        window->cmdImport_Click();
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(lastMessage(), tiz::sheetimport::ImportChanges::stoppedText());
+        EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer FROM Customer ORDER BY CustomerKey")),
+                  QStringList({ QStringLiteral("C0") }));
+        EXPECT_EQ(window->sourceRows()->rowCount(), 2);
+        EXPECT_FALSE(window->sourceRows()->isRed());
+    }
+    // Not stopped, the same run stores every row.
+    auto window = open("Customer", false, "no,name\nC1,One\nC2,Two\n");
+    tiz::test::WorkWatch watch;
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Append 2 records. "));
+    EXPECT_TRUE(watch.reports.contains(QStringLiteral("Import: Storing the rows.")));
+    EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer FROM Customer ORDER BY CustomerKey")),
+              QStringList({ QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2") }));
 }
 
 }  // namespace

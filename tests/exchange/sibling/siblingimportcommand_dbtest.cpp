@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include "support/workwatch.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +245,27 @@ TEST_F(SiblingImportTest, AFailedCopyLeavesTheNewFileAsTheTemplateMadeIt)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (QWidget *window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->objectName() == "frmWait" && window->isVisible()) << "the wait window is closed";
+}
+
+// Stopped while it copies, the import leaves the new file as the template
+// made it, and says so.
+TEST_F(SiblingImportTest, AStoppedCopyLeavesTheNewFileAsTheTemplateMadeIt)
+{
+    fixture->setRows(QStringLiteral("Vendor"), { { { "VendorKey", Value(1) }, { "VendorNomer", Value("V1") } } });
+    writeSource();
+    copyTemplate();
+    responder.answerFile(source);
+    responder.answerFile(folder.filePath("Stopped.idb"));
+    int reports = 0;
+    tiz::test::WorkWatch watch([&reports](WorkProgress &window) {
+        return window.objectName() == "frmImportProgress" && ++reports == 3;
+    });
+    EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+    EXPECT_TRUE(watch.stopChosen);
+    EXPECT_EQ(responder.lastPrompt(), "The import was stopped: nothing of it is stored.");
+    ASSERT_TRUE(Module1::gConnection) << "the new database stays the open one";
+    EXPECT_EQ(count("Vendor"), 0);
+    EXPECT_EQ(count("Customer"), 0);
 }
 
 } // namespace

@@ -25,13 +25,25 @@ namespace {
                                  : QStringLiteral("%1 MB").arg(RestoreBound::megabytes(bytes));
     }
 
-    RestoreBound byFileSize(qint64 fileSize, const QString &what)
+    // The most a layer packed into `packedSize` expands to, and why; below
+    // the least bound, the least is taken and said to be the most a restore
+    // takes of a small backup (never that the file is dishonest, which at
+    // that size nobody can tell from its ratio alone).
+    // `what` names the packed layer ("the backup packed in its file");
+    // `small` says the least bound of a layer of that size ("%1": the size).
+    RestoreBound byFileSize(qint64 packedSize, const QString &what, const QString &small)
     {
         RestoreBound bound;
-        bound.bytes = qMax(leastBound(), fileSize * RestoreBound::kHonestExpansion);
-        bound.why = QStringLiteral("%1 times the %2 of %3, which no honest backup expands to")
-                        .arg(RestoreBound::kHonestExpansion)
-                        .arg(sizeText(fileSize), what);
+        const qint64 honest = packedSize * RestoreBound::kHonestExpansion;
+        if (honest >= leastBound()) {
+            bound.bytes = honest;
+            bound.why = QStringLiteral(", more than %1 times the %2 of %3, which no honest backup expands to")
+                            .arg(RestoreBound::kHonestExpansion)
+                            .arg(sizeText(packedSize), what);
+        } else {
+            bound.bytes = leastBound();
+            bound.why = small.arg(sizeText(packedSize));
+        }
         return bound;
     }
 
@@ -39,32 +51,37 @@ namespace {
 
 RestoreBound RestoreBound::unpacked(qint64 packed, const QString &folder)
 {
-    RestoreBound bound = byFileSize(packed, QStringLiteral("the backup packed in its file"));
+    RestoreBound bound = byFileSize(packed, QStringLiteral("the backup packed in its file"),
+                                    QStringLiteral(", the most a restore takes of a backup packed into %1"));
     QStorageInfo storage(folder);
     storage.refresh();
     if (storage.isValid() && storage.bytesAvailable() >= 0) {
         const qint64 room = qMax(qint64(0), storage.bytesAvailable() - kKeptFree);
         if (room < bound.bytes) {
             bound.bytes = room;
-            bound.why = QStringLiteral("the %1 free in the folder %2").arg(sizeText(room), QDir::toNativeSeparators(folder));
+            // The run's own folder goes with the run: the disk it is on is
+            // what the user can free.
+            bound.why = QStringLiteral(", more than the %1 free on the disk of %2")
+                            .arg(sizeText(room), QDir::toNativeSeparators(storage.rootPath()));
         }
     }
     return bound;
 }
 
-RestoreBound RestoreBound::rows(qint64 fileSize, qint64 ceiling)
+RestoreBound RestoreBound::rows(qint64 dumpSize, qint64 ceiling)
 {
-    RestoreBound bound = byFileSize(fileSize, QStringLiteral("the backup's file"));
+    RestoreBound bound = byFileSize(dumpSize, QStringLiteral("the backup's dump"),
+                                    QStringLiteral(", the most a restore takes of a backup whose dump takes %1"));
     if (ceiling < bound.bytes) {
         bound.bytes = ceiling;
-        bound.why = QStringLiteral("a company holds");
+        bound.why = QStringLiteral(", more than a company holds");
     }
     return bound;
 }
 
 QString RestoreBound::unpackedRefusal() const
 {
-    return QStringLiteral("The backup unpacks to more than %1 MB, more than %2. Nothing of it is restored.")
+    return QStringLiteral("The backup unpacks to more than %1 MB%2. Nothing of it is restored.")
         .arg(megabytes(bytes))
         .arg(why);
 }

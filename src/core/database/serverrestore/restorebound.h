@@ -10,20 +10,23 @@ namespace Module1 {
 struct RestoreBound
 {
     qint64 bytes = 0;
-    // The end of a sentence naming the bound ("more than …").
+    // The end of a sentence after the bound in megabytes: why that much
+    // (", more than 1032 times …", ", the most …").
     QString why;
 
-    // A zip archive or a dump packs its rows at most this many times over
-    // in one pass (deflate's own limit); the program's backups are packed
-    // once, so a file that unpacks to more was made to grow.
+    // A zip archive or a dump packs at most this many times over in one
+    // pass (deflate's own limit). Each layer of packing is taken at this
+    // ratio on its own: the zip entry against its packed size, the rows of
+    // a dump against the dump's size. A file whose layer unpacks to more was
+    // made to grow.
     static constexpr qint64 kHonestExpansion = 1032;
 
     // What the unzip of an entry packed into `packed` bytes writes into
     // `folder`.
     static RestoreBound unpacked(qint64 packed, const QString &folder);
-    // What the rows of a backup whose file takes `fileSize` bytes write on
+    // What the rows of a dump whose file takes `dumpSize` bytes write on
     // the server, at most `ceiling` (what a company holds).
-    static RestoreBound rows(qint64 fileSize, qint64 ceiling);
+    static RestoreBound rows(qint64 dumpSize, qint64 ceiling);
     // Below this, a bound by the file's size is not kept (a small company's
     // backup is a few kilobytes): tests lower it; 0 puts the program's own
     // back.

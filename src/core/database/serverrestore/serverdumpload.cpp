@@ -128,6 +128,23 @@ QString ServerDumpLoad::stoppedText()
     return kStopped;
 }
 
+// The server's own words for a write its disk had no room for (a table's
+// file that could not grow, any write the system refused for space).
+bool ServerDumpLoad::isServerDiskFull(const QString &failure)
+{
+    return failure.contains(QLatin1String("could not extend file"), Qt::CaseInsensitive)
+           || failure.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive);
+}
+
+QString ServerDumpLoad::serverDiskFullText(qint64 rowBytes, const QString &company)
+{
+    return QStringLiteral("The server's disk is full: the restore needed more room on it than was free. When the disk "
+                          "filled, the backup's rows had taken %1 MB there, so the restore needs more than that free "
+                          "on the server's disk, besides room for the company's indexes. The company %2 is as it was.")
+        .arg(RestoreBound::megabytes(rowBytes))
+        .arg(company);
+}
+
 bool ServerDumpLoad::loadRows(tiz::db::Connection &database, QString *error)
 {
     m_bound = RestoreBound::rows(m_fileSize > 0 ? m_fileSize : largestRowsSetting(), largestRowsSetting());
@@ -155,6 +172,14 @@ bool ServerDumpLoad::loadRows(tiz::db::Connection &database, QString *error)
     return true;
 }
 
+namespace {
+
+    // The most of the rows sent to the server at once: a fraction of a
+    // second's work, so that Stop is answered within a long row.
+    constexpr qsizetype kSendPiece = 1024 * 1024;
+
+} // namespace
+
 bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &blocks,
                                const DumpRestorePlan::TableRows &rows, QString *error)
 {
@@ -164,7 +189,26 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     const QString step = QStringLiteral("Restoring the rows of the table %1.").arg(table);
     if (!goesOn(step, blocks, error))
         return false;
+    // A long row goes to the server a piece at a time, and Stop is asked
+    // between its pieces, whether it is still being read or being sent.
+    QByteArray unsent;
+    qsizetype unsentAt = 0;
+    const auto sendPiece = [&](QByteArray *piece, QString *problem) {
+        if (!goesOn(step, blocks, &ownProblem)) {
+            *problem = ownProblem;
+            return false;
+        }
+        *piece = unsent.mid(unsentAt, kSendPiece);
+        unsentAt += piece->size();
+        if (unsentAt >= unsent.size()) {
+            unsent.clear();
+            unsentAt = 0;
+        }
+        return true;
+    };
     const auto next = [&](QByteArray *piece, QString *problem) {
+        if (!unsent.isEmpty())
+            return sendPiece(piece, problem);
         for (;;) {
             const std::optional<QByteArray> read = blocks.piece(&ownProblem);
             const std::optional<QByteArray> sent
@@ -182,20 +226,20 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
             if (!sent->isEmpty()) {
                 m_rowBytes += sent->size();
                 if (m_rowBytes > m_bound.bytes) {
-                    ownProblem = QStringLiteral("The rows of the backup reach the table %1 with more than %2 MB, more "
-                                                "than %3.")
+                    ownProblem = QStringLiteral("The rows of the backup reach the table %1 with more than %2 MB%3.")
                                      .arg(table)
                                      .arg(RestoreBound::megabytes(m_bound.bytes))
                                      .arg(m_bound.why);
                     *problem = ownProblem;
                     return false;
                 }
-                if (!goesOn(step, blocks, &ownProblem)) {
-                    *problem = ownProblem;
-                    return false;
-                }
-                *piece = *sent;
-                return true;
+                unsent = *sent;
+                return sendPiece(piece, problem);
+            }
+            // A row longer than a piece of the backup is still being read.
+            if (!goesOn(step, blocks, &ownProblem)) {
+                *problem = ownProblem;
+                return false;
             }
         }
     };

@@ -37,8 +37,8 @@ public:
     // Tests lower it; 0 puts the program's own back.
     static void setLargestRows(qint64 bytes);
 
-    // The size of the user's file the dump came from: its rows are
-    // bounded by what it could honestly hold (RestoreBound).
+    // The size of the dump's file: its rows, packed in it, are bounded by
+    // what it could honestly hold (RestoreBound).
     void setFileSize(qint64 bytes) { m_fileSize = bytes; }
 
     // False on a failure (*error says why); what was made is the caller's
@@ -51,6 +51,12 @@ public:
     static QString stoppedText();
     // Whether into() ended at a test's stop (RestoreStop), as if killed.
     bool stopped() const { return m_stopped; }
+    // The bytes of rows sent to the server so far.
+    qint64 rowBytes() const { return m_rowBytes; }
+    // Whether a failure's text is the server's disk full, and what the
+    // user is told then, after `rowBytes` of rows of `company` were sent.
+    static bool isServerDiskFull(const QString &failure);
+    static QString serverDiskFullText(qint64 rowBytes, const QString &company);
 
 private:
     bool loadRows(tiz::db::Connection &database, QString *error);

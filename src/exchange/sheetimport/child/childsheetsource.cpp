@@ -1,5 +1,6 @@
 #include "exchange/sheetimport/child/childsheetsource.h"
 
+#include "core/work/runfolder.h"
 #include "platform/process/readerprocess.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ QString readingFailure(const QString &path, const ReaderProcess::Result &run)
         return pastHoldLimit(path);
     case ReaderProcess::Outcome::NotKept:
         return unreadableWorkbook(path) + QStringLiteral("\nWhat its reading gave could not be kept: %1").arg(run.keepError);
+    case ReaderProcess::Outcome::Stopped:
+        return ChildSheetSource::stoppedText();
     case ReaderProcess::Outcome::Failed:
     case ReaderProcess::Outcome::Answered:
         break;
@@ -90,10 +93,11 @@ QString readingFailure(const QString &path, const ReaderProcess::Result &run)
 
 // While an answer is taken in, the window repaints and its timers run (user
 // input waits, as it does while the reading program runs).
-void serveEventsWhileReading()
+bool serveEventsWhileReading()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
 }
 
 }  // namespace
@@ -150,18 +154,25 @@ void ChildSheetSource::setSheetCellLimit(std::size_t cells)
     cellLimitSetting() = cells;
 }
 
-std::unique_ptr<ChildSheetSource> ChildSheetSource::open(const QString &path, QString *error)
+std::unique_ptr<ChildSheetSource> ChildSheetSource::open(const QString &path, QString *error, Kind kind,
+                                                         const Progress &progress)
 {
     std::unique_ptr<ChildSheetSource> source(new ChildSheetSource);
     source->m_path = path;
-    if (!source->readAll(error))
+    source->m_kind = kind;
+    if (!source->readAll(error, progress))
         return nullptr;
     return source;
 }
 
+QString ChildSheetSource::stoppedText()
+{
+    return QStringLiteral("The reading of the file was stopped: nothing of it is imported.");
+}
+
 // The answer goes to a file as it comes and is read from there, so that
 // this program holds what the answer becomes and never the answer beside it.
-bool ChildSheetSource::readAll(QString *error)
+bool ChildSheetSource::readAll(QString *error, const Progress &progress)
 {
     m_sheets.clear();
     m_sheets.shrink_to_fit();
@@ -170,21 +181,34 @@ bool ChildSheetSource::readAll(QString *error)
         *error = QStringLiteral("The file '%1' does not exist.").arg(path);
         return false;
     }
-    QTemporaryFile answer(QDir(QDir::tempPath()).filePath(QStringLiteral("izeziv-sheet-XXXXXX")));
-    if (!answer.open()) {
+    // The answer is kept in a run folder of the program's own, so that what
+    // a killed program leaves is removed at its next start.
+    QString unkeptWhy;
+    const RunFolder work(RunFolder::temporaryParent(), &unkeptWhy);
+    QTemporaryFile answer(work.filePath(QStringLiteral("sheet-XXXXXX")));
+    if (!work.isValid() || !answer.open()) {
         ReaderProcess::Result unkept;
         unkept.outcome = ReaderProcess::Outcome::NotKept;
-        unkept.keepError = answer.errorString();
+        unkept.keepError = work.isValid() ? answer.errorString() : unkeptWhy;
         *error = readingFailure(path, unkept);
         return false;
     }
-    const QStringList arguments { QStringLiteral("--memory"), QString::number(sheetMemoryLimit()),
-                                  QStringLiteral("--seconds"), QString::number(sheetTimeLimit()),
-                                  QStringLiteral("--hold"), QString::number(sheetHoldLimit()),
-                                  QStringLiteral("--cells"), QString::number(cellLimitSetting()),
-                                  path };
+    if (progress && !progress(0, 0)) {
+        *error = stoppedText();
+        return false;
+    }
+    QStringList arguments { QStringLiteral("--memory"), QString::number(sheetMemoryLimit()),
+                            QStringLiteral("--seconds"), QString::number(sheetTimeLimit()),
+                            QStringLiteral("--hold"), QString::number(sheetHoldLimit()),
+                            QStringLiteral("--cells"), QString::number(cellLimitSetting()) };
+    if (m_kind == Kind::PlainText)
+        arguments << QStringLiteral("--text");
+    arguments << path;
+    ReaderProcess::GoOn readingGoesOn;
+    if (progress)
+        readingGoesOn = [&progress](qint64) { return progress(0, 0); };
     ReaderProcess::Result run = ReaderProcess::run(readerProgram(), arguments, sheetTimeLimit() * 1000,
-                                                   holdBytes() + kAnswerFrame, answer);
+                                                   holdBytes() + kAnswerFrame, answer, readingGoesOn);
     if (run.outcome == ReaderProcess::Outcome::Answered && !answer.flush()) {
         run.outcome = ReaderProcess::Outcome::NotKept;
         run.keepError = answer.errorString();
@@ -193,8 +217,15 @@ bool ChildSheetSource::readAll(QString *error)
         *error = readingFailure(path, run);
         return false;
     }
-    SheetTransfer::Reading reading = SheetTransfer::read(answer, holdBytes(), serveEventsWhileReading);
+    const qint64 answerSize = answer.size();
+    const std::function<bool()> takingGoesOn
+        = progress ? std::function<bool()>([&] { return progress(answer.pos(), answerSize); })
+                   : std::function<bool()>(serveEventsWhileReading);
+    SheetTransfer::Reading reading = SheetTransfer::read(answer, holdBytes(), takingGoesOn);
     switch (reading.refusal) {
+    case SheetTransfer::Refusal::Stopped:
+        *error = stoppedText();
+        return false;
     case SheetTransfer::Refusal::Damaged:
         *error = readingFailure(path, run);
         return false;
@@ -246,13 +277,13 @@ std::size_t ChildSheetSource::indexOf(const QString &sheet) const
     return at;
 }
 
-bool ChildSheetSource::takeSheet(const QString &sheet, SheetTable &table, QString *error)
+bool ChildSheetSource::takeSheet(const QString &sheet, SheetTable &table, QString *error, const Progress &progress)
 {
     table = SheetTable();
     std::size_t at = indexOf(sheet);
     if (at < m_sheets.size() && m_taken[at]) {
         // Given away before: the workbook is read again, as it stands now.
-        if (!readAll(error))
+        if (!readAll(error, progress))
             return false;
         at = indexOf(sheet);
     }

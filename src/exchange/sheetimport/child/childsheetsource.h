@@ -3,6 +3,8 @@
 #include "exchange/sheetimport/sources/sheetsource.h"
 #include "exchange/sheetimport/child/sheettransfer.h"
 
+#include <functional>
+
 namespace tiz::sheetimport {
 
 // A workbook (.xls, .xlsx, .ods or a text file) read by the reading program
@@ -14,16 +16,29 @@ namespace tiz::sheetimport {
 class ChildSheetSource : public SheetSource
 {
 public:
+    // How the file is read: by what its contents say, or as comma-separated
+    // text whatever its name, its first record a row too (the import's text
+    // mode).
+    enum class Kind { ByContents, PlainText };
+    // Told how far a reading has come: `total` 0 while the reading program
+    // reads (how long it takes is not known), then the answer taken in
+    // (`done` of `total` bytes). False stops the reading there: the reading
+    // program is ended and nothing is kept.
+    using Progress = std::function<bool(qint64 done, qint64 total)>;
+
     // Nothing, with a message naming the file and the reason, when it
-    // cannot be read.
-    static std::unique_ptr<ChildSheetSource> open(const QString &path, QString *error);
+    // cannot be read (or the reading was stopped).
+    static std::unique_ptr<ChildSheetSource> open(const QString &path, QString *error, Kind kind = Kind::ByContents,
+                                                  const Progress &progress = {});
+    // What a stopped reading says.
+    static QString stoppedText();
 
     QStringList sheetNames() const override;
     // A copy of the sheet (none of a sheet given away by takeSheet).
     bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
     // The sheet itself, given away so that the workbook is held once: asked
-    // for again, the workbook is read again.
-    bool takeSheet(const QString &sheet, SheetTable &table, QString *error);
+    // for again, the workbook is read again (told to `progress`).
+    bool takeSheet(const QString &sheet, SheetTable &table, QString *error, const Progress &progress = {});
 
     // The reading program: by default izeziv-sheetread in the folder of
     // this program. Tests point at the one the build made; the empty text
@@ -47,10 +62,11 @@ public:
 
 private:
     ChildSheetSource() = default;
-    bool readAll(QString *error);
+    bool readAll(QString *error, const Progress &progress);
     std::size_t indexOf(const QString &sheet) const;
 
     QString m_path;
+    Kind m_kind = Kind::ByContents;
     std::vector<SheetTransfer::Sheet> m_sheets;
     std::vector<bool> m_taken;
 };

@@ -99,23 +99,26 @@ Refusal refusalOf(SharedTextReader::Result result)
 }
 
 // The reading serves the caller's events every so many cells, so that the
-// window keeps answering while a large answer is taken in.
+// window keeps answering while a large answer is taken in; the caller may
+// stop it there.
 class ReadingPace
 {
 public:
-    explicit ReadingPace(const std::function<void()> &serve) : m_serve(serve) {}
-    void passed(quint64 cells)
+    explicit ReadingPace(const std::function<bool()> &serve) : m_serve(serve) {}
+    // False once the caller said to stop.
+    bool passed(quint64 cells)
     {
         m_since += cells + 1;
         if (m_since >= kServeEvery && m_serve) {
             m_since = 0;
-            m_serve();
+            return m_serve();
         }
+        return true;
     }
 
 private:
     static constexpr quint64 kServeEvery = 32768;
-    const std::function<void()> &m_serve;
+    const std::function<bool()> &m_serve;
     quint64 m_since = 0;
 };
 
@@ -162,8 +165,7 @@ Refusal readRow(QDataStream &in, SheetTable &table, SharedTextReader &texts, She
         row.set(column, std::move(value));
     }
     table.addRow(std::move(row), rowNumber);
-    pace.passed(count);
-    return Refusal::None;
+    return pace.passed(count) ? Refusal::None : Refusal::Stopped;
 }
 
 Refusal readTable(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint,
@@ -262,7 +264,7 @@ std::optional<QByteArray> SheetTransfer::workbook(const std::vector<Sheet> &shee
     return answer;
 }
 
-SheetTransfer::Reading SheetTransfer::read(QIODevice &answer, qint64 boundBytes, const std::function<void()> &serve)
+SheetTransfer::Reading SheetTransfer::read(QIODevice &answer, qint64 boundBytes, const std::function<bool()> &serve)
 {
     Reading reading;
     QDataStream in(&answer);

@@ -34,7 +34,7 @@ public:
         QString reason;
         std::vector<Sheet> sheets;
     };
-    enum class Refusal { None, Damaged, PastBound };
+    enum class Refusal { None, Damaged, PastBound, Stopped };
     struct Reading
     {
         Refusal refusal = Refusal::Damaged;
@@ -49,8 +49,9 @@ public:
     // answer would cost more than boundBytes. Every count is weighed against
     // the bytes left before anything is laid out for it. The answer is read
     // from a device as it goes (never held whole beside what it becomes);
-    // `serve`, when given, is called every few thousand cells.
-    static Reading read(QIODevice &answer, qint64 boundBytes, const std::function<void()> &serve = {});
+    // `serve`, when given, is called every few thousand cells, and its false
+    // stops the reading there (Stopped).
+    static Reading read(QIODevice &answer, qint64 boundBytes, const std::function<bool()> &serve = {});
 };
 
 }  // namespace tiz::sheetimport

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tiz::sheetimport {
 
@@ -46,9 +48,18 @@ QString CsvRecords::decode(const QByteArray &bytes)
 std::vector<CsvRecord> CsvRecords::split(const QString &text)
 {
     std::vector<CsvRecord> records;
+    split(text, std::numeric_limits<std::size_t>::max(), records);
+    return records;
+}
+
+bool CsvRecords::split(const QString &text, std::size_t mostFields, std::vector<CsvRecord> &records)
+{
+    records.clear();
     const QChar *data = text.constData();
     const qsizetype size = text.size();
-    records.reserve(std::size_t(text.count(QLatin1Char('\n')) + 1));
+    // Room for the lines, never for more records than the bound allows.
+    records.reserve(std::min(std::size_t(text.count(QLatin1Char('\n')) + 1), mostFields));
+    std::size_t fields = 0;
     qsizetype i = 0;
     int line = 1;
     qsizetype fieldsSeen = 0;
@@ -87,6 +98,8 @@ std::vector<CsvRecord> CsvRecords::split(const QString &text)
                     field += QStringView(data + begin, i - begin);
             }
             record.fields << field;
+            if (++fields > mostFields)
+                return false;
             if (i < size && data[i] == u',') {
                 ++i;
                 continue;
@@ -101,10 +114,11 @@ std::vector<CsvRecord> CsvRecords::split(const QString &text)
         fieldsSeen = record.fields.size();
         records.push_back(std::move(record));
     }
-    return records;
+    return true;
 }
 
-bool CsvRecords::readFile(const QString &path, std::vector<CsvRecord> &records, QString *error)
+bool CsvRecords::readFile(const QString &path, std::vector<CsvRecord> &records, QString *error,
+                          std::size_t mostFields)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -118,8 +132,14 @@ bool CsvRecords::readFile(const QString &path, std::vector<CsvRecord> &records, 
             *error = QStringLiteral("The file '%1' cannot be read: %2").arg(path, file.errorString());
         return false;
     }
-    records = split(decode(bytes));
-    return true;
+    if (split(decode(bytes), mostFields, records))
+        return true;
+    records.clear();
+    if (error)
+        *error = QStringLiteral("The file '%1' cannot be read: it holds more than %2 cells (a line's values between "
+                                "its commas, empty ones too), the most the import reads of one sheet.")
+                     .arg(path, QLocale(QLocale::English).toString(qulonglong(mostFields)));
+    return false;
 }
 
 }  // namespace tiz::sheetimport

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <vector>
 
 namespace tiz::sheetimport {
@@ -26,8 +27,14 @@ public:
     // are valid UTF-8, else Windows-1252.
     static QString decode(const QByteArray &bytes);
     static std::vector<CsvRecord> split(const QString &text);
-    // Reads and splits a file; false with the reason in *error.
-    static bool readFile(const QString &path, std::vector<CsvRecord> &records, QString *error);
+    // The same, stopping (false) once the records hold more than
+    // `mostFields` fields, empty ones included: each costs its room however
+    // little it holds, so a file of empty lines is bounded too.
+    static bool split(const QString &text, std::size_t mostFields, std::vector<CsvRecord> &records);
+    // Reads and splits a file of at most `mostFields` fields; false with the
+    // reason in *error.
+    static bool readFile(const QString &path, std::vector<CsvRecord> &records, QString *error,
+                         std::size_t mostFields = std::numeric_limits<std::size_t>::max());
 };
 
 }  // namespace tiz::sheetimport

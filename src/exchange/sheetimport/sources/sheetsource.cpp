@@ -55,7 +55,12 @@ std::unique_ptr<SheetSource> SheetSource::open(const QString &path, QString *err
     case SheetFileKind::Csv:
         break;
     }
-    return CsvSheetSource::open(path, error);
+    return CsvSheetSource::open(path, error, limits);
+}
+
+std::unique_ptr<SheetSource> SheetSource::openText(const QString &path, QString *error, const SheetLimits &limits)
+{
+    return CsvSheetSource::open(path, error, limits, CsvSheetSource::FirstRecord::NamesAndRow);
 }
 
 }  // namespace tiz::sheetimport

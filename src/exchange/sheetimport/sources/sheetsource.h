@@ -23,6 +23,9 @@ public:
     // file's contents where they tell (else by its suffix); nothing, with a
     // message naming the file, when it cannot be read.
     static std::unique_ptr<SheetSource> open(const QString &path, QString *error, const SheetLimits &limits = {});
+    // Opens any file as comma-separated text whose first record is a row
+    // too (CsvSheetSource::FirstRecord::NamesAndRow).
+    static std::unique_ptr<SheetSource> openText(const QString &path, QString *error, const SheetLimits &limits = {});
 };
 
 }  // namespace tiz::sheetimport

@@ -71,18 +71,20 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
     return true;
 }
 
-std::unique_ptr<CsvSheetSource> CsvSheetSource::open(const QString &path, QString *error)
+std::unique_ptr<CsvSheetSource> CsvSheetSource::open(const QString &path, QString *error, const SheetLimits &limits,
+                                                     FirstRecord first)
 {
     std::vector<CsvRecord> records;
-    if (!CsvRecords::readFile(path, records, error))
+    if (!CsvRecords::readFile(path, records, error, limits.sheetCells))
         return nullptr;
     std::unique_ptr<CsvSheetSource> source(new CsvSheetSource);
     source->m_name = QFileInfo(path).completeBaseName();
     if (records.empty())
         return source;
-    source->m_table.columns = uniqueColumnNames(records.front().fields);
+    const bool plainText = first == FirstRecord::NamesAndRow;
+    source->m_table.columns = plainText ? records.front().fields : uniqueColumnNames(records.front().fields);
     const int columns = int(source->m_table.columns.size());
-    for (std::size_t r = 1; r < records.size(); ++r) {
+    for (std::size_t r = plainText ? 0 : 1; r < records.size(); ++r) {
         std::vector<Value> values(static_cast<std::size_t>(columns));
         const QStringList &fields = records[r].fields;
         for (int c = 0; c < columns && c < fields.size(); ++c)

@@ -24,11 +24,15 @@ private:
 };
 
 // A comma-separated text file as a workbook of one sheet named after the
-// file: the first record gives the column names.
+// file: the first record gives the column names. Read as plain text (the
+// import's text mode), the first record is a row too, and the column names
+// are its fields as they stand.
 class CsvSheetSource : public SheetSource
 {
 public:
-    static std::unique_ptr<CsvSheetSource> open(const QString &path, QString *error);
+    enum class FirstRecord { Names, NamesAndRow };
+    static std::unique_ptr<CsvSheetSource> open(const QString &path, QString *error, const SheetLimits &limits = {},
+                                                FirstRecord first = FirstRecord::Names);
 
     QStringList sheetNames() const override;
     bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;

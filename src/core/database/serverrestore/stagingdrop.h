@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/connectionparameters.h"
+
+#include <QString>
+#include <QStringList>
+
+class WorkProgress;
+
+namespace Module1 {
+
+class ServerDatabases;
+
+// The database a failed restore made, dropped. A restore that filled the
+// server's disk may have taken the server down with it: the drop is asked
+// again, on a new connection, until the server answers or a while has
+// passed; a drop that could not be made is noted on this machine, and the
+// next time the program connects to that server it drops the database, if
+// a restore's mark still names it as that restore's.
+class StagingDrop
+{
+public:
+    // Drops `staging` (made by a restore of `company` on the server of
+    // `address`); false when it is noted for later instead. The window says
+    // what the restore waits for meanwhile.
+    static bool afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
+                             const QString &staging, const QString &company, WorkProgress &progress);
+    // What a restore says of a database it could not drop.
+    static QString notedSentence(const QString &staging);
+
+    // Drops what was noted for the server of `server` (a connection's
+    // address, with the user's login); the databases dropped. Noted ones
+    // that are gone, or that no restore's mark names, are forgotten.
+    static QStringList finishNoted(const tiz::db::ConnectionParameters &server);
+
+    // How long the server is waited for after a failure; tests shorten it.
+    static void setAnswerWaitSeconds(int seconds);
+
+private:
+    static void note(const tiz::db::ConnectionParameters &server, const QString &staging, const QString &company);
+};
+
+} // namespace Module1

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// A private, empty folder of one run of long work (a backup's dump, an
+// unpacked backup, a reading's answer), below the program's work folder and
+// removed with the object. While the run lasts it holds a lock file of the
+// program's own in it: a folder whose lock's holder is gone was left by a
+// run that was killed, and the next start removes it (removeLeftovers).
+class RunFolder
+{
+public:
+    // A folder below `parent` (made when missing); isValid() false with
+    // the reason in *error when it cannot be made.
+    RunFolder(const QString &parent, QString *error);
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_folder ? m_folder->path() : QString(); }
+    QString filePath(const QString &name) const { return m_folder ? m_folder->filePath(name) : QString(); }
+
+    // Removes the run folders below `parent` whose runs are gone (their
+    // lock held by no running program); a folder without the lock, or whose
+    // run goes on, is kept. The folders removed.
+    static QStringList removeLeftovers(const QString &parent);
+    // The parent of the runs that keep their files in the system's
+    // temporary folder (a reading's answer): one for each user of the
+    // machine, as that folder is shared.
+    static QString temporaryParent();
+
+private:
+    // Destroyed in reverse: the lock is let go before the folder goes.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_valid = false;
+};
