@@ -3,6 +3,7 @@
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
+#include "documents/sales/quickbooksitemchoice.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -101,15 +102,10 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::askUser(const QList<QuickBo
                                 QLatin1String(row.printedAs)),
                        QStringLiteral("QuickBooks item for %1").arg(QLatin1String(row.what)), QString())
               .trimmed();
-    if (answer.isEmpty())
+    const std::optional<int> chosen = listedNumberAnswered(answer, items.size());
+    if (!chosen)
         return std::nullopt;
-    bool number = false;
-    const int chosen = answer.toInt(&number);
-    if (!number || chosen < 1 || chosen > items.size()) {
-        ui::msgBox(QStringLiteral("\"%1\" is none of the numbers listed: the invoice was not saved.").arg(answer));
-        return std::nullopt;
-    }
-    return items[chosen - 1];
+    return items[*chosen];
 }
 
 bool QuickBooksHeaderItems::keep(db::Connection &connection, Money money, const QuickBooksItem &item)
