@@ -23,6 +23,8 @@ namespace {
 
     const AddedColumn kAddedColumns[] = {
         { "Invoice", "QbCopy" },
+        { "Company", "QbShippingItem" },
+        { "Company", "QbDiscountItem" },
     };
 
     QStringList tablesWithAddedColumns()

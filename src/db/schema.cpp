@@ -358,6 +358,12 @@ namespace {
                     { "FileOpen", Text, 255 },
                     { "ServerName", Text, 255 },
                     { "DateEdit", DateTime },
+                    // The QuickBooks items (their ListID) that carry an
+                    // invoice's shipping and header discount, chosen once
+                    // by the user for the company (see ColumnUpdater:
+                    // added after the first release).
+                    { "QbShippingItem", Text, 40 },
+                    { "QbDiscountItem", Text, 40 },
                 });
         tables << table("Users",
             {

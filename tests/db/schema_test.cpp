@@ -14,8 +14,10 @@ namespace {
 
 // Columns of the program's own that the reference index does not list:
 // LastNum names no key, and an artificial one is harmless; an exchanged
-// invoice keeps what QuickBooks holds of it.
-const QStringList kUnlistedColumns { "LastNum.PKey", "Invoice.QbCopy" };
+// invoice keeps what QuickBooks holds of it, the company the QuickBooks
+// items its invoices' shipping and header discount go as.
+const QStringList kUnlistedColumns { "LastNum.PKey", "Invoice.QbCopy", "Company.QbShippingItem",
+    "Company.QbDiscountItem" };
 
 QString joined(QStringList names)
 {

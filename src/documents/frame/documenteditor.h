@@ -101,6 +101,8 @@ public:
     QString numberColumn() const;
     PartyHeader *party() const { return m_party.get(); }
     grid::RecordsetModel *lineModel() const { return m_lines; }
+    // What the header's boxes show of the row and what was typed into them.
+    grid::FieldBinder &headerBinder() const { return *m_binder; }
     bool isLoaded() const { return mbLoaded; }
     bool loadFailed() const { return m_loadFailed; }
     // The number the program proposed for this new document (empty for a

@@ -283,6 +283,8 @@ bool DocumentEditor::Form_Load()
             fillHeaderCombos();
             if (m_kindHeader)
                 m_kindHeader->fillLists();
+            if (const KindStrategies *own = traits().strategies; own && own->readLists)
+                own->readLists(*this);
         });
         RememberedReads::append(documentReads, RememberedReads::during(m_connection, [this] {
             if (m_kindHeader)
@@ -301,6 +303,8 @@ bool DocumentEditor::Form_Load()
                 m_party->showParty();
             showHeader();
             openLines();
+            if (const KindStrategies *own = traits().strategies; own && own->linesOpened)
+                own->linesOpened(*this);
             readShipped();
             readReceived();
             readPaid();

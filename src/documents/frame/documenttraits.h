@@ -78,6 +78,11 @@ struct KindStrategies
     // it. False fails the save (the connection holds the reason).
     bool (*writesWithNumber)(DocumentEditor &editor, const LineRewrite &lines,
                              std::vector<db::BatchStep> &writes) = nullptr;
+    // Load steps of the kind's own: with the kind's lists (their reads are
+    // sent ahead at the next load), and once the lines are open. A failed
+    // read throws std::runtime_error with the reason.
+    void (*readLists)(DocumentEditor &editor) = nullptr;
+    void (*linesOpened)(DocumentEditor &editor) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

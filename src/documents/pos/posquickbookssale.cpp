@@ -3,6 +3,7 @@
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
 #include "documents/pos/posreceipt.h"
+#include "documents/sales/quickbooksheaderitems.h"
 #include "documents/totals/discountshares.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
 
@@ -42,8 +43,12 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
         sale.m_untaxedCode = untaxed->key;
     }
     if (discounts) {
-        const std::optional<QList<QuickBooksItem>> items
-            = quickBooksItemsOfKind(connection, DiscountItem::kItemKind);
+        // The company's discount item, as the editor takes it; where none
+        // was chosen yet, the first of QuickBooks' active ones.
+        std::optional<QList<QuickBooksItem>> items
+            = QuickBooksHeaderItems::kept(connection, QuickBooksHeaderItems::Money::Discount);
+        if (items && items->isEmpty())
+            items = quickBooksItemsOfKind(connection, DiscountItem::kItemKind);
         if (!items)
             return std::nullopt;
         if (!items->isEmpty())

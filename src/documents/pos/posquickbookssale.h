@@ -21,8 +21,9 @@ struct PosLine;
 // it bills what QuickBooks will bill: it is taxed by the customer's code and
 // tax item as any new invoice of his, or, where he has no tax item QuickBooks
 // holds, by QuickBooks' tax item of the register's rate (the one the invoice
-// editor offers first); and its discount is stored as lines of QuickBooks'
-// discount item (the one the editor offers first), as the editor's save
+// editor offers first); and its discount is stored as lines of the
+// company's discount item (QuickBooksHeaderItems; before the user chose one,
+// the first of QuickBooks' active discount items), as the editor's save
 // stores a header discount. A till never stops a sale for it: with no such
 // item the sale keeps its rate or its header discount, and the export names
 // it in its report instead of sending it billed otherwise.

@@ -3,59 +3,30 @@
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
-#include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/totals/salestotals.h"
 #include "documents/sales/quickbooksheadermoney.h"
-#include "documents/sales/quickbooksitemchoice.h"
-#include "documents/sales/quickbooksitems.h"
+#include "documents/sales/quickbooksheaderitems.h"
+#include "documents/sales/shippinglinebox.h"
 #include "documents/totals/discountshares.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <optional>
 
 namespace tiz::documents {
 
 namespace {
 
-    constexpr int kOtherChargeKind = 5;
     constexpr int kDiscountPercentBox = 11;
     constexpr int kDiscountBox = 12;
     constexpr int kShippingBox = 14;
     constexpr int kTaxShippingCheck = 1;
-
-    // The item of that kind QuickBooks holds that the invoice takes for
-    // `purpose`; nullopt when none is taken (the reason shown).
-    std::optional<QuickBooksItem> heldItemOfKind(DocumentEditor &editor, int kind, const QString &held,
-                                                 const QString &purpose)
-    {
-        const std::optional<QList<QuickBooksItem>> items = quickBooksItemsOfKind(editor.connection(), kind);
-        if (!items) {
-            Module1::ShowErrorList(editor.connection().errors());
-            return std::nullopt;
-        }
-        if (items->isEmpty()) {
-            ui::msgBox(QStringLiteral("This invoice is exchanged with QuickBooks, which bills %1 as a line of one of "
-                                      "its %2, and QuickBooks holds none. Add one in QuickBooks and import the items, "
-                                      "or clear %1.")
-                           .arg(purpose, held),
-                ui::vbOKOnly | ui::vbExclamation);
-            return std::nullopt;
-        }
-        QStringList names;
-        for (const QuickBooksItem &item : *items)
-            names << item.fullName;
-        const std::optional<int> chosen = chooseQuickBooksItem(names, held, QStringLiteral("QuickBooks item"));
-        if (!chosen)
-            return std::nullopt;
-        return (*items)[*chosen];
-    }
 
     // A cell typed as the user types it, so that the line takes the item
     // and its totals as any line typed does.
@@ -67,9 +38,11 @@ namespace {
         model.setData(model.index(row, column), text);
     }
 
-    // A new last line of the item for that amount, taxed or not; a
-    // discount item's line takes the amount off as a fixed amount.
-    void addHeaderMoneyLine(DocumentEditor &editor, const QuickBooksItem &item, core::Money amount, bool taxable, bool fixedDiscount)
+    // A new last line of the item for that amount, taxed or not, printed
+    // with the description the user knows it by; a discount item's line
+    // takes the amount off as a fixed amount.
+    void addHeaderMoneyLine(DocumentEditor &editor, const QuickBooksItem &item, core::Money amount, bool taxable,
+                            bool fixedDiscount, const QString &description)
     {
         editor.lines()->cmdAdd_Click();
         const int row = editor.rsD.currentRow();
@@ -77,10 +50,19 @@ namespace {
         if (fixedDiscount)
             editor.rsD.setValueAt(row, editor.rsD.fieldIndex(QStringLiteral("ItemType")),
                 tiz::Value(DiscountItem::kFixedLineKind));
-        typeHeaderLineCell(editor, row, "Quantity", QStringLiteral("1"));
-        typeHeaderLineCell(editor, row, editor.chkCalcPrice->isChecked() ? "Extention" : "UnitPrice",
-            amount.toText(core::Money::kDecimals));
-        typeHeaderLineCell(editor, row, "Taxable", taxable ? QStringLiteral("Y") : QStringLiteral("N"));
+        typeHeaderLineCell(editor, row, "Description", description);
+        typeHeaderMoneyAmount(editor, row, amount, taxable);
+    }
+
+    // "Discount 5 %" for a discount typed as a percent, else "Discount";
+    // where it is split over taxable and untaxed lines each part says which.
+    QString discountDescription(double percent, const QString &part)
+    {
+        QString text = QStringLiteral("Discount");
+        if (percent != 0)
+            text += u' ' + QString::number(percent, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+                + QStringLiteral(" %");
+        return part.isEmpty() ? text : text + u' ' + part;
     }
 
     // A header box cleared as the user clears it: a box keeps what the user
@@ -93,6 +75,14 @@ namespace {
     }
 
 }  // namespace
+
+void typeHeaderMoneyAmount(DocumentEditor &editor, int row, core::Money amount, bool taxable)
+{
+    typeHeaderLineCell(editor, row, "Quantity", QStringLiteral("1"));
+    typeHeaderLineCell(editor, row, editor.chkCalcPrice->isChecked() ? "Extention" : "UnitPrice",
+        amount.toText(core::Money::kDecimals));
+    typeHeaderLineCell(editor, row, "Taxable", taxable ? QStringLiteral("Y") : QStringLiteral("N"));
+}
 
 bool moveHeaderMoneyToLines(DocumentEditor &editor)
 {
@@ -113,32 +103,43 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
     const core::Money shipping = core::Money::fromDouble(headerBoxNumber(editor, kShippingBox));
     if (discount == core::Money() && shipping == core::Money())
         return true;
-    // Both items are chosen before any line is added: a choice cancelled leaves the invoice as it was.
+    // Both items are taken before any line is added: a choice cancelled leaves the invoice as it was.
+    using Money = QuickBooksHeaderItems::Money;
     std::optional<QuickBooksItem> discountItem, shippingItem;
     if (discount != core::Money()) {
-        discountItem = heldItemOfKind(editor, DiscountItem::kItemKind, QStringLiteral("discount items"),
-            QStringLiteral("the discount"));
+        discountItem = QuickBooksHeaderItems::take(editor.connection(), Money::Discount);
         if (!discountItem)
             return false;
     }
     if (shipping != core::Money()) {
-        shippingItem = heldItemOfKind(editor, kOtherChargeKind, QStringLiteral("other charge items"),
-            QStringLiteral("the shipping"));
+        shippingItem = QuickBooksHeaderItems::take(editor.connection(), Money::Shipping);
         if (!shippingItem)
             return false;
     }
     if (discountItem) {
         const totals::DiscountShares shares = totals::DiscountShares::of(figures);
+        const bool split = shares.taxed != core::Money() && shares.untaxed != core::Money();
+        const double percent = headerBoxNumber(editor, kDiscountPercentBox);
         if (shares.taxed != core::Money())
-            addHeaderMoneyLine(editor, *discountItem, shares.taxed, true, true);
+            addHeaderMoneyLine(editor, *discountItem, shares.taxed, true, true,
+                discountDescription(percent, split ? QStringLiteral("on taxable items") : QString()));
         if (shares.untaxed != core::Money())
-            addHeaderMoneyLine(editor, *discountItem, shares.untaxed, false, true);
+            addHeaderMoneyLine(editor, *discountItem, shares.untaxed, false, true,
+                discountDescription(percent, split ? QStringLiteral("on non-taxable items") : QString()));
         clearHeaderBox(editor, kDiscountPercentBox);
         clearHeaderBox(editor, kDiscountBox);
     }
     if (shippingItem) {
         const QCheckBox *taxShipping = editor.chkFields.value(kTaxShippingCheck);
-        addHeaderMoneyLine(editor, *shippingItem, shipping, taxShipping && taxShipping->isChecked(), false);
+        const bool taxed = taxShipping && taxShipping->isChecked();
+        // Where the invoice's shipping line carries what the box shows, the
+        // box changes that line; otherwise the box's shipping is new.
+        const ShippingLineBox *shippingBox = ShippingLineBox::of(editor);
+        const int row = shippingBox ? shippingBox->carryingRow() : -1;
+        if (row >= 0)
+            typeHeaderMoneyAmount(editor, row, shipping, taxed);
+        else
+            addHeaderMoneyLine(editor, *shippingItem, shipping, taxed, false, QStringLiteral("Shipping"));
         clearHeaderBox(editor, kShippingBox);
     }
     editor.RecalcTotals();

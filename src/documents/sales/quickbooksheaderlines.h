@@ -1,5 +1,9 @@
 #pragma once
 
+namespace tiz::core {
+class Money;
+}
+
 namespace tiz::documents {
 
 class DocumentEditor;
@@ -20,5 +24,10 @@ class DocumentEditor;
 // False when nothing was moved and the save stops: the user cancelled, or
 // QuickBooks holds no item of the kind (the reason shown).
 bool moveHeaderMoneyToLines(DocumentEditor &editor);
+
+// A line of header money given an amount and taxability, typed into its
+// cells as the user types them (quantity 1, the price or the amount as
+// "Calc price" says), so that its totals follow as any typed line's do.
+void typeHeaderMoneyAmount(DocumentEditor &editor, int row, core::Money amount, bool taxable);
 
 }  // namespace tiz::documents

@@ -19,11 +19,16 @@ std::optional<int> chooseQuickBooksItem(const QStringList &names, const QString 
                            .arg(held, listed.join(u'\n'), names.front()),
             title, QStringLiteral("1"))
               .trimmed();
+    return listedNumberAnswered(answer, names.size());
+}
+
+std::optional<int> listedNumberAnswered(const QString &answer, qsizetype listed)
+{
     if (answer.isEmpty())
         return std::nullopt;
     bool number = false;
     const int chosen = answer.toInt(&number);
-    if (!number || chosen < 1 || chosen > names.size()) {
+    if (!number || chosen < 1 || chosen > listed) {
         ui::msgBox(QStringLiteral("\"%1\" is none of the numbers listed: the invoice was not saved.").arg(answer));
         return std::nullopt;
     }

@@ -14,4 +14,9 @@ namespace tiz::documents {
 // user cancelled, or typed a number not listed (told so).
 std::optional<int> chooseQuickBooksItem(const QStringList &names, const QString &held, const QString &title);
 
+// The index of the entry whose number (1 for the first of `listed`) the
+// user answered; nullopt when the answer is empty (cancelled) or names none
+// listed (told so: the invoice is not saved).
+std::optional<int> listedNumberAnswered(const QString &answer, qsizetype listed);
+
 }  // namespace tiz::documents

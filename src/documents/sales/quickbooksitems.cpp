@@ -8,7 +8,7 @@ namespace tiz::documents {
 
 namespace {
 
-    // Rows of key, code, name, full name and description.
+    // Rows of key, code, name, full name, description and ListID.
     std::optional<QList<QuickBooksItem>> itemsRead(db::Connection &connection, const QString &query,
                                                    const QList<tiz::Value> &values)
     {
@@ -24,6 +24,7 @@ namespace {
                 item.code = Module1::FieldText(rows.value(2)).toText();
             item.fullName = Module1::FieldText(rows.value(3)).toText();
             item.description = Module1::FieldText(rows.value(4)).toText();
+            item.listId = Module1::FieldText(rows.value(5)).toText();
             items.append(item);
         }
         if (rows.failed())
@@ -36,8 +37,23 @@ namespace {
 std::optional<QList<QuickBooksItem>> quickBooksItemsOfKind(db::Connection &connection, int kind)
 {
     return itemsRead(connection,
-                     QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription FROM Product"
-                                    " WHERE ProdType = ? AND ListID <> '' ORDER BY ProductKey"),
+                     QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID"
+                                    " FROM Product WHERE ProdType = ? AND ListID <> '' AND HoldSales = 0"
+                                    " ORDER BY ProductKey"),
+                     { tiz::Value(kind) });
+}
+
+std::optional<QList<QuickBooksItem>> companyQuickBooksItem(db::Connection &connection, int kind,
+                                                           const QString &companyColumn)
+{
+    // The company's first row is the one its settings are read from.
+    return itemsRead(connection,
+                     QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID"
+                                    " FROM Product WHERE ProdType = ? AND ListID <> '' AND HoldSales = 0"
+                                    " AND ListID = (SELECT %1 FROM Company WHERE CompanyKey ="
+                                    " (SELECT MIN(CompanyKey) FROM Company))"
+                                    " ORDER BY ProductKey")
+                         .arg(companyColumn),
                      { tiz::Value(kind) });
 }
 
@@ -47,10 +63,10 @@ std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &co
         connection,
         QStringLiteral(
             // The bound is written out: a bound number is taken to the stored money scale.
-            "SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription FROM ("
-            "SELECT 1 AS Part, ProductKey, ProductCode, ProductName, FullName, InvDescription FROM Product"
+            "SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID FROM ("
+            "SELECT 1 AS Part, ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID FROM Product"
             " WHERE ProdType = 10 AND ListID <> '' AND ABS(SalesPrice - ?) < 0.0000001"
-            " UNION ALL SELECT 2, g.ProductKey, g.ProductCode, g.ProductName, g.FullName, g.InvDescription"
+            " UNION ALL SELECT 2, g.ProductKey, g.ProductCode, g.ProductName, g.FullName, g.InvDescription, g.ListID"
             " FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
             " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
             " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001) AS held"

@@ -11,6 +11,7 @@
 #include "documents/sales/quickbooksheadermoney.h"
 #include "documents/sales/quickbookstaxrate.h"
 #include "documents/sales/salesheader.h"
+#include "documents/sales/shippinglinebox.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/totals/totalsinput.h"
 
@@ -76,6 +77,9 @@ namespace {
             return;
         input.lineDecimals = kQuickBooksCents;
         input.discountDecimals = kQuickBooksCents;
+        // The invoice's shipping line bills the shipping its box shows.
+        if (const ShippingLineBox *shipping = ShippingLineBox::of(editor); shipping && shipping->carryingRow() >= 0)
+            input.shipping = 0;
     }
 
     // An invoice exchanged with QuickBooks bills what QuickBooks bills: its
@@ -105,7 +109,11 @@ namespace {
                     new InvoicePaste(editor);
                 if (!InvoiceTaxTerms::of(editor))
                     new InvoiceTaxTerms(editor);
+                if (!ShippingLineBox::of(editor))
+                    new ShippingLineBox(editor);
             };
+            own.readLists = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->readItem(); };
+            own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &quickBooksHeader;
             own.prepareLines = &dropUntouchedInvoiceLines;

@@ -253,7 +253,7 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
     const QString number = first->pbInvNomer;
     first.reset();
     // Sent to QuickBooks, its answer lost: what the exchange knows of it
-    // stays with it, not with the document kept as new.
+    // stays with the document kept as new, which QuickBooks may hold.
     ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Invoice SET QbCopy = 'sent, no answer' WHERE InvKey = ?"),
                              { keyValue(stored) }));
 
@@ -286,11 +286,8 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
     EXPECT_EQ(scalar(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { number }).toText(),
               QStringLiteral("Typed"));
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 1);
-    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND (QbCopy IS NULL OR QbCopy = '') "
-                                   "AND (TxnID IS NULL OR TxnID = '')"),
-                    { number }),
-              1)
-        << "the kept document carries what QuickBooks knew of the deleted one";
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND QbCopy = 'sent, no answer'"), { number }), 1)
+        << "the kept document keeps what the QuickBooks exchange knows of it";
 }
 
 // An invoice kept as new after the other clerk deleted it, its number then

@@ -1,42 +1,41 @@
 // An invoice QuickBooks holds or will hold bills here what QuickBooks bills,
 // its header's money too: the shipping and the discount typed in the
-// header go to QuickBooks as lines of its items (the starter company's
-// other charge Delivery and discount Spring Discount), a second tax and a
-// tax typed over the computed one are refused at the save with a sentence
-// saying why, and nothing is stored. Driven through the invoice editor's
-// own boxes and Save; the test peer bills as QuickBooks does.
+// header go to QuickBooks as lines of the items the user chose for them
+// the first time, among QuickBooks' active ones, kept for the company (the
+// starter company's other charge Delivery and discount Spring Discount),
+// printed as "Shipping" and "Discount 5 %"; the shipping box then shows the
+// shipping line and changes it. A second tax and a tax typed over the
+// computed one are refused at the save with a sentence saying why, and
+// nothing is stored. Driven through the invoice editor's own boxes and
+// Save; the test peer bills as QuickBooks does.
 #include "qbeditorfixture.h"
 
 #include "support/balancewatch.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <functional>
 
 using namespace tiz;
 
 namespace {
 
-// A taxable lamp, an untaxed bolt priced in tenths of a cent, the county's
-// 8.375 %; Harbor Cafe is taxable and taxed by the county.
-const QString kHeaderMoneyCompany = test::qbrecords::kCountyTax
-    + test::qbrecords::kHarborCafe
-    + test::qbrecords::lamp("19.99")
-    + test::qbrecords::kUntaxedBolt
-    + QStringLiteral(
-    // As QuickBooks holds it: 79.96 taxable and 23.33 not, 103.29; 8.375 %
-    // of 79.96 is 6.6967: 6.70; 109.99 in all.
-    "<InvoiceRet><TxnID>900-1</TxnID><EditSequence>5900</EditSequence>"
-    "<CustomerRef><ListID>10012-1</ListID><FullName>Harbor Cafe</FullName></CustomerRef>"
-    "<TxnDate>2006-04-01</TxnDate><RefNumber>3001</RefNumber><IsPending>false</IsPending><Subtotal>103.29</Subtotal>"
-    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef>"
-    "<SalesTaxPercentage>8.375</SalesTaxPercentage><SalesTaxTotal>6.70</SalesTaxTotal>"
-    "<CustomerSalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></CustomerSalesTaxCodeRef>"
-    "<InvoiceLineRet><TxnLineID>901-1</TxnLineID><ItemRef><ListID>60001-1</ListID><FullName>Lamp</FullName></ItemRef>"
-    "<Quantity>4</Quantity><Rate>19.99</Rate><Amount>79.96</Amount>"
-    "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>"
-    "<InvoiceLineRet><TxnLineID>902-1</TxnLineID><ItemRef><ListID>60002-1</ListID><FullName>Bolt</FullName></ItemRef>"
-    "<Quantity>7</Quantity><Rate>3.333</Rate><Amount>23.33</Amount>"
-    "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet></InvoiceRet>");
+// Beside the starter company's Delivery and Spring Discount: another other
+// charge and another discount item, and one of each QuickBooks marks
+// inactive.
+const QString kMoreHeaderItems = QStringLiteral(
+    "<ItemOtherChargeRet><ListID>60050-1</ListID><EditSequence>4250</EditSequence><Name>Bottle deposit</Name>"
+    "<FullName>Bottle deposit</FullName><IsActive>true</IsActive>"
+    "<SalesOrPurchase><Desc>Deposit on bottles</Desc><Price>0.10</Price></SalesOrPurchase></ItemOtherChargeRet>"
+    "<ItemOtherChargeRet><ListID>60051-1</ListID><EditSequence>4251</EditSequence><Name>Freight</Name>"
+    "<FullName>Freight</FullName><IsActive>false</IsActive>"
+    "<SalesOrPurchase><Desc>Old freight</Desc><Price>0.00</Price></SalesOrPurchase></ItemOtherChargeRet>"
+    "<ItemDiscountRet><ListID>60052-1</ListID><EditSequence>4252</EditSequence><Name>Ten percent off</Name>"
+    "<FullName>Ten percent off</FullName><IsActive>true</IsActive><ItemDesc>Ten percent off</ItemDesc>"
+    "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>"
+    "<ItemDiscountRet><ListID>60053-1</ListID><EditSequence>4253</EditSequence><Name>Old promo</Name>"
+    "<FullName>Old promo</FullName><IsActive>false</IsActive><ItemDesc>Old promotion</ItemDesc>"
+    "<DiscountRatePercent>15.0</DiscountRatePercent></ItemDiscountRet>");
 
 constexpr int kDiscountPercentBox = 11;
 constexpr int kShippingBox = 14;
@@ -59,9 +58,9 @@ protected:
             return;
         loadCompany();
     }
-    void loadCompany()
+    void loadCompany(const QString &more = {})
     {
-        loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + kHeaderMoneyCompany);
+        loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + test::qbrecords::kHarborCafeInvoice3001 + more);
         if (HasFatalFailure())
             return;
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3001'"), 1);
@@ -89,6 +88,30 @@ protected:
         EXPECT_NEAR(stored("Total", number), total, 1e-9);
         EXPECT_NEAR(box(*openInvoice(number), kTotalBox), total, 1e-9);
     }
+    QStringList storedDescriptions(const QString &number)
+    {
+        return column("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
+    }
+    // The item a choice's prompt lists under `number`, by its name.
+    static QString listedAs(const QString &prompt, int number)
+    {
+        const QString mark = QStringLiteral("%1  ").arg(number);
+        for (const QString &line : prompt.split(u'\n'))
+            if (line.startsWith(mark))
+                return line.mid(mark.size()).section(u':', 0, 0);
+        return {};
+    }
+    // QuickBooks' lines of the invoice as "item: description".
+    QStringList quickBooksLines(const QString &number)
+    {
+        QStringList lines;
+        const QDomElement held = heldByNumber(number);
+        for (QDomElement line = held.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+            lines << fieldOf(line.firstChildElement(QStringLiteral("ItemRef")), "FullName") + QStringLiteral(": ")
+                    + fieldOf(line, "Desc");
+        return lines;
+    }
 };
 
 // The shipping and the discount typed in the header of QuickBooks' invoice:
@@ -103,30 +126,36 @@ TEST_F(HeaderMoneyTest, ShippingAndDiscountGoAsLinesOfQuickBooksItems)
         Edit edit;
         double total; // worked out by hand
         QStringList lines; // code, taxed, cents
+        double shippingShown; // by the box after the save: the shipping line's
+        bool asked; // the first shipping or discount: which item carries it
     };
     const QStringList held { "Lamp Y 7996", "Bolt N 2333" };
     const Case cases[] = {
         { "shipping 10.00 untaxed: 103.29 + 10.00 + 6.70",
             [](documents::DocumentEditor &editor) { typeBox(editor, kShippingBox, QStringLiteral("10")); }, 119.99,
-            held + QStringList { "Delivery N 1000" } },
+            held + QStringList { "Delivery N 1000" }, 10, true },
         { "shipping 10.00 taxed: 103.29 + 10.00 + 8.375 % of 89.96 = 7.53",
             [](documents::DocumentEditor &editor) {
                 editor.chkFields[kTaxShipping]->click();
                 typeBox(editor, kShippingBox, QStringLiteral("10"));
             },
-            120.82, held + QStringList { "Delivery Y 1000" } },
+            120.82, held + QStringList { "Delivery Y 1000" }, 10, false },
         { "5 % off 103.29 is 5.16, 3.99 of it off the taxed 79.96: 98.13 + 8.375 % of 75.97 = 6.36",
             [](documents::DocumentEditor &editor) { typeBox(editor, kDiscountPercentBox, QStringLiteral("5")); },
-            104.49, held + QStringList { "Spring Discount Y -399", "Spring Discount N -117" } },
+            104.49, held + QStringList { "Spring Discount Y -399", "Spring Discount N -117" }, 0, true },
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.what);
         const QString number = QStringLiteral("3001");
         auto editor = editedAfresh(number, change.edit);
         EXPECT_NEAR(box(*editor, kTotalBox), change.total, 1e-9);
+        const qsizetype asked = responder.inputs().size();
+        if (change.asked)
+            responder.answerInput(QStringLiteral("1"));
         save(*editor);
+        EXPECT_EQ(responder.inputs().size(), asked + (change.asked ? 1 : 0));
         EXPECT_NEAR(box(*editor, kTotalBox), change.total, 1e-9);
-        EXPECT_NEAR(box(*editor, kShippingBox), 0, 1e-9);
+        EXPECT_NEAR(box(*editor, kShippingBox), change.shippingShown, 1e-9);
         editor.reset();
         EXPECT_EQ(storedLines(number), change.lines);
         EXPECT_NEAR(stored("Total", number), change.total, 1e-9);
@@ -145,6 +174,7 @@ TEST_F(HeaderMoneyTest, ANewInvoicesShippingGoesWithItsAdd)
     typeBox(*editor, kShippingBox, QStringLiteral("10"));
     // 19.99 + 10.00 + 8.375 % of 19.99 = 1.67
     EXPECT_NEAR(box(*editor, kTotalBox), 31.66, 1e-9);
+    responder.answerInput(QStringLiteral("1"));
     save(*editor);
     const QString number = editor->pbInvNomer;
     editor.reset();
@@ -219,6 +249,7 @@ TEST_F(HeaderMoneyTest, AStoredInvoiceCarryingHeaderMoneyIsNamedNotSentWithoutIt
 
     auto editor = openInvoice(number);
     EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
+    responder.answerInput(QStringLiteral("1"));
     save(*editor);
     editor.reset();
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1000" }));
@@ -245,6 +276,160 @@ TEST_F(HeaderMoneyTest, AnInvoiceNotExchangedKeepsItsHeaderMoney)
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 1999" }));
     EXPECT_NEAR(stored("Shipping", number), 10, 1e-9);
     EXPECT_NEAR(stored("Tax2", number), 0.40, 1e-9);
+}
+
+// The first shipping and the first header discount ask which of
+// QuickBooks' active items carries each, listed by name and description,
+// the inactive ones left out, even where QuickBooks holds one; the choice is
+// kept for the company, so that another clerk's invoice takes it without a
+// question, and the lines print as the user knows them.
+TEST_F(HeaderMoneyTest, TheFirstHeaderMoneyAsksWhichActiveItemCarriesItOnceForTheCompany)
+{
+    loadCompany(kMoreHeaderItems);
+    const QString number = QStringLiteral("3001");
+    auto editor = openInvoice(number);
+    typeBox(*editor, kDiscountPercentBox, QStringLiteral("5"));
+    typeBox(*editor, kShippingBox, QStringLiteral("10"));
+    // 104.49 as above, and 10.00 of untaxed shipping.
+    EXPECT_NEAR(box(*editor, kTotalBox), 114.49, 1e-9);
+    const qsizetype asked = responder.inputs().size();
+    responder.answerInput(QStringLiteral("2"));
+    responder.answerInput(QStringLiteral("2"));
+    save(*editor);
+    ASSERT_EQ(responder.inputs().size(), asked + 2);
+    const QString discountPrompt = responder.inputs()[asked].prompt;
+    const QString shippingPrompt = responder.inputs()[asked + 1].prompt;
+    for (const char *listed : { "Spring Discount: Spring sale", "Ten percent off: Ten percent off" })
+        EXPECT_TRUE(discountPrompt.contains(QLatin1String(listed))) << discountPrompt.toStdString();
+    for (const char *listed : { "Delivery: Delivery charge", "Bottle deposit: Deposit on bottles" })
+        EXPECT_TRUE(shippingPrompt.contains(QLatin1String(listed))) << shippingPrompt.toStdString();
+    EXPECT_FALSE(discountPrompt.contains(QStringLiteral("Old promo"))) << discountPrompt.toStdString();
+    EXPECT_FALSE(shippingPrompt.contains(QStringLiteral("Freight"))) << shippingPrompt.toStdString();
+    const QString discountItem = listedAs(discountPrompt, 2);
+    const QString shippingItem = listedAs(shippingPrompt, 2);
+    ASSERT_FALSE(discountItem.isEmpty());
+    ASSERT_FALSE(shippingItem.isEmpty());
+    EXPECT_NEAR(box(*editor, kTotalBox), 114.49, 1e-9);
+    editor.reset();
+
+    EXPECT_EQ(storedLines(number),
+        QStringList({ "Lamp Y 7996", "Bolt N 2333", discountItem + " Y -399", discountItem + " N -117",
+            shippingItem + " N 1000" }));
+    EXPECT_EQ(storedDescriptions(number).mid(2),
+        QStringList({ "Discount 5 % on taxable items", "Discount 5 % on non-taxable items", "Shipping" }));
+    EXPECT_NEAR(stored("Total", number), 114.49, 1e-9);
+    exportAndCompare(number, 114.49);
+    EXPECT_EQ(quickBooksLines(number).mid(2),
+        QStringList({ discountItem + ": Discount 5 % on taxable items",
+            discountItem + ": Discount 5 % on non-taxable items", shippingItem + ": Shipping" }));
+
+    // Another clerk, on a connection of her own, bills shipping: the
+    // company's choice is taken without a question.
+    std::unique_ptr<db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    {
+        documents::DocumentEditor other(*otherClerk);
+        other.pbRegim = QStringLiteral("Invoice");
+        other.pbNew = true;
+        ASSERT_TRUE(other.Form_Load()) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(other.party()->takeParty(customerKey(QStringLiteral("Harbor Cafe"))));
+        addLine(other, QStringLiteral("Lamp"));
+        typeBox(other, kShippingBox, QStringLiteral("4"));
+        const qsizetype before = responder.inputs().size();
+        save(other);
+        EXPECT_EQ(responder.inputs().size(), before);
+        ASSERT_FALSE(other.pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedLines(other.pbInvNomer), QStringList({ "Lamp Y 1999", shippingItem + " N 400" }));
+        EXPECT_EQ(storedDescriptions(other.pbInvNomer).last(), QStringLiteral("Shipping"));
+    }
+}
+
+// An item QuickBooks marks inactive is neither taken nor offered: the
+// choice kept names an item made inactive since, so the next shipping asks
+// again among the active ones; QuickBooks refuses a line of an inactive
+// item, and the export says so.
+TEST_F(HeaderMoneyTest, AnItemMadeInactiveInQuickBooksIsNeitherTakenNorOffered)
+{
+    loadCompany(kMoreHeaderItems);
+    auto first = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    addLine(*first, QStringLiteral("Lamp"));
+    typeBox(*first, kShippingBox, QStringLiteral("10"));
+    responder.answerInput(QStringLiteral("2"));
+    save(*first);
+    const QString chosen = listedAs(responder.inputs().last().prompt, 2);
+    const QString firstNumber = first->pbInvNomer;
+    first.reset();
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(storedLines(firstNumber), QStringList({ "Lamp Y 1999", chosen + " N 1000" }));
+
+    // Made inactive in QuickBooks before the invoice went there, and read in.
+    for (QDomElement item : peer.company().records(QStringLiteral("ItemOtherChargeRet")))
+        if (fieldOf(item, "Name") == chosen)
+            test::QbPeerCompany::setField(item, QStringLiteral("IsActive"), QStringLiteral("false"));
+    importInvoices();
+    const int before = sentCount();
+    const qsizetype told = responder.messages().size();
+    const QString report = exportInvoices();
+    QStringList said;
+    for (qsizetype i = told; i < responder.messages().size(); ++i)
+        said << responder.messages()[i].prompt;
+    EXPECT_TRUE(said.join(u'\n').contains(QStringLiteral("The item is inactive"))) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Invoice # %1 - Harbor Cafe error").arg(firstNumber))) << report.toStdString();
+    EXPECT_TRUE(heldByNumber(firstNumber).isNull());
+    EXPECT_EQ(invoiceRequestsSince(before).size(), 1);
+
+    auto second = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    addLine(*second, QStringLiteral("Lamp"));
+    typeBox(*second, kShippingBox, QStringLiteral("5"));
+    const qsizetype asked = responder.inputs().size();
+    responder.answerInput(QStringLiteral("1"));
+    save(*second);
+    ASSERT_EQ(responder.inputs().size(), asked + 1);
+    const QString prompt = responder.inputs().last().prompt;
+    EXPECT_FALSE(prompt.contains(chosen)) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(QStringLiteral("Freight"))) << prompt.toStdString();
+    const QString taken = listedAs(prompt, 1);
+    EXPECT_EQ(storedLines(second->pbInvNomer), QStringList({ "Lamp Y 1999", taken + " N 500" }));
+}
+
+// After the save the shipping box shows what the invoice's shipping line
+// carries; a correction typed there changes that line, never adds a second,
+// and a change of the line shows in the box.
+TEST_F(HeaderMoneyTest, TheShippingBoxShowsItsLineAndAChangeThereChangesThatLine)
+{
+    const QString number = QStringLiteral("3001");
+    auto editor = openInvoice(number);
+    typeBox(*editor, kShippingBox, QStringLiteral("10"));
+    responder.answerInput(QStringLiteral("1"));
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
+
+    // 103.29 + 5.00 + 6.70
+    typeBox(*editor, kShippingBox, QStringLiteral("5"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 114.99, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 5, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 114.99, 1e-9);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 500" }));
+    EXPECT_EQ(stored("Shipping", number), 0);
+    EXPECT_NEAR(stored("Total", number), 114.99, 1e-9);
+    exportAndCompare(number, 114.99);
+
+    // Opened again it shows the line's shipping and changes nothing; the
+    // line's amount typed in the grid shows in the box.
+    editor = openInvoice(number);
+    EXPECT_NEAR(box(*editor, kShippingBox), 5, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 114.99, 1e-9);
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+    ASSERT_TRUE(type(*editor, 2, "UnitPrice", QStringLiteral("7")));
+    EXPECT_NEAR(box(*editor, kShippingBox), 7, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 116.99, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 700" }));
+    EXPECT_NEAR(stored("Total", number), 116.99, 1e-9);
 }
 
 } // namespace

@@ -59,4 +59,24 @@ inline const QString kUntaxedBolt = QStringLiteral(
     "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef>"
     "<SalesDesc>Hex bolt</SalesDesc><SalesPrice>3.333</SalesPrice></ItemInventoryRet>");
 
+
+// The county's tax, Harbor Cafe, the lamp at 19.99 and the bolt, and
+// Harbor Cafe's invoice 3001 as QuickBooks holds it: 4 lamps (79.96,
+// taxable) and 7 bolts (23.33, not), 103.29; 8.375 % of 79.96 is 6.6967:
+// 6.70; 109.99 in all.
+inline const QString kHarborCafeInvoice3001 = kCountyTax + kHarborCafe + lamp("19.99") + kUntaxedBolt
+    + QStringLiteral(
+        "<InvoiceRet><TxnID>900-1</TxnID><EditSequence>5900</EditSequence>"
+        "<CustomerRef><ListID>10012-1</ListID><FullName>Harbor Cafe</FullName></CustomerRef>"
+        "<TxnDate>2006-04-01</TxnDate><RefNumber>3001</RefNumber><IsPending>false</IsPending><Subtotal>103.29</Subtotal>"
+        "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef>"
+        "<SalesTaxPercentage>8.375</SalesTaxPercentage><SalesTaxTotal>6.70</SalesTaxTotal>"
+        "<CustomerSalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></CustomerSalesTaxCodeRef>"
+        "<InvoiceLineRet><TxnLineID>901-1</TxnLineID><ItemRef><ListID>60001-1</ListID><FullName>Lamp</FullName></ItemRef>"
+        "<Quantity>4</Quantity><Rate>19.99</Rate><Amount>79.96</Amount>"
+        "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+        "<InvoiceLineRet><TxnLineID>902-1</TxnLineID><ItemRef><ListID>60002-1</ListID><FullName>Bolt</FullName></ItemRef>"
+        "<Quantity>7</Quantity><Rate>3.333</Rate><Amount>23.33</Amount>"
+        "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet></InvoiceRet>");
+
 } // namespace tiz::test::qbrecords

@@ -130,8 +130,9 @@ TEST_F(RegisterSalesTest, ADiscountedSaleCostsTheSameRoundTripsWhateverItsLines)
     EXPECT_EQ(trips[1], trips[2]);
 }
 
-// Where QuickBooks holds several discount items the sale takes the one the
-// invoice editor offers first, without a question at the till.
+// Where QuickBooks holds several discount items and none was chosen for the
+// company yet, the sale takes the first active one, without a question at
+// the till.
 TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheSaleTakesTheFirstOffered)
 {
     ASSERT_NO_FATAL_FAILURE(importItems(kClubDiscount));
@@ -139,6 +140,28 @@ TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheSaleTakesTheFirstOffered)
     const QString number = discountedSale(customerKey(QStringLiteral("Mills Bakery")), 2.66, 58.90);
     EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Spring Discount Y -400",
                                        "Spring Discount N -225" }));
+    exportAndCompare(number);
+    EXPECT_NEAR(quickBooksTotal(number), 58.90, 1e-9);
+}
+
+// Once the user chose the company's discount item (at an invoice's first
+// header discount), the sale takes that one, without a question at the till.
+TEST_F(RegisterSalesTest, OnceChosenTheCompanysDiscountItemIsTheSales)
+{
+    ASSERT_NO_FATAL_FAILURE(importItems(kClubDiscount));
+    {
+        auto editor = openNewInvoiceFor(QStringLiteral("Mills Bakery"));
+        addLine(*editor, QStringLiteral("Lantern"));
+        typeBox(*editor, 11, QStringLiteral("10"));
+        responder.answerInput(QStringLiteral("2"));
+        save(*editor);
+        ASSERT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.inputs().last().prompt.contains(QStringLiteral("2  Club Discount: Club members")))
+            << responder.inputs().last().prompt.toStdString();
+    }
+    const QString number = discountedSale(customerKey(QStringLiteral("Mills Bakery")), 2.66, 58.90);
+    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Club Discount Y -400",
+                                       "Club Discount N -225" }));
     exportAndCompare(number);
     EXPECT_NEAR(quickBooksTotal(number), 58.90, 1e-9);
 }

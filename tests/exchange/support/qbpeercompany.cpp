@@ -645,7 +645,7 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
             QStringLiteral("The string \"%1\" in the field \"%2\" is too long.").arg(text, longElement));
     const QDomElement reference = unknownReference(entity, recordRet);
     if (reference.isNull())
-        return {};
+        return inactiveLineItem(entity, subject, rsName, response);
     const QString name = childText(reference, QStringLiteral("ListID")).isEmpty()
         ? childText(reference, QStringLiteral("FullName"))
         : childText(reference, QStringLiteral("ListID"));
@@ -657,6 +657,27 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
         QStringLiteral("There is an invalid reference to QuickBooks %1 \"%2\" in the %3%4. QuickBooks error "
                        "message: Invalid argument.  The specified record does not exist in the list.")
             .arg(kind, name, subject, inLine ? QStringLiteral(" line") : QString()));
+}
+
+// QuickBooks puts no item marked inactive on a line it is sent; the lines
+// it holds keep theirs.
+QDomElement QbPeerCompany::inactiveLineItem(
+    const QDomElement &entity, const QString &subject, const QString &rsName, QDomDocument &response)
+{
+    for (const char *kind : { "LineAdd", "LineMod" }) {
+        const QDomNodeList lines = entity.elementsByTagName(subject + QLatin1String(kind));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QDomElement line = lines.item(i).toElement();
+            const QDomElement item = itemOf(line);
+            if (item.isNull() || childText(item, QStringLiteral("IsActive")) != u"false")
+                continue;
+            return qbStatusElement(response, rsName, 3140, QStringLiteral("Error"),
+                QStringLiteral("There is an invalid reference to QuickBooks Item \"%1\" in the %2 line. QuickBooks "
+                               "error message: The item is inactive.")
+                    .arg(childText(item, QStringLiteral("FullName")), subject));
+        }
+    }
+    return {};
 }
 
 QString QbPeerCompany::newLineId()

@@ -99,6 +99,9 @@ private:
     // not hold (null when all are there): the reference kinds of the lists
     // the peer keeps; accounts, classes and the like it does not keep.
     QDomElement unknownReference(const QDomElement &entity, const QString &recordRet);
+    // The refusal of a line sent with an item marked inactive; null: none.
+    QDomElement inactiveLineItem(
+        const QDomElement &entity, const QString &subject, const QString &rsName, QDomDocument &response);
     // QuickBooks' refusal of an add or modification whose name is blank or
     // that adds a line group without its group item (3180), whose texts are too long (3070) or whose references name
     // nothing (3140), a job's parent included; null when it passes.

@@ -23,15 +23,16 @@ DeletedDocument::DeletedDocument(DocumentEditor &editor)
 TypedRecord DeletedDocument::typedOf(const DocumentEditor &e)
 {
     // A work order's OrdKey names the receipt line of what it made, which
-    // went with it. QbCopy is what the QuickBooks exchange knows of the
-    // deleted document (its copy there, or an add left unanswered): kept,
-    // the next export would take the new document for the deleted one.
-    QStringList headerLeft { e.keyColumn(), QStringLiteral("TxnID"), QStringLiteral("QbCopy"),
-                             QStringLiteral("BalanceDue") };
+    // went with it. What links the document to QuickBooks (TxnID, each
+    // line's TxnLineID, the copy of the last exchange or the mark of an add
+    // left unanswered) stays: a delete here leaves QuickBooks' invoice as
+    // it is, so the document kept goes there as a change of that invoice,
+    // never as a second one.
+    QStringList headerLeft { e.keyColumn(), QStringLiteral("BalanceDue") };
     if (e.pbManufacture)
         headerLeft << QStringLiteral("OrdKey");
     const QString lineKey = e.kind() ? QString::fromLatin1(e.kind()->lineKeyColumn) : QString();
-    return TypedRecord(e.rs, e.rsD, headerLeft, { lineKey, QStringLiteral("TxnLineID") });
+    return TypedRecord(e.rs, e.rsD, headerLeft, { lineKey });
 }
 
 QString DeletedDocument::message()

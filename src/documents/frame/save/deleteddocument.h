@@ -33,7 +33,7 @@ public:
     bool goneAtReadBack(std::size_t linesStored) const;
     // The window becomes a new document holding the header, the lines and
     // the kind's boxes as taken (its number included); the stored
-    // document's keys and what linked it to QuickBooks are left behind.
+    // document's keys are left behind, what links it to QuickBooks stays.
     // False when the new document's load failed (the editor reported it).
     bool keepAsNew();
 

@@ -1,0 +1,164 @@
+#include "documents/sales/shippinglinebox.h"
+
+#include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/money.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/quickbooksheaderitems.h"
+#include "documents/sales/quickbooksheaderlines.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/text/decimalrounding.h"
+
+#include <QLineEdit>
+#include <exception>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    constexpr int kShippingLineBox = 14;
+
+    // Keeps the box and the line from answering each other's change.
+    class Following
+    {
+    public:
+        explicit Following(bool &flag) : m_flag(flag) { m_flag = true; }
+        ~Following() { m_flag = false; }
+        Following(const Following &) = delete;
+        Following &operator=(const Following &) = delete;
+
+    private:
+        bool &m_flag;
+    };
+
+    double lineNumber(const DocumentEditor &editor, int row, const char *column)
+    {
+        return Module1::NumOrZero(Module1::FieldNum(editor.rsD.valueAt(row, editor.rsD.fieldIndex(QLatin1String(column)))));
+    }
+
+}  // namespace
+
+ShippingLineBox::ShippingLineBox(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
+{
+    // Once the binder holds the typing as the user's, so that the totals
+    // the line's change writes leave it in the box.
+    connect(&editor.headerBinder(), &grid::FieldBinder::controlChanged, this, [this](QWidget *control) {
+        if (control && control == m_editor.txtFields.value(kShippingLineBox))
+            boxTyped();
+    });
+    if (grid::RecordsetModel *lines = editor.lineModel()) {
+        connect(lines, &QAbstractItemModel::dataChanged, this, [this] { linesChanged(); });
+        connect(lines, &QAbstractItemModel::rowsRemoved, this, [this] { linesChanged(); });
+    }
+}
+
+ShippingLineBox *ShippingLineBox::of(const DocumentEditor &editor)
+{
+    return editor.findChild<ShippingLineBox *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ShippingLineBox::readItem()
+{
+    m_item = 0;
+    m_shown = false;
+    // Only an invoice goes to QuickBooks.
+    if (m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+        return;
+    const std::optional<QList<QuickBooksItem>> kept
+        = QuickBooksHeaderItems::kept(m_editor.connection(), QuickBooksHeaderItems::Money::Shipping);
+    if (!kept)
+        throw std::runtime_error(m_editor.connection().errors().value(0).description.toStdString());
+    if (!kept->isEmpty())
+        m_item = kept->front().key;
+}
+
+bool ShippingLineBox::exchanged() const
+{
+    InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
+    if (!terms)
+        return false;
+    try {
+        return terms->current().heldOrWillBeHeld(
+            !m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty());
+    } catch (const std::exception &) {
+        return false; // the totals and the save read the terms again and say why
+    }
+}
+
+int ShippingLineBox::shippingRow() const
+{
+    const db::Recordset &lines = m_editor.rsD;
+    if (m_item <= 0 || !lines.isOpen())
+        return -1;
+    const int itemColumn = lines.fieldIndex(QStringLiteral("ProductKey"));
+    if (itemColumn < 0)
+        return -1;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (Module1::NumOrZero(Module1::FieldNum(lines.valueAt(row, itemColumn))) == double(m_item))
+            return exchanged() ? row : -1;
+    return -1;
+}
+
+int ShippingLineBox::carryingRow() const
+{
+    return shippingRow();
+}
+
+void ShippingLineBox::showAmountOf(int row)
+{
+    m_shown = true;
+    const double amount = lineNumber(m_editor, row, "Extention");
+    if (Module1::NumOrZero(m_editor.header(QStringLiteral("Shipping"))) == amount)
+        return;
+    Following following(m_following);
+    m_editor.setHeader(QStringLiteral("Shipping"), tiz::Value(amount));
+}
+
+void ShippingLineBox::showLine()
+{
+    if (const int row = shippingRow(); row >= 0)
+        showAmountOf(row);
+}
+
+void ShippingLineBox::boxTyped()
+{
+    if (m_following || !m_editor.isLoaded())
+        return;
+    const int row = shippingRow();
+    if (row < 0)
+        return;
+    QLineEdit *box = m_editor.txtFields.value(kShippingLineBox);
+    // Taken at the amount decimals, as a typed amount is.
+    const core::Money typed = core::Money::fromDouble(
+        text::roundedOnDecimalValue(Module1::NumOrZero(tiz::Value(box->text())), Module1::gAmountDecimals));
+    if (typed == core::Money::fromDouble(lineNumber(m_editor, row, "Extention")))
+        return;
+    const QString taxable = Module1::FieldText(m_editor.rsD.valueAt(row, m_editor.rsD.fieldIndex(QStringLiteral("Taxable"))))
+                                .toText();
+    Following following(m_following);
+    typeHeaderMoneyAmount(m_editor, row, typed, taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
+}
+
+void ShippingLineBox::linesChanged()
+{
+    if (m_following || !m_editor.isLoaded())
+        return;
+    if (const int row = shippingRow(); row >= 0) {
+        showAmountOf(row);
+        return;
+    }
+    // The line is gone: the box shows no shipping of it. A shipping typed
+    // in the header while no line carried any stays.
+    if (!m_shown)
+        return;
+    m_shown = false;
+    Following following(m_following);
+    m_editor.setHeader(QStringLiteral("Shipping"), tiz::Value(0.0));
+}
+
+}  // namespace tiz::documents
