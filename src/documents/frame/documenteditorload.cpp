@@ -180,6 +180,8 @@ std::vector<db::BatchStep> DocumentEditor::kindListReads() const
     std::vector<db::BatchStep> reads = headerComboReads();
     if (m_kindHeader)
         core::RememberedReads::append(reads, m_kindHeader->listReads());
+    if (const KindStrategies *own = traits().strategies; own && own->listReads)
+        core::RememberedReads::append(reads, own->listReads(*this));
     core::RememberedReads::append(reads, core::RememberedReads::of(listReads(pbRegim)));
     return reads;
 }

@@ -82,6 +82,8 @@ struct KindStrategies
     // sent ahead at the next load), and once the lines are open. A failed
     // read throws std::runtime_error with the reason.
     void (*readLists)(DocumentEditor &editor) = nullptr;
+    // The queries readLists runs, sent ahead with the frame's lists.
+    std::vector<db::BatchStep> (*listReads)(const DocumentEditor &editor) = nullptr;
     void (*linesOpened)(DocumentEditor &editor) = nullptr;
 };
 

@@ -56,6 +56,12 @@ std::optional<QList<QuickBooksItem>> QuickBooksHeaderItems::kept(db::Connection 
     return companyQuickBooksItem(connection, row.kind, QLatin1String(row.column));
 }
 
+db::BatchStep QuickBooksHeaderItems::keptRead(Money money)
+{
+    const MoneyRow &row = rowOf(money);
+    return companyQuickBooksItemRead(row.kind, QLatin1String(row.column));
+}
+
 std::optional<QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connection, Money money)
 {
     const std::optional<QList<QuickBooksItem>> stored = kept(connection, money);

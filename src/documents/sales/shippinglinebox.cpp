@@ -62,12 +62,19 @@ ShippingLineBox *ShippingLineBox::of(const DocumentEditor &editor)
     return editor.findChild<ShippingLineBox *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+std::vector<db::BatchStep> ShippingLineBox::itemReads(const DocumentEditor &editor)
+{
+    // Only an invoice goes to QuickBooks.
+    if (editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+        return {};
+    return { QuickBooksHeaderItems::keptRead(QuickBooksHeaderItems::Money::Shipping) };
+}
+
 void ShippingLineBox::readItem()
 {
     m_item = 0;
     m_shown = false;
-    // Only an invoice goes to QuickBooks.
-    if (m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+    if (itemReads(m_editor).empty())
         return;
     const std::optional<QList<QuickBooksItem>> kept
         = QuickBooksHeaderItems::kept(m_editor.connection(), QuickBooksHeaderItems::Money::Shipping);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QObject>
 #include <cstdint>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -25,6 +28,8 @@ public:
     // Load step, with the kind's lists: which item carries the company's
     // shipping. A failed read throws std::runtime_error with the reason.
     void readItem();
+    // readItem()'s queries, sent ahead with the kind's lists.
+    static std::vector<db::BatchStep> itemReads(const DocumentEditor &editor);
     // Load step, once the lines are open: the box shows the line's amount.
     void showLine();
     // The row of the line that carries the invoice's shipping, whose amount
