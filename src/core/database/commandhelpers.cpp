@@ -2,6 +2,7 @@
 
 #include "core/connection/database.h"
 #include "core/database/cunzip.h"
+#include "core/database/czip.h"
 #include "core/database/databasesettings.h"
 #include "core/settings/globals.h"
 #include "core/windows/maincaption.h"
@@ -139,6 +140,19 @@ QString backupStoppedText(const QString &archive)
     return QFileInfo::exists(archive)
                ? QStringLiteral("The backup was stopped: the file %1 is as it was.").arg(QDir::toNativeSeparators(archive))
                : QStringLiteral("The backup was stopped: no file was written.");
+}
+
+bool packBackup(cZip &zip, WorkProgress &progress, QString *error)
+{
+    const QString step = QStringLiteral("Packing the backup.");
+    zip.Progress = [&progress, step](qint64 written, qint64 total) { return progress.report(step, written, total); };
+    if (!progress.report(step, 0, 1))
+        return false;
+    if (!zip.Zip()) {
+        *error = zip.lastError();
+        return false;
+    }
+    return true;
 }
 
 QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker)

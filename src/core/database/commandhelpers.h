@@ -8,6 +8,7 @@
 #include <memory>
 
 class cUnzip;
+class cZip;
 
 namespace Module1 {
 
@@ -33,6 +34,10 @@ bool replaceFile(const QString &from, const QString &to, QString *error);
 // Renames `from` over `to` in one step (the old `to` is replaced whole).
 bool moveOver(const QString &from, const QString &to, QString *error);
 
+// Packs the files given to `zip` into its archive, the bar following the
+// bytes written; false when it failed (*error says why) or Stop was chosen
+// (the existing archive is then as it was).
+bool packBackup(cZip &zip, WorkProgress &progress, QString *error);
 // A file dialog through the dialog seam; the empty text when cancelled. A
 // save dialog asks before an existing file is chosen unless `replaceQuestion`
 // says the caller asks (confirmReplace) itself.

@@ -45,16 +45,7 @@ bool archiveDatabase(const QString &database, const QString &archive, WorkProgre
     zip.StoreFolderNames = false;
     zip.RecurseSubDirs = false;
     zip.AddFileSpec(copy);
-    zip.Progress = [&progress](qint64 written, qint64 total) {
-        return progress.report(QStringLiteral("Packing the backup."), written, total);
-    };
-    if (!progress.report(QStringLiteral("Packing the backup."), 0, 1))
-        return false;
-    if (!zip.Zip()) {
-        *error = zip.lastError();
-        return false;
-    }
-    return true;
+    return DatabaseCommandSteps::packBackup(zip, progress, error);
 }
 
 // The quick check reads every page but never compares an index with its

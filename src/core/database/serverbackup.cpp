@@ -287,16 +287,7 @@ bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QStri
     // its size (RestoreBound).
     zip.StoreOnly = true;
     zip.AddFileSpec(dump);
-    zip.Progress = [&progress](qint64 written, qint64 total) {
-        return progress.report(QStringLiteral("Packing the backup."), written, total);
-    };
-    if (!progress.report(QStringLiteral("Packing the backup."), 0, 1))
-        return false;
-    if (!zip.Zip()) {
-        *error = zip.lastError();
-        return false;
-    }
-    return true;
+    return DatabaseCommandSteps::packBackup(zip, progress, error);
 }
 
 } // namespace
