@@ -125,7 +125,7 @@ build_jobs() {
 # The options every build is configured with, by ./run.sh and ./test.sh
 # alike: one set of compile flags, so that each finds the other's compiles in
 # the cache and a build tree made by one serves the other as it is.
-BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIZ_WERROR=ON)
+BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DTIZ_WERROR=ON)
 
 # configured_with BUILD_DIR OPTION... : whether the tree was configured with
 # each -DNAME=VALUE given.
