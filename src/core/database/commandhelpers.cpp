@@ -4,6 +4,7 @@
 #include "core/database/cunzip.h"
 #include "core/database/czip.h"
 #include "core/database/databasesettings.h"
+#include "core/database/serverrestore/restorebound.h"
 #include "core/settings/globals.h"
 #include "core/windows/maincaption.h"
 #include "platform/ini/safefilewriter.h"
@@ -54,7 +55,7 @@ bool samePath(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error)
+bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -65,12 +66,20 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
     // The copy is built beside `to` and renamed over it only when complete;
     // a full disk is named as such.
     QString reason;
+    const qint64 total = source.size();
+    qint64 copiedSoFar = 0;
     const bool copied = tiz::ini::SafeFileWriter::replace(
         to,
-        [&source, &from](char *buffer, qint64 size, QString *readError) {
+        [&source, &from, &progress, total, &copiedSoFar](char *buffer, qint64 size, QString *readError) {
+            if (progress && !progress(copiedSoFar, total)) {
+                *readError = QStringLiteral("the copy was stopped");
+                return qint64(-1);
+            }
             const qint64 read = source.read(buffer, size);
             if (read < 0)
                 *readError = QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
+            else
+                copiedSoFar += read;
             return read;
         },
         &reason);
@@ -135,11 +144,27 @@ WorkProgress::Names backupWindowNames()
              QStringLiteral("Stop the backup") };
 }
 
+namespace {
+
+// "The backup was stopped: …", "The restore was stopped: …": the file the
+// work was to write is as it was, or none was written.
+QString stoppedText(const QString &work, const QString &file)
+{
+    return QFileInfo::exists(file)
+               ? QStringLiteral("The %1 was stopped: the file %2 is as it was.").arg(work, QDir::toNativeSeparators(file))
+               : QStringLiteral("The %1 was stopped: no file was written.").arg(work);
+}
+
+} // namespace
+
 QString backupStoppedText(const QString &archive)
 {
-    return QFileInfo::exists(archive)
-               ? QStringLiteral("The backup was stopped: the file %1 is as it was.").arg(QDir::toNativeSeparators(archive))
-               : QStringLiteral("The backup was stopped: no file was written.");
+    return stoppedText(QStringLiteral("backup"), archive);
+}
+
+QString restoreStoppedText(const QString &target)
+{
+    return stoppedText(QStringLiteral("restore"), target);
 }
 
 bool packBackup(cZip &zip, WorkProgress &progress, QString *error)
@@ -153,6 +178,26 @@ bool packBackup(cZip &zip, WorkProgress &progress, QString *error)
         return false;
     }
     return true;
+}
+
+QString unpackBackup(cUnzip &unzip, const QString &folder, WorkProgress &progress, QString *error)
+{
+    const QString step = QStringLiteral("Unpacking the backup.");
+    if (!progress.report(step, 0, 1))
+        return {};
+    for (int i = 2; i <= unzip.FileCount(); ++i)
+        unzip.setFileSelected(i, false);
+    unzip.UnzipFolder = folder;
+    const RestoreBound bound = RestoreBound::unpacked(unzip.FilePackedSize(1), folder);
+    unzip.LargestOutput = qMax(qint64(1), bound.bytes);
+    unzip.Progress = [&progress, &step](qint64 written, qint64 total) { return progress.report(step, written, total); };
+    const bool unpacked = unzip.Unzip();
+    unzip.Progress = {};
+    if (unpacked)
+        return QDir(folder).filePath(unzip.FileName(1));
+    if (!unzip.stopped())
+        *error = unzip.outputBoundReached() ? bound.unpackedRefusal() : unzip.lastError();
+    return {};
 }
 
 QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker)

@@ -5,6 +5,7 @@
 #include "platform/ui/responder.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class cUnzip;
@@ -28,9 +29,13 @@ void releaseConnection();
 QString folderOf(const QString &path);
 // Two paths naming the same file.
 bool samePath(const QString &a, const QString &b);
+// Told how far a copy is (`copied` of `size` bytes) at each piece; false
+// stops it there.
+using CopyProgress = std::function<bool(qint64 copied, qint64 size)>;
 // Copies `from` over `to` through a temporary file beside `to`: the old
-// file stays whole until the copy is complete.
-bool replaceFile(const QString &from, const QString &to, QString *error);
+// file stays whole until the copy is complete, and whole when `progress`
+// stops it.
+bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress = {});
 // Renames `from` over `to` in one step (the old `to` is replaced whole).
 bool moveOver(const QString &from, const QString &to, QString *error);
 
@@ -38,6 +43,12 @@ bool moveOver(const QString &from, const QString &to, QString *error);
 // bytes written; false when it failed (*error says why) or Stop was chosen
 // (the existing archive is then as it was).
 bool packBackup(cZip &zip, WorkProgress &progress, QString *error);
+// Unpacks the archive's first entry (listed by backupEntryOf) into `folder`,
+// the bar following the bytes written, bounded by what the entry could
+// honestly hold and the folder's free space (RestoreBound). The file
+// unpacked, or the empty text when it failed (*error says why) or Stop was
+// chosen (progress.stopped(); no file of it is left).
+QString unpackBackup(cUnzip &unzip, const QString &folder, WorkProgress &progress, QString *error);
 // A file dialog through the dialog seam; the empty text when cancelled. A
 // save dialog asks before an existing file is chosen unless `replaceQuestion`
 // says the caller asks (confirmReplace) itself.
@@ -68,6 +79,9 @@ QStringList removeLeftWorkFolders();
 WorkProgress::Names backupWindowNames();
 // What a stopped backup says: the file chosen is as it was.
 QString backupStoppedText(const QString &archive);
+// What a stopped restore of a database file says: the file it was to
+// replace is as it was.
+QString restoreStoppedText(const QString &target);
 
 } // namespace DatabaseCommandSteps
 

@@ -4,12 +4,11 @@
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
-#include "core/database/serverrestore/restorebound.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/czip.h"
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasefilecopy.h"
 #include "core/database/databasesettings.h"
-#include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -74,9 +73,14 @@ QString restoredIndexProblem(tiz::db::Connection &restored, const QString &file)
 }
 
 // The extracted file holds a company database this program opens, with the
-// program's own views and its indexes built from its tables.
-bool isCompanyDatabase(const QString &file, QString *error)
+// program's own views and its indexes built from its tables; each step
+// shown in the window, Stop answered between them.
+bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *error)
 {
+    if (!progress.reportBusy(QStringLiteral("Checking the restored file."))
+        || !DatabaseFileCopy::isDatabase(file, error)
+        || !progress.reportBusy(QStringLiteral("Checking the restored company.")))
+        return false;
     QString problem;
     {
         tiz::db::Connection restored;
@@ -87,6 +91,9 @@ bool isCompanyDatabase(const QString &file, QString *error)
             problem = CompanyDatabaseCheck::problem(restored);
         if (problem.isEmpty())
             OwnViews::makeAgain(restored, &problem);
+        if (problem.isEmpty()
+            && !progress.reportBusy(QStringLiteral("Building the indexes of the restored company again.")))
+            return false;
         if (problem.isEmpty())
             problem = restoredIndexProblem(restored, file);
     }
@@ -94,6 +101,28 @@ bool isCompanyDatabase(const QString &file, QString *error)
         return true;
     *error = problem;
     return false;
+}
+
+// Unpacks the archive's entry, checks it, and copies it over `target`,
+// each step shown in the window with Stop up to the moment the copy takes
+// the target's place: a stop or a failure leaves `target` as it was. The
+// current database is closed only once the restored file is known to be a
+// sound company database.
+bool restoreFileFrom(cUnzip &unzip, const QString &target, WorkProgress &progress, QString *error)
+{
+    const WorkFolder work = freshWorkFolder(error);
+    if (!work)
+        return false;
+    const QString extracted = unpackBackup(unzip, work->path(), progress, error);
+    if (extracted.isEmpty() || !isCompanyDatabase(extracted, progress, error))
+        return false;
+    const QString placing = QStringLiteral("Putting the restored file in place.");
+    if (!progress.report(placing, 0, 1))
+        return false;
+    releaseConnection();
+    return replaceFile(extracted, target, error, [&progress, &placing](qint64 copied, qint64 size) {
+        return progress.report(placing, copied, size);
+    });
 }
 
 } // namespace
@@ -172,31 +201,16 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
 
     QString error;
     bool restored = false;
+    bool stopped = false;
     {
-        WaitCursor wait;
-        host.yield();
-        const WorkFolder work = freshWorkFolder(&error);
-        if (work) {
-            for (int i = 2; i <= unzip.FileCount(); ++i)
-                unzip.setFileSelected(i, false);
-            unzip.UnzipFolder = work->path();
-            // What the unzip writes is bounded as a server restore's is.
-            const RestoreBound bound = RestoreBound::unpacked(unzip.FilePackedSize(1), work->path());
-            unzip.LargestOutput = qMax(qint64(1), bound.bytes);
-            const QString extracted = QDir(work->path()).filePath(entry);
-            // The current database is closed only once the restored file is
-            // known to be a sound company database.
-            if (!unzip.Unzip())
-                error = unzip.outputBoundReached() ? bound.unpackedRefusal() : unzip.lastError();
-            else if (DatabaseFileCopy::isDatabase(extracted, &error)
-                && isCompanyDatabase(extracted, &error)) {
-                releaseConnection();
-                restored = replaceFile(extracted, target, &error);
-            }
-        }
+        RestoreProgress progress;
+        restored = restoreFileFrom(unzip, target, progress, &error);
+        stopped = progress.stopped();
     }
     if (restored)
         tell(archive + QStringLiteral(" Restored Successfully to ") + target);
+    else if (stopped)
+        tell(restoreStoppedText(target));
     else
         report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
     host.resetTab();

@@ -233,30 +233,13 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
 }
 
 // The dump of the archive unpacked into `folder`, shown in the window with
-// Stop, and bounded by what the archive could honestly hold and the
-// folder's free space; empty after a failure (*error says why).
+// Stop and bounded; empty after a failure (*error says why, Stop included).
 QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progress, QString *error)
 {
-    const QString step = QStringLiteral("Unpacking the backup.");
-    if (!goesOn(progress, step, error))
-        return {};
-    for (int i = 2; i <= unzip.FileCount(); ++i)
-        unzip.setFileSelected(i, false);
-    unzip.UnzipFolder = folder;
-    const RestoreBound bound = RestoreBound::unpacked(unzip.FilePackedSize(1), folder);
-    unzip.LargestOutput = qMax(qint64(1), bound.bytes);
-    unzip.Progress = [&progress, &step](qint64 written, qint64 total) {
-        return progress.report(step, written, total);
-    };
-    if (unzip.Unzip())
-        return QDir(folder).filePath(unzip.FileName(1));
-    if (unzip.stopped())
+    const QString dump = unpackBackup(unzip, folder, progress, error);
+    if (progress.stopped())
         *error = ServerDumpLoad::stoppedText();
-    else if (unzip.outputBoundReached())
-        *error = bound.unpackedRefusal();
-    else
-        *error = unzip.lastError();
-    return {};
+    return dump;
 }
 
 // Checks the company, dumps it into `dump` and packs the dump into

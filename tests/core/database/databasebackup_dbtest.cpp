@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QProgressBar>
@@ -57,6 +58,7 @@
 #include "core/database/serverrestore/stagingdrop.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -2537,12 +2539,12 @@ struct BackupStop
     int nth;
 };
 
-// Stop at the `nth` report of `step`.
-tiz::test::WorkWatch::StopHere stopAtReport(const BackupStop &stop)
+// Stop at the `nth` report of `step` in the window named `window`.
+tiz::test::WorkWatch::StopHere stopAtReport(const BackupStop &stop, const char *window = "frmBackupProgress")
 {
-    return [stop, seen = 0](WorkProgress &window) mutable {
-        return window.objectName() == QStringLiteral("frmBackupProgress")
-               && window.Label1->text() == QString::fromLatin1(stop.step) && ++seen == stop.nth;
+    return [stop, window, seen = 0](WorkProgress &shown) mutable {
+        return shown.objectName() == QLatin1String(window) && shown.Label1->text() == QString::fromLatin1(stop.step)
+               && ++seen == stop.nth;
     };
 }
 
@@ -2612,6 +2614,93 @@ TEST_F(ServerBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
     EXPECT_EQ(watch.reports.last(), "Backup: Packing the backup.");
     EXPECT_TRUE(watch.reports.contains("Backup: Dumping the company from the server.")) << watch.reports.join(", ").toStdString();
     EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
+}
+
+// The restore of a database file shows each of its steps in the restore's
+// window; Stop (or Escape) at any of them, within the unpacking and the
+// copy too, up to the moment the restored file takes the chosen file's
+// place, leaves that file as it was (or none, when there was none) and
+// nothing of the restore beside it. Not stopped, the bar follows the
+// unpacking and the copy to their end and the backup is restored.
+TEST_F(FileBackupTest, ARestoreStoppedAtAnyStepLeavesTheFileAsItWas)
+{
+    const QString archive = folder.filePath("backup.zip");
+    responder.answerFile(archive);
+    Module1::BackupDatabaseFile(host);
+    ASSERT_TRUE(QFile::exists(archive));
+    ASSERT_TRUE(Module1::gConnection->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = allRows(*Module1::gConnection);
+    ASSERT_NE(fewer, before);
+    const auto rowsOfFile = [](const QString &file) {
+        tiz::db::Connection current;
+        EXPECT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(file)));
+        return allRows(current).join("\n");
+    };
+    // The second report of the unpacking and of the copy comes from within
+    // them.
+    const BackupStop stops[] = { { "Unpacking the backup.", 1 },
+                                 { "Unpacking the backup.", 2 },
+                                 { "Checking the restored file.", 1 },
+                                 { "Checking the restored company.", 1 },
+                                 { "Building the indexes of the restored company again.", 1 },
+                                 { "Putting the restored file in place.", 1 },
+                                 { "Putting the restored file in place.", 3 } };
+    for (const BackupStop &stop : stops) {
+        for (const bool byEscape : { false, true }) {
+            SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.nth) + (byEscape ? " by Escape" : ""));
+            responder.answerFile(archive);
+            responder.answerFile(database);
+            responder.answerMessage(tiz::ui::vbYes);
+            tiz::test::WorkWatch watch(stopAtReport(stop, "frmRestoreProgress"), byEscape);
+            Module1::RestoreDatabaseFile(host);
+            EXPECT_TRUE(watch.stopChosen);
+            EXPECT_EQ(responder.lastPrompt(), "The restore was stopped: the file " + database + " is as it was.");
+            EXPECT_EQ(rowsOfFile(database).toStdString(), fewer.join("\n").toStdString());
+            EXPECT_EQ(QDir(folder.path()).entryList({ "Invent.idb*" }, QDir::Files), QStringList { "Invent.idb" });
+            EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+            EXPECT_TRUE(responder.allAnswersUsed());
+        }
+    }
+    // Restored as a new file, stopped as it is copied: no file is left.
+    const QString other = folder.filePath("Other.idb");
+    responder.answerFile(archive);
+    responder.answerFile(other);
+    {
+        tiz::test::WorkWatch watch(stopAtReport({ "Putting the restored file in place.", 3 }, "frmRestoreProgress"));
+        Module1::RestoreDatabaseFile(host);
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    EXPECT_EQ(responder.lastPrompt(), "The restore was stopped: no file was written.");
+    EXPECT_EQ(QDir(folder.path()).entryList({ "Other.idb*" }, QDir::Files), QStringList());
+
+    // Not stopped: each step in order, the bar moving within the unpacking
+    // and the copy and full at their end.
+    QMap<QString, QList<int>> bar;
+    tiz::test::WorkWatch watch;
+    watch.onReport = [&bar](WorkProgress &window) {
+        if (window.ProgressBar1->maximum() > 0)
+            bar[window.Label1->text()] << window.ProgressBar1->value();
+    };
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    EXPECT_EQ(watch.windows, QStringList { "frmRestoreProgress" });
+    EXPECT_EQ(watch.reports, QStringList({ "Restore: Unpacking the backup.", "Restore: Checking the restored file.",
+                                           "Restore: Checking the restored company.",
+                                           "Restore: Building the indexes of the restored company again.",
+                                           "Restore: Putting the restored file in place." }));
+    for (const QString &step : { QString("Unpacking the backup."), QString("Putting the restored file in place.") }) {
+        SCOPED_TRACE(step.toStdString());
+        const QList<int> values = bar.value(step);
+        ASSERT_GE(values.size(), 3);
+        EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+        EXPECT_GT(values.at(values.size() / 2), 0);
+        EXPECT_LT(values.at(values.size() / 2), 1000);
+        EXPECT_EQ(values.last(), 1000);
+    }
+    EXPECT_EQ(rowsOfFile(database).toStdString(), before.join("\n").toStdString());
 }
 
 // What runs killed before their end left in the work folders goes at the
