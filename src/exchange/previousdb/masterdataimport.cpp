@@ -103,13 +103,42 @@ bool postAnotherOpeningReceipt(db::Connection &destination)
 
 enum class ListsOutcome { Copied, Failed, Stopped };
 
+// The import's window, with Stop; `bar` says what its bar measures.
+WorkProgress::Names importWindowNames(const QString &bar)
+{
+    return { QStringLiteral("frmImportProgress"), QStringLiteral("Import"), bar, QStringLiteral("Stop the import") };
+}
+
+// Posts the opening receipt in the import's window with Stop; false after a
+// failure or a stop (shown), which store nothing of it.
+bool postOpeningReceipt(db::Connection &source, db::Connection &destination)
+{
+    QString error;
+    bool posted = false;
+    bool stopped = false;
+    {
+        WorkProgress progress(importWindowNames(QStringLiteral("Opening receipt stored")));
+        OpeningReceipt receipt(source, destination);
+        receipt.setProgress([&progress](const QString &step, qint64 done, qint64 total) {
+            return progress.report(step, done, total);
+        });
+        posted = receipt.post(QDate::currentDate(), &error).has_value();
+        stopped = receipt.stopped();
+    }
+    if (stopped)
+        showFailure(QStringLiteral("The import was stopped: the customers, vendors and items are imported; nothing "
+                                   "of the opening receipt is stored."));
+    else if (!posted)
+        showFailure(error);
+    return posted;
+}
+
 // The lists copied, shown in a window with Stop, inside one transaction of
 // the whole import: a stop leaves nothing of it; a failed list leaves the
 // lists before it imported, as *error says.
 ListsOutcome copyLists(db::Connection &source, db::Connection &destination, QStringList *leftOut, QString *error)
 {
-    WorkProgress progress({ QStringLiteral("frmImportProgress"), QStringLiteral("Import"),
-                            QStringLiteral("Lists imported"), QStringLiteral("Stop the import") });
+    WorkProgress progress(importWindowNames(QStringLiteral("Lists imported")));
     const QString step = QStringLiteral("Copying the customers, vendors and items.");
     db::Transaction whole(destination);
     if (!whole.isActive()) {
@@ -186,15 +215,9 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
             QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
                            "receiving item receipt with 'On Hand' amounts?"),
             QStringLiteral("On Hand amounts"))
-        && masterdataimport_detail::postAnotherOpeningReceipt(destination)) {
-        Module1::WaitCursor hourglass;
-        QCoreApplication::processEvents();
-        QString error;
-        if (!OpeningReceipt(source, destination).post(QDate::currentDate(), &error)) {
-            showFailure(error);
-            return false;
-        }
-    }
+        && masterdataimport_detail::postAnotherOpeningReceipt(destination)
+        && !masterdataimport_detail::postOpeningReceipt(source, destination))
+        return false;
     source.close();
     tiz::ui::msgBox(QStringLiteral("Successful downloading!"), tiz::ui::vbOKOnly,
         QStringLiteral("Downloading"));

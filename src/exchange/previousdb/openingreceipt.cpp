@@ -58,6 +58,10 @@ core::Money lineAmount(double quantity, double cost)
         Module1::gAmountDecimals);
 }
 
+// Lines between the questions whether the work goes on: Stop answers
+// within a moment on a server too.
+constexpr std::size_t kLinesPerPiece = 100;
+
 // The group the opening receipt is filed under, by which a later run
 // finds it.
 QString kOpeningKeyCode()
@@ -94,11 +98,20 @@ std::optional<std::optional<PostedOpeningReceipt>> OpeningReceipt::postedBefore(
     return posted;
 }
 
-std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QString *error)
+bool OpeningReceipt::goesOn(const QString &step, qint64 done, qint64 total, QString *error)
 {
-    auto fail = [&](const QString &reason) -> std::optional<OpeningReceiptResult> {
+    if (!m_progress || m_progress(step, done, total))
+        return true;
+    m_stopped = true;
+    *error = QStringLiteral("The opening receipt was stopped.");
+    return false;
+}
+
+bool OpeningReceipt::readLines(Lines *lines, QString *error)
+{
+    auto fail = [&](const QString &reason) {
         *error = reason;
-        return std::nullopt;
+        return false;
     };
     // The source's locations and their stock, read before anything is written.
     struct Location
@@ -119,9 +132,12 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
         if (query.failed())
             return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
     }
-    std::vector<ReceiptLine> lines;
+    const QString step = QStringLiteral("Reading the stock on hand.");
     db::Statement stock = m_source.prepare(openingreceipt_detail::kLocationStock);
+    qint64 read = 0;
     for (const Location &location : locations) {
+        if (!goesOn(step, read++, qint64(locations.size()), error))
+            return false;
         const std::optional<std::int32_t> locationHere
             = Module1::GetLocationKey(m_destination, location.name);
         if (!locationHere)
@@ -142,29 +158,52 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
                                                        quantity);
             line.cost = stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble();
             line.location = *locationHere;
-            lines.push_back(line);
+            lines->push_back(line);
         }
         if (stock.failed())
             return fail(QStringLiteral("Stock: ") + errorOf(m_source));
     }
-    // The items here, by the full names the source gives.
-    for (ReceiptLine &line : lines) {
+    return findItems(*lines, error);
+}
+
+// The items here, by the full names the source gives.
+bool OpeningReceipt::findItems(Lines &lines, QString *error)
+{
+    const QString step = QStringLiteral("Finding the items of the opening receipt.");
+    const qint64 total = qint64(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % openingreceipt_detail::kLinesPerPiece == 0 && !goesOn(step, qint64(i), total, error))
+            return false;
+        ReceiptLine &line = lines[i];
         const std::optional<std::int32_t> product = Module1::GetProductKey(m_destination, line.code);
-        if (!product)
-            return fail(QStringLiteral("Product \"%1\": ").arg(line.code) + errorOf(m_destination));
+        if (!product) {
+            *error = QStringLiteral("Product \"%1\": ").arg(line.code) + errorOf(m_destination);
+            return false;
+        }
         line.product = *product;
     }
+    return true;
+}
 
-    db::Transaction transaction(m_destination);
-    if (!transaction.isActive())
-        return fail(errorOf(m_destination));
+std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, const QDate &today, QString *error)
+{
+    auto fail = [&](const QString &reason) -> std::optional<OpeningReceiptResult> {
+        *error = reason;
+        return std::nullopt;
+    };
     const std::optional<QString> number = Module1::NextReceiverNumber(m_destination);
     if (!number)
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     OpeningReceiptResult result;
     result.number = *number;
     core::Money total;
+    const QString step = QStringLiteral("Storing the opening receipt.");
     for (const ReceiptLine &line : lines) {
+        // Stop is answered between pieces of lines, and once all are stored
+        // before the receipt's header: either way nothing is kept.
+        if (std::size_t(result.lines) % openingreceipt_detail::kLinesPerPiece == 0
+            && !goesOn(step, result.lines, qint64(lines.size()), error))
+            return std::nullopt;
         const core::Money amount = openingreceipt_detail::lineAmount(line.quantity, line.cost);
         const double extension = amount.toDouble();
         total += amount;
@@ -184,6 +223,8 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
                 + errorOf(m_destination));
         ++result.lines;
     }
+    if (!goesOn(step, result.lines, qint64(lines.size()), error))
+        return std::nullopt;
     result.total = total.toDouble();
     db::Statement header = m_destination.prepare(
         QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
@@ -206,8 +247,29 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
         { QStringLiteral("Receiver"), QStringLiteral("ReceiverNomer") });
     if (!m_destination.execute(raise.sql, raise.values))
         return fail(QStringLiteral("LastNum: ") + errorOf(m_destination));
-    if (!transaction.commit())
-        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    return result;
+}
+
+std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QString *error)
+{
+    m_stopped = false;
+    Lines lines;
+    if (!readLines(&lines, error))
+        return std::nullopt;
+    db::Transaction transaction(m_destination);
+    if (!transaction.isActive()) {
+        *error = errorOf(m_destination);
+        return std::nullopt;
+    }
+    // A failure or a stop leaves the transaction to roll back: nothing of
+    // the receipt is kept, its number not counted.
+    const std::optional<OpeningReceiptResult> result = store(lines, today, error);
+    if (!result)
+        return std::nullopt;
+    if (!transaction.commit()) {
+        *error = QStringLiteral("Receiver: ") + errorOf(m_destination);
+        return std::nullopt;
+    }
     return result;
 }
 

@@ -2,13 +2,19 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
 }
 
 namespace tiz::previousdb {
+
+namespace openingreceipt_detail {
+struct ReceiptLine;
+}
 
 // What the opening receipt recorded.
 struct OpeningReceiptResult
@@ -33,19 +39,36 @@ struct PostedOpeningReceipt
 class OpeningReceipt
 {
 public:
+    // Told the step and how far it has come (`done` of `total`) between
+    // pieces of the work; false stops it there.
+    using Progress = std::function<bool(const QString &step, qint64 done, qint64 total)>;
+
     OpeningReceipt(db::Connection &source, db::Connection &destination);
 
-    // No value after a failure, with the reason in *error and nothing written.
-    // The receipt's number is recorded as the last receipt number used.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // No value after a failure or a stop, with the reason in *error and
+    // nothing written (stopped() tells a stop). The receipt's number is
+    // recorded as the last receipt number used.
     std::optional<OpeningReceiptResult> post(const QDate &today, QString *error);
+    bool stopped() const { return m_stopped; }
 
     // The latest opening receipt posted here (none: no value inside);
     // no value at all after a failure (the connection's errors tell why).
     static std::optional<std::optional<PostedOpeningReceipt>> postedBefore(db::Connection &destination);
 
 private:
+    using Lines = std::vector<openingreceipt_detail::ReceiptLine>;
+    // The lines of the source's stock, on the items and locations here.
+    bool readLines(Lines *lines, QString *error);
+    bool findItems(Lines &lines, QString *error);
+    // Stores the receipt in the open transaction.
+    std::optional<OpeningReceiptResult> store(const Lines &lines, const QDate &today, QString *error);
+    bool goesOn(const QString &step, qint64 done, qint64 total, QString *error);
+
     db::Connection &m_source;
     db::Connection &m_destination;
+    Progress m_progress;
+    bool m_stopped = false;
 };
 
 } // namespace tiz::previousdb

@@ -16,12 +16,16 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QLabel>
+#include <QMap>
+#include <QProgressBar>
 #include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include "support/workwatch.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -308,6 +312,94 @@ TEST_F(OpeningReceiptImport, AReceiptWhoseBalanceCannotBeStoredIsNotPostedAndThe
     EXPECT_TRUE(responder.lastPrompt().contains("refused")) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count("Receiver"), 0);
     EXPECT_EQ(count("ReceiverDetail"), 0);
+}
+
+// Every row of the receipts and of the numbers used, as text.
+QString receiptRows(tiz::db::Connection &connection)
+{
+    QStringList rows;
+    for (const QString table : { "Receiver", "ReceiverDetail", "LastNum" }) {
+        tiz::db::Statement query = connection.prepare("SELECT * FROM " + table + " ORDER BY 1");
+        EXPECT_TRUE(query.isValid() && query.exec()) << table.toStdString();
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.columnCount(); ++i)
+                values << query.value(i).toText();
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+        EXPECT_FALSE(query.failed()) << table.toStdString();
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
+// The opening receipt of more items than a piece of its lines is read and
+// stored in the import's window, its bar following the lines; Stop (or
+// Escape) at any of its steps, between pieces or once every line is stored
+// before the receipt itself, keeps nothing of it and leaves the last
+// receipt number as it was; the lists imported stay. Not stopped, it is
+// posted whole.
+TEST_F(OpeningReceiptImport, AStoppedOpeningReceiptStoresNothingOfIt)
+{
+    const int items = 250;
+    for (int i = 1; i <= items; ++i) {
+        const QString name = QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0'));
+        inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES (?, ?, 1.5)", { Value(name), Value(name) });
+        receive(src().scalar("SELECT ProductKey FROM Product WHERE FullName=?", { Value(name) }).toInteger(), mainThere,
+                i, 0);
+    }
+    const int lines = items + 3;
+    const QString receiptsBefore = receiptRows(db());
+    const QString stopped = "The import was stopped: the customers, vendors and items are imported; nothing of the "
+                            "opening receipt is stored.";
+    struct Stop
+    {
+        QString step;
+        int nth; // the nth report of the step; 0: its last, at its end
+    };
+    const Stop stops[] = { { "Reading the stock on hand.", 1 },
+                           { "Finding the items of the opening receipt.", 2 },
+                           { "Storing the opening receipt.", 1 },
+                           { "Storing the opening receipt.", 2 },
+                           { "Storing the opening receipt.", 0 } };
+    for (const Stop &stop : stops) {
+        for (const bool byEscape : { false, true }) {
+            SCOPED_TRACE(stop.step.toStdString() + " #" + std::to_string(stop.nth) + (byEscape ? " by Escape" : ""));
+            int seen = 0;
+            tiz::test::WorkWatch watch(
+                [&](WorkProgress &window) {
+                    if (window.Label1->text() != stop.step)
+                        return false;
+                    ++seen;
+                    return stop.nth == 0 ? window.ProgressBar1->value() == 1000 : seen == stop.nth;
+                },
+                byEscape);
+            EXPECT_FALSE(import(vbYes));
+            EXPECT_TRUE(watch.stopChosen);
+            EXPECT_EQ(responder.lastPrompt(), stopped);
+            EXPECT_TRUE(responder.allAnswersUsed());
+            EXPECT_EQ(receiptRows(db()).toStdString(), receiptsBefore.toStdString());
+            EXPECT_EQ(count("Product WHERE FullName LIKE 'Item %'"), items);
+        }
+    }
+
+    QMap<QString, QList<int>> bar;
+    tiz::test::WorkWatch watch;
+    watch.onReport = [&bar](WorkProgress &window) { bar[window.Label1->text()] << window.ProgressBar1->value(); };
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
+    EXPECT_EQ(watch.windows, QStringList({ "frmImportProgress", "frmImportProgress" }));
+    const QList<int> stored = bar.value("Storing the opening receipt.");
+    ASSERT_EQ(stored.size(), (lines + 99) / 100 + 1);
+    EXPECT_TRUE(std::is_sorted(stored.begin(), stored.end()));
+    EXPECT_EQ(stored.first(), 0);
+    EXPECT_EQ(stored.at(1), 100 * 1000 / lines);
+    EXPECT_EQ(stored.last(), 1000);
+    const QString number = here("SELECT ReceiverNomer FROM Receiver").toText().trimmed();
+    EXPECT_EQ(count("ReceiverDetail WHERE ReceiverNomer=?", { Value(number) }), lines);
+    EXPECT_DOUBLE_EQ(here("SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE ProductCode LIKE 'Item %'").toDouble(),
+                     items * (items + 1) / 2.0);
+    EXPECT_DOUBLE_EQ(here("SELECT Total FROM Receiver").toDouble(), 17.5 + 1.5 * items * (items + 1) / 2.0);
+    EXPECT_EQ(here("SELECT ReceiverNomer FROM LastNum").toText().trimmed(), number);
 }
 
 TEST_F(MasterDataImport, ASourceWithoutStockStillGetsAnEmptyReceipt)
