@@ -2652,8 +2652,12 @@ TEST_F(FileBackupTest, ARestoreStoppedAtAnyStepLeavesTheFileAsItWas)
             responder.answerFile(database);
             responder.answerMessage(tiz::ui::vbYes);
             tiz::test::WorkWatch watch(stopAtReport(stop, "frmRestoreProgress"), byEscape);
+            // The restore stops at the report Stop answered: none follows.
+            int reportsAfterStop = 0;
+            watch.onReport = [&](WorkProgress &) { reportsAfterStop += watch.stopChosen ? 1 : 0; };
             Module1::RestoreDatabaseFile(host);
             EXPECT_TRUE(watch.stopChosen);
+            EXPECT_EQ(reportsAfterStop, 0);
             EXPECT_EQ(responder.lastPrompt(), "The restore was stopped: the file " + database + " is as it was.");
             EXPECT_EQ(rowsOfFile(database).toStdString(), fewer.join("\n").toStdString());
             EXPECT_EQ(QDir(folder.path()).entryList({ "Invent.idb*" }, QDir::Files), QStringList { "Invent.idb" });

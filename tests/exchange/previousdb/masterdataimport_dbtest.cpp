@@ -373,8 +373,12 @@ TEST_F(OpeningReceiptImport, AStoppedOpeningReceiptStoresNothingOfIt)
                     return stop.nth == 0 ? window.ProgressBar1->value() == 1000 : seen == stop.nth;
                 },
                 byEscape);
+            // The receipt stops at the report Stop answered: none follows.
+            int reportsAfterStop = 0;
+            watch.onReport = [&](WorkProgress &) { reportsAfterStop += watch.stopChosen ? 1 : 0; };
             EXPECT_FALSE(import(vbYes));
             EXPECT_TRUE(watch.stopChosen);
+            EXPECT_EQ(reportsAfterStop, 0);
             EXPECT_EQ(responder.lastPrompt(), stopped);
             EXPECT_TRUE(responder.allAnswersUsed());
             EXPECT_EQ(receiptRows(db()).toStdString(), receiptsBefore.toStdString());
