@@ -98,6 +98,18 @@ bool goesOn(RestoreProgress &progress, const QString &step, QString *error)
     return false;
 }
 
+// A load's failure in the user's words where the server was its cause: its
+// disk full, or the server gone (stopped or restarted); else as it came.
+QString serverSideFailure(ServerDatabases &server, const QString &staging, const tiz::db::Connection &database,
+                          const ServerDumpLoad &load, const QString &company, const QString &failure)
+{
+    if (ServerDumpLoad::isServerDiskFull(failure))
+        return ServerDumpLoad::serverDiskFullText(server.sizeOnDisk(staging), company);
+    if (ServerDumpLoad::isServerGone(database))
+        return ServerDumpLoad::serverGoneText(load.rowBytes(), company);
+    return failure;
+}
+
 // Makes the company of the judged dump in `staging` (made already, empty)
 // as the user, and marks it whole when it is. Failed: *error says why
 // (Stop included); the caller drops `staging`. Stopped: as a killed
@@ -122,10 +134,12 @@ LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParamet
             = QObject::connect(&progress, &RestoreProgress::stopChosen, &progress, [&load] { load.stop(); });
         const bool loaded = load.into(database, error);
         QObject::disconnect(stopWire);
-        if (!loaded && !load.stopped() && ServerDumpLoad::isServerDiskFull(*error))
-            *error = ServerDumpLoad::serverDiskFullText(load.rowBytes(), address.database);
-        if (!loaded)
-            return load.stopped() ? LoadOutcome::Stopped : LoadOutcome::Failed;
+        if (load.stopped())
+            return LoadOutcome::Stopped;
+        if (!loaded) {
+            *error = serverSideFailure(server, staging, database, load, address.database, *error);
+            return LoadOutcome::Failed;
+        }
     }
     if (!goesOn(progress, QStringLiteral("Checking the restored company."), error))
         return LoadOutcome::Failed;
@@ -198,8 +212,16 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     // What the restore made goes, once the server answers; where it cannot,
     // the user is told when it will.
     const auto dropStaging = [&] {
-        if (!StagingDrop::afterFailure(server, address, staging, address.database, progress))
+        switch (StagingDrop::afterFailure(server, address, staging, address.database, progress)) {
+        case StagingDrop::Outcome::Dropped:
+            break;
+        case StagingDrop::Outcome::DroppedOnceBack:
+            *error += QLatin1Char('\n') + StagingDrop::droppedOnceBackSentence(staging);
+            break;
+        case StagingDrop::Outcome::Noted:
             *error += QLatin1Char('\n') + StagingDrop::notedSentence(staging);
+            break;
+        }
         return false;
     };
     switch (loadJudged(server, address, staging, restore, dump, progress, error)) {

@@ -34,6 +34,16 @@ std::optional<bool> ServerDatabases::exists(const QString &name)
     return query.value(0).toInteger() > 0;
 }
 
+std::optional<qint64> ServerDatabases::sizeOnDisk(const QString &name)
+{
+    m_ownError.clear();
+    tiz::db::Statement query = m_connection.prepare(QStringLiteral("SELECT pg_database_size(CAST(? AS name))"),
+                                                    tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({ tiz::Value(name) }) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInteger();
+}
+
 bool ServerDatabases::run(const QString &sqlBeforeName, const QString &name, const QString &sqlAfter)
 {
     m_ownError.clear();

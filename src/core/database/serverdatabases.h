@@ -28,6 +28,9 @@ public:
 
     // No value when the catalogue could not be read.
     std::optional<bool> exists(const QString &name);
+    // The room the database takes on the server's disk, in bytes; no value
+    // when the server cannot say.
+    std::optional<qint64> sizeOnDisk(const QString &name);
     bool create(const QString &name);
     // A database holding only what the server itself makes (its template0):
     // nothing an administrator added to the usual template comes along.

@@ -221,6 +221,11 @@ bool FailureMessages::isOutcomeUnknown(const ProviderErrors &errors)
     return !errors.isEmpty() && errors.first().number == kOutcomeUnknown;
 }
 
+bool FailureMessages::isConnectionLost(const ProviderErrors &errors)
+{
+    return isOutcomeUnknown(errors) || (!errors.isEmpty() && errors.first().description.startsWith(lostSentence()));
+}
+
 bool FailureMessages::isOutcomeUnknownAfterSilence(const ProviderErrors &errors)
 {
     const QString prefix = unansweredSaveSentence().section(QLatin1String("%1"), 0, 0);

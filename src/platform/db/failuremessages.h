@@ -48,6 +48,10 @@ public:
     // it again at once would keep the clerk waiting once more.
     static QString outcomeUnknownAfterSilence(int seconds);
     static bool isOutcomeUnknown(const ProviderErrors &errors);
+    // Whether the latest failure is the connection to the server broken
+    // (connectionLost, passwordRefused after it, or an unknown outcome):
+    // the server went away while the step ran.
+    static bool isConnectionLost(const ProviderErrors &errors);
     static bool isOutcomeUnknownAfterSilence(const ProviderErrors &errors);
 
     // `sentence`, then the engine's text on one line in parentheses; the

@@ -51,6 +51,8 @@
 #include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <cerrno>
 #include <unistd.h>
 #include <sys/wait.h>
@@ -2796,8 +2798,9 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
             << watch.reports.join(", ").toStdString();
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
         if (c.letGo) {
-            EXPECT_EQ(said.toStdString(),
-                      (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()).toStdString());
+            EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
+                                           + "\n" + Module1::StagingDrop::droppedOnceBackSentence(staging))
+                                              .toStdString());
             EXPECT_EQ(databasesNamed(staging), 0);
         } else {
             EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
@@ -2847,6 +2850,319 @@ TEST_F(ServerBackupTest, ANotedDropSparesADatabaseNoRestoreMarked)
     EXPECT_EQ(Module1::StagingDrop::finishNoted(database.parameters()), QStringList());
     EXPECT_EQ(databasesNamed(staging), 1);
     ASSERT_TRUE(maintenance()->execute("DROP DATABASE " + staging));
+}
+
+// Stop while a row of many MB is being sent: the row goes to the server in
+// pieces, and Stop is answered at the next one, long before the row's end.
+// A whole restore of the backup counts the window's reports of the row's
+// table (each piece is one); stopped half way through them, the restore
+// reports no more of it, ends stopped, and the company is as it was.
+TEST_F(ServerBackupTest, StopWhileALongRowIsSentEndsTheRestoreAtItsNextPiece)
+{
+    const QString step = "Restoring the rows of the table Customer.";
+    // 8 MB of text that packs little, so that the row is read and sent in
+    // many pieces (the same text repeated would be one piece of the backup).
+    ASSERT_TRUE(database.openAnother()->execute(
+        "UPDATE Customer SET Comments = (SELECT string_agg(md5(i::text), '') FROM generate_series(1, 262144) i) "
+        "WHERE CustomerKey = 7"));
+    const QStringList withLongRow = rowsNow();
+    const QString archive = archived(dumpOfCompany("longrow"), "longrow");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10 OR CustomerKey = 7"));
+
+    int wholeReports = 0;
+    {
+        RestoreWatch watch;
+        watch.onReport = [&](RestoreProgress &window) { wholeReports += window.Label1->text() == step; };
+        ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    }
+    EXPECT_EQ(rowsNow().join("\n"), withLongRow.join("\n"));
+    ASSERT_GT(wholeReports, 8) << "the row went in too few pieces";
+
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10 OR CustomerKey = 7"));
+    const QStringList fewer = rowsNow();
+    int reportsToStop = wholeReports / 2;
+    int reports = 0;
+    int reportsAfterStop = 0;
+    bool stopped = false;
+    RestoreWatch watch([&](RestoreProgress &window) {
+        return window.Label1->text() == step && ++reports == reportsToStop;
+    });
+    watch.onReport = [&](RestoreProgress &window) {
+        if (stopped)
+            reportsAfterStop += window.Label1->text() == step;
+        stopped = stopped || window.stopped();
+    };
+    EXPECT_EQ(restore(archive).toStdString(),
+              (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(reports, reportsToStop);
+    EXPECT_EQ(reportsAfterStop, 0);
+    EXPECT_EQ(watch.reports.last(), step) << watch.reports.join(", ").toStdString();
+    EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+}
+
+// The server on a small disk ------------------------------------------------
+
+// Restores into a company on the tests' second server, whose data folder is
+// a small disk of its own (scripts/postgres.sh starts it): a backup whose
+// rows need more than the disk has free fills it, and a test stops and
+// starts that server as a restart would.
+class SmallDiskRestoreTest : public ServerBackupTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerBackupTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString host = qEnvironmentVariable("TIZ_PG_SMALL_HOST");
+        if (host.isEmpty())
+            GTEST_SKIP() << "No server on a small disk to fill: "
+                         << qEnvironmentVariable("TIZ_PG_SMALL_MISSING",
+                                                 "TIZ_PG_SMALL_HOST is not set (run the tests through ./test.sh)")
+                                .toStdString();
+        company = QStringLiteral("tiz_small_%1").arg(getpid());
+        small = tiz::db::ConnectionParameters::postgres(host, qEnvironmentVariableIntValue("TIZ_PG_SMALL_PORT"),
+                                                        company, qEnvironmentVariable("TIZ_PG_SMALL_USER"),
+                                                        qEnvironmentVariable("TIZ_PG_SMALL_PASSWORD"));
+        dropMadeHere();
+        ASSERT_TRUE(smallServer()->execute("CREATE DATABASE " + company));
+        ASSERT_TRUE(smallServer()->execute("CREATE DATABASE " + otherCompany()));
+        {
+            tiz::db::Connection made;
+            ASSERT_TRUE(made.open(small));
+            ASSERT_TRUE(made.execute("CREATE EXTENSION IF NOT EXISTS citext"));
+            tiz::schema::DatabaseBuilder builder(made);
+            ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+            ASSERT_TRUE(made.execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '1.1.0')"));
+            fill(made, 50);
+        }
+        // As the program leaves it once opened (it brings its version up).
+        smallBefore = companyOpened();
+        ASSERT_FALSE(smallBefore.isEmpty());
+        {
+            tiz::db::Connection other;
+            ASSERT_TRUE(other.open(small.withDatabase(otherCompany())));
+            ASSERT_TRUE(other.execute("CREATE TABLE kept (what text); INSERT INTO kept VALUES ('still here')"));
+        }
+        put("DatabaseSQL", company);
+        put("Server", small.host + "," + QString::number(small.port));
+        put("UserID", small.user);
+        QString key = Module1::ConnectionSecrets::passwordCipherKey();
+        put("Password", Encryption::CipherText(small.password, key));
+        loginPassword = small.password;
+    }
+    void TearDown() override
+    {
+        if (!company.isEmpty()) {
+            if (!smallServerAnswers()) {
+                EXPECT_EQ(serverCtl({ "start" }), 0);
+            }
+            dropMadeHere();
+        }
+        ServerBackupTest::TearDown();
+    }
+
+    QString otherCompany() const { return company + "_other"; }
+    std::unique_ptr<tiz::db::Connection> smallServer()
+    {
+        auto connection = std::make_unique<tiz::db::Connection>();
+        EXPECT_TRUE(connection->open(small.withDatabase("postgres"))) << tiz::test::errorsOf(*connection).toStdString();
+        return connection;
+    }
+    bool smallServerAnswers()
+    {
+        tiz::db::Connection connection;
+        return connection.open(small.withDatabase("postgres"));
+    }
+    // Every database this test made, the restore's included.
+    void dropMadeHere()
+    {
+        std::unique_ptr<tiz::db::Connection> server = smallServer();
+        tiz::db::Statement names = server->prepare("SELECT datname FROM pg_database WHERE datname LIKE ? ESCAPE '!'");
+        QStringList made;
+        if (names.exec({ Value(QString(company).replace("_", "!_") + "%") }))
+            while (names.next())
+                made << names.value(0).toText();
+        for (const QString &name : made)
+            EXPECT_TRUE(server->execute("DROP DATABASE " + name + " WITH (FORCE)"));
+    }
+    // The databases a restore of the company made and left, by their name
+    // or by a restore's mark.
+    QStringList restoreLeftoversOnSmallDisk()
+    {
+        std::unique_ptr<tiz::db::Connection> server = smallServer();
+        QStringList found;
+        tiz::db::Statement names = server->prepare("SELECT datname FROM pg_database WHERE datname LIKE ? ESCAPE '!'");
+        EXPECT_TRUE(names.exec({ Value(QString(company).replace("_", "!_") + "!_restoring!_%") }));
+        while (names.next())
+            found << names.value(0).toText();
+        for (const Module1::RestoreMark &mark :
+             Module1::RestoreMark::on(*server, company).value_or(QList<Module1::RestoreMark>()))
+            found << mark.database;
+        found.removeDuplicates();
+        return found;
+    }
+    qint64 freeOnDisk() const { return QStorageInfo(qEnvironmentVariable("TIZ_PG_SMALL_DISK")).bytesFree(); }
+    // pg_ctl on the small server ("-m immediate stop", "start"); its exit code.
+    int serverCtl(const QStringList &arguments)
+    {
+        return QProcess::execute(qEnvironmentVariable("TIZ_PG_SMALL_CTL"), arguments);
+    }
+    // The company as the program opens it: every row it holds.
+    QStringList companyOpened()
+    {
+        Module1::gDbType = 2;
+        Module1::gConnectionString = small.toConnectionString();
+        const bool opened = Module1::OpenConnection();
+        EXPECT_TRUE(opened) << responder.lastPrompt().toStdString();
+        const QStringList rows = opened ? allRows(*Module1::gConnection) : QStringList();
+        Module1::CloseConnection();
+        return rows;
+    }
+    QString otherCompanysRow()
+    {
+        tiz::db::Connection other;
+        EXPECT_TRUE(other.open(small.withDatabase(otherCompany())));
+        return other.scalar("SELECT what FROM kept").toText();
+    }
+    // Customers of `bytes` of memos in the test's company on the main
+    // server, each short enough to be stored as it is (the server packs
+    // only long values), so that their rows take as much on a disk.
+    void bulkRows(qint64 bytes)
+    {
+        const qint64 memo = 1500;
+        ASSERT_TRUE(database.openAnother()->execute(
+            "INSERT INTO Customer (CustomNomer, FullName, Comments) SELECT 'B' || i, 'Bulk ' || i, "
+            "left(repeat(md5(i::text), 48), CAST(? AS integer)) FROM generate_series(1, CAST(? AS integer)) i",
+            { Value(memo), Value(bytes / memo + 1) }));
+    }
+    // The restore's database on the small server, while it is there.
+    QString stagingNow()
+    {
+        const QStringList left = restoreLeftoversOnSmallDisk();
+        return left.isEmpty() ? QString() : left.first();
+    }
+
+    QString company;
+    tiz::db::ConnectionParameters small;
+    QStringList smallBefore;
+};
+
+// A free space that a failed restore may change by a little (the server's
+// own files of statistics and free space) but never by what it wrote.
+constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
+
+// A restore whose rows need more than the server's disk has free fills it:
+// the user reads that the disk is full, how much the rows took and that
+// the company is as it was; the database the restore made is dropped (once
+// the server answers, if it went down when its disk filled), the disk has
+// its free space back, the company opens with what it held and the other
+// companies on that server answer.
+TEST_F(SmallDiskRestoreTest, ARestoreThatFillsTheServersDiskSaysSoAndLeavesItAsItWas)
+{
+    const qint64 freeBefore = freeOnDisk();
+    ASSERT_GT(freeBefore, 0);
+    bulkRows(freeBefore * 3 / 2);
+    const QString archive = archived(dumpOfCompany("pastthedisk"), "pastthedisk");
+    tiz::test::WorkWatch watch;
+    QString staging;
+    watch.onReport = [&](WorkProgress &) {
+        if (staging.isEmpty())
+            staging = stagingNow();
+    };
+    const QString said = restore(archive);
+    const QRegularExpression told(
+        "^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe server's disk is full: the "
+        "restore needed more room on it than was free\\.( When the disk filled, what the restore had made there took "
+        "(\\d+) MB, so the restore needs more than that free on the server's disk, besides room for the company's "
+        "indexes\\.)? The company " + company + " is as it was\\.(\\n.*)?$");
+    const QRegularExpressionMatch match = told.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    // What the server measured of the restore's database when its disk
+    // filled (not the rows sent, which are more than the disk holds); a
+    // server that went down at once cannot say.
+    if (!match.captured(1).isEmpty()) {
+        EXPECT_GT(match.captured(2).toLongLong(), 0);
+        EXPECT_LE((match.captured(2).toLongLong() - 1) * 1024 * 1024, freeBefore);
+    }
+    // Whether the server went down after its disk filled is its own doing:
+    // if it did, the user reads that the drop waited for it.
+    ASSERT_FALSE(staging.isEmpty());
+    if (!match.captured(3).isEmpty()) {
+        EXPECT_EQ(match.captured(3), "\n" + Module1::StagingDrop::droppedOnceBackSentence(staging));
+    }
+    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+    EXPECT_EQ(otherCompanysRow(), "still here");
+}
+
+// The server stops while the restore sends its rows (as one whose disk
+// fills panics and restarts): the user reads that the server stopped
+// answering and that the company is as it was. The database the restore
+// made is dropped once the server answers again, while the restore waits
+// for it; a server back only after the restore gave up waiting has it
+// dropped the next time the program connects to it. Either way the user is
+// told, nothing is left on the disk, and the company opens as it was.
+TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTheServerAnswers)
+{
+    bulkRows(3 * 1024 * 1024);
+    const QString archive = archived(dumpOfCompany("restarted"), "restarted");
+    const QString rowsStep = "Restoring the rows of the table Customer.";
+    const QString waiting = "The server does not answer: waiting for it, to drop what the restore made.";
+    struct Case
+    {
+        const char *name;
+        int answerWait; // seconds
+        bool backWhileWaiting;
+    };
+    for (const Case &c : { Case { "back while the restore waits", 60, true },
+                           Case { "back after the restore gave up", 0, false } }) {
+        SCOPED_TRACE(c.name);
+        Module1::StagingDrop::setAnswerWaitSeconds(c.answerWait);
+        const auto waitBack = qScopeGuard([] { Module1::StagingDrop::setAnswerWaitSeconds(-1); });
+        const qint64 freeBefore = freeOnDisk();
+        QString staging;
+        int rowReports = 0;
+        bool stoppedServer = false;
+        bool startedServer = false;
+        tiz::test::WorkWatch watch;
+        watch.onReport = [&](WorkProgress &window) {
+            // Some rows sent: the server stops under the restore.
+            if (window.Label1->text() == rowsStep && ++rowReports == 2) {
+                staging = stagingNow();
+                stoppedServer = serverCtl({ "-m", "immediate", "stop" }) == 0;
+            }
+            if (window.Label1->text() == waiting && c.backWhileWaiting && !startedServer)
+                startedServer = serverCtl({ "start" }) == 0;
+        };
+        const QString said = restore(archive);
+        ASSERT_TRUE(stoppedServer);
+        ASSERT_FALSE(staging.isEmpty());
+        EXPECT_TRUE(watch.reports.contains("Restore: " + waiting)) << watch.reports.join(", ").toStdString();
+        const QRegularExpression told(
+            "^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe server stopped answering "
+            "while the restore made the company, after \\d+ MB of the backup's rows had been sent to it: it went down "
+            "or restarted, as a server does when its disk is full\\. The company " + company + " is as it was\\.\\n(.*)$");
+        const QRegularExpressionMatch match = told.match(said);
+        ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+        if (c.backWhileWaiting) {
+            EXPECT_TRUE(startedServer);
+            EXPECT_EQ(match.captured(1), Module1::StagingDrop::droppedOnceBackSentence(staging));
+        } else {
+            EXPECT_EQ(match.captured(1), Module1::StagingDrop::notedSentence(staging));
+            EXPECT_EQ(serverCtl({ "start" }), 0);
+            EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList { staging });
+        }
+        // Opening the company drops what was noted, and finds it as it was.
+        EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+        EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+        EXPECT_EQ(Module1::StagingDrop::finishNoted(small), QStringList());
+        EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+        EXPECT_EQ(otherCompanysRow(), "still here");
+    }
 }
 
 } // namespace

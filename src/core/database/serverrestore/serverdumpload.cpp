@@ -9,6 +9,7 @@
 #include "db/schema.h"
 #include "db/tabledef.h"
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/transaction.h"
 
 #include <QSet>
@@ -136,11 +137,35 @@ bool ServerDumpLoad::isServerDiskFull(const QString &failure)
            || failure.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive);
 }
 
-QString ServerDumpLoad::serverDiskFullText(qint64 rowBytes, const QString &company)
+// The rows sent say nothing of what the disk took: the server reads the
+// rest of a copy it has refused, and the program learns of its refusal only
+// at the copy's end. What the server measures of the restore's database is
+// what filled the disk.
+QString ServerDumpLoad::serverDiskFullText(std::optional<qint64> takenBytes, const QString &company)
 {
-    return QStringLiteral("The server's disk is full: the restore needed more room on it than was free. When the disk "
-                          "filled, the backup's rows had taken %1 MB there, so the restore needs more than that free "
-                          "on the server's disk, besides room for the company's indexes. The company %2 is as it was.")
+    const QString taken = takenBytes
+        ? QStringLiteral(" When the disk filled, what the restore had made there took %1 MB, so the restore needs "
+                         "more than that free on the server's disk, besides room for the company's indexes.")
+              .arg(RestoreBound::megabytes(*takenBytes))
+        : QString();
+    return QStringLiteral("The server's disk is full: the restore needed more room on it than was free.%1 The company "
+                          "%2 is as it was.")
+        .arg(taken, company);
+}
+
+bool ServerDumpLoad::isServerGone(const tiz::db::Connection &database)
+{
+    return tiz::db::FailureMessages::isConnectionLost(database.errors());
+}
+
+// The server's own words on a broken connection say nothing of why it
+// went: a server whose disk fills stops, or restarts itself, cutting every
+// session, and the restore cannot tell which it was.
+QString ServerDumpLoad::serverGoneText(qint64 rowBytes, const QString &company)
+{
+    return QStringLiteral("The server stopped answering while the restore made the company, after %1 MB of the "
+                          "backup's rows had been sent to it: it went down or restarted, as a server does when its "
+                          "disk is full. The company %2 is as it was.")
         .arg(RestoreBound::megabytes(rowBytes))
         .arg(company);
 }

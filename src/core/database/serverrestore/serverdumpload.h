@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -54,9 +55,17 @@ public:
     // The bytes of rows sent to the server so far.
     qint64 rowBytes() const { return m_rowBytes; }
     // Whether a failure's text is the server's disk full, and what the
-    // user is told then, after `rowBytes` of rows of `company` were sent.
+    // user is told then: `takenBytes`, what the restore had made of
+    // `company` on the disk when it filled, as the server measures it (no
+    // value when it cannot say).
     static bool isServerDiskFull(const QString &failure);
-    static QString serverDiskFullText(qint64 rowBytes, const QString &company);
+    static QString serverDiskFullText(std::optional<qint64> takenBytes, const QString &company);
+    // Whether into() failed because the server went away (its connection
+    // broke: the server stopped or restarted, as one whose disk fills
+    // does), and what the user is told then, after `rowBytes` of rows of
+    // `company` were sent.
+    static bool isServerGone(const tiz::db::Connection &database);
+    static QString serverGoneText(qint64 rowBytes, const QString &company);
 
 private:
     bool loadRows(tiz::db::Connection &database, QString *error);

@@ -89,11 +89,12 @@ namespace {
 
 } // namespace
 
-bool StagingDrop::afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
-                               const QString &staging, const QString &company, WorkProgress &progress)
+StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
+                                               const QString &staging, const QString &company,
+                                               WorkProgress &progress)
 {
     if (server.drop(staging))
-        return true;
+        return Outcome::Dropped;
     const QDeadlineTimer deadline { std::chrono::seconds(answerWait()) };
     for (;;) {
         progress.reportBusy(QStringLiteral("The server does not answer: waiting for it, to drop what the restore "
@@ -102,14 +103,21 @@ bool StagingDrop::afterFailure(ServerDatabases &server, const tiz::db::Connectio
         if (server.open(address, DatabaseSettings::maintenanceDatabase())) {
             const std::optional<bool> present = server.exists(staging);
             if (present && (!*present || server.drop(staging)))
-                return true;
+                return Outcome::DroppedOnceBack;
         }
         if (deadline.hasExpired())
             break;
         waitAMoment();
     }
     note(address, staging, company);
-    return false;
+    return Outcome::Noted;
+}
+
+QString StagingDrop::droppedOnceBackSentence(const QString &staging)
+{
+    return QStringLiteral("What the restore made, the database %1, could not be dropped at first: it was dropped once "
+                          "the server answered again.")
+        .arg(staging);
 }
 
 QString StagingDrop::notedSentence(const QString &staging)

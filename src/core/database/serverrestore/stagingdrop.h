@@ -20,11 +20,17 @@ class ServerDatabases;
 class StagingDrop
 {
 public:
+    // How the drop went: at once, once the server answered again (or let
+    // it), or noted for later.
+    enum class Outcome { Dropped, DroppedOnceBack, Noted };
     // Drops `staging` (made by a restore of `company` on the server of
-    // `address`); false when it is noted for later instead. The window says
-    // what the restore waits for meanwhile.
-    static bool afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
-                             const QString &staging, const QString &company, WorkProgress &progress);
+    // `address`), or notes it for later. The window says what the restore
+    // waits for meanwhile.
+    static Outcome afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
+                                const QString &staging, const QString &company, WorkProgress &progress);
+    // What a restore says of a database it dropped only once the server
+    // answered again.
+    static QString droppedOnceBackSentence(const QString &staging);
     // What a restore says of a database it could not drop.
     static QString notedSentence(const QString &staging);
 
