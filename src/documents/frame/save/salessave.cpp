@@ -687,6 +687,12 @@ void SalesSave::readBack(int rememberedRow, double scrollY, std::size_t linesSto
     e.mbCalcAllowed = true;
     e.mbTrackChanges = true;
     e.SetChanged(false);
+    // Another clerk took lines out between this save and its read-back:
+    // the window shows the document as it is stored, and says so, so that
+    // no one takes it for what was saved.
+    if (const auto linesRead = std::size_t(e.rsD.recordCount()); linesRead < linesStored)
+        ui::msgBox(DeletedDocument::linesGoneAfterSaveMessage(linesStored - linesRead, linesStored),
+                   ui::vbOKOnly | ui::vbExclamation);
 }
 
 }  // namespace tiz::documents
