@@ -2023,7 +2023,7 @@ const QStringList kRestoreSteps {
 
 // The restored company cannot take the company's name: a session opens on
 // the database restored into just before, and the server refuses to rename
-// a database in use. The restore fails and says so; the company is as it
+// a database in use. The restore fails and says why; the company is as it
 // was, under its own name (the rename aside is taken back with it), and
 // nothing of the restore is left once that session ends.
 TEST_F(ServerBackupTest, ARestoreWhoseCompanyCannotTakeItsNameLeavesTheCompanyAsItWasUnderItsName)
@@ -2058,6 +2058,8 @@ TEST_F(ServerBackupTest, ARestoreWhoseCompanyCannotTakeItsNameLeavesTheCompanyAs
     Module1::RestoreStop::install({});
     ASSERT_FALSE(staging.isEmpty()) << "the restore never came to the company's name";
     EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull")) << said.toStdString();
+    // The server's words say why, naming the database restored into.
+    EXPECT_TRUE(said.contains(staging)) << said.toStdString();
     EXPECT_FALSE(noticed(restored(archive)));
     EXPECT_EQ(databasesNamed(company), 1);
     EXPECT_EQ(rowsNow().join("\n"), asItWas.join("\n"));
