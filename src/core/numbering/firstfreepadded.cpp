@@ -25,9 +25,16 @@ int widthFrom(long long start)
 }  // namespace
 
 FirstFreePadded::FirstFreePadded(tiz::db::Connection &connection, const QString &table, const QString &column)
-    : m_connection(connection)
+    : m_connection(connection),
+      m_sql(query(connection.dialect(), table, column, connection.dialect().digitsAsInteger(QStringLiteral("?")),
+                  QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("?")))
 {
-    const tiz::db::Dialect &dialect = connection.dialect();
+}
+
+QString FirstFreePadded::query(const tiz::db::Dialect &dialect, const QString &table, const QString &column,
+                               const QString &start, const QString &lowest, const QString &highest,
+                               const QString &width)
+{
     const QString number = dialect.digitsAsInteger(column);
     // Within one width, digit texts sort as their numbers do: the used
     // numbers from the start's padded form to the width's last are read in
@@ -35,18 +42,17 @@ FirstFreePadded::FirstFreePadded(tiz::db::Connection &connection, const QString 
     // stops at the first that is not followed by its successor.
     const QString usedInOrder
         = QStringLiteral("SELECT %1 AS num, %2 AS v, LEAD(%2) OVER (ORDER BY %1) AS w FROM %3 "
-                         "WHERE %1 >= ? AND %1 <= ? AND length(%1) = ? AND %4")
-              .arg(column, number, table, dialect.isDigitsOnly(column));
+                         "WHERE %1 >= %5 AND %1 <= %6 AND length(%1) = %7 AND %4")
+              .arg(column, number, table, dialect.isDigitsOnly(column), lowest, highest, width);
     const QString afterFirstRun = QStringLiteral("SELECT f.n FROM (SELECT g.v + 1 AS n FROM (%1) g "
                                                  "WHERE g.w IS NULL OR g.w > g.v + 1 ORDER BY g.num LIMIT 1) f")
                                       .arg(usedInOrder);
     // The start when it is free, else the number after the run of used
     // numbers it begins (which may be the next width's first, so it is
     // checked too).
-    m_sql = QStringLiteral("SELECT MIN(c.n) FROM (SELECT %1 AS n UNION ALL %2) c "
-                           "WHERE NOT EXISTS (SELECT 1 FROM %3 u WHERE u.%4 = %5)")
-                .arg(dialect.digitsAsInteger(QStringLiteral("?")), afterFirstRun, table, column,
-                     dialect.zeroPadded(QStringLiteral("c.n"), kPaddedWidth));
+    return QStringLiteral("SELECT MIN(c.n) FROM (SELECT %1 AS n UNION ALL %2) c "
+                          "WHERE NOT EXISTS (SELECT 1 FROM %3 u WHERE u.%4 = %5)")
+        .arg(start, afterFirstRun, table, column, dialect.zeroPadded(QStringLiteral("c.n"), kPaddedWidth));
 }
 
 bool FirstFreePadded::searchable(long long start)

@@ -7,6 +7,7 @@
 
 namespace tiz::db {
 class Connection;
+class Dialect;
 }
 
 namespace tiz::numbering {
@@ -26,6 +27,13 @@ public:
     static bool searchable(long long start);
     // The query find() runs first for `start`, to be read ahead with others.
     tiz::db::BatchStep read(long long start) const;
+    // The query of read() with its start and first padded number given
+    // as SQL expressions of the caller's (an integer, and its padded text);
+    // the numbers of the width run up to `highest` (text) and have `width`
+    // digits, both SQL expressions too. Its one value is the lowest free
+    // number within that width, or NULL.
+    static QString query(const tiz::db::Dialect &dialect, const QString &table, const QString &column,
+                         const QString &start, const QString &lowest, const QString &highest, const QString &width);
     // The number as paddedNumber writes it; none when a query failed (the
     // connection's errors tell why) or every number up to 18 digits is taken.
     std::optional<QString> find(long long start);

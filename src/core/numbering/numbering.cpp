@@ -357,12 +357,54 @@ std::optional<QString> NextNumberPast(tiz::db::Connection &connection, NumberGen
 
 std::optional<QString> NextPaymentNumber(tiz::db::Connection &connection, bool toVendors)
 {
-    return nextRecorded(connection, toVendors ? kPaymentToVendor : kPayment);
+    const RecordedKind &kind = toVendors ? kPaymentToVendor : kPayment;
+    const tiz::db::BatchStep read = PaymentNumberRead(connection, toVendors);
+    tiz::db::Statement answer = connection.prepare(read.sql, tiz::db::Connection::StatementUse::Once);
+    if (!answer.isValid() || !answer.exec(read.values))
+        return std::nullopt;
+    std::optional<QString> found;
+    if (answer.next()) {
+        // The query's number holds where it counted on from the very number
+        // the counter's rule counts on from; otherwise (a counter that is
+        // no plain number, a width used up) the search runs as for the
+        // other kinds.
+        const tiz::Value start = answer.value(1);
+        const tiz::Value lowestFree = answer.value(2);
+        if (!start.isEmptyOrNull() && !lowestFree.isEmptyOrNull()
+            && NextNumber(answer.value(0)) == tiz::numbering::paddedNumber(start.toInteger()))
+            found = tiz::numbering::paddedNumber(lowestFree.toInteger());
+        while (answer.next()) {
+        }
+    }
+    if (answer.failed())
+        return std::nullopt;
+    if (found)
+        return found;
+    return nextRecorded(connection, kind);
 }
 
-tiz::db::BatchStep PaymentNumberRead()
+// The counter's number and the lowest free number from its successor, in
+// one query: on a server the window reads it with its other reads. Counted
+// on in the query only from a counter that is blank or plain digits (and
+// the successor's width of seven); the caller checks the start against the
+// counter's rule.
+tiz::db::BatchStep PaymentNumberRead(const tiz::db::Connection &connection, bool toVendors)
 {
-    return LastNumRead();
+    const RecordedKind &kind = toVendors ? kPaymentToVendor : kPayment;
+    const tiz::db::Dialect &dialect = connection.dialect();
+    const QString last = QStringLiteral("recorded.last");
+    const QString counted
+        = QStringLiteral("WITH recorded AS (SELECT %1 AS last FROM LastNum ORDER BY PKey LIMIT 1), "
+                         "counted AS (SELECT CASE WHEN %2 IS NULL OR trim(%2) = '' THEN 1 "
+                         "WHEN %3 AND length(%2) <= 17 THEN %4 + 1 END AS n FROM recorded) ")
+              .arg(QLatin1String(kind.lastNumColumn), last, dialect.isDigitsOnly(last), dialect.digitsAsInteger(last));
+    const QString start = QStringLiteral("(SELECT n FROM counted)");
+    const QString lowestFree = tiz::numbering::FirstFreePadded::query(
+        dialect, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn), start,
+        dialect.zeroPadded(start, 7), QStringLiteral("?"), QStringLiteral("?"));
+    return { counted + QStringLiteral("SELECT recorded.last, counted.n, (") + lowestFree
+                 + QStringLiteral(") FROM recorded, counted"),
+             { tiz::numbering::paddedNumber(9999999), 7 } };
 }
 
 std::optional<QString> NextPaymentNumberPast(tiz::db::Connection &connection, bool toVendors, const QString &taken)

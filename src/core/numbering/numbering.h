@@ -58,8 +58,9 @@ std::optional<QString> NextProductCode(tiz::db::Connection &connection);
 // successor of the number recorded, or the lowest free number past it when
 // that is stored.
 std::optional<QString> NextPaymentNumber(tiz::db::Connection &connection, bool toVendors);
-// The query NextPaymentNumber starts with, to be read ahead with others.
-tiz::db::BatchStep PaymentNumberRead();
+// The query NextPaymentNumber starts with, to be read ahead with others:
+// the counter and the search past the stored numbers in one.
+tiz::db::BatchStep PaymentNumberRead(const tiz::db::Connection &connection, bool toVendors);
 
 // The number to draw when `taken`, proposed by `generator`, proved stored
 // meanwhile: the generator's search from past the higher of `taken` and the

@@ -56,9 +56,6 @@ struct KindStrategies
     // The kind's questions, after the typed items' and before anything is
     // written; false fails the save (the connection holds the reason).
     bool (*askBeforeWrite)(DocumentEditor &editor, const LineRewrite &lines) = nullptr;
-    // The refusal of a stored document renumbered to a number already
-    // taken; nullptr: numberTakenText.
-    const char *numberTakenStoredText = nullptr;
     // Writes of the kind's own sent in the lines' exchange (the document's
     // key given), and the check of their outcome, which may write more;
     // false fails the save (the connection holds the reason).
@@ -69,10 +66,6 @@ struct KindStrategies
     // The queries the kind's questions (askBeforeWrite) run, read from a
     // server together with the check of the number.
     std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
-    // The kind's reads that the save sends after the lines it writes, in
-    // the same round trip, for writesWithNumber below.
-    void (*readsWithLines)(DocumentEditor &editor, const LineRewrite &lines,
-                           std::vector<db::BatchStep> &reads) = nullptr;
     // The kind's writes after the lines and the moved payments, added to
     // `writes`: they travel with the lock on the last number used, ahead of
     // it. False fails the save (the connection holds the reason).

@@ -172,7 +172,7 @@ void Payment::readAheadRows(const PaymentReads &reads)
 
 db::BatchStep Payment::lastNumberRead() const
 {
-    return Module1::PaymentNumberRead();
+    return Module1::PaymentNumberRead(m_connection, m_kind->side->vendor);
 }
 
 void Payment::applySide()

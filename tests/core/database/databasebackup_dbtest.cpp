@@ -2025,6 +2025,52 @@ const QStringList kRestoreSteps {
 };
 
 
+// The restored company cannot take the company's name: a session opens on
+// the database restored into just before, and the server refuses to rename
+// a database in use. The restore fails and says why; the company is as it
+// was, under its own name (the rename aside is taken back with it), and
+// nothing of the restore is left once that session ends.
+TEST_F(ServerBackupTest, ARestoreWhoseCompanyCannotTakeItsNameLeavesTheCompanyAsItWasUnderItsName)
+{
+    const QString archive = archived(dumpOfCompany("held"), "held");
+    const QString company = database.parameters().database;
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList asItWas = rowsNow();
+    QString staging;
+    std::unique_ptr<tiz::db::Connection> holding;
+    Module1::RestoreStop::install([&](Module1::RestoreStop::Step step) {
+        if (step != Module1::RestoreStop::Step::TakingName)
+            return false;
+        // The database restored into, marked whole.
+        const QString whole = " " + QString::number(int(Module1::RestoreMark::Kind::Whole));
+        for (const QString &left : restoreLeftovers())
+            if (left.endsWith(whole))
+                staging = left.section(' ', 0, 0);
+        EXPECT_FALSE(staging.isEmpty());
+        holding = std::make_unique<tiz::db::Connection>();
+        EXPECT_TRUE(holding->open(database.parameters().withDatabase(staging)));
+        return false;
+    });
+    // The session ends once the restore waits to drop what it made.
+    RestoreWatch watch;
+    watch.onReport = [&](RestoreProgress &) {
+        if (holding && staging.size() && !watch.reports.isEmpty()
+            && watch.reports.last().startsWith("The server does not answer"))
+            holding.reset();
+    };
+    const QString said = restore(archive);
+    Module1::RestoreStop::install({});
+    ASSERT_FALSE(staging.isEmpty()) << "the restore never came to the company's name";
+    EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull")) << said.toStdString();
+    // The server's words say why, naming the database restored into.
+    EXPECT_TRUE(said.contains(staging)) << said.toStdString();
+    EXPECT_FALSE(noticed(restored(archive)));
+    EXPECT_EQ(databasesNamed(company), 1);
+    EXPECT_EQ(rowsNow().join("\n"), asItWas.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+    EXPECT_EQ(databasesNamed(staging), 0);
+}
+
 // The restore shows each of its steps in its own window; Stop (or Escape)
 // at any of them, before the restored company takes the company's place,
 // stops it there: the company is as it was, with nothing of the restore

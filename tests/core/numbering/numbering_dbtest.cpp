@@ -23,6 +23,17 @@ protected:
     }
 };
 
+// A padded kind's counter, the numbers stored (ranges of padded numbers
+// and other texts), and the number the search finds past them.
+struct PaddedCase
+{
+    const char *last;
+    std::vector<std::pair<long long, long long>> taken;
+    QStringList others;
+    const char *expected;
+    long long trips;  // on a server; 0: not checked
+};
+
 }  // namespace
 
 TEST_F(NumberingTest, RecordedKindsSkipUsedNumbers)
@@ -158,14 +169,7 @@ TEST_F(NumberingTest, PaddedNumbersPastManyTakenOnesAreTheRulesInTheSameRoundTri
             return db().scalar("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?", {number}).toInteger() > 0;
         });
     };
-    const struct
-    {
-        const char *last;
-        std::vector<std::pair<long long, long long>> taken;
-        QStringList others;
-        const char *expected;
-        long long trips;  // 0: not checked
-    } cases[] = {
+    const PaddedCase cases[] = {
         {"0000100", {}, {}, "0000101", 2},
         {"0000100", {{101, 163}}, {}, "0000164", 2},
         {"0000100", {{101, 700}}, {}, "0000701", 2},
@@ -200,6 +204,66 @@ TEST_F(NumberingTest, PaddedNumbersPastManyTakenOnesAreTheRulesInTheSameRoundTri
         }
         EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), QLatin1String(c.expected));
         EXPECT_EQ(byTheRule(), QLatin1String(c.expected));
+    }
+}
+
+// A new payment's number (a customer's, a payment to vendors') is the one
+// the padded rule finds from the successor of the number recorded, and on
+// a server the counter and the search past the stored numbers are one
+// query: one round trip, which the window sends with its other reads. A
+// counter that is no plain number, or numbers that outgrow seven digits,
+// are searched for as the other kinds are, in the round trips that takes.
+TEST_F(NumberingTest, APaymentNumberIsTheRulesAndItsCounterAndSearchAreOneQuery)
+{
+    const struct
+    {
+        const char *table;
+        const char *lastNumColumn;
+        bool toVendors;
+    } kinds[] = {{"Payment", "PaymentNomer", false}, {"PaymentVen", "PayVenNomer", true}};
+    const PaddedCase cases[] = {
+        {"0000100", {}, {}, "0000101", 1},
+        {"0000100", {{101, 700}}, {}, "0000701", 1},
+        {"0000100", {{101, 449}, {451, 700}}, {}, "0000450", 1},
+        {"0000100", {{101, 101}}, {"102", "000010A", "0000102 "}, "0000102", 1},
+        {"100", {{101, 102}}, {}, "0000103", 1},
+        {"", {{1, 5}}, {}, "0000006", 1},
+        {"9999990", {{9999991, 9999999}, {10000001, 10000001}}, {}, "10000000", 1},
+        {"9999990", {{9999991, 10000000}}, {}, "10000001", 4},
+        {"P-9", {{1, 2}}, {"P-10"}, "0000003", 3},
+        {"-0000003", {}, {"-0000002"}, "-0000001", 0},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.table);
+        const QString table = QLatin1String(k.table);
+        const auto byTheRule = [&] {
+            const tiz::Value last = db().scalar(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(k.lastNumColumn)));
+            return tiz::numbering::raisePadded(NextNumber(last), [&](const QString &number) {
+                return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PaymentNomer = ?").arg(table), {number})
+                           .toInteger()
+                       > 0;
+            });
+        };
+        EXPECT_TRUE(NextPaymentNumber(db(), k.toVendors).has_value());
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.expected);
+            run(QStringLiteral("DELETE FROM %1").arg(table));
+            setLast(QLatin1String(k.lastNumColumn), QLatin1String(c.last));
+            std::vector<tiz::db::BatchStep> inserts;
+            const QString insert = QStringLiteral("INSERT INTO %1 (PaymentNomer, Total, PaidAmount) VALUES (?, 1, 1)").arg(table);
+            for (const auto &[from, to] : c.taken)
+                for (long long n = from; n <= to; ++n)
+                    inserts.push_back({insert, {QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))}});
+            for (const QString &other : c.others)
+                inserts.push_back({insert, {other}});
+            ASSERT_TRUE(inserts.empty() || db().executeBatch(inserts));
+            const std::int64_t before = db().roundTrips();
+            EXPECT_EQ(NextPaymentNumber(db(), k.toVendors), QLatin1String(c.expected));
+            if (db().engine() == tiz::db::Engine::Postgres && c.trips > 0) {
+                EXPECT_EQ(db().roundTrips() - before, c.trips);
+            }
+            EXPECT_EQ(byTheRule(), QLatin1String(c.expected));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // number stored, and what the clerk is told names the right document and
 // number.
 
+#include "documents/clerks/transactionstarts.h"
 #include "documents/clerks/widgetclerksfixture.h"
 
 #include "core/connection/companysettings.h"
@@ -306,6 +307,56 @@ TEST_F(NumbersRiseDbTest, TheNumberDrawnIsToldInTheKindsOwnWords)
                                                          "stored as number %3.")
                                               .arg(proposed, QLatin1String(c.noun), mine->pbInvNomer.trimmed()));
     }
+}
+
+// Three windows proposed the same invoice number: this clerk's and two of
+// the other clerk's. As this clerk's save starts, the other clerk saves
+// the first of hers, which takes the number proposed; the save draws the
+// next, and as it starts again the other clerk saves her second, which
+// draws that same next number itself and takes it. The save draws once
+// more and stores the invoice under the third number, and the clerk is
+// told the number proposed and the one it got.
+TEST_F(NumbersRiseDbTest, ANumberDrawnAndTakenInTurnIsDrawnAgainUntilOneIsFree)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's write transaction holds the database from its start: no other clerk stores then";
+    auto mine = newDocument(QStringLiteral("Invoice"), carla);
+    auto theirFirst = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    auto theirSecond = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    ASSERT_EQ(theirFirst->txtFields[1]->text().trimmed(), proposed);
+    ASSERT_EQ(theirSecond->txtFields[1]->text().trimmed(), proposed);
+    const QString second = Module1::NextNumber(Value(proposed));
+    const QString third = Module1::NextNumber(Value(second));
+    QStringList theirs;
+    const auto theySave = [&](DocumentEditor &editor) {
+        editor.cmdUpdate_Click();
+        EXPECT_FALSE(editor.pbNew) << responder.lastPrompt().toStdString();
+        theirs << editor.pbInvNomer.trimmed();
+    };
+    const int told = responder.messages().size();
+    {
+        tiz::test::TransactionStarts starts({ [&] { theySave(*theirFirst); }, [&] { theySave(*theirSecond); } });
+        mine->cmdUpdate_Click();
+        EXPECT_EQ(starts.left(), 0u);
+    }
+    EXPECT_EQ(theirs, QStringList({ proposed, second }));
+    ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(mine->pbInvNomer.trimmed(), third);
+    EXPECT_EQ(mine->txtFields[1]->text().trimmed(), third);
+    QStringList said;
+    for (qsizetype i = told; i < responder.messages().size(); ++i)
+        said << responder.messages().at(i).prompt;
+    const QString drawn = QStringLiteral("Number %1 was taken by another user meanwhile: this invoice was stored as "
+                                         "number %2.");
+    EXPECT_EQ(said, QStringList({ drawn.arg(proposed, second), drawn.arg(proposed, third) }));
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND InvKey = ?"),
+                    { third, numbersRiseKey(mine->pbInvKey.toLongLong()) }),
+              1);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { third }), 1);
+    for (const QString &number : { proposed, second, third })
+        EXPECT_EQ(stored(kDocuments[0], number), 1) << number.toStdString();
+    EXPECT_EQ(lastNumber(kDocuments[0]), third);
 }
 
 // A purchase order whose vendor another clerk deleted says "purchase

@@ -6,6 +6,7 @@
 #include "documents/clerks/twoclerksfixture.h"
 #include "documents/clerks/unwritablesettings.h"
 
+#include "documents/frame/lines/saleslines.h"
 #include "documents/payments/payment.h"
 #include "support/balancewatch.h"
 
@@ -117,6 +118,50 @@ TEST_F(ReadBackGoneDbTest, ADrawnNumberIsToldBeforeTheDeleteThatFollowedIt)
     EXPECT_TRUE(e->pbNew);
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { drawn }), 0);
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+}
+
+// The invoice is stored with both lines; before the window reads it back,
+// the other clerk opens it, deletes its Bolt line and saves. The window
+// shows the invoice as it is stored now, the Nut line alone with its total,
+// and says that one of the two lines saved is no longer there; the invoice
+// stays the stored one (nothing kept as new, nothing written again).
+TEST_F(ReadBackGoneDbTest, AnInvoiceThatLostALineBeforeItsReadBackIsShownAsStoredAndTheClerkIsTold)
+{
+    auto e = newInvoice();
+    const QString number = e->txtFields[1]->text().trimmed();
+    std::int64_t stored = 0;
+    {
+        tiz::test::UnwritableSettings settings(responder, db(), [&] {
+            stored = scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = ?"), { number }).toInteger();
+            auto other = std::make_unique<tiz::documents::DocumentEditor>(*otherClerk);
+            other->pbRegim = QStringLiteral("Invoice");
+            other->pbInvKey = QString::number(stored);
+            other->pbNew = false;
+            ASSERT_TRUE(other->Form_Load()) << responder.lastPrompt().toStdString();
+            ASSERT_EQ(other->rsD.recordCount(), 2);
+            ASSERT_TRUE(other->rsD.setCurrentRow(0));
+            other->lines()->cmdDelete_Click();
+            other->cmdUpdate_Click();
+            EXPECT_EQ(other->rsD.recordCount(), 1) << responder.lastPrompt().toStdString();
+        });
+        e->cmdUpdate_Click();
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("This document was stored, then changed by another user before it was shown again: 1 of "
+                             "the 2 lines saved are no longer there. It is shown as it is stored now."));
+    EXPECT_FALSE(e->pbNew);
+    EXPECT_EQ(e->pbInvKey.toLongLong(), stored);
+    EXPECT_EQ(e->txtFields[1]->text().trimmed(), number);
+    ASSERT_EQ(e->rsD.recordCount(), 1);
+    EXPECT_EQ(Module1::FieldText(e->rsD.valueAt(0, e->rsD.fieldIndex(QStringLiteral("ProductCode")))).toText(),
+              QStringLiteral("Nut"));
+    EXPECT_DOUBLE_EQ(e->txtFields[13]->text().toDouble(), 21);
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 1);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), { Value(static_cast<long long>(stored)) })
+                         .toDouble(),
+                     21);
 }
 
 // The same for a payment: its amount and memo stay, and the next Save

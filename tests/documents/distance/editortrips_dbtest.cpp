@@ -66,12 +66,10 @@ constexpr long long kMostPosFirstSaveTrips = 4;
 
 // A payment's save is held to the 5 it takes (its read-back, screen
 // template included, comes with the commit), and a new payment's window,
-// once the kind was opened in the session, to the 2 it takes: its lists,
-// counter, rows and screen template in one exchange, then the search past
-// the numbers stored from the counter's successor, which only the counter
-// gives.
+// once the kind was opened in the session, to the 1 it takes (its lists,
+// number, rows and screen template in one exchange).
 constexpr long long kMostPaymentSaveTrips = 5;
-constexpr long long kMostPaymentNewTrips = 2;
+constexpr long long kMostPaymentNewTrips = 1;
 
 struct KindLimits
 {

@@ -46,6 +46,14 @@ QString DeletedDocument::goneAfterSaveMessage()
                           "stays open as you typed it, as a new document: press Save to store it again.");
 }
 
+QString DeletedDocument::linesGoneAfterSaveMessage(std::size_t gone, std::size_t stored)
+{
+    return QStringLiteral("This document was stored, then changed by another user before it was shown again: %1 of "
+                          "the %2 lines saved are no longer there. It is shown as it is stored now.")
+        .arg(gone)
+        .arg(stored);
+}
+
 bool DeletedDocument::isGone() const
 {
     const DocumentEditor &e = m_editor;
@@ -62,7 +70,7 @@ bool DeletedDocument::goneAtReadBack(std::size_t linesStored) const
     if (headerRead && linesRead >= linesStored)
         return false;
     // The read found less than was stored: another clerk deleted it since,
-    // or changed it (it is then shown as stored).
+    // or changed it (it is then shown as stored, and the clerk told).
     const auto key = modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
     const std::optional<bool> there
         = TypedRecord::isThere(m_editor.connection(), QLatin1String(e.kind()->headerTable), e.keyColumn(), key);

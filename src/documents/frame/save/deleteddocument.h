@@ -29,7 +29,7 @@ public:
     // After the read-back of a save that stored `linesStored` lines:
     // whether the stored document is gone. Looked up only when the read
     // found no header or fewer lines than were stored; a failed lookup
-    // counts as there.
+    // counts as there (the read-back then shows what it found).
     bool goneAtReadBack(std::size_t linesStored) const;
     // The window becomes a new document holding the header, the lines and
     // the kind's boxes as taken (its number included); the stored
@@ -40,6 +40,9 @@ public:
     static QString message();
     // What the clerk is told when the document was gone at the read-back.
     static QString goneAfterSaveMessage();
+    // What the clerk is told when the read-back found the document with
+    // `gone` of the `stored` lines saved no longer there.
+    static QString linesGoneAfterSaveMessage(std::size_t gone, std::size_t stored);
 
 private:
     static TypedRecord typedOf(const DocumentEditor &editor);

@@ -240,7 +240,7 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
                         const std::optional<QString> &storedNumber, const LinesAsRead &asRead,
-                        std::vector<db::BatchStep> *alongside, std::vector<db::BatchStep> readsAfter) const
+                        std::vector<db::BatchStep> *alongside) const
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
@@ -272,7 +272,6 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
         steps.insert(steps.end(), alongside->begin(), alongside->end());
     if (steps.empty())
         return true;
-    steps.insert(steps.end(), std::make_move_iterator(readsAfter.begin()), std::make_move_iterator(readsAfter.end()));
     if (!connection.executeBatch(steps))
         return false;
     if (alongside)

@@ -84,12 +84,9 @@ public:
     // With `asRead` known, rows that are no longer the ones read are not
     // written over: false with the write-conflict error, nothing written.
     // `alongside`: writes of the caller's sent in the same exchange after
-    // the lines' (each step then holds its outcome). `readsAfter`: queries
-    // the caller runs next, sent last in that exchange (they see the lines
-    // stored).
+    // the lines' (each step then holds its outcome).
     bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber,
-               const LinesAsRead &asRead = LinesAsRead(), std::vector<db::BatchStep> *alongside = nullptr,
-               std::vector<db::BatchStep> readsAfter = {}) const;
+               const LinesAsRead &asRead = LinesAsRead(), std::vector<db::BatchStep> *alongside = nullptr) const;
 
     // Whether writing `next` over `stored` would leave the row as it is. In
     // doubt the values count as different: a needless write stores the same.

@@ -373,9 +373,7 @@ bool SalesSave::storedRowGone()
 void SalesSave::refuseNumber()
 {
     const KindStrategies *own = m_editor.traits().strategies;
-    const char *ownText = own && !m_editor.pbNew && own->numberTakenStoredText ? own->numberTakenStoredText
-                          : own                                               ? own->numberTakenText
-                                                                              : nullptr;
+    const char *ownText = own ? own->numberTakenText : nullptr;
     const QString text = ownText ? QString::fromLatin1(ownText)
                              : QStringLiteral("Sorry, but this ") + word() + QStringLiteral(" Number already exists.");
     ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
@@ -588,11 +586,7 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> alongside;
         if (own && own->writesWithLines)
             alongside = own->writesWithLines(e, work.lines, work.newKey);
-        std::vector<db::BatchStep> kindReads;
-        if (own && own->readsWithLines)
-            own->readsWithLines(e, work.lines, kindReads);
-        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside,
-                              std::move(kindReads))
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside)
             || (own && own->writtenWithLines && !own->writtenWithLines(e, alongside, work.newKey)))
             return false;
         if (work.loadedKeys) {
@@ -693,6 +687,12 @@ void SalesSave::readBack(int rememberedRow, double scrollY, std::size_t linesSto
     e.mbCalcAllowed = true;
     e.mbTrackChanges = true;
     e.SetChanged(false);
+    // Another clerk took lines out between this save and its read-back:
+    // the window shows the document as it is stored, and says so, so that
+    // no one takes it for what was saved.
+    if (const auto linesRead = std::size_t(e.rsD.recordCount()); linesRead < linesStored)
+        ui::msgBox(DeletedDocument::linesGoneAfterSaveMessage(linesStored - linesRead, linesStored),
+                   ui::vbOKOnly | ui::vbExclamation);
 }
 
 }  // namespace tiz::documents
