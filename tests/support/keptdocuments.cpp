@@ -31,6 +31,17 @@ bool isApplicationTable(const QString &table)
         || table.compare(QLatin1String("PaymentDetailVen"), Qt::CaseInsensitive) == 0;
 }
 
+QString keptTableNamed(const QString &name)
+{
+    for (const KeptKind &kind : keptKinds()) {
+        if (name.compare(QLatin1String(kind.documents), Qt::CaseInsensitive) == 0)
+            return QLatin1String(kind.documents);
+        if (name.compare(QLatin1String(kind.applications), Qt::CaseInsensitive) == 0)
+            return QLatin1String(kind.applications);
+    }
+    return {};
+}
+
 const char *documentsOf(const QString &applications, const QString &word)
 {
     const QString trimmed = word.trimmed();

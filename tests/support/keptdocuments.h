@@ -20,6 +20,9 @@ struct KeptKind
 const std::vector<KeptKind> &keptKinds();
 bool isDocumentTable(const QString &table);
 bool isApplicationTable(const QString &table);
+// A document or application table's own spelling of `name` (any case);
+// empty when `name` is neither.
+QString keptTableNamed(const QString &name);
 // The document table an application row names, by its table and word;
 // nullptr when it names none that keeps a balance.
 const char *documentsOf(const QString &applications, const QString &word);
