@@ -72,14 +72,19 @@ namespace {
         return nullptr;
     }
 
+    // A new document's key the server drew as it stored the row: the key
+    // is in the program's answer, not in the text.
+    constexpr const char *kDrawnKey = "(a new row's key the server drew)";
+
     // The keeper stores the documents its values name: their marks go, a
-    // mark naming no document stays.
+    // mark naming no document stays. A new document whose key the server
+    // drew is taken as stored by the keeper's next run for its table.
     void kept(const KeeperStatement &keeper, const QList<Value> &values, Marks &unkept)
     {
         const QString applications = applicationsOf(keeper.documents);
         for (auto mark = unkept.begin(); mark != unkept.end();) {
             const bool table = mark->first.table == keeper.documents || mark->first.table == applications;
-            bool key = false;
+            bool key = mark->first.key == QLatin1String(kDrawnKey);
             for (const Value &value : values)
                 key = key || (!mark->first.key.isEmpty() && keyText(value) == mark->first.key);
             mark = table && key ? unkept.erase(mark) : std::next(mark);
@@ -174,8 +179,10 @@ namespace {
             if (!keptKind(table, numberOf(kind)) || numberOf(total) == 0.0)
                 continue;
             const double owed = owedWithNothingPaid(table, numberOf(kind), numberOf(total));
-            if (balance->isEmptyOrNull() || std::llround(owed * 10000) != std::llround(numberOf(balance) * 10000))
-                steps.push_back({ { table, keyText(write.valueIn(row, keyColumnOf(table))) }, at.sql });
+            if (balance->isEmptyOrNull() || std::llround(owed * 10000) != std::llround(numberOf(balance) * 10000)) {
+                const QString given = keyText(write.valueIn(row, keyColumnOf(table)));
+                steps.push_back({ { table, given.isEmpty() ? QString::fromLatin1(kDrawnKey) : given }, at.sql });
+            }
         }
     }
 
@@ -284,7 +291,7 @@ namespace {
         for (auto mark = unkept.begin(); mark != unkept.end();) {
             const QString &table = mark->first.table;
             const bool kinds = table == QLatin1String("Invoice") || table == QLatin1String("Receiver");
-            if (!kinds || mark->first.key.isEmpty()) {
+            if (!kinds || mark->first.key.isEmpty() || mark->first.key == QLatin1String(kDrawnKey)) {
                 ++mark;
                 continue;
             }

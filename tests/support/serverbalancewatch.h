@@ -29,7 +29,10 @@ namespace tiz::test {
 // balance table under it (the server's catalog tells which). Where neither
 // tells the documents (rows the transaction wrote earlier, a text that
 // computes its marks), the mark names the table and no keeper's run clears
-// it. A write that changed no row is no change; a document whose committed
+// it; only a new document whose key the server drew as it stored the row
+// (the key is in the program's answer, not the text) is taken as stored
+// by the keeper's next run for its table. A write that changed no row is
+// no change; a document whose committed
 // kind keeps no balance (a work order, a transfer, a stock adjustment) is
 // let be. What the text cannot tell is left to the file's watch, which sees
 // the rows: a value assigned that equals the old one counts as a change

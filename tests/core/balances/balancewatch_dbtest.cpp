@@ -84,9 +84,11 @@ struct RoadWriter
     bool namedAloneOnServer = true;
 };
 
-bool executed(tiz::db::Connection &db, const char *sql, long long invoice)
+// Runs `sql` with its one mark given `value` (the invoice's key, or what
+// the text picks it by).
+bool executed(tiz::db::Connection &db, const char *sql, long long value)
 {
-    return db.execute(QString::fromLatin1(sql), { Value(invoice) });
+    return db.execute(QString::fromLatin1(sql), { Value(value) });
 }
 
 const RoadWriter kRoadWriters[] = {
@@ -149,14 +151,9 @@ const RoadWriter kRoadWriters[] = {
     { "a total through a view",
         [](auto &db, auto key) { return executed(db, "UPDATE WatchedInvoices SET Total = 126 WHERE InvKey = ?", key); } },
     { "a status through a view, picked by its customer",
-        [](auto &db, auto) {
-            return db.execute(
-                QStringLiteral("UPDATE WatchedInvoices SET Status = 4 WHERE Customer = ?"), { Value(kCustomer) });
-        } },
+        [](auto &db, auto) { return executed(db, "UPDATE WatchedInvoices SET Status = 4 WHERE Customer = ?", kCustomer); } },
     { "a total picked by its customer",
-        [](auto &db, auto) {
-            return db.execute(QStringLiteral("UPDATE Invoice SET Total = 127 WHERE Customer = ?"), { Value(kCustomer) });
-        } },
+        [](auto &db, auto) { return executed(db, "UPDATE Invoice SET Total = 127 WHERE Customer = ?", kCustomer); } },
     { "an application picked by a query",
         [](auto &db, auto key) {
             return executed(db,
