@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace tiz::test {
 
 const std::vector<KeptKind> &keptKinds()
@@ -40,6 +42,15 @@ QString keptTableNamed(const QString &name)
             return QLatin1String(kind.applications);
     }
     return {};
+}
+
+QString documentKeyText(const Value &value)
+{
+    if (value.isEmptyOrNull())
+        return {};
+    bool number = false;
+    const double key = value.toDouble(&number);
+    return number ? QString::number(std::llround(key)) : value.toText();
 }
 
 const char *documentsOf(const QString &applications, const QString &word)

@@ -5,8 +5,6 @@
 
 #include "db/schema.h"
 
-#include <cmath>
-
 namespace tiz::test {
 
 namespace {
@@ -15,15 +13,6 @@ namespace {
     {
         const schema::TableDef *definition = schema::Schema::instance().table(table);
         return definition ? definition->keyColumn() : QString();
-    }
-
-    QString keyText(const Value &value)
-    {
-        if (value.isEmptyOrNull())
-            return {};
-        bool number = false;
-        const double key = value.toDouble(&number);
-        return number ? QString::number(std::llround(key)) : value.toText();
     }
 
     // SELECT DISTINCT of `columns` (of the written table) over the rows the
@@ -55,7 +44,7 @@ namespace {
         const Value word = write.assignedValues.value(payment, row.at(1));
         const Value key = write.assignedValues.value(invkey, row.at(2));
         if (const char *named = documentsOf(table, word.toText()))
-            documents.push_back({ QLatin1String(named), keyText(key) });
+            documents.push_back({ QLatin1String(named), documentKeyText(key) });
         return true;
     }
 
@@ -79,7 +68,7 @@ std::optional<std::vector<PickedDocument>> pickedDocuments(const StatementWrite 
     std::vector<PickedDocument> documents;
     for (const std::vector<Value> &row : *rows) {
         if (!applications) {
-            documents.push_back({ table, keyText(row.at(0)) });
+            documents.push_back({ table, documentKeyText(row.at(0)) });
             continue;
         }
         // A removed application that paid nothing changes no balance.
@@ -87,7 +76,7 @@ std::optional<std::vector<PickedDocument>> pickedDocuments(const StatementWrite 
         if (write.verb == StatementWrite::Verb::Delete && !pays)
             continue;
         if (const char *named = documentsOf(table, row.at(1).toText()))
-            documents.push_back({ QLatin1String(named), keyText(row.at(2)) });
+            documents.push_back({ QLatin1String(named), documentKeyText(row.at(2)) });
         if (write.verb == StatementWrite::Verb::Update && !documentAfter(write, table, row, documents))
             return std::nullopt;
     }

@@ -35,11 +35,7 @@ namespace {
 
     QString keyText(const std::optional<Value> &value)
     {
-        if (!value || value->isEmptyOrNull())
-            return {};
-        bool number = false;
-        const double key = value->toDouble(&number);
-        return number ? QString::number(std::llround(key)) : value->toText();
+        return value ? documentKeyText(*value) : QString();
     }
 
     double numberOf(const std::optional<Value> &value)
