@@ -13,8 +13,9 @@ namespace tiz::test {
 // hooks on every connection the test program opens (the test's own, the
 // program's, another clerk's), however the writer spelled its statement or
 // wherever it lives. On a server it reads every statement the program's
-// connections send (ServerBalanceWatch), the only road there that adds
-// nothing to the database.
+// connections send (ServerBalanceWatch), and, in a session of its own, the
+// rows a write picked without naming their keys and the tables under a
+// view: the only road there that adds nothing to the database.
 //
 // A new document that stores with its row what it owes with nothing paid
 // (a sales receipt nothing, any other its total) has its balance stored.

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace tiz::test {
 
 const std::vector<KeptKind> &keptKinds()
@@ -29,6 +31,26 @@ bool isApplicationTable(const QString &table)
 {
     return table.compare(QLatin1String("PaymentDetail"), Qt::CaseInsensitive) == 0
         || table.compare(QLatin1String("PaymentDetailVen"), Qt::CaseInsensitive) == 0;
+}
+
+QString keptTableNamed(const QString &name)
+{
+    for (const KeptKind &kind : keptKinds()) {
+        if (name.compare(QLatin1String(kind.documents), Qt::CaseInsensitive) == 0)
+            return QLatin1String(kind.documents);
+        if (name.compare(QLatin1String(kind.applications), Qt::CaseInsensitive) == 0)
+            return QLatin1String(kind.applications);
+    }
+    return {};
+}
+
+QString documentKeyText(const Value &value)
+{
+    if (value.isEmptyOrNull())
+        return {};
+    bool number = false;
+    const double key = value.toDouble(&number);
+    return number ? QString::number(std::llround(key)) : value.toText();
 }
 
 const char *documentsOf(const QString &applications, const QString &word)

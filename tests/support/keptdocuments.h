@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/engine.h"
+#include "platform/db/value.h"
 
 #include <QString>
 #include <vector>
@@ -20,6 +21,12 @@ struct KeptKind
 const std::vector<KeptKind> &keptKinds();
 bool isDocumentTable(const QString &table);
 bool isApplicationTable(const QString &table);
+// A document or application table's own spelling of `name` (any case);
+// empty when `name` is neither.
+QString keptTableNamed(const QString &name);
+// A document's key as the watches name it: a number without its places,
+// empty for no value.
+QString documentKeyText(const Value &value);
 // The document table an application row names, by its table and word;
 // nullptr when it names none that keeps a balance.
 const char *documentsOf(const QString &applications, const QString &word);

@@ -12,6 +12,8 @@ namespace {
         Kind kind;
         QString text; // a word lower case
         int mark = -1; // a mark's value, from 0
+        qsizetype begin = 0; // where it stands in the text
+        qsizetype end = 0;
     };
 
     bool isWordStart(QChar c)
@@ -33,6 +35,8 @@ namespace {
         const qsizetype size = sql.size();
         while (at < size) {
             const QChar c = sql[at];
+            const qsizetype start = at;
+            const size_t before = tokens.size();
             if (c.isSpace()) {
                 ++at;
             } else if (sql.mid(at, 2) == QLatin1String("--")) {
@@ -81,6 +85,10 @@ namespace {
                 tokens.push_back({ Token::Kind::Symbol, QString(c) });
                 ++at;
             }
+            if (tokens.size() > before) {
+                tokens.back().begin = start;
+                tokens.back().end = at;
+            }
         }
         return tokens;
     }
@@ -89,7 +97,8 @@ namespace {
     class WriteReader
     {
     public:
-        WriteReader(const std::vector<Token> &tokens, const QList<Value> &values) : m_tokens(tokens), m_values(values)
+        WriteReader(const QString &sql, const std::vector<Token> &tokens, const QList<Value> &values)
+            : m_sql(sql), m_tokens(tokens), m_values(values)
         {
         }
 
@@ -259,22 +268,93 @@ namespace {
                     continue;
                 }
                 const QString column = nameAt(name);
-                if (!column.isEmpty())
-                    write.assigned << column.toLower();
+                if (column.isEmpty())
+                    continue;
+                write.assigned << column.toLower();
+                if (isSymbol(name, "="))
+                    if (const std::optional<Value> value = expressionValue(name + 1, to))
+                        write.assignedValues.insert(column.toLower(), *value);
             }
+        }
+
+        // The text of tokens [from, to) as the statement spells it, its
+        // marks as '?' with their values added to `values`; false when a
+        // mark has no value.
+        bool textOf(size_t from, size_t to, QString &text, QList<Value> &values) const
+        {
+            text.clear();
+            if (from >= to || to > m_tokens.size())
+                return true;
+            qsizetype copied = m_tokens[from].begin;
+            for (size_t at = from; at < to; ++at) {
+                const Token &token = m_tokens[at];
+                if (token.kind != Token::Kind::Mark)
+                    continue;
+                if (token.mark < 0 || token.mark >= m_values.size())
+                    return false;
+                text += m_sql.mid(copied, token.begin - copied) + QLatin1Char('?');
+                values << m_values.at(token.mark);
+                copied = token.end;
+            }
+            text += m_sql.mid(copied, m_tokens[to - 1].end - copied);
+            return true;
+        }
+
+        // The table named from `at` and its alias, up to one of `stops`;
+        // `at` moves past them.
+        StatementWrite::Picking targetAt(size_t &at, const QSet<QString> &stops) const
+        {
+            StatementWrite::Picking picking;
+            if (isWord(at, "only"))
+                ++at;
+            const size_t tableFrom = at;
+            nameAt(at);
+            QList<Value> none;
+            textOf(tableFrom, at, picking.qualifier, none);
+            if (isSymbol(at, "*"))
+                ++at;
+            if (isWord(at, "as"))
+                ++at;
+            if (isName(at) && !(m_tokens[at].kind == Token::Kind::Word && stops.contains(m_tokens[at].text))) {
+                textOf(at, at + 1, picking.qualifier, none);
+                ++at;
+            }
+            textOf(tableFrom, at, picking.target, none);
+            return picking;
+        }
+
+        // The further tables from `at` (after FROM or USING) and the WHERE
+        // after them, into `write`'s picking.
+        void readPicking(size_t at, StatementWrite::Picking picking, StatementWrite &write) const
+        {
+            const QSet<QString> ends = { QStringLiteral("where"), QStringLiteral("returning") };
+            const size_t othersEnd = clauseEnd(at, ends);
+            if (!textOf(at, othersEnd, picking.others, picking.values))
+                return;
+            if (isWord(othersEnd, "where")) {
+                const size_t conditionEnd = clauseEnd(othersEnd + 1, { QStringLiteral("returning") });
+                if (!textOf(othersEnd + 1, conditionEnd, picking.condition, picking.values))
+                    return;
+            }
+            write.picking = picking;
         }
 
         void readUpdate(size_t at, std::vector<StatementWrite> &found) const
         {
             StatementWrite write;
             write.verb = StatementWrite::Verb::Update;
-            write.table = nameAt(at);
+            size_t named = at;
+            write.table = nameAt(named);
+            const StatementWrite::Picking picking = targetAt(at, { QStringLiteral("set") });
             while (at < m_tokens.size() && !isWord(at, "set") && !isSymbol(at, ")"))
                 ++at;
             if (write.table.isEmpty() || !isWord(at, "set"))
                 return;
             readAssignments(at + 1, write);
             readWhere(at + 1, write);
+            const size_t assignmentsEnd = clauseEnd(
+                at + 1, { QStringLiteral("from"), QStringLiteral("where"), QStringLiteral("returning") });
+            readPicking(isWord(assignmentsEnd, "from") ? assignmentsEnd + 1 : assignmentsEnd, picking, write);
             found.push_back(write);
         }
 
@@ -329,13 +409,18 @@ namespace {
         {
             StatementWrite write;
             write.verb = StatementWrite::Verb::Delete;
-            write.table = nameAt(at);
+            size_t named = at;
+            write.table = nameAt(named);
             if (write.table.isEmpty())
                 return;
             readWhere(at, write);
+            const StatementWrite::Picking picking
+                = targetAt(at, { QStringLiteral("using"), QStringLiteral("where"), QStringLiteral("returning") });
+            readPicking(isWord(at, "using") ? at + 1 : at, picking, write);
             found.push_back(write);
         }
 
+        const QString &m_sql;
         const std::vector<Token> &m_tokens;
         const QList<Value> &m_values;
     };
@@ -357,7 +442,7 @@ QList<std::vector<StatementWrite>> statementWrites(const QString &sql, const QLi
     std::vector<Token> statement;
     const auto flush = [&] {
         if (!statement.empty())
-            statements << WriteReader(statement, values).writes();
+            statements << WriteReader(sql, statement, values).writes();
         statement.clear();
     };
     for (const Token &token : tokens) {

@@ -28,6 +28,22 @@ struct StatementWrite
     // Columns (lower case) the WHERE sets equal to a value, when it joins
     // its tests by AND alone.
     QHash<QString, Value> picks;
+    // An update's columns (lower case) set to one value the text gives.
+    QHash<QString, Value> assignedValues;
+
+    // The rows an update or a delete picks, as a query can pick them again:
+    // SELECT … FROM `target` [, `others`] [WHERE `condition`], with the
+    // marks of those texts as '?' and their values in `values`.
+    struct Picking
+    {
+        QString target; // the table (or view) as named, with its alias
+        QString qualifier; // what names its rows' columns: the alias or the table
+        QString others; // the further tables of its FROM or USING
+        QString condition; // its WHERE; empty: every row
+        QList<Value> values;
+    };
+    // None when the text does not tell (a mark without a value).
+    std::optional<Picking> picking;
 
     std::optional<Value> valueIn(int row, const QString &column) const;
 };

@@ -1,7 +1,8 @@
 // The watch of balance writers on this run's engine: on a server it reads
 // the statements the program's connections send, so a writer that leaves
 // the keeper out is named there as on a database file, in a transaction or
-// alone, and also where only the server's road writes.
+// alone, and also where only the server's road writes, through a view, or
+// by rows picked without their key beside the keeper storing another.
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
@@ -17,18 +18,37 @@ using tiz::Value;
 
 namespace {
 
+bool onServer(tiz::db::Connection &db)
+{
+    return db.engine() == tiz::db::Engine::Postgres;
+}
+
+// The customer of the fixture's invoice, and of no other invoice.
+constexpr long long kCustomer = 7;
+
 class BalanceWatchOnBothEnginesTest : public tiz::test::CompanyDatabaseTest
 {
 protected:
     void SetUp() override
     {
         CompanyDatabaseTest::SetUp();
-        invoice = insert(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
-                                        "VALUES ('INV-1', 0, 0, 100, 70)"),
-            {}, QStringLiteral("Invoice"), QStringLiteral("InvKey"));
+        invoice = insert(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Status, Total, BalanceDue) "
+                                        "VALUES ('INV-1', ?, 0, 0, 100, 70)"),
+            { Value(kCustomer) }, QStringLiteral("Invoice"), QStringLiteral("InvKey"));
         run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
                            "VALUES ('P-1', 'Invoice', ?, 30, 0)"),
             { Value(invoice) });
+        // Another customer's invoice, which nothing has paid.
+        other = insert(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Status, Total, BalanceDue) "
+                                      "VALUES ('INV-9', ?, 0, 0, 50, 50)"),
+            { Value(kCustomer + 1) }, QStringLiteral("Invoice"), QStringLiteral("InvKey"));
+        run(QStringLiteral("CREATE VIEW WatchedInvoices AS SELECT * FROM Invoice"));
+        // A file's view is written through a trigger of its own; a server
+        // writes a view of one table as that table.
+        if (!onServer(db()))
+            run(QStringLiteral("CREATE TRIGGER WatchedInvoicesWrite INSTEAD OF UPDATE ON WatchedInvoices BEGIN "
+                               "UPDATE Invoice SET Total = NEW.Total, Status = NEW.Status, BalanceDue = NEW.BalanceDue "
+                               "WHERE InvKey = OLD.InvKey; END"));
     }
 
     // The invoice and its one application as the fixture wrote them.
@@ -50,6 +70,7 @@ protected:
     }
 
     long long invoice = 0;
+    long long other = 0;
 };
 
 using Write = std::function<bool(tiz::db::Connection &, long long)>;
@@ -58,16 +79,16 @@ struct RoadWriter
 {
     const char *what;
     Write write;
+    // Committed alone, its rows are gone before a server's watch can read
+    // them, and the text does not tell whether they paid anything.
+    bool namedAloneOnServer = true;
 };
 
-bool executed(tiz::db::Connection &db, const char *sql, long long invoice)
+// Runs `sql` with its one mark given `value` (the invoice's key, or what
+// the text picks it by).
+bool executed(tiz::db::Connection &db, const char *sql, long long value)
 {
-    return db.execute(QString::fromLatin1(sql), { Value(invoice) });
-}
-
-bool onServer(tiz::db::Connection &db)
-{
-    return db.engine() == tiz::db::Engine::Postgres;
+    return db.execute(QString::fromLatin1(sql), { Value(value) });
 }
 
 const RoadWriter kRoadWriters[] = {
@@ -127,6 +148,22 @@ const RoadWriter kRoadWriters[] = {
             };
             return db.executeBatch(steps);
         } },
+    { "a total through a view",
+        [](auto &db, auto key) { return executed(db, "UPDATE WatchedInvoices SET Total = 126 WHERE InvKey = ?", key); } },
+    { "a status through a view, picked by its customer",
+        [](auto &db, auto) { return executed(db, "UPDATE WatchedInvoices SET Status = 4 WHERE Customer = ?", kCustomer); } },
+    { "a total picked by its customer",
+        [](auto &db, auto) { return executed(db, "UPDATE Invoice SET Total = 127 WHERE Customer = ?", kCustomer); } },
+    { "an application picked by a query",
+        [](auto &db, auto key) {
+            return executed(db,
+                "UPDATE PaymentDetail SET PaidAmount = 35 WHERE PaymentNomer IN "
+                "(SELECT PaymentNomer FROM PaymentDetail WHERE InvKey = ?)",
+                key);
+        } },
+    { "an application deleted by its payment",
+        [](auto &db, auto) { return db.execute(QStringLiteral("DELETE FROM PaymentDetail WHERE PaymentNomer = 'P-1'")); },
+        false },
 };
 
 constexpr const char *kNamed = "without the balance keeper storing its balance";
@@ -138,10 +175,48 @@ TEST_F(BalanceWatchOnBothEnginesTest, AWriterThatLeavesTheKeeperOutIsNamedInATra
         EXPECT_NONFATAL_FAILURE(commit([&] { return writer.write(db(), invoice); }, false), kNamed);
         putBack();
         // A single statement outside a transaction commits by itself.
+        if (!writer.namedAloneOnServer && onServer(db()))
+            continue;
         EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(writer.write(db(), invoice)) << tiz::test::errorsOf(db()).toStdString(),
             kNamed);
         putBack();
     }
+}
+
+// The changed invoice is named, not the one the keeper stored.
+std::string namedChangeOf(long long document)
+{
+    return QStringLiteral("Invoice %1 (its total").arg(document).toStdString();
+}
+
+TEST_F(BalanceWatchOnBothEnginesTest, TheKeeperStoringAnotherDocumentOfTheTableKeepsNoneOfTheseWrites)
+{
+    for (const RoadWriter &writer : kRoadWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_NONFATAL_FAILURE(tiz::test::commitWatched(db(), other, [&] { return writer.write(db(), invoice); }, true),
+            namedChangeOf(invoice));
+        putBack();
+    }
+}
+
+TEST_F(BalanceWatchOnBothEnginesTest, AWriteNamingNoKeyIsKeptOnlyWhenTheKeeperStoresEveryDocumentItChanged)
+{
+    run(QStringLiteral("UPDATE Invoice SET Customer = ?"), { Value(kCustomer) });
+    const auto writeAndKeep = [&](const QList<long long> &keptDocuments) {
+        tiz::db::Transaction transaction(db());
+        ASSERT_TRUE(transaction.isActive());
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Invoice SET Status = 2 WHERE Customer = ?"),
+            { Value(kCustomer) }))
+            << tiz::test::errorsOf(db()).toStdString();
+        tiz::core::BalanceKeeper keeper;
+        for (const long long document : keptDocuments)
+            keeper.add(QStringLiteral("Invoice"), document);
+        ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_TRUE(transaction.commit()) << tiz::test::errorsOf(db()).toStdString();
+    };
+    EXPECT_NONFATAL_FAILURE(writeAndKeep({ invoice }), namedChangeOf(other));
+    writeAndKeep({ invoice, other });
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE Status = 2")), 2);
 }
 
 TEST_F(BalanceWatchOnBothEnginesTest, TheSameWritesWithTheKeeperPass)
@@ -163,7 +238,8 @@ TEST_F(BalanceWatchOnBothEnginesTest, WritesTakenBackOrWrittenAsTheTestsOwnRowsA
                 && db().execute(QStringLiteral("UPDATE Invoice SET Total = 1 WHERE InvKey = ?"), { Value(invoice) });
         },
         false);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice")).toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), { Value(invoice) }).toDouble(), 100.0);
     {
         tiz::db::Transaction transaction(db());
         ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Invoice SET Total = 5")));
