@@ -212,16 +212,10 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     // What the restore made goes, once the server answers; where it cannot,
     // the user is told when it will.
     const auto dropStaging = [&] {
-        switch (StagingDrop::afterFailure(server, address, staging, address.database, progress)) {
-        case StagingDrop::Outcome::Dropped:
-            break;
-        case StagingDrop::Outcome::DroppedOnceBack:
-            *error += QLatin1Char('\n') + StagingDrop::droppedOnceBackSentence(staging);
-            break;
-        case StagingDrop::Outcome::Noted:
-            *error += QLatin1Char('\n') + StagingDrop::notedSentence(staging);
-            break;
-        }
+        const QString told = StagingDrop::sentence(
+            StagingDrop::afterFailure(server, address, staging, address.database, progress), staging);
+        if (!told.isEmpty())
+            *error += QLatin1Char('\n') + told;
         return false;
     };
     switch (loadJudged(server, address, staging, restore, dump, progress, error)) {

@@ -2055,7 +2055,7 @@ TEST_F(ServerBackupTest, ARestoreWhoseCompanyCannotTakeItsNameLeavesTheCompanyAs
     RestoreWatch watch;
     watch.onReport = [&](RestoreProgress &) {
         if (holding && staging.size() && !watch.reports.isEmpty()
-            && watch.reports.last().startsWith("The server does not answer"))
+            && watch.reports.last().startsWith("What the restore made is still in use on the server"))
             holding.reset();
     };
     const QString said = restore(archive);
@@ -2064,6 +2064,9 @@ TEST_F(ServerBackupTest, ARestoreWhoseCompanyCannotTakeItsNameLeavesTheCompanyAs
     EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull")) << said.toStdString();
     // The server's words say why, naming the database restored into.
     EXPECT_TRUE(said.contains(staging)) << said.toStdString();
+    // The drop waited for that session, and says so rather than blame the server.
+    EXPECT_TRUE(said.endsWith(Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::DroppedOnceFree, staging)))
+        << said.toStdString();
     EXPECT_FALSE(noticed(restored(archive)));
     EXPECT_EQ(databasesNamed(company), 1);
     EXPECT_EQ(rowsNow().join("\n"), asItWas.join("\n"));
@@ -2796,8 +2799,8 @@ TEST_F(FileBackupTest, TheNextStartRemovesWhatKilledRunsLeft)
 }
 
 // A restore that fails after making its database drops that database once
-// the server lets it (here a session another program keeps in it, as a
-// server restarting keeps every session out); one it could not drop in
+// the server lets it (here a session another program keeps in it: the window
+// and the message say so); one it could not drop in
 // time is named, and dropped the next time the program connects to that
 // server. Either way the company is as it was.
 TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtTheNextConnection)
@@ -2832,7 +2835,8 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
             return true;
         });
         watch.onReport = [&](WorkProgress &window) {
-            if (window.Label1->text() == "The server does not answer: waiting for it, to drop what the restore made."
+            if (window.Label1->text()
+                    == "What the restore made is still in use on the server: waiting for it to be left, to drop it."
                 && c.letGo)
                 inStaging.reset();
         };
@@ -2840,17 +2844,21 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
         ASSERT_FALSE(staging.isEmpty());
         EXPECT_TRUE(watch.stopChosen);
         EXPECT_TRUE(watch.reports.contains(
-            "Restore: The server does not answer: waiting for it, to drop what the restore made."))
+            "Restore: What the restore made is still in use on the server: waiting for it to be left, to drop it."))
             << watch.reports.join(", ").toStdString();
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
         if (c.letGo) {
             EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
-                                           + "\n" + Module1::StagingDrop::droppedOnceBackSentence(staging))
+                                           + "\n"
+                                           + Module1::StagingDrop::sentence(
+                                               Module1::StagingDrop::Outcome::DroppedOnceFree, staging))
                                               .toStdString());
             EXPECT_EQ(databasesNamed(staging), 0);
         } else {
             EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
-                                           + "\n" + Module1::StagingDrop::notedSentence(staging))
+                                           + "\n"
+                                           + Module1::StagingDrop::sentence(
+                                               Module1::StagingDrop::Outcome::NotedInUse, staging))
                                               .toStdString());
             EXPECT_EQ(databasesNamed(staging), 1);
             inStaging.reset();
@@ -3137,7 +3145,8 @@ TEST_F(SmallDiskRestoreTest, ARestoreThatFillsTheServersDiskSaysSoAndLeavesItAsI
     // if it did, the user reads that the drop waited for it.
     ASSERT_FALSE(staging.isEmpty());
     if (!match.captured(3).isEmpty()) {
-        EXPECT_EQ(match.captured(3), "\n" + Module1::StagingDrop::droppedOnceBackSentence(staging));
+        EXPECT_EQ(match.captured(3),
+                  "\n" + Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::DroppedOnceBack, staging));
     }
     EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
     EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
@@ -3196,9 +3205,11 @@ TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTh
         ASSERT_TRUE(match.hasMatch()) << said.toStdString();
         if (c.backWhileWaiting) {
             EXPECT_TRUE(startedServer);
-            EXPECT_EQ(match.captured(1), Module1::StagingDrop::droppedOnceBackSentence(staging));
+            EXPECT_EQ(match.captured(1),
+                      Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::DroppedOnceBack, staging));
         } else {
-            EXPECT_EQ(match.captured(1), Module1::StagingDrop::notedSentence(staging));
+            EXPECT_EQ(match.captured(1),
+                      Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::NotedUnanswered, staging));
             EXPECT_EQ(serverCtl({ "start" }), 0);
             EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList { staging });
         }

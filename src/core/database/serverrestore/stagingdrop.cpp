@@ -96,35 +96,58 @@ StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const ti
     if (server.drop(staging))
         return Outcome::Dropped;
     const QDeadlineTimer deadline { std::chrono::seconds(answerWait()) };
+    // Whether the server answered and kept the database: then a session
+    // still in it (a clerk, a tool) holds the drop back, not the server.
+    bool inUse = server.exists(staging).has_value();
     for (;;) {
-        progress.reportBusy(QStringLiteral("The server does not answer: waiting for it, to drop what the restore "
-                                           "made."));
+        progress.reportBusy(waitingText(inUse));
         server.close();
         if (server.open(address, DatabaseSettings::maintenanceDatabase())) {
             const std::optional<bool> present = server.exists(staging);
             if (present && (!*present || server.drop(staging)))
-                return Outcome::DroppedOnceBack;
+                return inUse ? Outcome::DroppedOnceFree : Outcome::DroppedOnceBack;
+            inUse = present.has_value();
+        } else {
+            inUse = false;
         }
         if (deadline.hasExpired())
             break;
         waitAMoment();
     }
     note(address, staging, company);
-    return Outcome::Noted;
+    return inUse ? Outcome::NotedInUse : Outcome::NotedUnanswered;
 }
 
-QString StagingDrop::droppedOnceBackSentence(const QString &staging)
+QString StagingDrop::waitingText(bool inUse)
 {
-    return QStringLiteral("What the restore made, the database %1, could not be dropped at first: it was dropped once "
-                          "the server answered again.")
-        .arg(staging);
+    return inUse ? QStringLiteral("What the restore made is still in use on the server: waiting for it to be left, "
+                                  "to drop it.")
+                 : QStringLiteral("The server does not answer: waiting for it, to drop what the restore made.");
 }
 
-QString StagingDrop::notedSentence(const QString &staging)
+QString StagingDrop::sentence(Outcome outcome, const QString &staging)
 {
-    return QStringLiteral("What the restore made, the database %1, could not be dropped, as the server did not answer "
-                          "again in time: the program drops it the next time it connects to this server.")
-        .arg(staging);
+    switch (outcome) {
+    case Outcome::Dropped:
+        break;
+    case Outcome::DroppedOnceBack:
+        return QStringLiteral("What the restore made, the database %1, could not be dropped at first: it was dropped "
+                              "once the server answered again.")
+            .arg(staging);
+    case Outcome::DroppedOnceFree:
+        return QStringLiteral("What the restore made, the database %1, could not be dropped at first, as it was in "
+                              "use: it was dropped once it was left.")
+            .arg(staging);
+    case Outcome::NotedUnanswered:
+        return QStringLiteral("What the restore made, the database %1, could not be dropped, as the server did not "
+                              "answer again in time: the program drops it the next time it connects to this server.")
+            .arg(staging);
+    case Outcome::NotedInUse:
+        return QStringLiteral("What the restore made, the database %1, could not be dropped, as it stayed in use: "
+                              "the program drops it the next time it connects to this server.")
+            .arg(staging);
+    }
+    return QString();
 }
 
 void StagingDrop::note(const tiz::db::ConnectionParameters &server, const QString &staging, const QString &company)

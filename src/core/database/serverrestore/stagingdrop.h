@@ -20,19 +20,20 @@ class ServerDatabases;
 class StagingDrop
 {
 public:
-    // How the drop went: at once, once the server answered again (or let
-    // it), or noted for later.
-    enum class Outcome { Dropped, DroppedOnceBack, Noted };
+    // How the drop went: at once; once the server answered again, or once
+    // the sessions still in the database left it; or noted for later, as
+    // the server did not answer, or as the database stayed in use.
+    enum class Outcome { Dropped, DroppedOnceBack, DroppedOnceFree, NotedUnanswered, NotedInUse };
     // Drops `staging` (made by a restore of `company` on the server of
     // `address`), or notes it for later. The window says what the restore
-    // waits for meanwhile.
+    // waits for meanwhile: the server, or the sessions in the database.
     static Outcome afterFailure(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
                                 const QString &staging, const QString &company, WorkProgress &progress);
-    // What a restore says of a database it dropped only once the server
-    // answered again.
-    static QString droppedOnceBackSentence(const QString &staging);
-    // What a restore says of a database it could not drop.
-    static QString notedSentence(const QString &staging);
+    // What a restore says of the drop of `staging`: nothing when it was
+    // dropped at once.
+    static QString sentence(Outcome outcome, const QString &staging);
+    // What the window says while the drop waits.
+    static QString waitingText(bool inUse);
 
     // Drops what was noted for the server of `server` (a connection's
     // address, with the user's login); the databases dropped. Noted ones
