@@ -133,7 +133,7 @@ bool restoreFileFrom(DatabaseCommandHost &host, cUnzip &unzip, const QString &ta
 
 } // namespace
 
-void BackupDatabaseFile(DatabaseCommandHost &host)
+void BackupDatabaseFile(DatabaseCommandHost &)
 {
     const QString database = DatabaseSettings::value(
         QStringLiteral("Database"), tiz::ApplicationFolder::filePath(QStringLiteral("Invent.idb")));
@@ -149,7 +149,8 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
             lastArchive, QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
         if (chosen.isEmpty())
             return;
-        host.dockMainForm();
+        // The copy is read beside the open connection: the entry docked in
+        // the main window stays as the user left it.
         if (samePath(chosen, database)) {
             // Writing the archive there would destroy the database.
             report(QStringLiteral("The backup cannot be written over the database %1 itself.")
@@ -174,8 +175,6 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
                 report(error);
         }
     }
-    host.resetTab();
-    host.redockSelected();
 }
 
 void RestoreDatabaseFile(DatabaseCommandHost &host)

@@ -25,7 +25,6 @@
 #include "platform/db/failuremessages.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFileInfo>
 
 namespace Module1 {
@@ -314,13 +313,8 @@ void BackupServerDatabase(DatabaseCommandHost &host)
         QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
     if (archive.isEmpty())
         return;
-    host.dockMainForm();
-    // However the backup ends, the entry chosen in the navigation list is
-    // docked again: the heading and the list shown agree.
-    const auto redock = qScopeGuard([&host] {
-        host.resetTab();
-        host.redockSelected();
-    });
+    // The backup reads the company through a connection of its own: the
+    // entry docked in the main window stays as the user left it.
     if (QFileInfo::exists(archive)
         && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
         return;

@@ -1,10 +1,11 @@
-// A restore, run from the main window's File menu (the server database's on
-// the PostgreSQL run, the database file's on the SQLite run), leaves the
-// entry the user chose in the navigation list as it was: the same heading,
-// the same menus and the same docked form while it asks and works; after
-// it, that entry docked on the restored company with what the user had set
-// in it (the report wizard's report, ticks, rows and header). A restore
-// answered No, or refused, leaves the very form docked.
+// A backup or a restore, run from the main window's File menu (the server
+// database's on the PostgreSQL run, the database file's on the SQLite run),
+// leaves the entry the user chose in the navigation list as it was: the
+// same heading, the same menus and the same docked form while it asks and
+// works. A backup, and a restore answered No or refused, leave that very
+// form docked; after a restore, that entry is docked on the restored
+// company with what the user had set in it (the report wizard's report,
+// ticks, rows and header).
 
 #include "core/connection/database.h"
 #include "core/database/czip.h"
@@ -84,7 +85,7 @@ QStringList wizardControls(ReportListDin &wizard)
     return state;
 }
 
-class RestoreKeepsEntry : public ::testing::Test
+class BackupRestoreEntry : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -180,9 +181,9 @@ protected:
 
     // The company as it is now, in an archive made through the window's
     // own backup command.
-    QString backUp()
+    QString backUp(const QString &name = QStringLiteral("company"))
     {
-        const QString archive = folder.filePath("company.zip");
+        const QString archive = folder.filePath(name + ".zip");
         responder.answerFile(archive);
         if (tiz::test::onPostgres()) {
             answerLogin();
@@ -260,7 +261,7 @@ const EntryCase kEntryCases[] = {
     { "the customer list, a damaged backup", kCustomersTab, Outcome::Refused },
 };
 
-TEST_F(RestoreKeepsEntry, TheChosenEntryStandsThroughARestoreWithWhatTheUserSetInIt)
+TEST_F(BackupRestoreEntry, TheChosenEntryStandsThroughARestoreWithWhatTheUserSetInIt)
 {
     const QString archive = backUp();
     const QString damaged = damagedBackup();
@@ -342,6 +343,39 @@ TEST_F(RestoreKeepsEntry, TheChosenEntryStandsThroughARestoreWithWhatTheUserSetI
             ASSERT_TRUE(Module1::gConnection->execute("DELETE FROM Customer WHERE CustomNomer = 'LATE'"));
         }
     }
+}
+
+TEST_F(BackupRestoreEntry, ABackupLeavesTheChosenFormAsTheUserLeftIt)
+{
+    for (const int tab : { kReportsTab, kCustomersTab }) {
+        SCOPED_TRACE(tab);
+        choose(tab);
+        if (tab == kReportsTab)
+            setWizard();
+        const QStringList menus = menusShown(*window);
+        const QStringList controls = wizard() ? wizardControls(*wizard()) : QStringList();
+        const QPointer<QWidget> before = window->dockedForm()->widget();
+
+        tiz::test::WorkWatch watch;
+        QStringList stepsWithoutTheForm;
+        watch.onReport = [&](WorkProgress &progress) {
+            if (!before || !window->dockedForm() || window->dockedForm()->widget() != before
+                || menusShown(*window) != menus)
+                stepsWithoutTheForm << progress.Label1->text();
+        };
+        backUp(QStringLiteral("tab%1").arg(tab));
+        EXPECT_FALSE(watch.reports.isEmpty());
+        EXPECT_EQ(stepsWithoutTheForm, QStringList());
+
+        ASSERT_NE(window->dockedForm(), nullptr);
+        EXPECT_EQ(window->dockedForm()->widget(), before.data()) << "the form docked anew";
+        EXPECT_EQ(menusShown(*window), menus);
+        if (tab == kReportsTab) {
+            ASSERT_NE(wizard(), nullptr);
+            EXPECT_EQ(wizardControls(*wizard()).join("\n"), controls.join("\n"));
+        }
+    }
+    EXPECT_TRUE(responder.allAnswersUsed());
 }
 
 }  // namespace
