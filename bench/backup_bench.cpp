@@ -53,6 +53,8 @@ public:
     void dockMainForm() override { }
     void resetTab() override { }
     void redockSelected() override { }
+    void releaseDockedForm() override { }
+    void redockReleased() override { }
     void selectFirstEntry() override { }
     void loadConnectionSettings(const QString &) override { }
     void setStatusText(const QString &) override { }

@@ -511,6 +511,35 @@ void frmMain::cmdMainForm_Click()
     }
 }
 
+void frmMain::releaseDockedForm()
+{
+    if (m_released)
+        return;
+    ReleasedEntry released { PrevTabNumber, m_docked ? m_docked->userChoices() : std::any() };
+    closeDockedForm();
+    // Nothing is docked until the entry comes back.
+    PrevTabNumber = 0;
+    m_released = std::move(released);
+}
+
+void frmMain::redockReleased()
+{
+    if (!m_released)
+        return;
+    const ReleasedEntry released = std::move(*m_released);
+    m_released.reset();
+    if (released.tab == 0 || m_docked || PrevTabNumber != 0)
+        return;
+    try {
+        ChangeTab(released.tab);
+    } catch (const std::exception &error) {
+        reportError(error);
+        return;
+    }
+    if (m_docked && PrevTabNumber == released.tab && released.choices.has_value())
+        m_docked->restoreUserChoices(released.choices);
+}
+
 void frmMain::ApplyTabMenus(int tab)
 {
     m_tabMenus->apply(tab, Module1::gNoQuickBooks);

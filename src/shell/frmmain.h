@@ -4,8 +4,10 @@
 #include "shell/docking/dockedform.h"
 
 #include <QMainWindow>
+#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommonDlg;
 class DashboardPanel;
@@ -74,6 +76,14 @@ public:
     void cmdMainForm_Click();
     // Menus and toolbar colours of a tab.
     void ApplyTabMenus(int tab);
+    // Closes the docked form before the company's connection is closed for
+    // a while (a restore), its state saved and what the user set in it
+    // kept; the entry chosen, the heading and the menus stay as they are.
+    void releaseDockedForm();
+    // Docks the entry releaseDockedForm closed again, on the connection
+    // open now, with what the user had set in it; nothing when no entry was
+    // released or another one was docked since.
+    void redockReleased();
 
     // Tab number of the docked form; 0 when none. Set it to 0 and call
     // List1_Click(0) to dock the selected entry again.
@@ -167,6 +177,13 @@ private:
     std::unique_ptr<tiz::shell::MainMenus> m_menus;
     std::unique_ptr<tiz::shell::TabMenus> m_tabMenus;
     std::unique_ptr<tiz::shell::DockedForm> m_docked;
+    // The entry releaseDockedForm closed, until redockReleased docks it.
+    struct ReleasedEntry
+    {
+        int tab = 0;
+        std::any choices;
+    };
+    std::optional<ReleasedEntry> m_released;
     std::unique_ptr<tiz::shell::MainDatabaseHost> m_databaseHost;
     QWidget *m_contactLine = nullptr;
     std::function<bool()> m_openConnection;

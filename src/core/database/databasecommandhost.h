@@ -18,6 +18,13 @@ public:
     virtual void resetTab() = 0;
     // Docks the selected navigation entry again, which reopens the database.
     virtual void redockSelected() = 0;
+    // The docked form lets go of the company's connection right before it
+    // is closed for a while (a restore): its state saved and what the user
+    // set in it kept, the entry chosen and the menus shown as they are.
+    virtual void releaseDockedForm() = 0;
+    // Docks the entry releaseDockedForm closed again, on the connection
+    // open now, with what the user set in it; nothing when none was closed.
+    virtual void redockReleased() = 0;
     // Shows the navigation list and selects its first entry when it has more
     // than one row (this docks that entry and so opens the database).
     virtual void selectFirstEntry() = 0;

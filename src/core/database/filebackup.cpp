@@ -1,5 +1,6 @@
 #include "core/database/filebackup.h"
 
+#include "core/connection/database.h"
 #include "core/database/backupcheck/ownviews.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
@@ -108,7 +109,8 @@ bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *err
 // the target's place: a stop or a failure leaves `target` as it was. The
 // current database is closed only once the restored file is known to be a
 // sound company database.
-bool restoreFileFrom(cUnzip &unzip, const QString &target, WorkProgress &progress, QString *error)
+bool restoreFileFrom(DatabaseCommandHost &host, cUnzip &unzip, const QString &target, WorkProgress &progress,
+                     QString *error)
 {
     const WorkFolder work = freshWorkFolder(error);
     if (!work)
@@ -119,6 +121,10 @@ bool restoreFileFrom(cUnzip &unzip, const QString &target, WorkProgress &progres
     const QString placing = QStringLiteral("Putting the restored file in place.");
     if (!progress.report(placing, 0, 1))
         return false;
+    // The docked form, which reads through the connection, lets go of it
+    // first.
+    if (gConnection)
+        host.releaseDockedForm();
     releaseConnection();
     return replaceFile(extracted, target, error, [&progress, &placing](qint64 copied, qint64 size) {
         return progress.report(placing, copied, size);
@@ -127,7 +133,7 @@ bool restoreFileFrom(cUnzip &unzip, const QString &target, WorkProgress &progres
 
 } // namespace
 
-void BackupDatabaseFile(DatabaseCommandHost &host)
+void BackupDatabaseFile(DatabaseCommandHost &)
 {
     const QString database = DatabaseSettings::value(
         QStringLiteral("Database"), tiz::ApplicationFolder::filePath(QStringLiteral("Invent.idb")));
@@ -143,7 +149,8 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
             lastArchive, QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
         if (chosen.isEmpty())
             return;
-        host.dockMainForm();
+        // The copy is read beside the open connection: the entry docked in
+        // the main window stays as the user left it.
         if (samePath(chosen, database)) {
             // Writing the archive there would destroy the database.
             report(QStringLiteral("The backup cannot be written over the database %1 itself.")
@@ -168,8 +175,6 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
                 report(error);
         }
     }
-    host.resetTab();
-    host.redockSelected();
 }
 
 void RestoreDatabaseFile(DatabaseCommandHost &host)
@@ -183,7 +188,6 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
         lastArchive);
     if (archive.isEmpty())
         return;
-    host.dockMainForm();
     cUnzip unzip;
     const QString entry = backupEntryOf(unzip, archive, QStringLiteral(".idb"));
     if (entry.isEmpty())
@@ -204,7 +208,7 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
     bool stopped = false;
     {
         RestoreProgress progress;
-        restored = restoreFileFrom(unzip, target, progress, &error);
+        restored = restoreFileFrom(host, unzip, target, progress, &error);
         stopped = progress.stopped();
     }
     if (restored)
@@ -213,8 +217,9 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
         tell(restoreStoppedText(target));
     else
         report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
-    host.resetTab();
-    host.redockSelected();
+    // The connection closed for the copy is opened again by docking the
+    // entry chosen on it, with what the user had set in its form.
+    host.redockReleased();
 }
 
 } // namespace Module1

@@ -25,7 +25,6 @@
 #include "platform/db/failuremessages.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFileInfo>
 
 namespace Module1 {
@@ -176,8 +175,8 @@ bool makeStaging(ServerDatabases &server, const QString &staging, const QString 
 // the target is dropped only after the restored one took its place. The
 // dump is judged before anything on the server is touched. Every step
 // before the restored company takes the company's place answers Stop.
-bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dumpPath,
-                 qint64 fileSize, RestoreProgress &progress, QString *error)
+bool restoreInto(DatabaseCommandHost &host, ServerDatabases &server, const tiz::db::ConnectionParameters &address,
+                 const QString &dumpPath, qint64 fileSize, RestoreProgress &progress, QString *error)
 {
     if (!goesOn(progress, QStringLiteral("Reading what the backup holds."), error))
         return false;
@@ -231,9 +230,12 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     if (!goesOn(progress, QStringLiteral("Putting the restored company in place."), error))
         return dropStaging();
     progress.lastStep(QStringLiteral("Putting the restored company in place."));
-    // The program's own connection would keep the server from renaming it.
-    if (gDbType == 2 && gConnection)
+    // The program's own connection would keep the server from renaming it;
+    // the docked form, which reads through it, lets go of it first.
+    if (gDbType == 2 && gConnection) {
+        host.releaseDockedForm();
         releaseConnection();
+    }
     QString notice;
     switch (CompanySwap::into(server, address.database, restore, error, &notice)) {
     case CompanySwap::Outcome::Done:
@@ -305,13 +307,8 @@ void BackupServerDatabase(DatabaseCommandHost &host)
         QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
     if (archive.isEmpty())
         return;
-    host.dockMainForm();
-    // However the backup ends, the entry chosen in the navigation list is
-    // docked again: the heading and the list shown agree.
-    const auto redock = qScopeGuard([&host] {
-        host.resetTab();
-        host.redockSelected();
-    });
+    // The backup reads the company through a connection of its own: the
+    // entry docked in the main window stays as the user left it.
     if (QFileInfo::exists(archive)
         && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
@@ -365,7 +362,6 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
         QStringLiteral("Restore server database from"), kServerFilter, lastServerArchive());
     if (archive.isEmpty())
         return;
-    host.dockMainForm();
     cUnzip unzip;
     const QString entry = backupEntryOf(unzip, archive, QStringLiteral(".dat"));
     if (entry.isEmpty())
@@ -393,7 +389,6 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
 
     QString error;
     bool restored = false;
-    const bool wasOpen = gConnection != nullptr;
     {
         WaitCursor wait;
         RestoreProgress progress;
@@ -405,7 +400,7 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
                 // The rows are packed in the dump: their bound is taken
                 // from the dump, whatever packs the dump in the archive.
-                restored = restoreInto(server, *address, dump, QFileInfo(dump).size(), progress, &error);
+                restored = restoreInto(host, server, *address, dump, QFileInfo(dump).size(), progress, &error);
             }
         }
     }
@@ -414,13 +409,11 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
         tell(archive + QStringLiteral(" Restored Successfully to database ") + login.database);
     else
         report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
-    // The entry chosen in the navigation list is docked again, so the
-    // heading and the list shown agree; a connection closed for the restore
-    // is opened again by it.
-    if (wasOpen) {
-        host.resetTab();
-        host.redockSelected();
-    }
+    // A connection closed for the restore is opened again by docking the
+    // entry chosen on it, with what the user had set in its form (the
+    // company under it may have changed). Until then the main window shows
+    // what the user chose.
+    host.redockReleased();
 }
 
 } // namespace Module1

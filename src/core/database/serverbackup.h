@@ -5,7 +5,8 @@ namespace Module1 {
 class DatabaseCommandHost;
 
 // "MS S&QL " under "&Backup": the server database dumped by pg_dump into a
-// zip archive whose one entry is QuorlSQL.dat.
+// zip archive whose one entry is QuorlSQL.dat. The main window's docked
+// entry is left as it is.
 void BackupServerDatabase(DatabaseCommandHost &host);
 // "MS S&QL " under "&Restore": the rows of the dump of an archive restored
 // into the program's own schema (no statement of the dump is run). It is

@@ -2,6 +2,7 @@
 
 #include "reports/wizard/reportcatalogue.h"
 #include "reports/wizard/reportprintjob.h"
+#include "reports/wizard/wizardchoices.h"
 
 #include <QString>
 #include <QWidget>
@@ -48,6 +49,12 @@ public:
     bool load();
     // Closing: remembers the chosen report. The rows are not stored here.
     void saveState();
+    // What the user has set now, and the same given to a wizard loaded
+    // anew (on a company opened again): the report is chosen again when the
+    // list has it, and a location the company no longer has is chosen as
+    // the rows stored in InvReport.ini choose it.
+    WizardChoices choices() const;
+    void restoreChoices(const WizardChoices &choices);
 
     // The print command ("&Print  Report").
     void cmdOK_Click();
@@ -144,6 +151,7 @@ private:
     void pickDate(QLineEdit *box);
 
     // The commands.
+    StoredWizardReport currentRows() const;
     void storeRows();
     void printReport(const ReportPrintJob &job);
     void editFont(print::PrintFont &font, bool withCharset);

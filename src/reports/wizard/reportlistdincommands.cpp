@@ -70,7 +70,7 @@ void ReportListDin::cmdOK_Click()
     printReport(job);
 }
 
-void ReportListDin::storeRows()
+StoredWizardReport ReportListDin::currentRows() const
 {
     StoredWizardReport state;
     for (std::size_t r = 0; r < std::size_t(RowCount); ++r) {
@@ -89,8 +89,13 @@ void ReportListDin::storeRows()
     }
     if (!cmbLocation->isHidden() && cmbLocation->currentIndex() >= 0)
         state.location = cmbLocation->currentData().toInt();
+    return state;
+}
+
+void ReportListDin::storeRows()
+{
     ReportWizardSettings settings;
-    if (!settings.write(pbCurrent_Form, state))
+    if (!settings.write(pbCurrent_Form, currentRows()))
         ui::msgBox(QStringLiteral("The report's rows cannot be stored: ") + settings.errorString());
 }
 

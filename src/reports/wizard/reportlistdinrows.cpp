@@ -201,6 +201,37 @@ void ReportListDin::restoreRows(const StoredWizardReport &stored)
     }
 }
 
+WizardChoices ReportListDin::choices() const
+{
+    WizardChoices choices;
+    choices.report = ListReports->currentText();
+    choices.rows = currentRows();
+    choices.printFilter = chkFilter->isChecked();
+    choices.header = mbHeader;
+    choices.comments = mbComments;
+    choices.fonts = mbFonts;
+    return choices;
+}
+
+void ReportListDin::restoreChoices(const WizardChoices &choices)
+{
+    const int report = ListReports->findText(choices.report);
+    if (report < 0)
+        return;  // the rows belong to a report this list does not offer
+    if (report != ListReports->currentIndex())
+        ListReports->setCurrentIndex(report);
+    // The rows the user left, not those stored at the last print: a group
+    // or sort row only InvReport.ini had goes.
+    clearOptions(grpReport);
+    clearOptions(srtReport);
+    mbGroupRow = -1;
+    restoreRows(choices.rows);
+    chkFilter->setChecked(choices.printFilter);
+    mbHeader = choices.header;
+    mbComments = choices.comments;
+    mbFonts = choices.fonts;
+}
+
 void ReportListDin::Combo1_Click(int row)
 {
     fillRowOperators(row);

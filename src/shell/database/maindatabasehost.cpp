@@ -56,6 +56,16 @@ void MainDatabaseHost::redockSelected()
     m_window.List1_Click(0);
 }
 
+void MainDatabaseHost::releaseDockedForm()
+{
+    m_window.releaseDockedForm();
+}
+
+void MainDatabaseHost::redockReleased()
+{
+    m_window.redockReleased();
+}
+
 void MainDatabaseHost::selectFirstEntry()
 {
     m_window.List1->show();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <any>
 #include <cstdint>
 
 class QMenu;
@@ -73,6 +74,13 @@ public:
     virtual void headClick(int column) = 0;
     // Keeps its grid layout and list state for the next time.
     virtual void saveState() = 0;
+    // What the user set in the form beyond what saveState keeps (the
+    // report wizard's rows), taken when the form is closed only because the
+    // company's connection goes for a while; empty when it holds no more.
+    virtual std::any userChoices() const { return {}; }
+    // Gives the choices taken from a form of the same kind back to this
+    // one, after its load.
+    virtual void restoreUserChoices(const std::any &) { }
 };
 
 } // namespace tiz::shell

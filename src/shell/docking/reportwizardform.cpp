@@ -35,6 +35,15 @@ namespace reportwizardform_detail {
             if (m_form)
                 m_form->saveState();
         }
+        std::any userChoices() const override
+        {
+            return m_form ? std::any(m_form->choices()) : std::any();
+        }
+        void restoreUserChoices(const std::any &choices) override
+        {
+            if (const auto *wizard = std::any_cast<reports::WizardChoices>(&choices); wizard && m_form)
+                m_form->restoreChoices(*wizard);
+        }
 
         void runCommand(DockedCommand command) override
         {

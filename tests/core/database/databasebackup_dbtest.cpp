@@ -265,7 +265,8 @@ TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
     ASSERT_TRUE(QFile::exists(archive)) << responder.lastPrompt().toStdString();
     EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
     EXPECT_EQ(setting("DatabaseC"), archive);
-    EXPECT_EQ(host.calls.join(","), "dock,reset,redock");
+    // The entry docked in the main window is left as it is.
+    EXPECT_EQ(host.calls, QStringList());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP"))) << "an empty work folder is left";
     // The backup was taken with the database open; it stays open.
     ASSERT_TRUE(Module1::gConnection);
@@ -1053,8 +1054,8 @@ TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
             + " Backup Successfully to " + archive);
     EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
     EXPECT_EQ(setting("DatabaseCSQL"), archive);
-    // The payment terms docked for the backup give way to the entry chosen.
-    EXPECT_EQ(host.calls.join(","), "dock,reset,redock");
+    // The entry docked in the main window is left as it is.
+    EXPECT_EQ(host.calls, QStringList());
     // The work folder goes with the run: the application folder keeps none.
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
 

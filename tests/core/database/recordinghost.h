@@ -17,6 +17,8 @@ public:
     void dockMainForm() override { calls << QStringLiteral("dock"); }
     void resetTab() override { calls << QStringLiteral("reset"); }
     void redockSelected() override { calls << QStringLiteral("redock"); }
+    void releaseDockedForm() override { calls << QStringLiteral("release"); }
+    void redockReleased() override { calls << QStringLiteral("redock released"); }
     void selectFirstEntry() override { calls << QStringLiteral("select"); }
     void loadConnectionSettings(const QString &kind) override
     {

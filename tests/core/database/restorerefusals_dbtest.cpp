@@ -1,13 +1,12 @@
 // What a server restore refuses to read, as a user restores it: rows in an
 // encoding other than UTF8, and rows compressed with lz4 or zstd. Either
 // way the company stays as it was and no staging database is left.
-#include "core/connection/connectionsecrets.h"
 #include "core/database/czip.h"
 #include "core/database/serverbackup.h"
-#include "core/settings/encryption.h"
 #include "databasecommandtest.h"
 #include "db/databasebuilder.h"
 #include "platform/db/statement.h"
+#include "support/serverloginsettings.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
@@ -37,12 +36,7 @@ protected:
         ASSERT_TRUE(database.connection().execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '1.1.0')"));
         ASSERT_TRUE(database.connection().execute(
             "INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Zoë', 'Zoë & Co')"));
-        const tiz::db::ConnectionParameters &p = database.parameters();
-        put("DatabaseSQL", p.database);
-        put("Server", p.host + "," + QString::number(p.port));
-        put("UserID", p.user);
-        QString key = Module1::ConnectionSecrets::passwordCipherKey();
-        put("Password", Encryption::CipherText(p.password, key));
+        ASSERT_TRUE(tiz::test::putServerLogin(database.parameters()));
         before = customers();
         // The restore drops the database; no session of the test may hold it.
         database.connection().close();
