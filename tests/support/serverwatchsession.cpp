@@ -5,6 +5,8 @@
 
 #include "platform/db/statement.h"
 
+#include <QtGlobal>
+
 #include <utility>
 
 namespace tiz::test {
@@ -28,8 +30,12 @@ namespace {
 
 ServerWatchSession::ServerWatchSession(db::ConnectionParameters parameters) : m_parameters(std::move(parameters))
 {
+    // A test reaches the main server straight or through one of its
+    // proxies; the small server (the full-disk restores) only straight.
     const PostgresAddress server = postgresAddress();
-    if (!server.host.isEmpty() && server.port != 0) {
+    const int smallServerPort = qEnvironmentVariableIntValue("TIZ_PG_SMALL_PORT");
+    const bool smallServer = smallServerPort != 0 && m_parameters.port == smallServerPort;
+    if (!smallServer && !server.host.isEmpty() && server.port != 0) {
         m_parameters.host = server.host;
         m_parameters.port = server.port;
         m_parameters.user = server.user;

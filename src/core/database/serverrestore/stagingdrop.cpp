@@ -127,27 +127,25 @@ QString StagingDrop::waitingText(bool inUse)
 
 QString StagingDrop::sentence(Outcome outcome, const QString &staging)
 {
+    const QString later = QStringLiteral(": the program drops it the next time it connects to this server.");
+    QString why;
     switch (outcome) {
     case Outcome::Dropped:
-        break;
+        return QString();
     case Outcome::DroppedOnceBack:
-        return QStringLiteral("What the restore made, the database %1, could not be dropped at first: it was dropped "
-                              "once the server answered again.")
-            .arg(staging);
+        why = QStringLiteral(" at first: it was dropped once the server answered again.");
+        break;
     case Outcome::DroppedOnceFree:
-        return QStringLiteral("What the restore made, the database %1, could not be dropped at first, as it was in "
-                              "use: it was dropped once it was left.")
-            .arg(staging);
+        why = QStringLiteral(" at first, as it was in use: it was dropped once it was left.");
+        break;
     case Outcome::NotedUnanswered:
-        return QStringLiteral("What the restore made, the database %1, could not be dropped, as the server did not "
-                              "answer again in time: the program drops it the next time it connects to this server.")
-            .arg(staging);
+        why = QStringLiteral(", as the server did not answer again in time") + later;
+        break;
     case Outcome::NotedInUse:
-        return QStringLiteral("What the restore made, the database %1, could not be dropped, as it stayed in use: "
-                              "the program drops it the next time it connects to this server.")
-            .arg(staging);
+        why = QStringLiteral(", as it stayed in use") + later;
+        break;
     }
-    return QString();
+    return QStringLiteral("What the restore made, the database %1, could not be dropped").arg(staging) + why;
 }
 
 void StagingDrop::note(const tiz::db::ConnectionParameters &server, const QString &staging, const QString &company)
