@@ -19,6 +19,8 @@ source "$ROOT/scripts/postgres.sh"
 start_private_postgres
 trap stop_private_postgres EXIT
 
-# ctest closes with the suite's own time ("Total Test time").
+# ctest closes with the suite's own time ("Total Test time"). The resource
+# file gives the cases that share the test server's login roles their slots.
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(build_jobs)" --timeout 900 "$@"
+ctest --output-on-failure --parallel "$(build_jobs)" --timeout 900 \
+  --resource-spec-file "$ROOT/tests/resources.json" "$@"
