@@ -12,6 +12,9 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <vector>
 
 namespace tiz::previousdb {
@@ -166,21 +169,43 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
     return findItems(*lines, error);
 }
 
-// The items here, by the full names the source gives.
+// The items here, by the full names the source gives: one read a piece of
+// lines, as a server answers each read across the network. A name found
+// twice takes its lowest key; a name not found, or blank, none (0).
 bool OpeningReceipt::findItems(Lines &lines, QString *error)
 {
     const QString step = QStringLiteral("Finding the items of the opening receipt.");
     const qint64 total = qint64(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i % openingreceipt_detail::kLinesPerPiece == 0 && !goesOn(step, qint64(i), total, error))
+    for (std::size_t from = 0; from < lines.size(); from += openingreceipt_detail::kLinesPerPiece) {
+        if (!goesOn(step, qint64(from), total, error))
             return false;
-        ReceiptLine &line = lines[i];
-        const std::optional<std::int32_t> product = Module1::GetProductKey(m_destination, line.code);
-        if (!product) {
-            *error = QStringLiteral("Product \"%1\": ").arg(line.code) + errorOf(m_destination);
-            return false;
+        const std::size_t to = std::min(lines.size(), from + openingreceipt_detail::kLinesPerPiece);
+        QList<Value> names;
+        for (std::size_t i = from; i < to; ++i)
+            if (!lines[i].code.trimmed().isEmpty() && !names.contains(Value(lines[i].code)))
+                names << Value(lines[i].code);
+        QHash<QString, long long> keys;
+        if (!names.isEmpty()) {
+            QString marks = QStringLiteral("?");
+            for (qsizetype i = 1; i < names.size(); ++i)
+                marks += QStringLiteral(",?");
+            db::Statement read = m_destination.prepare(
+                QStringLiteral("SELECT FullName, MIN(ProductKey) FROM Product WHERE FullName IN (%1) GROUP BY FullName")
+                    .arg(marks),
+                db::Connection::StatementUse::Once);
+            if (!read.isValid() || !read.exec(names)) {
+                *error = QStringLiteral("Product \"%1\": ").arg(lines[from].code) + errorOf(m_destination);
+                return false;
+            }
+            while (read.next())
+                keys.insert(read.value(0).toText(), read.value(1).toInteger());
+            if (read.failed()) {
+                *error = QStringLiteral("Product \"%1\": ").arg(lines[from].code) + errorOf(m_destination);
+                return false;
+            }
         }
-        line.product = *product;
+        for (std::size_t i = from; i < to; ++i)
+            lines[i].product = keys.value(lines[i].code, 0);
     }
     return true;
 }
@@ -198,30 +223,38 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
     result.number = *number;
     core::Money total;
     const QString step = QStringLiteral("Storing the opening receipt.");
-    for (const ReceiptLine &line : lines) {
-        // Stop is answered between pieces of lines, and once all are stored
-        // before the receipt's header: either way nothing is kept.
-        if (std::size_t(result.lines) % openingreceipt_detail::kLinesPerPiece == 0
-            && !goesOn(step, result.lines, qint64(lines.size()), error))
+    // The lines go a piece at a time, each piece in one round trip; Stop is
+    // answered between pieces, and once all are stored before the receipt's
+    // header: either way nothing is kept.
+    std::vector<db::BatchStep> piece;
+    for (std::size_t from = 0; from < lines.size(); from += openingreceipt_detail::kLinesPerPiece) {
+        if (!goesOn(step, result.lines, qint64(lines.size()), error))
             return std::nullopt;
-        const core::Money amount = openingreceipt_detail::lineAmount(line.quantity, line.cost);
-        const double extension = amount.toDouble();
-        total += amount;
-        if (!m_destination.execute(
-                QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ReceiverNomer, ProductCode, "
-                               "Description, Taxable, ToDayReceiv, UnitPrice, Costs, Extention, "
-                               "Warehouse) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                { Value(line.product), Value(result.number), Value(line.code), line.description,
-                    line.taxable,
+        const std::size_t to = std::min(lines.size(), from + openingreceipt_detail::kLinesPerPiece);
+        piece.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const ReceiptLine &line = lines[i];
+            const core::Money amount = openingreceipt_detail::lineAmount(line.quantity, line.cost);
+            total += amount;
+            piece.push_back({ QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ReceiverNomer, ProductCode, "
+                                             "Description, Taxable, ToDayReceiv, UnitPrice, Costs, Extention, "
+                                             "Warehouse) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                { Value(line.product), Value(result.number), Value(line.code), line.description, line.taxable,
                     schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("ToDayReceiv"),
                                                 Value(line.quantity)),
                     schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("UnitPrice"),
                                                 Value(line.cost)),
-                    Value(line.cost),
-                    Value(extension), Value(line.location) }))
-            return fail(QStringLiteral("ReceiverDetail \"%1\": ").arg(line.code)
-                + errorOf(m_destination));
-        ++result.lines;
+                    Value(line.cost), Value(amount.toDouble()), Value(line.location) } });
+        }
+        if (!m_destination.executeBatch(piece)) {
+            // The engines count the step whose failure stopped the batch -1 rows.
+            std::size_t failed = from;
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                if (piece[i].rowsAffected < 0)
+                    failed = from + i;
+            return fail(QStringLiteral("ReceiverDetail \"%1\": ").arg(lines[failed].code) + errorOf(m_destination));
+        }
+        result.lines += int(to - from);
     }
     if (!goesOn(step, result.lines, qint64(lines.size()), error))
         return std::nullopt;
