@@ -6,6 +6,7 @@
 #include "core/database/databasesettings.h"
 #include "core/database/serverrestore/restorebound.h"
 #include "core/settings/globals.h"
+#include "core/work/privatetemporaryfolder.h"
 #include "core/windows/maincaption.h"
 #include "platform/ini/safefilewriter.h"
 #include "platform/ui/dialogs.h"
@@ -131,7 +132,10 @@ WorkFolder freshWorkFolder(QString *error)
 QStringList removeLeftWorkFolders()
 {
     QStringList removed;
-    for (const QString &parent : { DatabaseSettings::workFolder(), RunFolder::temporaryParent() }) {
+    // In the shared temporary folder only this user's private folders are
+    // looked into: a folder another account could write is never swept.
+    const QStringList parents = QStringList { DatabaseSettings::workFolder() } + PrivateTemporaryFolder::existing();
+    for (const QString &parent : parents) {
         removed << RunFolder::removeLeftovers(parent);
         QDir().rmdir(parent);
     }

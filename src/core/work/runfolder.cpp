@@ -1,7 +1,6 @@
 #include "core/work/runfolder.h"
 
 #include <QDir>
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +59,4 @@ QStringList RunFolder::removeLeftovers(const QString &parent)
             removed << folder;
     }
     return removed;
-}
-
-QString RunFolder::temporaryParent()
-{
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("izeziv-work-%1").arg(::getuid()));
 }

@@ -26,10 +26,6 @@ public:
     // lock held by no running program); a folder without the lock, or whose
     // run goes on, is kept. The folders removed.
     static QStringList removeLeftovers(const QString &parent);
-    // The parent of the runs that keep their files in the system's
-    // temporary folder (a reading's answer): one for each user of the
-    // machine, as that folder is shared.
-    static QString temporaryParent();
 
 private:
     // Destroyed in reverse: the lock is let go before the folder goes.

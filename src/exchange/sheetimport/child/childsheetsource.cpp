@@ -1,5 +1,6 @@
 #include "exchange/sheetimport/child/childsheetsource.h"
 
+#include "core/work/privatetemporaryfolder.h"
 #include "core/work/runfolder.h"
 #include "platform/process/readerprocess.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <optional>
 
 namespace tiz::sheetimport {
 
@@ -183,13 +185,18 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
     }
     // The answer is kept in a run folder of the program's own, so that what
     // a killed program leaves is removed at its next start.
+    // That folder sits in the temporary folder every account shares: only
+    // a private one of this user's is taken.
     QString unkeptWhy;
-    const RunFolder work(RunFolder::temporaryParent(), &unkeptWhy);
-    QTemporaryFile answer(work.filePath(QStringLiteral("sheet-XXXXXX")));
-    if (!work.isValid() || !answer.open()) {
+    const QString parent = PrivateTemporaryFolder::path(&unkeptWhy);
+    std::optional<RunFolder> work;
+    if (!parent.isEmpty())
+        work.emplace(parent, &unkeptWhy);
+    QTemporaryFile answer(work ? work->filePath(QStringLiteral("sheet-XXXXXX")) : QString());
+    if (!work || !work->isValid() || !answer.open()) {
         ReaderProcess::Result unkept;
         unkept.outcome = ReaderProcess::Outcome::NotKept;
-        unkept.keepError = work.isValid() ? answer.errorString() : unkeptWhy;
+        unkept.keepError = work && work->isValid() ? answer.errorString() : unkeptWhy;
         *error = readingFailure(path, unkept);
         return false;
     }

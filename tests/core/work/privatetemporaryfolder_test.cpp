@@ -1,0 +1,159 @@
+#include "core/database/commandhelpers.h"
+#include "core/work/privatetemporaryfolder.h"
+#include "core/work/runfolder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The system's temporary folder of one test: TMPDIR points into a folder of
+// the test's own, so that what another account could have left in the
+// shared one is made here.
+class OwnTemporaryFolder
+{
+public:
+    OwnTemporaryFolder()
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    }
+    ~OwnTemporaryFolder() { qputenv("TMPDIR", m_old); }
+    QString path() const { return m_dir.path(); }
+    QString usual() const { return m_dir.filePath(QStringLiteral("izeziv-work-%1").arg(::getuid())); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// A reading's run killed part way: the program that held the run folder's
+// lock is gone and its answer file stays. The folder it left.
+QString killedReadingIn(const QString &parent)
+{
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        QString ignored;
+        auto *run = new RunFolder(parent, &ignored);
+        QFile answer(run->filePath(QStringLiteral("sheet-abcdef")));
+        const bool written = answer.open(QIODevice::WriteOnly) && answer.write("an answer cut short") > 0;
+        answer.close();
+        ::_exit(run->isValid() && written ? 0 : 1);
+    }
+    int status = 0;
+    if (killed < 0 || ::waitpid(killed, &status, 0) != killed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString();
+    const QStringList runs = QDir(parent).entryList({ QStringLiteral("run-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    return runs.size() == 1 ? QDir(parent).filePath(runs.first()) : QString();
+}
+
+} // namespace
+
+TEST(PrivateTemporaryFolder, IsMadeForThisUserAloneAndKept)
+{
+    OwnTemporaryFolder temporary;
+    QString error;
+    const QString folder = PrivateTemporaryFolder::path(&error);
+    EXPECT_EQ(folder, temporary.usual()) << error.toStdString();
+    EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
+    EXPECT_EQ(PrivateTemporaryFolder::path(&error), folder);
+    EXPECT_EQ(PrivateTemporaryFolder::existing(), QStringList { folder });
+}
+
+// The usual name taken first in a way that would let another account see,
+// change or choose what the program works with: the program works in a
+// private folder of its own beside it, the same one each time, and leaves
+// the taken one as it found it.
+TEST(PrivateTemporaryFolder, AUsualFolderAnotherAccountCouldReachIsNeverTaken)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<bool(const QString &usual, const QString &elsewhere)> take;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        { "open to every account", [](const QString &usual, const QString &) {
+              return QDir().mkdir(usual) && ::chmod(QFile::encodeName(usual).constData(), 0777) == 0;
+          }, false },
+        { "readable by the group", [](const QString &usual, const QString &) {
+              return QDir().mkdir(usual) && ::chmod(QFile::encodeName(usual).constData(), 0750) == 0;
+          }, false },
+        { "a link to a folder elsewhere", [](const QString &usual, const QString &elsewhere) {
+              return QDir().mkdir(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0
+                  && QFile::link(elsewhere, usual);
+          }, false },
+        { "a file", [](const QString &usual, const QString &) {
+              QFile file(usual);
+              return file.open(QIODevice::WriteOnly);
+          }, false },
+        { "another account's", [](const QString &usual, const QString &) {
+              return QDir().mkdir(usual) && ::chmod(QFile::encodeName(usual).constData(), 0700) == 0
+                  && ::chown(QFile::encodeName(usual).constData(), 65534, 65534) == 0;
+          }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::getuid() != 0)
+            continue;
+        OwnTemporaryFolder temporary;
+        const QString elsewhere = temporary.path() + QStringLiteral("/elsewhere");
+        ASSERT_TRUE(c.take(temporary.usual(), elsewhere));
+        const mode_t taken = modeOf(temporary.usual());
+
+        QString error;
+        const QString folder = PrivateTemporaryFolder::path(&error);
+        ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+        EXPECT_NE(folder, temporary.usual());
+        EXPECT_NE(QFileInfo(folder).canonicalFilePath(), QFileInfo(elsewhere).canonicalFilePath());
+        EXPECT_TRUE(PrivateTemporaryFolder::isPrivate(folder));
+        EXPECT_EQ(PrivateTemporaryFolder::path(&error), folder);
+        EXPECT_EQ(PrivateTemporaryFolder::existing(), QStringList { folder });
+        EXPECT_EQ(modeOf(temporary.usual()), taken);
+    }
+}
+
+// What a killed reading left in this user's private temporary folder goes at
+// the next start, as what a killed backup leaves in the program's own work
+// folder does; what stands in a folder another account could reach is never
+// looked into.
+TEST(PrivateTemporaryFolder, TheNextStartSweepsWhatAKilledReadingLeft)
+{
+    tiz::test::TemporaryAppFolder app;
+    OwnTemporaryFolder temporary;
+    QString error;
+    const QString folder = PrivateTemporaryFolder::path(&error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    const QString killed = killedReadingIn(folder);
+    ASSERT_FALSE(killed.isEmpty());
+    RunFolder running(folder, &error);
+    ASSERT_TRUE(running.isValid()) << error.toStdString();
+
+    // An open folder of the usual shape beside it, holding what looks like
+    // a killed run: another account could have put it there.
+    const QString open = temporary.path() + QStringLiteral("/izeziv-work-%1-open").arg(::getuid());
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString planted = killedReadingIn(open);
+    ASSERT_FALSE(planted.isEmpty());
+
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList { killed });
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(running.path()));
+    EXPECT_TRUE(QFileInfo::exists(planted));
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList());
+}
