@@ -24,6 +24,7 @@
 #include "core/settings/globals.h"
 #include "core/windows/frmloginsql.h"
 #include "core/windows/waitcursor.h"
+#include "core/work/interruptiblestep.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/failuremessages.h"
 
@@ -83,12 +84,19 @@ struct JudgedDump
     QString roomUnknown;
 };
 
-QString restorableProblem(const tiz::db::ConnectionParameters &address)
+// Whether every row of the company is one its restore takes, shown in the
+// window: Stop cancels the check's statement on the server. False when
+// stopped, or with *error naming what would not restore.
+bool checkRestorable(const tiz::db::ConnectionParameters &address, WorkProgress &progress, QString *error)
 {
     tiz::db::Connection company;
-    if (!company.open(address))
-        return QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
-    return RestorableRows::problemIn(company);
+    if (!company.open(address)) {
+        *error = QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
+        return false;
+    }
+    return InterruptibleStep::run(company, progress, QStringLiteral("Checking the company."),
+                                  [&] { *error = RestorableRows::problemIn(company); })
+        && error->isEmpty();
 }
 
 enum class LoadOutcome { Whole, Failed, Stopped };
@@ -308,11 +316,9 @@ QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progre
 bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QString &dump, const QString &archive,
                        WorkProgress &progress, QString *error)
 {
-    if (!progress.reportBusy(QStringLiteral("Checking the company.")))
-        return false;
-    *error = restorableProblem(address);
     // Written, it would never restore: refused, naming the record.
-    if (!error->isEmpty() || !progress.reportBusy(QStringLiteral("Dumping the company from the server.")))
+    if (!checkRestorable(address, progress, error)
+        || !progress.reportBusy(QStringLiteral("Dumping the company from the server.")))
         return false;
     ServerTools tools;
     const bool dumped = tools.dump(address, dump, [&progress](qint64 written) {
