@@ -34,7 +34,7 @@ start_private_postgres() {
 }
 
 stop_private_postgres() {
-  [ -n "$PG_TMP" ] || return 0
+  [ -n "$PG_TMP" ] || { stop_small_postgres; return 0; }
   local run_as=()
   [ "$(id -u)" -eq 0 ] && run_as=(runuser -u postgres --)
   "${run_as[@]}" "$TIZ_PG_BINDIR/pg_ctl" -D "$PG_TMP/data" -m immediate stop >/dev/null 2>&1 || true
@@ -43,81 +43,113 @@ stop_private_postgres() {
   stop_small_postgres
 }
 
-# A second cluster whose disk is small, for the tests of a restore that fills
-# the server's disk: its data folder on a tmpfs of its own, its WAL on
-# another. A WAL on the very disk the rows fill leaves the server no room to
+# Two more clusters whose disks are small, for the tests of a restore that
+# fills the server's disk or does not fit on it. The first (TIZ_PG_SMALL_*):
+# its data folder on a tmpfs of its own, its WAL on another. A WAL on the very disk the rows fill leaves the server no room to
 # start again after the PANIC that follows (it stays down, and nothing can be
 # dropped); with the WAL apart, the server panics and comes back as a real one
 # with room for its WAL does. Its WAL is kept small (segments of 1 MB,
-# checkpoints every few MB) so that its disk stays small. Mounting a tmpfs
+# checkpoints every few MB) so that its disk stays small. The second
+# (TIZ_PG_ONEDISK_*): data and WAL on one tmpfs, as a small server is
+# usually laid out. Mounting a tmpfs
 # needs root: without it, or if anything of it fails, the tests that need it
 # are told why (TIZ_PG_SMALL_MISSING) and say so, and the rest of the suite
 # runs.
-PG_SMALL_TMP=""
+PG_SMALL_TMPS=()
 PG_SMALL_MOUNTS=()
+SMALL_VARS="HOST PORT USER PASSWORD DISK CTL"
 start_small_postgres() {
-  local bindir=$1
-  unset TIZ_PG_SMALL_HOST TIZ_PG_SMALL_PORT TIZ_PG_SMALL_USER TIZ_PG_SMALL_PASSWORD TIZ_PG_SMALL_DISK TIZ_PG_SMALL_CTL
+  local bindir=$1 prefix
+  for prefix in TIZ_PG_SMALL TIZ_PG_ONEDISK; do
+    forget_small_postgres "$prefix"
+  done
   if [ "$(id -u)" -ne 0 ]; then
     export TIZ_PG_SMALL_MISSING="the small-disk server needs a tmpfs mounted, and only root mounts one"
+    export TIZ_PG_ONEDISK_MISSING="$TIZ_PG_SMALL_MISSING"
     echo "No small-disk PostgreSQL: $TIZ_PG_SMALL_MISSING" >&2
     return 0
   fi
-  if ! small_postgres_up "$bindir"; then
-    stop_small_postgres
-    unset TIZ_PG_SMALL_HOST TIZ_PG_SMALL_PORT TIZ_PG_SMALL_USER TIZ_PG_SMALL_PASSWORD TIZ_PG_SMALL_DISK TIZ_PG_SMALL_CTL
-    export TIZ_PG_SMALL_MISSING="the small-disk server did not start (its script said why)"
-    echo "No small-disk PostgreSQL: $TIZ_PG_SMALL_MISSING" >&2
+  # The ordinary layout of a small server: data and WAL on one disk. A
+  # restore that filled it would take that server down for good; its tests
+  # only restore what the restore has worked out to fit, or is refused.
+  start_one_small_postgres "$bindir" TIZ_PG_SMALL apart
+  start_one_small_postgres "$bindir" TIZ_PG_ONEDISK together
+}
+
+forget_small_postgres() {
+  local var
+  for var in $SMALL_VARS; do unset "$1_$var"; done
+}
+
+start_one_small_postgres() {
+  local bindir=$1 prefix=$2 layout=$3
+  if ! small_postgres_up "$bindir" "$prefix" "$layout"; then
+    forget_small_postgres "$prefix"
+    export "${prefix}_MISSING=the small-disk server did not start (its script said why)"
+    echo "No small-disk PostgreSQL ($prefix): the server did not start" >&2
     return 0
   fi
-  unset TIZ_PG_SMALL_MISSING
+  unset "${prefix}_MISSING"
 }
 
 small_postgres_up() {
-  local bindir=$1 port disk wal owner
-  PG_SMALL_TMP=$(mktemp -d /tmp/tiz-pgsmall.XXXXXX) || return 1
-  chmod 755 "$PG_SMALL_TMP"
-  chown postgres:postgres "$PG_SMALL_TMP"
-  disk="$PG_SMALL_TMP/disk"
-  wal="$PG_SMALL_TMP/wal"
-  mkdir "$disk" "$wal" || return 1
+  local bindir=$1 prefix=$2 layout=$3 port disk wal owner tmp
+  tmp=$(mktemp -d /tmp/tiz-pgsmall.XXXXXX) || return 1
+  PG_SMALL_TMPS+=("$tmp")
+  chmod 755 "$tmp"
+  chown postgres:postgres "$tmp"
+  disk="$tmp/disk"
+  mkdir "$disk" || return 1
   owner="mode=0700,uid=$(id -u postgres),gid=$(id -g postgres)"
-  mount -t tmpfs -o "size=64m,$owner" tmpfs "$disk" || return 1
-  PG_SMALL_MOUNTS+=("$disk")
-  mount -t tmpfs -o "size=24m,$owner" tmpfs "$wal" || return 1
-  PG_SMALL_MOUNTS+=("$wal")
-  echo "tiz-test-password" > "$PG_SMALL_TMP/pwfile"
-  chown postgres:postgres "$PG_SMALL_TMP/pwfile"
+  if [ "$layout" = apart ]; then
+    wal="$tmp/wal"
+    mkdir "$wal" || return 1
+    mount -t tmpfs -o "size=64m,$owner" tmpfs "$disk" || return 1
+    PG_SMALL_MOUNTS+=("$disk")
+    mount -t tmpfs -o "size=24m,$owner" tmpfs "$wal" || return 1
+    PG_SMALL_MOUNTS+=("$wal")
+  else
+    wal="$disk"
+    mount -t tmpfs -o "size=96m,$owner" tmpfs "$disk" || return 1
+    PG_SMALL_MOUNTS+=("$disk")
+  fi
+  echo "tiz-test-password" > "$tmp/pwfile"
+  chown postgres:postgres "$tmp/pwfile"
   runuser -u postgres -- "$bindir/initdb" -D "$disk/data" --waldir="$wal/pg_wal" --wal-segsize=1 -U postgres \
-      --auth=scram-sha-256 --pwfile="$PG_SMALL_TMP/pwfile" -E UTF8 --locale=C.UTF-8 >"$PG_SMALL_TMP/initdb.log" 2>&1 || {
-    cat "$PG_SMALL_TMP/initdb.log" >&2; return 1; }
+      --auth=scram-sha-256 --pwfile="$tmp/pwfile" -E UTF8 --locale=C.UTF-8 >"$tmp/initdb.log" 2>&1 || {
+    cat "$tmp/initdb.log" >&2; return 1; }
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
   # Its settings live in its own file, so that a test that stops and starts
-  # it (TIZ_PG_SMALL_CTL) starts the same server. Full pages go to the WAL:
+  # it (${prefix}_CTL) starts the same server. Full pages go to the WAL:
   # after a crash the server comes back whole.
-  printf '%s\n' "listen_addresses = '127.0.0.1'" "port = $port" "unix_socket_directories = '$PG_SMALL_TMP'" \
+  printf '%s\n' "listen_addresses = '127.0.0.1'" "port = $port" "unix_socket_directories = '$tmp'" \
       "fsync = off" "synchronous_commit = off" "full_page_writes = on" "max_connections = 50" \
       "min_wal_size = 2MB" "max_wal_size = 4MB" >> "$disk/data/postgresql.conf"
   # pg_ctl as the server's user, on this cluster and its log, for a test:
   # "$TIZ_PG_SMALL_CTL -m immediate stop", "$TIZ_PG_SMALL_CTL start".
   printf '%s\n' '#!/bin/sh' \
-      "exec runuser -u postgres -- '$bindir/pg_ctl' -D '$disk/data' -l '$PG_SMALL_TMP/server.log' -w -t 60 \"\$@\"" \
-      > "$PG_SMALL_TMP/ctl"
-  chmod 755 "$PG_SMALL_TMP/ctl"
-  "$PG_SMALL_TMP/ctl" start >/dev/null || { cat "$PG_SMALL_TMP/server.log" >&2; return 1; }
-  export TIZ_PG_SMALL_HOST=127.0.0.1 TIZ_PG_SMALL_PORT=$port TIZ_PG_SMALL_USER=postgres
-  export TIZ_PG_SMALL_PASSWORD=tiz-test-password TIZ_PG_SMALL_DISK=$disk TIZ_PG_SMALL_CTL=$PG_SMALL_TMP/ctl
-  echo "PostgreSQL on a small disk ready on 127.0.0.1:$port"
+      "exec runuser -u postgres -- '$bindir/pg_ctl' -D '$disk/data' -l '$tmp/server.log' -w -t 60 \"\$@\"" \
+      > "$tmp/ctl"
+  chmod 755 "$tmp/ctl"
+  "$tmp/ctl" start >/dev/null || { cat "$tmp/server.log" >&2; return 1; }
+  export "${prefix}_HOST=127.0.0.1" "${prefix}_PORT=$port" "${prefix}_USER=postgres"
+  export "${prefix}_PASSWORD=tiz-test-password" "${prefix}_DISK=$disk" "${prefix}_CTL=$tmp/ctl"
+  echo "PostgreSQL on a small disk ($layout WAL) ready on 127.0.0.1:$port"
 }
 
+# Stops every small server and unmounts its disks, whatever state a test
+# left it in (a server whose disk filled may not stop cleanly, or at all).
 stop_small_postgres() {
-  [ -n "$PG_SMALL_TMP" ] || return 0
-  [ -x "$PG_SMALL_TMP/ctl" ] && "$PG_SMALL_TMP/ctl" -m immediate stop >/dev/null 2>&1
-  local mount
+  local tmp mount
+  for tmp in "${PG_SMALL_TMPS[@]}"; do
+    [ -x "$tmp/ctl" ] && "$tmp/ctl" -m immediate stop >/dev/null 2>&1
+  done
   for mount in "${PG_SMALL_MOUNTS[@]}"; do
     umount "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
   done
   PG_SMALL_MOUNTS=()
-  rm -rf "$PG_SMALL_TMP"
-  PG_SMALL_TMP=""
+  for tmp in "${PG_SMALL_TMPS[@]}"; do
+    rm -rf "$tmp"
+  done
+  PG_SMALL_TMPS=()
 }

@@ -31,10 +31,13 @@ namespace {
 ServerWatchSession::ServerWatchSession(db::ConnectionParameters parameters) : m_parameters(std::move(parameters))
 {
     // A test reaches the main server straight or through one of its
-    // proxies; the small server (the full-disk restores) only straight.
+    // proxies; the small servers (the full-disk restores) only straight.
     const PostgresAddress server = postgresAddress();
-    const int smallServerPort = qEnvironmentVariableIntValue("TIZ_PG_SMALL_PORT");
-    const bool smallServer = smallServerPort != 0 && m_parameters.port == smallServerPort;
+    bool smallServer = false;
+    for (const char *portVariable : { "TIZ_PG_SMALL_PORT", "TIZ_PG_ONEDISK_PORT" }) {
+        const int smallServerPort = qEnvironmentVariableIntValue(portVariable);
+        smallServer = smallServer || (smallServerPort != 0 && m_parameters.port == smallServerPort);
+    }
     if (!smallServer && !server.host.isEmpty() && server.port != 0) {
         m_parameters.host = server.host;
         m_parameters.port = server.port;

@@ -10,6 +10,7 @@
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasefilecopy.h"
 #include "core/database/databasesettings.h"
+#include "core/work/interruptiblestep.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -75,28 +76,33 @@ QString restoredIndexProblem(tiz::db::Connection &restored, const QString &file)
 
 // The extracted file holds a company database this program opens, with the
 // program's own views and its indexes built from its tables; each step
-// shown in the window, Stop answered between them.
+// shown in the window, Stop answered between them and, in the check of the
+// company and the build of its indexes, within them (the statement running
+// is interrupted).
 bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *error)
 {
     if (!progress.reportBusy(QStringLiteral("Checking the restored file."))
-        || !DatabaseFileCopy::isDatabase(file, error)
-        || !progress.reportBusy(QStringLiteral("Checking the restored company.")))
+        || !DatabaseFileCopy::isDatabase(file, error))
         return false;
     QString problem;
     {
         tiz::db::Connection restored;
-        if (!restored.open(tiz::db::ConnectionParameters::sqliteFile(file)))
+        if (!restored.open(tiz::db::ConnectionParameters::sqliteFile(file))) {
             problem = QStringLiteral("%1 cannot be opened: %2")
                           .arg(file, tiz::errorDescriptions(restored.errors()));
-        else
-            problem = CompanyDatabaseCheck::problem(restored);
-        if (problem.isEmpty())
-            OwnViews::makeAgain(restored, &problem);
-        if (problem.isEmpty()
-            && !progress.reportBusy(QStringLiteral("Building the indexes of the restored company again.")))
-            return false;
-        if (problem.isEmpty())
-            problem = restoredIndexProblem(restored, file);
+        } else {
+            if (!InterruptibleStep::run(restored, progress, QStringLiteral("Checking the restored company."), [&] {
+                    problem = CompanyDatabaseCheck::problem(restored);
+                    if (problem.isEmpty())
+                        OwnViews::makeAgain(restored, &problem);
+                }))
+                return false;
+            if (problem.isEmpty()
+                && !InterruptibleStep::run(restored, progress,
+                                           QStringLiteral("Building the indexes of the restored company again."),
+                                           [&] { problem = restoredIndexProblem(restored, file); }))
+                return false;
+        }
     }
     if (problem.isEmpty())
         return true;

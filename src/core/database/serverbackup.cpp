@@ -16,11 +16,15 @@
 #include "core/database/serverrestore/restoreleftovers.h"
 #include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/serverdumpload.h"
+#include "core/database/serverrestore/serverfreeroom.h"
+#include "core/database/serverrestore/serverroomcheck.h"
+#include "core/database/serverrestore/serverroomneed.h"
 #include "core/database/serverrestore/stagingdrop.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
 #include "core/windows/frmloginsql.h"
 #include "core/windows/waitcursor.h"
+#include "core/work/interruptiblestep.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/failuremessages.h"
 
@@ -75,14 +79,24 @@ struct JudgedDump
     qint64 fileSize = 0;
     const DumpTableOfContents &contents;
     const DumpRestorePlan &plan;
+    // Why the server's free room was not known before the restore; empty
+    // when it was.
+    QString roomUnknown;
 };
 
-QString restorableProblem(const tiz::db::ConnectionParameters &address)
+// Whether every row of the company is one its restore takes, shown in the
+// window: Stop cancels the check's statement on the server. False when
+// stopped, or with *error naming what would not restore.
+bool checkRestorable(const tiz::db::ConnectionParameters &address, WorkProgress &progress, QString *error)
 {
     tiz::db::Connection company;
-    if (!company.open(address))
-        return QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
-    return RestorableRows::problemIn(company);
+    if (!company.open(address)) {
+        *error = QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
+        return false;
+    }
+    return InterruptibleStep::run(company, progress, QStringLiteral("Checking the company."),
+                                  [&] { *error = RestorableRows::problemIn(company); })
+        && error->isEmpty();
 }
 
 enum class LoadOutcome { Whole, Failed, Stopped };
@@ -100,13 +114,44 @@ bool goesOn(RestoreProgress &progress, const QString &step, QString *error)
 // A load's failure in the user's words where the server was its cause: its
 // disk full, or the server gone (stopped or restarted); else as it came.
 QString serverSideFailure(ServerDatabases &server, const QString &staging, const tiz::db::Connection &database,
-                          const ServerDumpLoad &load, const QString &company, const QString &failure)
+                          const ServerDumpLoad &load, const JudgedDump &dump, const QString &company,
+                          const QString &failure)
 {
+    const QString unknown = dump.roomUnknown.isEmpty()
+        ? QString()
+        : QStringLiteral(" The server's free room could not be known before the restore: %1.").arg(dump.roomUnknown);
     if (ServerDumpLoad::isServerDiskFull(failure))
-        return ServerDumpLoad::serverDiskFullText(server.sizeOnDisk(staging), company);
+        return ServerDumpLoad::serverDiskFullText(server.sizeOnDisk(staging), company) + unknown;
     if (ServerDumpLoad::isServerGone(database))
-        return ServerDumpLoad::serverGoneText(load.rowBytes(), company);
+        return ServerDumpLoad::serverGoneText(load.rowBytes(), company) + unknown;
     return failure;
+}
+
+// Whether the restored company fits on the server's disks, where their free
+// room can be known; false with the refusal (or a failure, Stop included)
+// in *error. Where it cannot be known, *unknown says why and the restore
+// goes on.
+bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileSize,
+                  const DumpTableOfContents &contents, const DumpRestorePlan &plan, RestoreProgress &progress,
+                  QString *unknown, QString *error)
+{
+    const QString step = ServerRoomNeed::stepText();
+    if (!goesOn(progress, step, error))
+        return false;
+    const std::optional<ServerFreeRoom::Room> room = ServerFreeRoom::of(server.connection(), unknown, error);
+    if (!room)
+        return error->isEmpty();
+    const qint64 rowBound = RestoreBound::rows(fileSize, ServerDumpLoad::largestRows()).bytes;
+    const std::optional<ServerRoomNeed::Figures> need = ServerRoomNeed::of(
+        dumpPath, contents, plan, rowBound,
+        [&progress, &step](qint64 read, qint64 size) { return progress.report(step, read, size); }, error);
+    if (!need) {
+        if (error->isEmpty())
+            *error = ServerDumpLoad::stoppedText();
+        return false;
+    }
+    *error = ServerRoomCheck::refusal(*need, *room);
+    return error->isEmpty();
 }
 
 // Makes the company of the judged dump in `staging` (made already, empty)
@@ -136,7 +181,7 @@ LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParamet
         if (load.stopped())
             return LoadOutcome::Stopped;
         if (!loaded) {
-            *error = serverSideFailure(server, staging, database, load, address.database, *error);
+            *error = serverSideFailure(server, staging, database, load, dump, address.database, *error);
             return LoadOutcome::Failed;
         }
     }
@@ -201,13 +246,18 @@ bool restoreInto(DatabaseCommandHost &host, ServerDatabases &server, const tiz::
     // What would keep the restored company from taking the company's
     // place is said before the work, not after it.
     *error = CompanySwap::blocker(server, address.database, false);
-    if (!error->isEmpty() || !goesOn(progress, QStringLiteral("Making the database to restore into."), error))
+    if (!error->isEmpty())
+        return false;
+    // Nothing is written on the server before the company is known to fit.
+    QString roomUnknown;
+    if (!fitsOnServer(server, dumpPath, fileSize, *contents, *plan, progress, &roomUnknown, error)
+        || !goesOn(progress, QStringLiteral("Making the database to restore into."), error))
         return false;
     const QString restore = RestoreMark::newRestoreNumber();
     const QString staging = RestoreMark::stagingName(address.database, restore);
     if (!makeStaging(server, staging, restore, address.database, error))
         return false;
-    const JudgedDump dump { dumpPath, fileSize, *contents, *plan };
+    const JudgedDump dump { dumpPath, fileSize, *contents, *plan, roomUnknown };
     // What the restore made goes, once the server answers; where it cannot,
     // the user is told when it will.
     const auto dropStaging = [&] {
@@ -266,11 +316,9 @@ QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progre
 bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QString &dump, const QString &archive,
                        WorkProgress &progress, QString *error)
 {
-    if (!progress.reportBusy(QStringLiteral("Checking the company.")))
-        return false;
-    *error = restorableProblem(address);
     // Written, it would never restore: refused, naming the record.
-    if (!error->isEmpty() || !progress.reportBusy(QStringLiteral("Dumping the company from the server.")))
+    if (!checkRestorable(address, progress, error)
+        || !progress.reportBusy(QStringLiteral("Dumping the company from the server.")))
         return false;
     ServerTools tools;
     const bool dumped = tools.dump(address, dump, [&progress](qint64 written) {

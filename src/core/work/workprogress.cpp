@@ -78,10 +78,15 @@ bool WorkProgress::serve(const QString &step)
 
 void WorkProgress::lastStep(const QString &step, const QString &why)
 {
+    holdStop(why);
+    report(step, kSteps, kSteps);
+}
+
+void WorkProgress::holdStop(const QString &why)
+{
     cmdStop->setEnabled(false);
     lblNoStop->setText(why);
     lblNoStop->show();
-    report(step, kSteps, kSteps);
 }
 
 void WorkProgress::growToItsText()

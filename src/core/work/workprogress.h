@@ -36,6 +36,9 @@ public:
     // From here on the work cannot be stopped: Stop is disabled, and the
     // window says why.
     void lastStep(const QString &step, const QString &why);
+    // From here on Stop has nothing to stop (the work only waits to end):
+    // Stop is disabled, and the window says why.
+    void holdStop(const QString &why);
     bool stopped() const { return m_stopped; }
     void cmdStop_Click();
 

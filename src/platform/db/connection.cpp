@@ -533,6 +533,11 @@ std::int64_t Connection::roundTrips() const
     return d->driver->roundTrips() + d->listReaderTrips + (d->listReader ? d->listReader->roundTrips() : 0);
 }
 
+std::function<void()> Connection::interrupter()
+{
+    return d && d->driver ? d->driver->interrupter() : std::function<void()>();
+}
+
 int Connection::serverSession() const
 {
     return d && d->driver ? d->driver->session() : 0;

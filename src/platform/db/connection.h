@@ -130,6 +130,10 @@ public:
     // was opened again by a step is a new one, without the cursors of the
     // old. Always 0 on a file.
     int serverSession() const;
+    // A call, safe from any thread, that ends the statement this connection
+    // runs at that moment (the statement then fails); nothing when the
+    // connection is not open. Taken before the statement starts.
+    std::function<void()> interrupter();
     // A query (marked to be read in chunks, as a list's rows are) prepared
     // in the session readsListsApart() names now; its failures are told
     // on this connection as well.

@@ -118,6 +118,10 @@ public:
     virtual bool holdsWholeResults() const { return false; }
     // Counts the sessions of a server connection (Connection::serverSession).
     virtual int session() const { return 0; }
+    // A call, safe from any thread, that ends the statement the session
+    // runs at that moment (an interrupt of SQLite, a cancel request to the
+    // server); nothing when none can be made.
+    virtual std::function<void()> interrupter() { return {}; }
     // Every pending read is read to its end (before another statement runs):
     // those of open statements always, the queries not run yet only before
     // a statement that may change something (a read leaves them to come).

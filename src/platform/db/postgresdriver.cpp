@@ -1036,3 +1036,22 @@ void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
 }
 
 }  // namespace tiz::db
+
+namespace tiz::db {
+
+std::function<void()> PostgresDriver::interrupter()
+{
+    if (!m_handle)
+        return {};
+    // The cancel request goes on a connection of its own, so it may be
+    // sent while this session waits for its answer in another thread.
+    const std::shared_ptr<PGcancel> cancel(PQgetCancel(m_handle), [](PGcancel *made) { if (made) PQfreeCancel(made); });
+    if (!cancel)
+        return {};
+    return [cancel] {
+        char reason[256];
+        PQcancel(cancel.get(), reason, int(sizeof reason));
+    };
+}
+
+}  // namespace tiz::db

@@ -106,6 +106,7 @@ public:
     // Counts the sessions: statements prepared in an earlier one are
     // prepared again when they next run.
     int session() const override { return m_session; }
+    std::function<void()> interrupter() override;
     // Whether the latest failure broke the connection and it was opened
     // again at once: a statement that changes nothing may simply run again.
     bool reopenedAfterFailure() const { return m_reopenedAfterFailure; }

@@ -190,3 +190,15 @@ bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
 }
 
 }  // namespace tiz::db
+
+namespace tiz::db {
+
+std::function<void()> SqliteDriver::interrupter()
+{
+    sqlite3 *handle = m_handle;
+    if (!handle)
+        return {};
+    return [handle] { sqlite3_interrupt(handle); };
+}
+
+}  // namespace tiz::db

@@ -29,6 +29,7 @@ public:
     void forgetSchemaNames() override { m_statements.clear(); }
 
     sqlite3 *handle() const { return m_handle; }
+    std::function<void()> interrupter() override;
     void takeError();  // the handle's current error into the error list
     SqliteStatementCache &statements() { return m_statements; }
 

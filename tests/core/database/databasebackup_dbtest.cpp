@@ -2966,21 +2966,26 @@ TEST_F(ServerBackupTest, StopWhileALongRowIsSentEndsTheRestoreAtItsNextPiece)
 class SmallDiskRestoreTest : public ServerBackupTest
 {
 protected:
+    // The server's variables: TIZ_PG_SMALL_* (its WAL on a disk apart) or
+    // TIZ_PG_ONEDISK_* (its WAL on the small disk).
+    virtual QString serverVariables() const { return QStringLiteral("TIZ_PG_SMALL"); }
+    QString variable(const char *name) const { return qEnvironmentVariable(qPrintable(serverVariables() + "_" + name)); }
+
     void SetUp() override
     {
         ServerBackupTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString host = qEnvironmentVariable("TIZ_PG_SMALL_HOST");
+        const QString host = variable("HOST");
         if (host.isEmpty())
             GTEST_SKIP() << "No server on a small disk to fill: "
-                         << qEnvironmentVariable("TIZ_PG_SMALL_MISSING",
-                                                 "TIZ_PG_SMALL_HOST is not set (run the tests through ./test.sh)")
+                         << qEnvironmentVariable(qPrintable(serverVariables() + "_MISSING"),
+                                                 qPrintable(serverVariables() + "_HOST is not set (run the tests "
+                                                                                "through ./test.sh)"))
                                 .toStdString();
         company = QStringLiteral("tiz_small_%1").arg(getpid());
-        small = tiz::db::ConnectionParameters::postgres(host, qEnvironmentVariableIntValue("TIZ_PG_SMALL_PORT"),
-                                                        company, qEnvironmentVariable("TIZ_PG_SMALL_USER"),
-                                                        qEnvironmentVariable("TIZ_PG_SMALL_PASSWORD"));
+        small = tiz::db::ConnectionParameters::postgres(host, variable("PORT").toInt(), company, variable("USER"),
+                                                        variable("PASSWORD"));
         dropMadeHere();
         ASSERT_TRUE(smallServer()->execute("CREATE DATABASE " + company));
         ASSERT_TRUE(smallServer()->execute("CREATE DATABASE " + otherCompany()));
@@ -3059,11 +3064,21 @@ protected:
         found.removeDuplicates();
         return found;
     }
-    qint64 freeOnDisk() const { return QStorageInfo(qEnvironmentVariable("TIZ_PG_SMALL_DISK")).bytesFree(); }
+    qint64 freeOnDisk() const { return QStorageInfo(variable("DISK")).bytesFree(); }
     // pg_ctl on the small server ("-m immediate stop", "start"); its exit code.
-    int serverCtl(const QStringList &arguments)
+    int serverCtl(const QStringList &arguments) { return QProcess::execute(variable("CTL"), arguments); }
+    // Takes the small disk's free room down to `left` bytes, with a file of
+    // the test's own there until the returned guard goes.
+    [[nodiscard]] auto fillDiskUpTo(qint64 left)
     {
-        return QProcess::execute(qEnvironmentVariable("TIZ_PG_SMALL_CTL"), arguments);
+        const QString filler = QDir(variable("DISK")).filePath("filler-" + company);
+        QFile file(filler);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray megabyte(1024 * 1024, 'f');
+        while (freeOnDisk() > left + megabyte.size() && file.write(megabyte) == megabyte.size())
+            file.flush();
+        file.close();
+        return qScopeGuard([filler] { QFile::remove(filler); });
     }
     // The company as the program opens it: every row it holds.
     QStringList companyOpened()
@@ -3119,15 +3134,34 @@ TEST_F(SmallDiskRestoreTest, ARestoreThatFillsTheServersDiskSaysSoAndLeavesItAsI
 {
     const qint64 freeBefore = freeOnDisk();
     ASSERT_GT(freeBefore, 0);
-    bulkRows(freeBefore * 3 / 2);
+    // Rows that fit on the disk as it is when the restore works out its
+    // room; the disk then fills with a file of the test's before a row is
+    // sent (another writer on the server's disk, as the restore cannot
+    // foresee).
+    bulkRows(3 * 1024 * 1024);
     const QString archive = archived(dumpOfCompany("pastthedisk"), "pastthedisk");
     tiz::test::WorkWatch watch;
     QString staging;
-    watch.onReport = [&](WorkProgress &) {
+    std::optional<decltype(fillDiskUpTo(0))> filled;
+    bool filledOnce = false;
+    bool restarted = false;
+    watch.onReport = [&](WorkProgress &window) {
         if (staging.isEmpty())
             staging = stagingNow();
+        if (!filledOnce && window.Label1->text() == "Making the tables of the company.") {
+            filled.emplace(fillDiskUpTo(2 * 1024 * 1024));
+            filledOnce = true;
+        }
+        // A server that went down with its disk full starts again once
+        // room is freed there: the user frees it while the restore waits.
+        if (window.Label1->text() == Module1::StagingDrop::waitingText(false) && filled && !restarted) {
+            filled.reset();
+            restarted = smallServerAnswers() || serverCtl({ "start" }) == 0;
+        }
     };
     const QString said = restore(archive);
+    ASSERT_TRUE(filledOnce) << said.toStdString();
+    filled.reset();
     const QRegularExpression told(
         "^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe server's disk is full: the "
         "restore needed more room on it than was free\\.( When the disk filled, what the restore had made there took "
@@ -3199,9 +3233,10 @@ TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTh
         ASSERT_FALSE(staging.isEmpty());
         EXPECT_TRUE(watch.reports.contains("Restore: " + waiting)) << watch.reports.join(", ").toStdString();
         const QRegularExpression told(
-            "^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe server stopped answering "
-            "while the restore made the company, after \\d+ MB of the backup's rows had been sent to it: it went down "
-            "or restarted, as a server does when its disk is full\\. The company " + company + " is as it was\\.\\n(.*)$");
+            "^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe server stopped while the "
+            "restore made the company, after \\d+ MB of the backup's rows had been sent to it, as a server does when "
+            "its disk is full: it may not start again until room is freed on its disk\\. The company " + company
+            + " is as it was\\.\\n(.*)$");
         const QRegularExpressionMatch match = told.match(said);
         ASSERT_TRUE(match.hasMatch()) << said.toStdString();
         if (c.backWhileWaiting) {
@@ -3221,6 +3256,83 @@ TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTh
         EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
         EXPECT_EQ(otherCompanysRow(), "still here");
     }
+}
+
+// The server whose data and WAL share its small disk, as a small server is
+// usually laid out: a restore that filled that disk would leave the server
+// no room to start again.
+class OneDiskRestoreTest : public SmallDiskRestoreTest
+{
+protected:
+    QString serverVariables() const override { return QStringLiteral("TIZ_PG_ONEDISK"); }
+};
+
+// A backup whose company does not fit on the server's disk is refused
+// before the restore makes anything on the server: the user reads what the
+// company takes and what the disk of the server's data folder has free,
+// the server still answers, and the company and the disk are as they were.
+// On the server whose WAL shares the disk, the WAL is counted on it.
+void refusesWhatDoesNotFit(qint64 freeBefore, const QString &said, const QString &archive, const QStringList &reports)
+{
+    const QRegularExpression told("^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe "
+                                  "restored company takes (\\d+) MB on the server's disk \\((\\d+) MB of tables, (\\d+) "
+                                  "MB of indexes and (\\d+) MB to sort the largest of them(, (\\d+) MB of the server's "
+                                  "log)?\\), more than the (\\d+) MB free on the disk of its data folder (.+)\\. Nothing "
+                                  "of it is restored: free room on that disk, or restore the backup on another "
+                                  "server\\.$");
+    const QRegularExpressionMatch match = told.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    const qint64 megabyte = 1024 * 1024;
+    // The rows alone take more than the disk has: their tables are named
+    // at least that large.
+    EXPECT_GT(match.captured(2).toLongLong() * megabyte, freeBefore);
+    EXPECT_GT(match.captured(1).toLongLong(), match.captured(7).toLongLong());
+    EXPECT_LE(std::abs(match.captured(7).toLongLong() * megabyte - freeBefore), kDiskNoise + megabyte);
+    EXPECT_FALSE(reports.contains("Restore: Making the database to restore into.")) << reports.join(", ").toStdString();
+}
+
+TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeAnythingIsMade)
+{
+    const qint64 freeBefore = freeOnDisk();
+    bulkRows(freeBefore * 3 / 2);
+    const QString archive = archived(dumpOfCompany("toolarge"), "toolarge");
+    tiz::test::WorkWatch watch;
+    const QString said = restore(archive);
+    refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
+    // The WAL is on a disk of its own: not counted on this one.
+    EXPECT_FALSE(said.contains("of the server's log")) << said.toStdString();
+    EXPECT_TRUE(smallServerAnswers());
+    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+}
+
+TEST_F(OneDiskRestoreTest, ABackupThatDoesNotFitWithItsLogIsRefusedAndTheServerStaysUp)
+{
+    const qint64 freeBefore = freeOnDisk();
+    bulkRows(freeBefore * 3 / 2);
+    const QString archive = archived(dumpOfCompany("toolarge"), "toolarge");
+    tiz::test::WorkWatch watch;
+    const QString said = restore(archive);
+    refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
+    EXPECT_TRUE(said.contains("MB of the server's log)")) << said.toStdString();
+    EXPECT_TRUE(smallServerAnswers());
+    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+    EXPECT_EQ(otherCompanysRow(), "still here");
+}
+
+// A company that fits, with its log, on the disk its server shares with
+// the log is restored whole there.
+TEST_F(OneDiskRestoreTest, ABackupThatFitsWithItsLogIsRestored)
+{
+    bulkRows(2 * 1024 * 1024);
+    const QString archive = archived(dumpOfCompany("fits"), "fits");
+    const QString said = restore(archive);
+    EXPECT_EQ(said.toStdString(), (archive + " Restored Successfully to database " + company).toStdString());
+    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+    EXPECT_TRUE(smallServerAnswers());
 }
 
 } // namespace

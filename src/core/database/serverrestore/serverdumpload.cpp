@@ -163,9 +163,9 @@ bool ServerDumpLoad::isServerGone(const tiz::db::Connection &database)
 // session, and the restore cannot tell which it was.
 QString ServerDumpLoad::serverGoneText(qint64 rowBytes, const QString &company)
 {
-    return QStringLiteral("The server stopped answering while the restore made the company, after %1 MB of the "
-                          "backup's rows had been sent to it: it went down or restarted, as a server does when its "
-                          "disk is full. The company %2 is as it was.")
+    return QStringLiteral("The server stopped while the restore made the company, after %1 MB of the backup's rows "
+                          "had been sent to it, as a server does when its disk is full: it may not start again until "
+                          "room is freed on its disk. The company %2 is as it was.")
         .arg(RestoreBound::megabytes(rowBytes))
         .arg(company);
 }

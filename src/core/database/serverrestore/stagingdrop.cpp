@@ -74,6 +74,15 @@ namespace {
         loop.exec();
     }
 
+    // SQLSTATE 55006: the database is being accessed by other users.
+    constexpr std::int64_t kObjectInUse = 55006;
+
+    bool isInUse(ServerDatabases &server)
+    {
+        const tiz::ProviderErrors &errors = server.connection().errors();
+        return !errors.isEmpty() && errors.last().number == kObjectInUse;
+    }
+
     // Whether a restore's mark of `company` names `database` as its own.
     std::optional<bool> markedAsRestores(tiz::db::Connection &maintenance, const QString &database,
                                          const QString &company)
@@ -96,9 +105,14 @@ StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const ti
     if (server.drop(staging))
         return Outcome::Dropped;
     const QDeadlineTimer deadline { std::chrono::seconds(answerWait()) };
-    // Whether the server answered and kept the database: then a session
-    // still in it (a clerk, a tool) holds the drop back, not the server.
-    bool inUse = server.exists(staging).has_value();
+    // Only the server's own word that a session (a clerk, a tool) is still
+    // in the database says it is in use; any other failure is the server
+    // not answering.
+    bool inUse = isInUse(server);
+    progress.holdStop(QStringLiteral("Stop waits: what the restore made is dropped before the window closes. The "
+                                     "restore waits for the server at most %1 seconds, then leaves it to be dropped "
+                                     "the next time the program connects to this server.")
+                          .arg(answerWait()));
     for (;;) {
         progress.reportBusy(waitingText(inUse));
         server.close();
@@ -106,7 +120,7 @@ StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const ti
             const std::optional<bool> present = server.exists(staging);
             if (present && (!*present || server.drop(staging)))
                 return inUse ? Outcome::DroppedOnceFree : Outcome::DroppedOnceBack;
-            inUse = present.has_value();
+            inUse = present && isInUse(server);
         } else {
             inUse = false;
         }
@@ -139,7 +153,9 @@ QString StagingDrop::sentence(Outcome outcome, const QString &staging)
         why = QStringLiteral(" at first, as it was in use: it was dropped once it was left.");
         break;
     case Outcome::NotedUnanswered:
-        why = QStringLiteral(", as the server did not answer again in time") + later;
+        why = QStringLiteral(", as the server did not answer again in time (a server stopped by a full disk may not "
+                             "start again until room is freed on its disk)")
+            + later;
         break;
     case Outcome::NotedInUse:
         why = QStringLiteral(", as it stayed in use") + later;

@@ -1,0 +1,48 @@
+#include "core/work/interruptiblestep.h"
+
+#include "core/work/workprogress.h"
+#include "platform/db/connection.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// How often the window is served while the step runs: Stop is answered
+// well within a second.
+constexpr int kServeEveryMilliseconds = 100;
+
+} // namespace
+
+bool InterruptibleStep::run(tiz::db::Connection &connection, WorkProgress &progress, const QString &step,
+                            const std::function<void()> &work)
+{
+    if (!progress.reportBusy(step))
+        return false;
+    const std::function<void()> interrupt = connection.interrupter();
+    std::atomic<bool> ended { false };
+    QEventLoop loop;
+    QTimer serve;
+    serve.setInterval(kServeEveryMilliseconds);
+    QObject::connect(&serve, &QTimer::timeout, &loop, [&] {
+        if (ended) {
+            loop.quit();
+            return;
+        }
+        // Asked again at each turn: a statement that began after the last
+        // interrupt is ended too.
+        if ((!progress.reportBusy(step) || progress.stopped()) && interrupt)
+            interrupt();
+    });
+    std::thread worker([&] {
+        work();
+        ended = true;
+    });
+    serve.start();
+    loop.exec();
+    worker.join();
+    return !progress.stopped();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace tiz::db {
+class Connection;
+}
+
+class WorkProgress;
+
+// A step of long work made of statements the window cannot ask Stop
+// between (a check of a whole company, an index build): it runs in a
+// thread of its own while the window shows the step and answers Stop, and
+// Stop interrupts the statement running on `connection` (on SQLite an
+// interrupt, on the server a cancel request), again until the step has
+// ended. The step's statements then fail; its outcome is not looked at.
+class InterruptibleStep
+{
+public:
+    // Runs `work`, which uses only `connection`, in the step `step`; false
+    // when Stop was chosen (before or during it).
+    static bool run(tiz::db::Connection &connection, WorkProgress &progress, const QString &step,
+                    const std::function<void()> &work);
+};
