@@ -63,8 +63,8 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                     taxable += amount;
             }
         } else {
-            // Kept as priced (a percent line follows the one above it), the
-            // sale bills no tax on top of prices that hold it.
+            // Kept as priced (an untaxed percent of a taxed line), the sale
+            // bills no tax on top of prices that hold it.
             header.customerExempt = true;
         }
     }
@@ -78,6 +78,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.taxable = base.toDouble();
     totals.tax = computed.tax;
     totals.total = computed.total;
+    totals.pricesTotal = net ? net->pricesTotal : computed.total;
     totals.taxComputed = header.calcTax;
     if (rules.taxIncluded && !rules.includedTaxAsNet) {
         // What the prices hold: rate / (100 + rate) of the taxable part.
