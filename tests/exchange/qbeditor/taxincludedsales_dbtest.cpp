@@ -37,8 +37,7 @@ protected:
         QbRegisterTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(addRegisterItems());
-        ASSERT_NO_FATAL_FAILURE(importItems(kTillItems));
+        ASSERT_NO_FATAL_FAILURE(importItems(test::kRegisterItems + kTillItems));
     }
     // The register of the customer at the county's 8.375 %, prices holding the tax.
     std::unique_ptr<documents::frmPOS> till(const char *customer)
