@@ -62,10 +62,11 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                 if (lines[i].taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
                     taxable += amount;
             }
-        } else {
+        } else if (taxable != Money()) {
             // Kept as priced (an untaxed percent of a taxed line), the sale
-            // bills no tax on top of prices that hold it.
-            header.customerExempt = true;
+            // bills no tax on top of prices that hold it, and stores so that
+            // the editor computes none on opening it: as taken, untaxed.
+            header.calcTax = false;
         }
     }
     const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);

@@ -27,6 +27,10 @@ const QString kTillItems = QStringLiteral(
     "<ItemDiscountRet><ListID>60041-1</ListID><EditSequence>4241</EditSequence><Name>Ten Off</Name>"
     "<FullName>Ten Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
     "<FullName>Tax</FullName></SalesTaxCodeRef><ItemDesc>Ten percent off</ItemDesc>"
+    "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>"
+    "<ItemDiscountRet><ListID>60042-1</ListID><EditSequence>4242</EditSequence><Name>Staff Off</Name>"
+    "<FullName>Staff Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID>"
+    "<FullName>Non</FullName></SalesTaxCodeRef><ItemDesc>Staff discount</ItemDesc>"
     "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>");
 
 class TaxIncludedSalesTest : public test::QbRegisterTest
@@ -115,6 +119,26 @@ TEST_F(TaxIncludedSalesTest, APercentLineFollowsItsNettedLineAndItsTaxIsBilled)
     EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
     exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 80.98);
     EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 2.78, 1e-9);
+}
+
+// An untaxed percent line under a taxed line (netting the line would change
+// an untaxed amount) keeps the sale as priced, billing no tax; where
+// neither QuickBooks nor the program holds a code that taxes nothing, the
+// editor opens the paid sale as the till took it and saving it unchanged
+// changes nothing.
+TEST_F(TaxIncludedSalesTest, ASaleKeptAsPricedOpensAsTheTillTookIt)
+{
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE SalesTaxCode SET ListID = '' WHERE Taxable = 0");
+    }
+    auto screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
+    EXPECT_NEAR(screen->totals().tax, 0.0, 1e-9);
+    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
+    paidAndAgreed(*screen, QStringLiteral("100"));
 }
 
 // Where no net amount makes the prices to the cent the sale takes a cent
