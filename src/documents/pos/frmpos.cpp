@@ -196,12 +196,22 @@ void frmPOS::buildReceiptArea()
     lblTax = new QLabel(Frame2);
     lblTax->setObjectName(QStringLiteral("lblTax"));
     lblTax->setAccessibleName(QStringLiteral("Tax"));
-    for (QLabel *figure : { lblDiscount, lblTax })
+    // Where no net amount makes tax-included prices to the cent, the total
+    // is under them: the difference is shown as what it is.
+    lblRoundingCaption = new QLabel(QStringLiteral("Rounding"), Frame2);
+    lblRounding = new QLabel(Frame2);
+    lblRounding->setObjectName(QStringLiteral("lblRounding"));
+    lblRounding->setAccessibleName(QStringLiteral("Rounding"));
+    for (QLabel *figure : { lblDiscount, lblTax, lblRounding })
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals->addWidget(lblDiscountCaption, 2, 0);
     totals->addWidget(lblDiscount, 2, 1);
     totals->addWidget(lblTaxCaption, 3, 0);
     totals->addWidget(lblTax, 3, 1);
+    totals->addWidget(lblRoundingCaption, 4, 0);
+    totals->addWidget(lblRounding, 4, 1);
+    lblRoundingCaption->setVisible(false);
+    lblRounding->setVisible(false);
 }
 
 bool frmPOS::Form_Load()

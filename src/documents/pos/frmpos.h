@@ -92,6 +92,7 @@ public:
         *cmdSelect3, *cmdReceipt;
     QCheckBox *chkEnterForm;
     QLabel *lblTotal, *lblDiscount, *lblTax, *lblDiscountCaption, *lblTaxCaption, *StatusLine1;
+    QLabel *lblRounding, *lblRoundingCaption;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -5,6 +5,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
+#include "core/values/money.h"
 #include "core/windows/multimedia.h"
 #include "documents/pos/posfailures.h"
 #include "documents/pos/posplacement.h"
@@ -105,6 +106,10 @@ void frmPOS::TotalSum()
     lblTotal->setText(amount.format(m_totals.total));
     lblDiscount->setText(amount.format(m_totals.discount));
     lblTax->setText(amount.format(m_totals.tax));
+    const core::Money rounding = core::Money::fromDouble(m_totals.total) - core::Money::fromDouble(m_totals.pricesTotal);
+    lblRounding->setText(amount.format(rounding.toDouble()));
+    lblRounding->setVisible(rounding != core::Money());
+    lblRoundingCaption->setVisible(rounding != core::Money());
 }
 
 // Add (sign 1) or subtract (sign -1) one step of the current item.

@@ -11,23 +11,24 @@ namespace tiz::documents {
 struct PosTotalsLine;
 
 // A sale priced with its tax included, as a peer that adds the tax on top
-// of its lines' rates (QuickBooks) can hold it: the taxed lines at prices
-// net of the tax, the tax the tax item takes on them, and the total the
-// prices made. The net sum of the taxed lines is the greatest whose total
-// does not pass what the prices make (where no net sum makes it to the cent,
-// a cent less); it is shared over the taxed lines in proportion to their
-// amounts, each share rounded and the remainder spread one cent at a time
-// over the shares with the largest remainders; each line's net price is its
-// share over its quantity at the stored places, so that quantity times price
-// gives the share again (the share follows the price where no price of the
-// places does).
+// of its lines' rates (QuickBooks) holds it: the taxed lines at rates net of
+// the tax, the tax the tax item takes on them, and a total that never passes
+// what the prices make. The taxed lines' net sum is computed directly
+// (PosNetSum); it is shared over the taxed lines, each with the percent
+// lines right under it, in proportion to their amounts as priced, the
+// remainder spread one unit at a time over the largest remainders; each
+// taxed line then takes the rate of five places nearest its price net of
+// the tax that gives its share (PosNetRate), and each percent line its
+// percent of the line above, as QuickBooks computes it.
 struct PosNetPrices
 {
     std::vector<double> prices;      // per line; an untaxed line keeps its own
     std::vector<double> extensions;  // per line, as stored
+    double pricesTotal = 0;          // what the prices make
 
-    // nullopt where the sale is kept as priced: nothing taxed, or a percent
-    // line (its amount follows the line above it). `gross`: each line's
+    // nullopt where the sale is kept as priced: nothing taxed, an untaxed
+    // percent line under a taxed line (netting that line would change an
+    // untaxed amount), or a discount of everything. `gross`: each line's
     // amount at its own price; `header`: the sale's header with the tax
     // computed (calcTax).
     static std::optional<PosNetPrices> of(const std::vector<PosTotalsLine> &lines, const std::vector<core::Money> &gross,

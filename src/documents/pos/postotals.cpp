@@ -62,10 +62,11 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                 if (lines[i].taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
                     taxable += amount;
             }
-        } else {
-            // Kept as priced (a percent line follows the one above it), the
-            // sale bills no tax on top of prices that hold it.
-            header.customerExempt = true;
+        } else if (taxable != Money()) {
+            // Kept as priced (an untaxed percent of a taxed line), the sale
+            // bills no tax on top of prices that hold it, and stores so that
+            // the editor computes none on opening it: as taken, untaxed.
+            header.calcTax = false;
         }
     }
     const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);
@@ -78,6 +79,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.taxable = base.toDouble();
     totals.tax = computed.tax;
     totals.total = computed.total;
+    totals.pricesTotal = net ? net->pricesTotal : computed.total;
     totals.taxComputed = header.calcTax;
     if (rules.taxIncluded && !rules.includedTaxAsNet) {
         // What the prices hold: rate / (100 + rate) of the taxable part.

@@ -48,6 +48,10 @@ struct PosTotals
     double taxRate = 0;
     double tax = 0;
     double total = 0;
+    // What the prices make (with the discount): the total, but where prices
+    // that hold the tax are held net of it and no net amount makes them to
+    // the cent, the total is under them by that difference, shown as such.
+    double pricesTotal = 0;
     QString comments; // "Tax include: ..." when the prices hold the tax
     bool hasLines = false;
     bool taxComputed = true; // false: the prices hold the tax, none is added

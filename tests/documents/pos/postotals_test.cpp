@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace tiz::documents {
 namespace {
@@ -149,20 +151,211 @@ TEST(PosTotals, TaxIncludedPricesHeldNetOfTheirTaxKeepTheTotal)
     }
 }
 
-// A sale whose percent line follows the line above it is kept as priced:
-// no tax on top of prices that hold it, and no "Tax include" message.
-TEST(PosTotals, TaxIncludedPricesWithAPercentLineStayAsPriced)
+// The till's rules for a customer QuickBooks taxes at 8.375 % (exempt: his
+// code taxes nothing), prices holding the tax.
+PosTotalsRules netRules(bool exempt = false)
 {
     PosTotalsRules rules;
     rules.taxPercent = 8.375;
     rules.taxIncluded = true;
     rules.includedTaxAsNet = true;
     rules.lineDecimals = 2;
-    const PosTotals t = posTotals({ { 1, 20, "Y" }, { 1, -10, "Y", 8 } }, rules);
-    EXPECT_NEAR(t.total, 18.00, 1e-9);
-    EXPECT_EQ(t.tax, 0);
-    EXPECT_TRUE(t.storedPrices.empty());
-    EXPECT_TRUE(t.comments.isEmpty());
+    rules.customerExempt = exempt;
+    return rules;
+}
+
+// Whole cents of a money figure.
+long long cents(double amount) { return std::llround(amount * 100); }
+
+// n / d rounded half away from zero, exactly.
+long long dividedRounded(long long n, long long d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const long long half = (n < 0 ? -n : n) % d * 2 >= d ? 1 : 0;
+    return n / d + (n < 0 ? -half : half);
+}
+
+// A whole quantity times a rate of five places, to the cent.
+long long lineCents(double quantity, double rate)
+{
+    return dividedRounded(std::llround(quantity) * std::llround(rate * 1e5), 1000);
+}
+
+// A percent line follows the netted line above it, as QuickBooks computes a
+// percent line, and the tax the prices held is billed: a lamp of 20.00 with
+// 10 % off (18.00) is 18.46 less 1.85, 16.61, with 1.39 of tax; 2 lamps of
+// 19.99 with 10 % off beside 45.00 of labour (80.98) hold 2.78 of tax:
+// 36.90 less 3.69, 33.21 + 2.78 + 45.00 = 80.99 passes the prices, so
+// 36.89 less 3.69, 33.20 + 2.78 = 35.98.
+TEST(PosTotals, TaxIncludedPricesWithAPercentLineBillTheTaxTheyHeld)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<PosTotalsLine> lines;
+        std::vector<double> extensions;
+        double tax, total;
+    } cases[] = {
+        { "a lamp and 10 % off", { { 1, 20, "Y" }, { 1, -10, "Y", 8 } }, { 18.46, -1.85 }, 1.39, 18.00 },
+        { "two lamps, 10 % off and labour", { { 2, 19.99, "Y" }, { 1, -10, "Y", 8 }, { 1, 45, "N" } },
+          { 36.89, -3.69, 45.00 }, 2.78, 80.98 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PosTotals t = posTotals(c.lines, netRules());
+        ASSERT_EQ(t.storedExtensions.size(), c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_NEAR(t.storedExtensions[i], c.extensions[i], 1e-9) << i;
+        EXPECT_EQ(t.storedPrices[1], -10) << "the percent line keeps its percent";
+        EXPECT_NEAR(t.tax, c.tax, 1e-9);
+        EXPECT_NEAR(t.total, c.total, 1e-9);
+        EXPECT_NEAR(t.pricesTotal, c.total, 1e-9);
+        EXPECT_TRUE(t.taxComputed);
+        EXPECT_TRUE(t.comments.isEmpty());
+    }
+}
+
+// What the customer pays is what the prices make, computed directly however
+// far the net amounts lie from the prices: an exempt customer pays the
+// prices (4 reams of 37.50, 20, 5,000.00 of them); 525 pencils of 0.99
+// (519.75) are 479.58 + 40.16 (479.59 would take 519.76), their rate of
+// five places giving the amount; one lamp of 19.99 is 18.44 + 1.54 = 19.98, a cent
+// under the prices, and its return gives back the 19.98 it sells for.
+TEST(PosTotals, TaxIncludedPricesTakeNoMoreThanThePricesMake)
+{
+    const struct
+    {
+        const char *name;
+        PosTotalsLine line;
+        bool exempt;
+        double tax, total, pricesTotal;
+    } cases[] = {
+        { "4 reams, exempt", { 4, 37.5, "Y" }, true, 0, 150.00, 150.00 },
+        { "20 reams, exempt", { 20, 37.5, "Y" }, true, 0, 750.00, 750.00 },
+        { "5,000.00 of reams, exempt", { 400, 12.5, "Y" }, true, 0, 5000.00, 5000.00 },
+        { "20 reams, taxed", { 20, 37.5, "Y" }, false, 57.96, 750.00, 750.00 },
+        { "525 pencils", { 525, 0.99, "Y" }, false, 40.16, 519.74, 519.75 },
+        { "one lamp", { 1, 19.99, "Y" }, false, 1.54, 19.98, 19.99 },
+        { "one lamp returned", { -1, 19.99, "Y" }, false, -1.54, -19.98, -19.99 },
+        { "525 pencils returned", { -525, 0.99, "Y" }, false, -40.16, -519.74, -519.75 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PosTotals t = posTotals({ c.line }, netRules(c.exempt));
+        EXPECT_NEAR(t.tax, c.tax, 1e-9);
+        EXPECT_NEAR(t.total, c.total, 1e-9);
+        EXPECT_NEAR(t.pricesTotal, c.pricesTotal, 1e-9);
+        ASSERT_EQ(t.storedPrices.size(), 1u);
+        if (c.exempt) {
+            EXPECT_EQ(t.storedPrices[0], c.line.unitPrice) << "an exempt customer's prices stay";
+        }
+        EXPECT_EQ(cents(t.storedExtensions[0]), lineCents(c.line.quantity, t.storedPrices[0]));
+        EXPECT_NEAR(t.storedPrices[0] * 1e5, std::round(t.storedPrices[0] * 1e5), 1e-6) << "five places";
+    }
+}
+
+// The one lamp's rate is the one nearest its price net of the tax that
+// gives 18.44: edited to two lamps it bills 36.89, what the till takes for two.
+TEST(PosTotals, ALampsRateBillsAtAnotherQuantityWhatTheTillTakes)
+{
+    const PosTotals one = posTotals({ { 1, 19.99, "Y" } }, netRules());
+    const PosTotals two = posTotals({ { 2, 19.99, "Y" } }, netRules());
+    ASSERT_EQ(one.storedPrices.size(), 1u);
+    EXPECT_EQ(std::llround(2 * one.storedPrices[0] * 100), cents(two.storedExtensions[0]));
+    EXPECT_NEAR(two.total, 39.98, 1e-9);
+}
+
+// Random baskets (seeded): taxed and untaxed lines, percent lines, returns,
+// large quantities, a group's rates, an exempt customer, a header discount.
+// Each takes no more than its prices make, and at most a cent less (a line
+// of more than a thousand pieces a cent more per thousand); every stored
+// amount is its quantity times its stored rate (a percent line's its
+// percent of the line above) to the cent; the tax is each rate of the taxed
+// amounts, rounded; the total their sum; a return of the same basket
+// (without a discount, which a return does not take) gives back what it
+// takes.
+TEST(PosTotals, RandomTaxIncludedBasketsKeepToThePrices)
+{
+    std::mt19937 random(20261216);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int under = 0;
+    for (int basket = 0; basket < 3000; ++basket) {
+        SCOPED_TRACE(basket);
+        PosTotalsRules rules = netRules(pick(0, 9) == 0);
+        if (pick(0, 3) == 0)
+            rules.taxComponentRates = { 6.25, 1.125 };
+        if (pick(0, 3) == 0)
+            rules.discountPercent = pick(1, 30);
+        std::vector<PosTotalsLine> lines;
+        const int count = pick(1, 6);
+        for (int i = 0; i < count; ++i) {
+            const bool percent = i > 0 && lines.back().itemType != 8 && lines.back().taxable == u"Y" && pick(0, 3) == 0;
+            if (percent) {
+                lines.push_back({ 1, -double(pick(1, 50)), "Y", 8 });
+                continue;
+            }
+            const double quantity = pick(0, 4) == 0 ? pick(100, 1500) : pick(1, 5);
+            lines.push_back({ quantity, pick(1, 99999) / 100.0, pick(0, 2) == 0 ? "N" : "Y" });
+        }
+        const PosTotals t = posTotals(lines, rules);
+        // The prices as the customer reads them: each line to the cent, a
+        // percent of the line above, the discount off their sum.
+        long long prices = 0, above = 0;
+        const long long percentOff = std::llround(rules.discountPercent);
+        for (const PosTotalsLine &line : lines) {
+            above = line.itemType == 8 ? dividedRounded(above * std::llround(line.unitPrice), 100)
+                                       : lineCents(line.quantity, line.unitPrice);
+            prices += above;
+        }
+        prices -= dividedRounded(prices * percentOff, 100);
+        EXPECT_EQ(cents(t.pricesTotal), prices);
+        EXPECT_LE(cents(t.total), prices);
+        if (t.storedPrices.empty())
+            continue;
+        long long taxed = 0, sum = 0, previous = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const long long amount = cents(t.storedExtensions[i]);
+            const long long expected = lines[i].itemType == 8
+                ? dividedRounded(previous * std::llround(t.storedPrices[i]), 100)
+                : lineCents(lines[i].quantity, t.storedPrices[i]);
+            EXPECT_EQ(amount, expected) << i;
+            previous = amount;
+            sum += amount;
+            if (lines[i].taxable == u"Y")
+                taxed += amount;
+        }
+        const long long discount = dividedRounded(sum * percentOff, 100);
+        const long long taxedShare = sum == 0 ? 0 : dividedRounded(discount * taxed, sum);
+        long long tax = 0;
+        if (!rules.customerExempt) {
+            // In thousandths of a percent.
+            const std::vector<long long> rates = rules.taxComponentRates.empty() ? std::vector<long long> { 8375 }
+                                                                                 : std::vector<long long> { 6250, 1125 };
+            for (long long rate : rates)
+                tax += dividedRounded((taxed - taxedShare) * rate, 100000);
+        }
+        EXPECT_EQ(cents(t.tax), tax);
+        EXPECT_EQ(cents(t.total), sum - discount + tax);
+        // A rate of five places bills every cent for up to a thousand
+        // pieces; past that, the nearest amount below.
+        long long allowance = 1;
+        for (const PosTotalsLine &line : lines)
+            if (line.taxable == u"Y" && line.itemType != 8)
+                allowance += std::llround(std::fabs(line.quantity)) / 1000;
+        EXPECT_LE(prices - cents(t.total), allowance);
+        under += prices != cents(t.total);
+        if (rules.discountPercent != 0)
+            continue; // a return takes no discount
+        std::vector<PosTotalsLine> returned = lines;
+        for (PosTotalsLine &line : returned)
+            if (line.itemType != 8)
+                line.quantity = -line.quantity;
+        EXPECT_EQ(cents(posTotals(returned, rules).total), -cents(t.total)) << "the return gives back what it takes";
+    }
+    EXPECT_GT(under, 0) << "some baskets are a cent under their prices";
 }
 
 TEST(PosTotals, NoLinesGiveNothing)

@@ -295,13 +295,14 @@ protected:
 };
 
 // Prices that include the tax are stored and sent as QuickBooks holds them:
-// the lamps at a rate net of the tax, the tax item's tax on them, the total
-// what the prices make. Harbor Cafe at the county's 8.375 %: 2 x 18.445 =
-// 36.89, 3.0895 (3.09), 84.98; Mills Bakery by Metro: 2 x 18.615 = 37.23,
+// the lamps at a rate net of the tax (of five places, the nearest 19.99 net
+// of the tax that gives the amount), the tax item's tax on them, the total
+// what the prices make. Harbor Cafe at the county's 8.375 %: 2 x 18.44521 =
+// 36.89, 3.0895 (3.09), 84.98; Mills Bakery by Metro: 2 x 18.617 = 37.23,
 // 2.33 + 0.42 = 2.75, 84.98; the exempt Grace Church: the prices as they
 // are. One lamp at 8.375 %: no net amount makes 19.99 (18.44 + 1.54 =
 // 19.98, 18.45 + 1.55 = 20.00), so the till shows and takes a cent less,
-// 64.98. QuickBooks bills each what the till took and gets no message.
+// 64.98, the lamp at 18.44499. QuickBooks bills each what the till took and gets no message.
 TEST_F(RegisterTaxTest, ATaxIncludedSaleGoesAtNetRatesWithItsTaxItemsTax)
 {
     struct Case
@@ -313,10 +314,10 @@ TEST_F(RegisterTaxTest, ATaxIncludedSaleGoesAtNetRatesWithItsTaxItemsTax)
         const char *lampLine;
     };
     const Case cases[] = {
-        { "Harbor Cafe", 2, "County Tax/Tax", 18.445, 3.09, 84.98, "Lamp Y 3689" },
-        { "Mills Bakery", 2, "Metro/Tax", 18.615, 2.75, 84.98, "Lamp Y 3723" },
+        { "Harbor Cafe", 2, "County Tax/Tax", 18.44521, 3.09, 84.98, "Lamp Y 3689" },
+        { "Mills Bakery", 2, "Metro/Tax", 18.617, 2.75, 84.98, "Lamp Y 3723" },
         { "Grace Church", 2, "County Tax/EXM", 19.99, 0.00, 84.98, "Lamp Y 3998" },
-        { "Harbor Cafe", 1, "County Tax/Tax", 18.44, 1.54, 64.98, "Lamp Y 1844" },
+        { "Harbor Cafe", 1, "County Tax/Tax", 18.44499, 1.54, 64.98, "Lamp Y 1844" },
     };
     for (const Case &sale : cases) {
         SCOPED_TRACE(std::string(sale.customer) + " " + std::to_string(sale.lamps));

@@ -1,0 +1,246 @@
+// A register sale priced with its tax included, for customers QuickBooks
+// holds: what the customer pays is what the prices make, never more; a cent
+// under them is shown as rounding; a percent line follows its netted line
+// and the tax the prices held is billed; a return gives back what the item
+// sells for. The till, the stored sale, the invoice editor and QuickBooks
+// (the test peer, which computes by QuickBooks' rules) agree to the cent.
+// Driven through the register's and the editor's own commands.
+#include "qbregisterfixture.h"
+
+#include <QLabel>
+#include <random>
+
+using namespace tiz;
+
+namespace {
+
+// A taxable ream of 37.50, a taxable pencil of 0.99 and a taxed 10 % discount.
+const QString kTillItems = QStringLiteral(
+    "<ItemInventoryRet><ListID>60005-1</ListID><EditSequence>4205</EditSequence><Name>Ream</Name>"
+    "<FullName>Ream</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
+    "<FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>Ream</SalesDesc><SalesPrice>37.50</SalesPrice>"
+    "</ItemInventoryRet>"
+    "<ItemInventoryRet><ListID>60006-1</ListID><EditSequence>4206</EditSequence><Name>Pencil</Name>"
+    "<FullName>Pencil</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
+    "<FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>Pencil</SalesDesc><SalesPrice>0.99</SalesPrice>"
+    "</ItemInventoryRet>"
+    "<ItemDiscountRet><ListID>60041-1</ListID><EditSequence>4241</EditSequence><Name>Ten Off</Name>"
+    "<FullName>Ten Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
+    "<FullName>Tax</FullName></SalesTaxCodeRef><ItemDesc>Ten percent off</ItemDesc>"
+    "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>"
+    "<ItemDiscountRet><ListID>60042-1</ListID><EditSequence>4242</EditSequence><Name>Staff Off</Name>"
+    "<FullName>Staff Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID>"
+    "<FullName>Non</FullName></SalesTaxCodeRef><ItemDesc>Staff discount</ItemDesc>"
+    "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>");
+
+class TaxIncludedSalesTest : public test::QbRegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        QbRegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(importItems(test::kRegisterItems + kTillItems));
+    }
+    // The register of the customer at the county's 8.375 %, prices holding the tax.
+    std::unique_ptr<documents::frmPOS> till(const char *customer)
+    {
+        return openRegister(customerKey(QLatin1String(customer)), QStringLiteral("8.375"), QStringLiteral("InclTax=1\n"));
+    }
+    // What the screen shows as rounding: empty where it shows none.
+    static QString rounding(documents::frmPOS &screen)
+    {
+        auto *label = screen.findChild<QLabel *>(QStringLiteral("lblRounding"));
+        return label && !label->isHidden() ? label->text() : QString();
+    }
+    // The sale paid and stored as the till took it; the editor opens it as
+    // stored, owing nothing, and saving it unchanged changes nothing.
+    QString paidAndAgreed(documents::frmPOS &screen, const QString &payment)
+    {
+        const double tax = screen.totals().tax, total = screen.totals().total;
+        const QString number = payAndPrint(screen, payment);
+        EXPECT_NEAR(stored("Tax", number), tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9) << "paid at the till";
+        for (bool saved : { false, true }) {
+            SCOPED_TRACE(saved ? "saved unchanged" : "opened");
+            auto editor = openInvoice(number);
+            if (saved)
+                save(*editor);
+            EXPECT_NEAR(box(*editor, 16), tax, 1e-9);
+            EXPECT_NEAR(box(*editor, 17), total, 1e-9);
+            EXPECT_NEAR(box(*editor, 18), 0.0, 1e-9);
+        }
+        EXPECT_NEAR(stored("Total", number), total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9);
+        return number;
+    }
+};
+
+// An exempt customer pays the prices, however far they lie from the prices
+// net of the tax: 4 reams 150.00, 20 reams 750.00, 5,000.00 of reams.
+TEST_F(TaxIncludedSalesTest, AnExemptCustomerPaysThePrices)
+{
+    for (const int reams : { 4, 20, 134 }) {
+        SCOPED_TRACE(reams);
+        auto screen = till("Grace Church");
+        ASSERT_TRUE(screen->AddItem(reams, itemKey("Ream")));
+        if (reams == 134) {
+            ASSERT_TRUE(screen->AddItem(1, itemKey("Crate")));
+        }
+        const double total = reams == 134 ? 5047.49 : reams * 37.5;
+        EXPECT_NEAR(screen->totals().total, total, 1e-9);
+        EXPECT_NEAR(screen->totals().tax, 0.0, 1e-9);
+        EXPECT_EQ(rounding(*screen), QString());
+        const QString number = paidAndAgreed(*screen, QStringLiteral("6000"));
+        EXPECT_NEAR(scalar("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ? AND ProductCode = 'Ream'", { number })
+                        .toDouble(),
+            37.5, 1e-9);
+        exportAndExpectBilled(number, QStringLiteral("County Tax/EXM"), total);
+    }
+}
+
+// Two lamps, 10 % off them and an hour of installation (80.98): the lamps
+// are netted and the percent follows them, as QuickBooks computes a percent
+// line: 36.89 less 3.69 with 2.78 of tax, the tax the 35.98 held, billed and
+// sent as taxed.
+TEST_F(TaxIncludedSalesTest, APercentLineFollowsItsNettedLineAndItsTaxIsBilled)
+{
+    auto screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Ten Off")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
+    EXPECT_NEAR(screen->totals().tax, 2.78, 1e-9);
+    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
+    EXPECT_EQ(rounding(*screen), QString());
+    const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 3689", "Ten Off Y -369", "Installation N 4500" }));
+    EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 80.98);
+    EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 2.78, 1e-9);
+}
+
+// An untaxed percent line under a taxed line (netting the line would change
+// an untaxed amount) keeps the sale as priced, billing no tax; where
+// neither QuickBooks nor the program holds a code that taxes nothing, the
+// editor opens the paid sale as the till took it and saving it unchanged
+// changes nothing.
+TEST_F(TaxIncludedSalesTest, ASaleKeptAsPricedOpensAsTheTillTookIt)
+{
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE SalesTaxCode SET ListID = '' WHERE Taxable = 0");
+    }
+    auto screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
+    EXPECT_NEAR(screen->totals().tax, 0.0, 1e-9);
+    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
+    paidAndAgreed(*screen, QStringLiteral("100"));
+}
+
+// Where no net amount makes the prices to the cent the sale takes a cent
+// less and the screen says so: 525 pencils of 519.75 are 479.58 + 40.16 =
+// 519.74 (479.59 would take 519.76); one lamp 19.98. Two lamps make theirs.
+TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
+{
+    const struct
+    {
+        const char *item;
+        int quantity;
+        double tax, total;
+        const char *shown;
+    } cases[] = {
+        { "Pencil", 525, 40.16, 519.74, "-0.01" },
+        { "Lamp", 1, 1.54, 19.98, "-0.01" },
+        { "Lamp", 2, 3.09, 39.98, "" },
+    };
+    for (const auto &sale : cases) {
+        SCOPED_TRACE(std::string(sale.item) + " " + std::to_string(sale.quantity));
+        auto screen = till("Harbor Cafe");
+        ASSERT_TRUE(screen->AddItem(sale.quantity, itemKey(sale.item)));
+        EXPECT_NEAR(screen->totals().tax, sale.tax, 1e-9);
+        EXPECT_NEAR(screen->totals().total, sale.total, 1e-9);
+        EXPECT_EQ(rounding(*screen), QLatin1String(sale.shown));
+        const QString number = paidAndAgreed(*screen, QStringLiteral("600"));
+        exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), sale.total);
+    }
+}
+
+// A lamp returned gives back the 19.98 a lamp sells for; a one-lamp sale
+// edited to two lamps in the editor bills the 39.98 the till takes for two.
+TEST_F(TaxIncludedSalesTest, AReturnAndAnEditedQuantityBillWhatTheTillSellsFor)
+{
+    {
+        auto screen = till("Harbor Cafe");
+        ASSERT_TRUE(screen->AddItem(-1, itemKey("Lamp")));
+        EXPECT_NEAR(screen->totals().total, -19.98, 1e-9);
+        const QString number = paidAndAgreed(*screen, QStringLiteral("0"));
+        EXPECT_NEAR(stored("Tax", number), -1.54, 1e-9);
+    }
+    auto screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Lamp")));
+    const QString number = paidAndAgreed(*screen, QStringLiteral("20"));
+    auto editor = openInvoice(number);
+    ASSERT_TRUE(type(*editor, 0, "Quantity", QStringLiteral("2")));
+    save(*editor);
+    EXPECT_NEAR(box(*editor, 17), 39.98, 1e-9) << responder.lastPrompt().toStdString();
+    EXPECT_NEAR(stored("Total", number), 39.98, 1e-9);
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 39.98);
+}
+
+// Seeded random baskets of lamps, reams, pencils (up to 600), the discount,
+// crates and installation, some with the register's 10 % off past 100.00,
+// for a taxed, a group-taxed and an exempt customer: each takes no more
+// than its prices make, and the till, the stored sale, the editor and
+// QuickBooks agree to the cent.
+TEST_F(TaxIncludedSalesTest, RandomBasketsTakeNoMoreThanTheirPricesAndAgreeEverywhere)
+{
+    struct Item
+    {
+        const char *name;
+        long long cents;
+    };
+    const Item items[] = { { "Lamp", 1999 }, { "Ream", 3750 }, { "Pencil", 99 }, { "Crate", 2249 },
+        { "Installation", 4500 }, { "Lantern", 2000 } };
+    const char *customers[] = { "Harbor Cafe", "Mills Bakery", "Grace Church" };
+    std::mt19937 random(1216);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    QList<std::pair<QString, double>> sales;
+    for (int basket = 0; basket < 12; ++basket) {
+        SCOPED_TRACE(basket);
+        const bool discount = pick(0, 2) == 0;
+        auto screen = openRegister(customerKey(QLatin1String(customers[basket % 3])), QStringLiteral("8.375"),
+            QStringLiteral("InclTax=1\n") + (discount ? QStringLiteral("Discount=10\nAmountDiscount=100\n") : QString()));
+        long long prices = 0, above = 0;
+        for (int line = pick(1, 4); line > 0; --line) {
+            const Item &item = items[pick(0, 5)];
+            const int quantity = item.cents < 100 ? pick(100, 600) : pick(1, 3);
+            ASSERT_TRUE(screen->AddItem(quantity, itemKey(item.name)));
+            above = quantity * item.cents;
+            prices += above;
+            if (item.cents == 1999 && pick(0, 1) == 0) {
+                // 10 % off the lamps, half a cent away from zero.
+                ASSERT_TRUE(screen->AddItem(1, itemKey("Ten Off")));
+                prices -= (above + 5) / 10;
+            }
+        }
+        if (discount && prices > 10000)
+            prices -= (prices + 5) / 10;
+        const double total = screen->totals().total;
+        EXPECT_LE(std::llround(total * 100), prices);
+        EXPECT_GE(std::llround(total * 100), prices - 2);
+        const QString number = paidAndAgreed(*screen, QStringLiteral("5000"));
+        sales.append({ number, total });
+    }
+    exportInvoices();
+    for (const auto &[number, total] : sales) {
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_NEAR(quickBooksTotal(number), total, 1e-9);
+        EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), stored("Tax", number), 1e-9);
+    }
+}
+
+} // namespace
