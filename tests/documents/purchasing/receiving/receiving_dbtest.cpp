@@ -62,10 +62,26 @@ struct ReceiptLineInput
 class ReceivingDbTest : public tiz::test::EditorFixture
 {
 protected:
+    const int m_amountDecimals = Module1::gAmountDecimals;
+    const QString m_amountFormat = Module1::gAmountFormat;
+
     void SetUp() override
     {
         EditorFixture::SetUp();
         tiz::documents::installReceivingEditor({});
+    }
+    void TearDown() override
+    {
+        Module1::gAmountDecimals = m_amountDecimals;
+        Module1::gAmountFormat = m_amountFormat;
+        EditorFixture::TearDown();
+    }
+
+    // A case's amount decimals; the company's come back when the test ends.
+    static void useAmountDecimals(int decimals)
+    {
+        Module1::gAmountDecimals = decimals;
+        Module1::gAmountFormat = Module1::DecimalsFormat(decimals);
     }
 
     std::unique_ptr<DocumentEditor> openReceipt(std::int64_t receiptKey = -1)
@@ -1056,18 +1072,11 @@ TEST_F(ReceivingDbTest, TheLastLinesItemKeepsItsShareOfTheReceipt)
         { "ten units less 4 at whole units", 10, 1, -4, 0, 0, 6, 0.6, 0.9, 1 },
         { "thirty halves with 0.45 shipping", 30, 0.5, 0, 0.45, 2, 15.45, 0.515, 0.7725, 0.77 },
     };
-    const int decimals = Module1::gAmountDecimals;
-    const QString amountFormat = Module1::gAmountFormat;
-    const auto restore = qScopeGuard([&] {
-        Module1::gAmountDecimals = decimals;
-        Module1::gAmountFormat = amountFormat;
-    });
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Module1::gAmountDecimals = c.decimals;
-        Module1::gAmountFormat = c.decimals == 0 ? QStringLiteral("#0") : QStringLiteral("#0.00");
+        useAmountDecimals(c.decimals);
         ++n;
         const std::int64_t many = addItem(QStringLiteral("M%1").arg(n));
         const std::int64_t last = addItem(QStringLiteral("Z%1").arg(n), 1, QStringLiteral("% Markup from Cost"), 50);
@@ -1154,18 +1163,11 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         { "large quantity at 3 places", 3, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
           { 0.0123, 1 }, { 123, 1 }, 1.5 },
     };
-    const int decimals = Module1::gAmountDecimals;
-    const QString amountFormat = Module1::gAmountFormat;
-    const auto restore = qScopeGuard([&] {
-        Module1::gAmountDecimals = decimals;
-        Module1::gAmountFormat = amountFormat;
-    });
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Module1::gAmountDecimals = c.decimals;
-        Module1::gAmountFormat = Module1::DecimalsFormat(c.decimals);
+        useAmountDecimals(c.decimals);
         ++n;
         std::vector<ReceiptLineInput> inputs;
         std::vector<std::int64_t> items;
