@@ -557,7 +557,8 @@ namespace {
                 { "StorageLoc", Text, 50 },
                 { "BarCode", Text, 50 },
                 { "Serial", Text, 50 },
-                { "YourCost", Money },
+                // The cost is a landed unit cost: it keeps a price's places.
+                { "YourCost", Real },
                 { "ListPrice", Real },
                 { "SalesPrice", Real },
                 { "MethodList", Text, 20 },
@@ -765,8 +766,11 @@ namespace {
                     { "Received", Real },
                     { "POrdKey", Integer },
                     { "POrdDetKey", Integer },
-                    { "UnitPrice", Money },
-                    { "Costs", Money },
+                    // Unit prices and landed unit costs keep a price's five
+                    // places, so that quantity x cost gives back the amount
+                    // and a transfer's arriving side keeps its leaving price.
+                    { "UnitPrice", Real },
+                    { "Costs", Real },
                     { "Extention", Money },
                     { "Serial", Text, 50 },
                     { "ItemType", Integer },

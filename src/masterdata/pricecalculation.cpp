@@ -19,7 +19,7 @@ std::optional<double> fromCost(const QString &method, double cost, double percen
     const QString chosen = method.trimmed();
     if (chosen == kMarkupFromCost)
         return finite(cost * (100 + percent) / 100);
-    if (chosen == kMarginFromCost && percent != 100)
+    if (chosen == kMarginFromCost && percent < 100)
         return finite(cost / ((100 - percent) / 100));
     return std::nullopt;
 }
@@ -37,6 +37,20 @@ ItemPrices CalculatePrices(ItemPrices prices)
         prices.salesPrice = *sales;
     }
     return prices;
+}
+
+MarginRefusal RefusedMargin(const ItemPrices &prices)
+{
+    const std::pair<const QString &, const std::pair<double, const char *>> margins[] = {
+        { prices.methodList, { prices.percentList, "PercentList" } },
+        { prices.methodSales, { prices.percentSales, "PercentSales" } },
+    };
+    for (const auto &[method, percent] : margins)
+        if (method.trimmed() == kMarginFromCost && percent.first >= 100)
+            return { QStringLiteral("A margin from cost must be less than 100 %: at %1 % no price covers the cost.")
+                         .arg(percent.first),
+                     QLatin1String(percent.second) };
+    return {};
 }
 
 }  // namespace tiz::masterdata

@@ -24,7 +24,17 @@ inline const QString kDiscountFromList = QStringLiteral("Discount from List");
 
 // The vendor's price, then the sales price (a discount from the vendor's
 // price uses the one just computed). Unrounded. A manual method, an unknown
-// one or a margin of 100 (no finite price) leaves that price as it was.
+// one or a margin of 100 % or more (no price above the cost) leaves that
+// price as it was.
 ItemPrices CalculatePrices(ItemPrices prices);
+
+// A margin from cost the prices cannot be computed with: 100 % or more
+// leaves no price that covers the cost.
+struct MarginRefusal
+{
+    QString text;           // empty: nothing refused
+    QString percentColumn;  // the percent that is refused
+};
+MarginRefusal RefusedMargin(const ItemPrices &prices);
 
 }  // namespace tiz::masterdata

@@ -9,6 +9,7 @@
 #include "core/settings/globals.h"
 #include "core/windows/detaillines.h"
 #include "core/windows/messages.h"
+#include "db/storednumber.h"
 #include "masterdata/componentwriter.h"
 #include "masterdata/frmproductimage.h"
 #include "masterdata/itemcomponents.h"
@@ -51,10 +52,18 @@ double typedNumber(const QLineEdit *box)
     return box->text().trimmed().isEmpty() ? 0 : modFunctions::ToDouble(Value(box->text().trimmed()));
 }
 
-QString priceText(double value)
+// A computed price as its column keeps it, shown with every place it keeps
+// (at least the price decimals), so that what the box shows is what is stored.
+QString computedPriceText(const QString &column, double value)
 {
-    const QString format = Module1::gPriceFormat.isEmpty() ? QStringLiteral("#0.00##") : Module1::gPriceFormat;
-    return grid::NumberPattern(format).format(value);
+    const int places = schema::StoredNumber::placesOf(QStringLiteral("Product"), column);
+    QString format = Module1::gPriceFormat.isEmpty() ? QStringLiteral("#0.00") : Module1::gPriceFormat;
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const qsizetype shown = point < 0 ? 0 : format.size() - point - 1;
+    if (point < 0)
+        format += QLatin1Char('.');
+    format += QString(std::max<qsizetype>(0, places - shown), QLatin1Char('#'));
+    return grid::NumberPattern(format).format(schema::StoredNumber::kept(QStringLiteral("Product"), column, value));
 }
 
 }  // namespace
@@ -229,11 +238,24 @@ void ProduDet::calculateClicked()
     prices.percentList = typedNumber(field(QStringLiteral("PercentList")));
     prices.methodSales = cmbMethodSales->currentText();
     prices.percentSales = typedNumber(field(QStringLiteral("PercentSales")));
+    const MarginRefusal refused = RefusedMargin(prices);
+    if (!refused.text.isEmpty()) {
+        refuse(refused.text, QStringLiteral("Calculate"), field(refused.percentColumn));
+        return;
+    }
     const ItemPrices result = CalculatePrices(prices);
-    if (result.listPrice != prices.listPrice)
-        field(QStringLiteral("ListPrice"))->setText(priceText(result.listPrice));
-    if (result.salesPrice != prices.salesPrice)
-        field(QStringLiteral("SalesPrice"))->setText(priceText(result.salesPrice));
+    const std::pair<const char *, std::pair<double, double>> computed[] = {
+        { "ListPrice", { prices.listPrice, result.listPrice } },
+        { "SalesPrice", { prices.salesPrice, result.salesPrice } },
+    };
+    for (const auto &[column, change] : computed) {
+        if (change.first == change.second)
+            continue;
+        QLineEdit *box = field(QLatin1String(column));
+        box->setText(computedPriceText(QLatin1String(column), change.second));
+        // The box now holds the computed price, not the one it was loaded with.
+        m_shownNumbers.remove(box);
+    }
     markDirty();
 }
 

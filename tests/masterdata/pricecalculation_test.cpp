@@ -23,6 +23,7 @@ TEST(CalculatePrices, MethodsFromCostTen)
         {"Manual ", 0, "Margin from Cost", 20, 7, 12.5},
         {"% Markup from Cost", 25, "Discount from List", 10, 12.5, 11.25},  // uses the new list price
         {"Margin from Cost", 100, "Margin from Cost", 100, 7, 9},           // no finite price: unchanged
+        {"Manual ", 0, "Margin from Cost", 150, 7, 9},                      // a price below 0: unchanged
         {"Unknown", 50, "Manual", 50, 7, 9},
     };
     for (const PriceCase &c : cases) {

@@ -123,6 +123,40 @@ TEST_F(ProduDetTest, NewItemDefaultsAndReadBack)
     EXPECT_EQ(row.value("NonStock").toInteger(), 0);
 }
 
+// A price Calculate computes is shown and stored at its column's places, as
+// a receipt stores it for the same cost and markup (0.495 and 50 %: 0.7425,
+// not 0.74); a margin from cost of 100 % or more is refused with a sentence
+// and changes no price (150 % would make the price negative).
+TEST_F(ProduDetTest, CalculatedPricesKeepTheirPlacesAndAMarginOfAllIsRefused)
+{
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Label"));
+    editor->field(QStringLiteral("YourCost"))->setText(QStringLiteral("0.495"));
+    editor->cmbMethodSales->setCurrentText(QStringLiteral("% Markup from Cost"));
+    editor->field(QStringLiteral("PercentSales"))->setText(QStringLiteral("50"));
+    editor->calculateClicked();
+    EXPECT_EQ(editor->field(QStringLiteral("SalesPrice"))->text(), QStringLiteral("0.7425"));
+
+    for (const char *percent : { "100", "150" }) {
+        SCOPED_TRACE(percent);
+        editor->cmbMethodSales->setCurrentText(QStringLiteral("Margin from Cost"));
+        editor->field(QStringLiteral("PercentSales"))->setText(QLatin1String(percent));
+        const qsizetype asked = responder.messages().size();
+        editor->calculateClicked();
+        ASSERT_EQ(responder.messages().size(), asked + 1);
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("A margin from cost must be less than 100 %: at %1 % no price covers the cost.")
+                      .arg(QLatin1String(percent)));
+        EXPECT_EQ(editor->field(QStringLiteral("SalesPrice"))->text(), QStringLiteral("0.7425"));
+    }
+    editor->cmbMethodSales->setCurrentText(QStringLiteral("% Markup from Cost"));
+    editor->field(QStringLiteral("PercentSales"))->setText(QStringLiteral("50"));
+    ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+    const QList<Value> key { editor->pbInvKey };
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), key).toDouble(), 0.7425);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), key).toDouble(), 0.495);
+}
+
 // An item's prices keep five places, as QuickBooks keeps them: typed and
 // saved they are stored so; opened again (shown at the price decimals) and
 // saved unchanged they stay; a price typed anew is taken as typed.

@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
+#include "db/storednumber.h"
 #include "platform/db/connection.h"
 
 namespace Module1 {
@@ -116,7 +117,9 @@ std::int32_t GetOrAddProduct(tiz::db::Connection &connection, const QString &cod
         connection, kProductTable, trimmedCode,
         QStringLiteral("INSERT INTO Product (ProductName, FullName, InvDescription, PODescription, YourCost, ProdType) "
                        "VALUES (?, ?, ?, ?, ?, ?)"),
-        {trimmedCode, trimmedCode, name, name, cost, itemKind});
+        {trimmedCode, trimmedCode, name, name,
+         tiz::schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("YourCost"), tiz::Value(cost)),
+         itemKind});
 }
 
 }  // namespace Module1

@@ -228,7 +228,9 @@ bool UpdateProductPrices(tiz::db::Connection &connection, std::int32_t productKe
     }
     if (exists.toInteger() == 0)
         return false;
-    // The prices keep their columns' places.
+    // The cost and prices keep their columns' places.
+    const tiz::Value kept =
+        tiz::schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("YourCost"), tiz::Value(cost));
     const tiz::Value list =
         tiz::schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("ListPrice"), tiz::Value(listPrice));
     const tiz::Value sales =
@@ -237,10 +239,10 @@ bool UpdateProductPrices(tiz::db::Connection &connection, std::int32_t productKe
         description.isEmpty()
             ? connection.execute(
                   QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ? WHERE ProductKey = ?"),
-                  {cost, list, sales, productKey})
+                  {kept, list, sales, productKey})
             : connection.execute(QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?, "
                                                 "InvDescription = ? WHERE ProductKey = ?"),
-                                 {cost, list, sales, description, productKey});
+                                 {kept, list, sales, description, productKey});
     if (!written)
         ShowErrorList(connection.errors());
     return written;

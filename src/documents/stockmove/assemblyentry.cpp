@@ -102,6 +102,17 @@ bool AssemblyEntry::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void AssemblyEntry::proposePrice(double salesPrice)
+{
+    m_proposedPrice = priceText(salesPrice);
+    m_header.txtPrice->setText(m_proposedPrice);
+}
+
+bool AssemblyEntry::priceTyped() const
+{
+    return m_header.txtPrice->text().trimmed() != m_proposedPrice.trimmed();
+}
+
 void AssemblyEntry::showAmount()
 {
     const double quantity = Module1::NumOrZero(tiz::Value(m_header.txtQuantity->text()));
@@ -117,7 +128,7 @@ bool AssemblyEntry::readAssembly(const QString &condition, const QList<tiz::Valu
 {
     db::Connection &connection = m_editor.connection();
     db::Statement query = connection.prepare(
-        QStringLiteral("SELECT ProductKey, FullName, InvDescription, YourCost FROM Product WHERE (%1)"
+        QStringLiteral("SELECT ProductKey, FullName, InvDescription, SalesPrice FROM Product WHERE (%1)"
                        " AND ProdType = 12 ORDER BY ProductKey")
             .arg(condition));
     if (!query.isValid() || !query.exec(values) || query.failed())
@@ -131,7 +142,7 @@ bool AssemblyEntry::readAssembly(const QString &condition, const QList<tiz::Valu
     m_header.txtProductNomer->setText(Module1::FieldText(query.value(1)).toText());
     m_header.txtProductName->setText(Module1::FieldText(query.value(2)).toText());
     m_header.txtQuantity->setText(QStringLiteral("1"));
-    m_header.txtPrice->setText(priceText(Module1::NumOrZero(Module1::FieldNum(query.value(3)))));
+    proposePrice(Module1::NumOrZero(Module1::FieldNum(query.value(3))));
     return true;
 }
 
@@ -183,12 +194,14 @@ void AssemblyEntry::askToAddAssembly(const QString &typed)
             return;
         clearAssembly();
         m_header.txtQuantity->setText(QStringLiteral("1"));
-        m_header.txtPrice->setText(priceText(0));
+        proposePrice(0);
         return;
     }
     if (question.pbOnlyAdd) {
         mbAssemblyKey = Module1::GetOrAddProduct(m_editor.connection(), typed, m_header.txtProductName->text(),
                                                  cost, 12);
+        // The new item has no sales price of its own: the box's is the one typed.
+        m_proposedPrice.clear();
         return;
     }
     clearAssembly();

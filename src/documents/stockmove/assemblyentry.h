@@ -50,12 +50,19 @@ public:
     // old is 0 or there are no lines. True when the lines were changed.
     static bool rescaleLines(db::Recordset &lines, double oldQuantity, double newQuantity);
 
+    // The Price box shows the assembly's sales price as the item holds it
+    // (or as the stored order's produced row read it); the save changes the
+    // item's sales price only when the box says something else.
+    void proposePrice(double salesPrice);
+    bool priceTyped() const;
+
     std::int32_t mbAssemblyKey = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_proposedPrice;
     // Fills the boxes from the first assembly (item type 12) the condition
     // finds; false when none. A failed read raises.
     bool readAssembly(const QString &condition, const QList<tiz::Value> &values);

@@ -82,7 +82,7 @@ void AssemblyEntry::cmdProductM_Click()
     db::Connection &connection = m_editor.connection();
     try {
         db::Statement item = connection.prepare(
-            QStringLiteral("SELECT ProductKey, FullName, InvDescription, HoldSales, YourCost FROM Product"
+            QStringLiteral("SELECT ProductKey, FullName, InvDescription, HoldSales, SalesPrice FROM Product"
                            " WHERE ProductKey = ?"),
             db::Connection::StatementUse::Once);
         if (!item.isValid() || !item.exec({ tiz::Value(std::int64_t(*chosen)) }))
@@ -98,7 +98,7 @@ void AssemblyEntry::cmdProductM_Click()
         m_header.txtProductNomer->setText(Module1::FieldText(item.value(1)).toText());
         m_header.txtProductName->setText(Module1::FieldText(item.value(2)).toText());
         m_header.txtQuantity->setText(QStringLiteral("1"));
-        m_header.txtPrice->setText(grid::NumberPattern(Module1::gPriceFormat).format(pickedNumber(item.value(4))));
+        proposePrice(pickedNumber(item.value(4)));
         LoadCompositionFromItem(mbAssemblyKey, 1);
         m_editor.SetChanged(true);
     } catch (const std::exception &error) {

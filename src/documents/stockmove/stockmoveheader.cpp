@@ -314,7 +314,7 @@ void StockMoveHeader::readProducedRow()
     txtProductNomer->setText(Module1::FieldText(row.value(1)).toText());
     txtProductName->setText(Module1::FieldText(row.value(2)).toText());
     txtQuantity->setText(Module1::FieldNum(row.value(3)).toText());
-    txtPrice->setText(grid::NumberPattern(Module1::gPriceFormat).format(number(4)));
+    m_assembly->proposePrice(number(4));
     txtSerial->setText(Module1::FieldText(row.value(5)).toText());
     mbDestLocationKey = std::int32_t(number(6));
     e.pbCustomer = std::int32_t(number(7));

@@ -35,6 +35,12 @@ namespace stockmovesave_detail {
         return Module1::NumOrZero(Module1::FieldNum(editor.header(QLatin1String(column))));
     }
 
+    // A number bound for a column as the column keeps it.
+    Value kept(const char *table, const char *column, const Value &value)
+    {
+        return schema::StoredNumber::bound(QLatin1String(table), QLatin1String(column), value);
+    }
+
     // A cost rounded to `places` decimals, halves to the even digit (the
     // default rounding mode's).
     double costHalfEven(double value, int places)
@@ -100,22 +106,32 @@ namespace stockmovesave_detail {
         return false;
     }
 
-    // The assembly's cost and list price are the order's subtotal per unit
-    // made (a quantity of 0 counts as 1), its sales price the Price box.
+    // What one assembly made costs: what its components cost (the lines at
+    // their cost, the order's subtotal) per unit made (a quantity of 0
+    // counts as 1), at the places a cost keeps.
+    double assemblyCost(const DocumentEditor &editor)
+    {
+        double quantity = boxNumber(StockMoveHeader::of(editor)->txtQuantity);
+        if (quantity == 0)
+            quantity = 1;
+        return costHalfEven(boxNumber(editor.txtFields[13]) / quantity,
+                            schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
+    }
+
+    // The assembly's cost and list price are what its components cost; its
+    // sales price is the Price box's only when the clerk typed another than
+    // the one it proposed.
     db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
-        double quantity = boxNumber(h.txtQuantity);
-        if (quantity == 0)
-            quantity = 1;
-        const double cost = costHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
+        const Value cost(assemblyCost(editor));
         const QString description = h.txtProductName->text();
-        // The prices keep their columns' places.
-        QList<Value> values {
-            cost, schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("ListPrice"), Value(cost)),
-            schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("SalesPrice"), Value(boxNumber(h.txtPrice)))
-        };
-        QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?");
+        QList<Value> values { kept("Product", "YourCost", cost), kept("Product", "ListPrice", cost) };
+        QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?");
+        if (h.assembly().priceTyped()) {
+            sql += QStringLiteral(", SalesPrice = ?");
+            values << kept("Product", "SalesPrice", Value(boxNumber(h.txtPrice)));
+        }
         if (!description.isEmpty()) {
             sql += QStringLiteral(", InvDescription = ?");
             values << Value(description);
@@ -130,15 +146,27 @@ namespace stockmovesave_detail {
                                              "Warehouse",  "Customer",    "Status",      "ItemType",
                                              "ReceiverNomer" };
 
+    // The row carries the Price box as shown on the order (its unit price)
+    // and what a unit made cost (its landed cost and price paid), so that
+    // the assembly's average cost counts it at its cost.
     QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
-        const double price = boxNumber(h.txtPrice);
+        const Value cost(assemblyCost(editor));
         const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
-        return { Value(static_cast<long long>(assembly)), Value(h.txtProductNomer->text()),
-                 Value(h.txtProductName->text()), boxNumber(h.txtQuantity), price, price, price,
-                 Value(h.txtSerial->text()), Value(destination), Value(editor.pbCustomer),
-                 headerNumber(editor, "Status"), Value(12), Value(QStringLiteral("m")) };
+        return { Value(static_cast<long long>(assembly)),
+                 Value(h.txtProductNomer->text()),
+                 Value(h.txtProductName->text()),
+                 kept("ReceiverDetail", "ToDayReceiv", Value(boxNumber(h.txtQuantity))),
+                 kept("ReceiverDetail", "UnitPrice", Value(boxNumber(h.txtPrice))),
+                 kept("ReceiverDetail", "Costs", cost),
+                 kept("ReceiverDetail", "ReceivPrice", cost),
+                 Value(h.txtSerial->text()),
+                 Value(destination),
+                 Value(editor.pbCustomer),
+                 headerNumber(editor, "Status"),
+                 Value(12),
+                 Value(QStringLiteral("m")) };
     }
 
     QStringList producedColumns()
@@ -265,8 +293,8 @@ namespace stockmovesave_detail {
                                   line[LineRewrite::ProductKey],
                                   line[LineRewrite::ProductCode],
                                   line[LineRewrite::Description],
-                                  line[LineRewrite::Quantity],
-                                  line[LineRewrite::UnitPrice],
+                                  kept("ReceiverDetail", "ToDayReceiv", line[LineRewrite::Quantity]),
+                                  kept("ReceiverDetail", "UnitPrice", line[LineRewrite::UnitPrice]),
                                   destination,
                                   Value(QStringLiteral("t")),
                                   status };

@@ -156,10 +156,11 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
             line.code = stock.value(1).isEmptyOrNull() ? QString() : stock.value(1).toText();
             line.description = stock.value(2);
             line.taxable = stock.value(5);
-            // The quantity as the receipt keeps it, its amount computed from that.
+            // The quantity and cost as the receipt keeps them, its amount computed from those.
             line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("ToDayReceiv"),
                                                        quantity);
-            line.cost = stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble();
+            line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
+                                                   stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble());
             line.location = *locationHere;
             lines->push_back(line);
         }
@@ -244,7 +245,9 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
                                                 Value(line.quantity)),
                     schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("UnitPrice"),
                                                 Value(line.cost)),
-                    Value(line.cost), Value(amount.toDouble()), Value(line.location) } });
+                    schema::StoredNumber::bound(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
+                                                Value(line.cost)),
+                    Value(amount.toDouble()), Value(line.location) } });
         }
         if (!m_destination.executeBatch(piece)) {
             // The engines count the step whose failure stopped the batch -1 rows.

@@ -194,14 +194,15 @@ TEST_F(ItemCostClerksDbTest, AReceiptSavedWhileAnotherClerksReceiptHoldsTheItemC
 
 // A work order making one table (100.00 of legs and a top, priced 150) held
 // at the last numbers with the table's cost written; the other clerk's
-// receipt of a table at 60.00 waits for it and counts the table made:
-// (150 + 60) / 2. Had she read the table's rows before, it would be 60.00.
+// receipt of a table at 60.00 waits for it and counts the table made at
+// what it cost: (100 + 60) / 2. Had she read the table's rows before, it
+// would be 60.00.
 TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSameMoment)
 {
     auto e = newOrder("WorkOrder", { 1, 4, 1 });
     ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
         *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
-    EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 105);
+    EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
 }
 

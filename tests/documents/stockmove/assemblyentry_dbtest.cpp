@@ -34,7 +34,8 @@ protected:
 };
 
 // An assembly found by full name or bar code fills the boxes: its name,
-// description, quantity 1, its cost as price; the amount follows.
+// description, quantity 1, its sales price proposed as the price (not its
+// cost); the amount follows.
 TEST_F(AssemblyEntryTest, FoundByFullNameOrBarCode)
 {
     for (const char *typed : { "Table", "T-100" }) {
@@ -45,8 +46,8 @@ TEST_F(AssemblyEntryTest, FoundByFullNameOrBarCode)
         EXPECT_EQ(header(*e).txtProductNomer->text(), QStringLiteral("Table"));
         EXPECT_EQ(header(*e).txtProductName->text(), QStringLiteral("about Table"));
         EXPECT_EQ(header(*e).txtQuantity->text(), QStringLiteral("1"));
-        EXPECT_EQ(Module1::NumOrZero(Value(header(*e).txtPrice->text())), 40);
-        EXPECT_EQ(Module1::NumOrZero(Value(header(*e).txtTotal->text())), 40);
+        EXPECT_EQ(Module1::NumOrZero(Value(header(*e).txtPrice->text())), 99);
+        EXPECT_EQ(Module1::NumOrZero(Value(header(*e).txtTotal->text())), 99);
         EXPECT_TRUE(e->cmdUpdate->isEnabled());
         EXPECT_TRUE(responder.messages().isEmpty());
     }

@@ -116,7 +116,8 @@ TEST_F(AssemblyPickTest, PickedAssemblyOffersItsComposition)
         EXPECT_EQ(header(*e).txtProductNomer->text(), name);
         EXPECT_EQ(header(*e).txtProductName->text(), QStringLiteral("about ") + name);
         EXPECT_EQ(header(*e).txtQuantity->text(), QStringLiteral("1"));
-        EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(header(*e).txtPrice->text())), *c.assembly == table ? 40 : 15);
+        // The price proposed is the assembly's sales price.
+        EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(header(*e).txtPrice->text())), *c.assembly == table ? 99 : 50);
         EXPECT_TRUE(e->cmdUpdate->isEnabled());
         if (c.replaced)
             expectLines(*e, { { leg, "Leg", 2, 2.5, 2 }, { top, "Top", 3, 20, 4 } });

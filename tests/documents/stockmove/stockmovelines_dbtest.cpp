@@ -27,13 +27,18 @@ protected:
     std::int64_t leg = 0, top = 0, kit = 0;
 };
 
-// One item, two ways in: typed, its sales price; picked, its cost.
-TEST_F(StockMoveLinesTest, TypedAtSalesPricePickedAtCost)
+// One item, two ways in. A work order values its components at their
+// cost either way; a transfer's typed item takes its sales price.
+TEST_F(StockMoveLinesTest, WorkOrderTypedOrPickedAtCost)
 {
+    auto transfer = openOrder("Transfer");
+    ASSERT_TRUE(type(*transfer, 0, "ProductCode", QStringLiteral("111")));
+    EXPECT_EQ(cell(*transfer, 0, "UnitPrice").toDouble(), 9.5);
+
     auto e = openOrder("WorkOrder");
     ASSERT_TRUE(type(*e, 0, "ProductCode", QStringLiteral("111")));
     EXPECT_EQ(cell(*e, 0, "ProductCode").toText(), QStringLiteral("Leg"));
-    EXPECT_EQ(cell(*e, 0, "UnitPrice").toDouble(), 9.5);
+    EXPECT_EQ(cell(*e, 0, "UnitPrice").toDouble(), 4.25);
 
     pickerAnswers(int(leg));
     e->rsD.setCurrentRow(0);

@@ -135,9 +135,9 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
     {
         const char *quantity;
         double made;
-        double cost;  // 100.00 of components per unit made
+        double cost;  // 100.00 of components per unit made, at a cost's five places
     };
-    const Case cases[] = { { "4", 4, 25 }, { "0", 0, 100 }, { "3", 3, 33.33 } };
+    const Case cases[] = { { "4", 4, 25 }, { "0", 0, 100 }, { "3", 3, 33.33333 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quantity);
         auto e = openOrder("WorkOrder", -1, true);
@@ -163,8 +163,11 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
         EXPECT_EQ(p[4].toText(), QStringLiteral("Table"));
         EXPECT_EQ(p[5].toText(), QStringLiteral("about Table"));
         EXPECT_DOUBLE_EQ(p[6].toDouble(), c.made);
-        for (int price : { 7, 8, 9 })
-            EXPECT_DOUBLE_EQ(p[size_t(price)].toDouble(), 150) << price;
+        // The price typed as its unit price; its landed cost and price
+        // paid are what a unit made cost.
+        EXPECT_DOUBLE_EQ(p[7].toDouble(), 150);
+        EXPECT_DOUBLE_EQ(p[8].toDouble(), c.cost);
+        EXPECT_DOUBLE_EQ(p[9].toDouble(), c.cost);
         EXPECT_EQ(p[10].toText(), QStringLiteral("SN-9"));
         EXPECT_EQ(p[11].toInteger(), yard);
         EXPECT_EQ(p[12].toInteger(), 7);
@@ -195,6 +198,82 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
                   1);
         run(QStringLiteral("DELETE FROM ReceiverDetail"));
     }
+}
+
+// A table (cost 40, sales price 99) made from 4 legs typed by their code:
+// the legs come at their cost (2.00, not their sales price 5.00), so the
+// table costs what they cost; its sales price stays while the Price box
+// shows the one it proposed (a new order, and the stored order saved again
+// after another user changed the price), and is what the clerk types anew.
+TEST_F(StockMoveSaveTest, WorkOrderCostsItsComponentsAndKeepsTheSalesPrice)
+{
+    auto e = openOrder("WorkOrder", -1, true);
+    header(*e).txtProductNomer->setText(QStringLiteral("Table"));
+    assembly(*e).txtProductNomer_LostFocus();
+    ASSERT_EQ(assembly(*e).mbAssemblyKey, table);
+    chooseDestination(*e, "Yard");
+    ASSERT_TRUE(type(*e, 0, "ProductCode", QStringLiteral("L-1")));
+    ASSERT_TRUE(type(*e, 0, "Quantity", QStringLiteral("4")));
+    EXPECT_DOUBLE_EQ(cell(*e, 0, "UnitPrice").toDouble(), 2);
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const Value key(qint64(orderKey(*e)));
+    const auto figures = [&] {
+        const auto item = rows(QStringLiteral("SELECT YourCost, ListPrice, SalesPrice FROM Product WHERE ProductKey = ?"),
+                               { Value(qint64(table)) });
+        const auto made = rows(QStringLiteral("SELECT r.UnitPrice, r.Costs, r.ReceivPrice FROM ReceiverDetail r"
+                                              " JOIN Invoice i ON i.OrdKey = r.RecDetKey WHERE i.InvKey = ?"),
+                               { key });
+        std::vector<double> all;
+        for (const auto *set : { &item, &made })
+            for (const Row &row : *set)
+                for (const Value &value : row.values)
+                    all.push_back(value.toDouble());
+        return all;
+    };
+    EXPECT_EQ(figures(), (std::vector<double> { 8, 8, 99, 99, 8, 8 }));
+
+    run(QStringLiteral("UPDATE Product SET SalesPrice = 120 WHERE ProductKey = ?"), { Value(qint64(table)) });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(figures(), (std::vector<double> { 8, 8, 120, 99, 8, 8 }));
+
+    header(*e).txtPrice->setText(QStringLiteral("130"));
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(figures(), (std::vector<double> { 8, 8, 130, 130, 8, 8 }));
+}
+
+// What leaves and what arrives keep a price's five places: a transfer's
+// arriving row at the price its line left at, a work order's produced row
+// at the cost of what went into it.
+TEST_F(StockMoveSaveTest, ArrivingAndProducedRowsKeepFivePlaces)
+{
+    auto transfer = openOrder("Transfer");
+    activate(*transfer);
+    transfer->cmbWarehouse->setCurrentIndex(transfer->cmbWarehouse->findText(QStringLiteral("Hall")));
+    transfer->setHeader(QStringLiteral("Warehouse"), hall);
+    chooseDestination(*transfer, "Yard");
+    setLines(*transfer, { { "L-1", 3, 1.23456, leg } });
+    const QString number = transfer->header(QStringLiteral("InvNomer")).toText();
+    ASSERT_TRUE(save(*transfer)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ?"), { number }).toDouble(),
+                     1.23456);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT UnitPrice FROM ReceiverDetail WHERE Transfer = ?"),
+                            { Value(qint64(orderKey(*transfer))) })
+                         .toDouble(),
+                     1.23456);
+
+    auto order = openOrder("WorkOrder", -1, true);
+    setAssembly(*order, QStringLiteral("3"), QStringLiteral("150"));
+    chooseDestination(*order, "Yard");
+    setLines(*order, { { "S-1", 1, 1, screw } });
+    ASSERT_TRUE(save(*order)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT r.Costs FROM ReceiverDetail r JOIN Invoice i ON i.OrdKey = r.RecDetKey"
+                                           " WHERE i.InvKey = ?"),
+                            { Value(qint64(orderKey(*order))) })
+                         .toDouble(),
+                     0.33333);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { Value(qint64(table)) })
+                         .toDouble(),
+                     0.33333);
 }
 
 // An OrdKey that names another stock row (here a receipt's) leaves that row

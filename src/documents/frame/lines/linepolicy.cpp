@@ -39,8 +39,8 @@ namespace {
 
     // The document kinds of the sales editor share its line policy.
     const char *const kSalesKinds[] = { "Invoice", "SaleReceipt", "Estimate", "Order" };
-    // Work orders and transfers: a typed item at its sales price, a picked
-    // one at its cost from the source location's stock.
+    // Transfers (and work orders, below): a typed item at its sales price,
+    // a picked one at its cost from the source location's stock.
     const LinePolicy kStockMovePolicy = { .editorKind = "WorkOrder",
                                           .quantityColumn = "Quantity",
                                           .priceSource = "SalesPrice",
@@ -68,7 +68,13 @@ namespace {
                                           .descriptionLimited = false,
                                           .blankRowStops = true,
                                           .closingLocksAll = false };
-    const char *const kStockMoveKinds[] = { "WorkOrder", "Transfer" };
+    // A work order values its components at their cost, typed or picked,
+    // so that what it makes costs what went into it.
+    const LinePolicy kWorkOrderPolicy = [] {
+        LinePolicy own = kStockMovePolicy;
+        own.priceSource = "YourCost";
+        return own;
+    }();
 
 } // namespace
 
@@ -82,9 +88,10 @@ const LinePolicy *linePolicyFor(const QString &editorKind)
     for (const char *kind : kSalesKinds)
         if (editorKind.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
             return &salesLinePolicy();
-    for (const char *kind : kStockMoveKinds)
-        if (editorKind.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
-            return &kStockMovePolicy;
+    if (editorKind.compare(QLatin1String("WorkOrder"), Qt::CaseInsensitive) == 0)
+        return &kWorkOrderPolicy;
+    if (editorKind.compare(QLatin1String("Transfer"), Qt::CaseInsensitive) == 0)
+        return &kStockMovePolicy;
     for (const LinePolicy &policy : kPolicies)
         if (editorKind.compare(QLatin1String(policy.editorKind), Qt::CaseInsensitive) == 0)
             return &policy;

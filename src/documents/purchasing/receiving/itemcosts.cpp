@@ -22,8 +22,8 @@ namespace itemcosts_detail {
         return QStringLiteral("round(%1, %2)").arg(expression).arg(places);
     }
 
-    // `expression` to money's four places (the cost).
-    QString money(db::Engine engine, const QString &expression)
+    // `expression` to the places the item's cost keeps.
+    QString itemCost(db::Engine engine, const QString &expression)
     {
         return rounded(engine, expression, schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
     }
@@ -41,14 +41,21 @@ namespace itemcosts_detail {
 
     // One item's figures as its stock rows give them now: the average
     // landed cost (Raw, unrounded), the receipt's list price and the sales
-    // price the item's method makes of them (NULL: left as it is).
+    // price the item's method makes of them (NULL: left as it is). With
+    // nothing left on hand (all of it returned) there is nothing to average:
+    // the cost stays what it was, and so does the price made from it.
     QString figures(db::Engine engine, bool withVendor)
     {
+        // The quantities keep five places: their sum is compared at those,
+        // not at the binary error of adding them.
         const QString raw = QStringLiteral(
-            "COALESCE((SELECT CASE WHEN SUM(r.ToDayReceiv) <> 0"
-            " THEN COALESCE(SUM(r.ToDayReceiv * r.Costs), 0) / SUM(r.ToDayReceiv) ELSE 0 END"
+            "COALESCE((SELECT CASE WHEN %1 <> 0"
+            " THEN COALESCE(SUM(r.ToDayReceiv * r.Costs), 0) / SUM(r.ToDayReceiv) END"
             " FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
-            " AND (r.Status < 2 OR r.Status IS NULL)), 0)");
+            " AND (r.Status < 2 OR r.Status IS NULL)), p.YourCost, 0)")
+                                .arg(rounded(engine, QStringLiteral("SUM(r.ToDayReceiv)"),
+                                             schema::StoredNumber::placesOf(QStringLiteral("ReceiverDetail"),
+                                                                            QStringLiteral("ToDayReceiv"))));
         const QString sales = QStringLiteral(
             "CASE f.Method WHEN '% Markup from Cost' THEN %1 WHEN 'Margin from Cost' THEN"
             " CASE WHEN f.Pct < 100 THEN %2 END WHEN 'Discount from List' THEN %3 END")
@@ -60,19 +67,19 @@ namespace itemcosts_detail {
                               " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
                               " CAST(? AS double precision) AS List%5 FROM Product p"
                               " WHERE p.ProductKey = ? AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
-            .arg(money(engine, QStringLiteral("f.Raw")), sales,
+            .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
                  withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
                  withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
             .arg(DiscountItem::kItemKind);
     }
 
     // The write of one item from figures(); an item that holds them
-    // already (to the four places money keeps) is left unwritten.
+    // already (to the places its columns keep) is left unwritten.
     QString write(db::Engine engine, bool withVendor)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
-                                .arg(money(engine, QStringLiteral("Product.YourCost")), is,
+                                .arg(itemCost(engine, QStringLiteral("Product.YourCost")), is,
                                      itemPrice(engine, QStringLiteral("Product.ListPrice")),
                                      itemPrice(engine, QStringLiteral("Product.SalesPrice")));
         if (withVendor)

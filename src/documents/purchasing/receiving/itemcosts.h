@@ -16,7 +16,7 @@ namespace tiz::documents {
 // The items of a saved receipt take their new cost and prices: YourCost the
 // weighted average landed cost over every stock row of the item that the
 // stock views count (not the incoming side of transfers, not voided
-// documents), ListPrice the receipt's price, PrefVendorKey the receipt's
+// documents; with none left on hand the cost stays as it was), ListPrice the receipt's price, PrefVendorKey the receipt's
 // vendor, and SalesPrice by the item's sales method (a manual method, or a
 // margin of 100 % or more, leaves it). Each item is costed once, its last
 // line's price deciding; a discount item is not costed (its cost is the

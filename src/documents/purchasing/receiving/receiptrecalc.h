@@ -45,24 +45,30 @@ struct ReceiptTotals
     double total = 0;
     double balanceDue = 0;
     double spread = 0;    // c: (subtotal + shipping) / purchase sum
-    double taxShare = 0;  // r: tax / taxable sum
+    double taxShare = 0;  // r: tax / taxable sum as bought (before the discount)
 };
 
 // The landed costs of a receipt: line sums, discount, tax, total, and each
-// line's unit cost with its share of discount, shipping and tax, rounded
-// to 3 decimals, the last received line's taking what that rounding left
-// of the total. Each line's amount is its cost times its quantity at the
-// amount decimals, the cents of that rounding spread one at a time over
-// the lines that lost the most, so that the amounts add up to the total
-// and no unit cost takes them. Pure: no database, no window.
+// unit's cost as its share of what the receipt costs: its line's amount as
+// bought scaled by (subtotal + shipping) / purchase sum, and for a taxable
+// line its part of the tax in proportion to the taxable amounts as bought.
+// Costs keep five places, as prices do, so that quantity x cost gives back
+// the line's amount; the last received line's cost takes only what the
+// rounding of the costs left of the total, and never crosses zero for it.
+// Each line's amount is its cost times its quantity at the amount
+// decimals, the cents of that rounding spread one at a time over the lines
+// that lost the most, so that the amounts add up to the total and no unit
+// cost takes them. Pure: no database, no window.
 class RecalcReceipt
 {
 public:
+    static constexpr int kCostPlaces = 5;
+
     // Recomputes `lines` in place (costs and amounts, and the computed
     // subtotal and group-closing lines) and answers the header's totals.
     static ReceiptTotals run(std::vector<ReceiptLine> &lines, const ReceiptHeaderInput &header);
 
-    // `value` to 3 decimals, a half going to the even digit.
+    // `value` to kCostPlaces decimals, a half going to the even digit.
     static double roundCost(double value);
 };
 

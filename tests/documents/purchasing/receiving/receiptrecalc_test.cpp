@@ -48,23 +48,34 @@ ReceiptHeaderInput header(double discountPercent, double discount, double shippi
 }
 
 const ReceiptCase kCases[] = {
-    // Discount, shipping and tax spread over one taxable line; the rounded
-    // unit cost 11.000 would add up to 22.00, the correction brings it to the total.
-    { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.05,
+    // Discount, shipping and tax spread over one taxable line: the tax
+    // lands in proportion to the 20.00 bought (0.045 of it), the discount
+    // and shipping through the spread, and the unit cost comes to the total.
+    { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.045,
       std::nullopt, 0.9, { 10.95 }, { 21.9 } },
-    // Shipping over two lines of 3 x 1.00: 1.667 each (5.001), the last
-    // unit cost 1.666 for the 0.002 the rounding added (4.998); the amounts
+    // Two taxed lines and a discount: each unit takes its share of the
+    // discount and of the tax as bought (10.29796 and 0.3604, not a
+    // negative last cost); the last cost takes only what rounding left.
+    { "discount with tax on two lines", { line(10, 10.0, true), line(1, 0.35, true) },
+      header(0, -5, 0, 8.375, true), 95.35, 103.34, 95.35 / 100.35, 7.99 / 100.35, std::nullopt, 7.99,
+      { 10.29796, 0.3604 }, { 102.98, 0.36 } },
+    // A large quantity at a small price keeps its five places, so that the
+    // next line keeps its own price.
+    { "large quantity", { line(10000, 0.0123, false), line(1, 1.0, false) }, header(0, 0, 0, 0, false), 124, 124, 1,
+      0, std::nullopt, std::nullopt, { 0.0123, 1.0 }, { 123.0, 1.0 } },
+    // Shipping over two lines of 3 x 1.00: 1.66667 each (5.00001), the last
+    // unit cost 1.66666 for what the rounding added (4.99998); the amounts
     // at cents add up to 10.00.
     { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
-      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.666 }, { 5.0, 5.0 } },
-    // Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, the last
-    // 10.840 for what the rounding of six costs left; the cents go to the
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.66667, 1.66666 }, { 5.0, 5.0 } },
+    // Six lines of 10.00 with 5.03 of shipping: 10.83833 a unit, the last
+    // 10.83835 for what the rounding of six costs left; the cents go to the
     // lines that lost the most, the earlier first.
     { "six lines",
       { line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false),
         line(1, 10.0, false), line(1, 10.0, false) },
       header(0, 0, 5.03, 0, false), 60, 65.03, 65.03 / 60, 0, std::nullopt, std::nullopt,
-      { 10.838, 10.838, 10.838, 10.838, 10.838, 10.84 }, { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 } },
+      { 10.83833, 10.83833, 10.83833, 10.83833, 10.83833, 10.83835 }, { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 } },
     // "Discount %" 10 of 200.
     { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
       std::nullopt, { 45.0 }, { 180.0 } },
@@ -77,11 +88,12 @@ const ReceiptCase kCases[] = {
     { "typed tax", { line(2, 5.0, true), line(1, 10.0, false) }, header(0, 0, 0, 50, false, false, 1.5), 20, 21.5, 1,
       0.15, std::nullopt, std::nullopt, { 5.75, 10.0 }, { 11.5, 10.0 } },
     // Half a cent of tax (8.375 % of 140.00 = 11.725) rounds away from zero
-    // on its decimal value; so does 7 x 0.145 = 1.015 of the purchase sum.
+    // on its decimal value; so does 7 x 0.145 = 1.015 of the purchase sum,
+    // whose units land at 0.14571 (7 of them come to 1.02).
     { "a half cent of tax", { line(1, 140.0, true) }, header(0, 0, 0, 8.375, true), 140, 151.73, 1, 11.73 / 140,
       std::nullopt, 11.73, { 151.73 }, { 151.73 } },
     { "a half cent of a line", { line(7, 0.145, false) }, header(0, 0, 0, 0, false), 1.02, 1.02, 1, 0,
-      std::nullopt, std::nullopt, { 0.146 }, { 1.02 } },
+      std::nullopt, std::nullopt, { 0.14571 }, { 1.02 } },
     // A taxable line without a price has no cost; the last received line
     // with one takes the rounding.
     { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,
@@ -151,6 +163,20 @@ TEST(RecalcReceiptTest, RoundedAmountsNeverMoveACost)
     }
 }
 
+// A cost that five places cannot hold exactly leaves the last line more
+// rounding than its own cost: the last unit then costs 0, never less, and
+// the amounts still add up to the total.
+TEST(RecalcReceiptTest, RoundingNeverTurnsACostNegative)
+{
+    std::vector<ReceiptLine> lines { line(100000, 1.0, false), line(1, 0.1, false) };
+    const auto totals = RecalcReceipt::run(lines, header(0, -0.4, 0, 0, false));
+    EXPECT_DOUBLE_EQ(totals.total, 99999.7);
+    ASSERT_TRUE(lines[0].costs && lines[1].costs && lines[0].amount && lines[1].amount);
+    EXPECT_DOUBLE_EQ(*lines[0].costs, 1.0);
+    EXPECT_DOUBLE_EQ(*lines[1].costs, 0.0);
+    EXPECT_NEAR(*lines[0].amount + *lines[1].amount, 99999.7, 1e-6);
+}
+
 // The balance due is the total less what was paid.
 TEST(RecalcReceiptTest, BalanceDueLessPaid)
 {
@@ -186,13 +212,13 @@ TEST(RecalcReceiptTest, DiscountLineTakesPerCentOfLineBefore)
     EXPECT_DOUBLE_EQ(totals.subTotal, 36);
 }
 
-// Unit costs keep 3 decimals; a half goes to the even digit, also where the
-// binary value lies just under or over the half.
+// Unit costs keep 5 decimals, as prices do; a half goes to the even digit,
+// also where the binary value lies just under or over the half.
 TEST(RecalcReceiptTest, CostRoundsHalfToEven)
 {
     const std::pair<double, double> cases[] = {
-        { 1.0025, 1.002 }, { 1.0035, 1.004 }, { 2.0015, 2.002 }, { 0.0005, 0.0 },
-        { -1.0025, -1.002 }, { 1.00251, 1.003 }, { 1.66666, 1.667 }, { 10.9999, 11.0 },
+        { 1.000025, 1.00002 }, { 1.000035, 1.00004 }, { 2.000015, 2.00002 }, { 0.000005, 0.0 },
+        { -1.000025, -1.00002 }, { 1.0000251, 1.00003 }, { 1.6666666, 1.66667 }, { 10.999999, 11.0 },
     };
     for (auto [value, rounded] : cases)
         EXPECT_DOUBLE_EQ(RecalcReceipt::roundCost(value), rounded) << value;

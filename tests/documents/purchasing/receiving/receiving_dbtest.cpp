@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <cmath>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -61,10 +62,26 @@ struct ReceiptLineInput
 class ReceivingDbTest : public tiz::test::EditorFixture
 {
 protected:
+    const int m_amountDecimals = Module1::gAmountDecimals;
+    const QString m_amountFormat = Module1::gAmountFormat;
+
     void SetUp() override
     {
         EditorFixture::SetUp();
         tiz::documents::installReceivingEditor({});
+    }
+    void TearDown() override
+    {
+        Module1::gAmountDecimals = m_amountDecimals;
+        Module1::gAmountFormat = m_amountFormat;
+        EditorFixture::TearDown();
+    }
+
+    // A case's amount decimals; the company's come back when the test ends.
+    static void useAmountDecimals(int decimals)
+    {
+        Module1::gAmountDecimals = decimals;
+        Module1::gAmountFormat = Module1::DecimalsFormat(decimals);
     }
 
     std::unique_ptr<DocumentEditor> openReceipt(std::int64_t receiptKey = -1)
@@ -311,7 +328,10 @@ TEST_F(ReceivingDbTest, ItemCostsTable)
         { "list discount", "Discount from List", 10, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 2.7, true },
         { "margin", "Margin from Cost", 50, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 5.0, true },
         { "margin of all", "Margin from Cost", 100, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 99, true },
-        { "nothing received", "Manual", 0, 10, 2.0, 0, 0, -10, 3.0, true, 0, 99, true },
+        // All of it returned: nothing left to average, the cost (1) stays,
+        // and the price is what its method makes of that cost.
+        { "all returned", "Manual", 0, 10, 2.0, 0, 0, -10, 3.0, true, 1, 99, true },
+        { "all returned, markup", "% Markup from Cost", 50, 10, 2.0, 0, 0, -10, 3.0, true, 1, 1.5, true },
         { "voided receipt", "Manual", 0, 10, 2.0, 2, 0, 10, 3.0, true, 3.0, 99, true },
         { "transfer row", "Manual", 0, 10, 2.0, 0, 5, 10, 3.0, true, 3.0, 99, true },
         { "adjustment row", "Manual", 0, -5, 2.0, 0, 0, 10, 3.0, true, 4.0, 99, true },
@@ -999,10 +1019,10 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
 }
 
 // A receipt's line amounts are stored as they are shown, at the amount
-// decimals, and add up to its total; the landed unit costs keep three
-// places. Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, the last
-// 10.840 for what rounding the costs left; the cents go one at a time to the
-// lines that lost the most; 7 x 0.145 is 1.02 (0.146 a unit).
+// decimals, and add up to its total; the landed unit costs keep five
+// places. Six lines of 10.00 with 5.03 of shipping: 10.83833 a unit, the
+// last 10.83835 for what rounding the costs left; the cents go one at a time
+// to the lines that lost the most; 7 x 0.145 is 1.02 (0.14571 a unit).
 TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
 {
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
@@ -1021,7 +1041,7 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
     for (const QString &c : column(lines.arg(QStringLiteral("Costs")), { number }))
         costs << c.toDouble();
     EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 }));
-    EXPECT_EQ(costs, (QList<double> { 10.838, 10.838, 10.838, 10.838, 10.838, 10.84 }));
+    EXPECT_EQ(costs, (QList<double> { 10.83833, 10.83833, 10.83833, 10.83833, 10.83833, 10.83835 }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 65.03);
 
     setLines(*e, { { "S1", 7, 0.145, item } });
@@ -1029,7 +1049,7 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
     e->txtFields[14]->insert(QStringLiteral("0"));
     ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
     EXPECT_EQ(column(lines.arg(QStringLiteral("Extention")), { number }), QStringList { Value(1.02).toText() });
-    EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.146).toText() });
+    EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.14571).toText() });
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 1.02);
 }
 
@@ -1052,18 +1072,11 @@ TEST_F(ReceivingDbTest, TheLastLinesItemKeepsItsShareOfTheReceipt)
         { "ten units less 4 at whole units", 10, 1, -4, 0, 0, 6, 0.6, 0.9, 1 },
         { "thirty halves with 0.45 shipping", 30, 0.5, 0, 0.45, 2, 15.45, 0.515, 0.7725, 0.77 },
     };
-    const int decimals = Module1::gAmountDecimals;
-    const QString amountFormat = Module1::gAmountFormat;
-    const auto restore = qScopeGuard([&] {
-        Module1::gAmountDecimals = decimals;
-        Module1::gAmountFormat = amountFormat;
-    });
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Module1::gAmountDecimals = c.decimals;
-        Module1::gAmountFormat = c.decimals == 0 ? QStringLiteral("#0") : QStringLiteral("#0.00");
+        useAmountDecimals(c.decimals);
         ++n;
         const std::int64_t many = addItem(QStringLiteral("M%1").arg(n));
         const std::int64_t last = addItem(QStringLiteral("Z%1").arg(n), 1, QStringLiteral("% Markup from Cost"), 50);
@@ -1108,6 +1121,116 @@ TEST_F(ReceivingDbTest, TheLastLinesItemKeepsItsShareOfTheReceipt)
         tiz::db::Recordset &sold = screen.receipt().rows();
         ASSERT_EQ(sold.recordCount(), 1);
         EXPECT_DOUBLE_EQ(sold.valueAt(0, tiz::documents::PosReceipt::Extention).toDouble(), c.sold);
+    }
+}
+
+// Every unit lands at its share of what the receipt costs, at 0, 2 and 3
+// amount decimals: two taxed lines (10 x 10.00 and 1 x 0.35) with 5.00 off
+// and 8.375 % tax take the tax in proportion to what they cost as bought,
+// so the small item costs its share (0.3604, not a negative cost) and its
+// markup price follows; at whole units its line is bought for nothing and
+// costs 0. A large quantity at a small price keeps its five places, so the
+// next line keeps its own price. Every amount stored is its quantity times
+// its cost within a unit, and they add up to the total.
+TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
+{
+    struct Line
+    {
+        const char *code;
+        double received, price;
+        bool taxed;
+    };
+    const struct
+    {
+        const char *name;
+        int decimals;
+        std::vector<Line> lines;
+        double discount, taxRate;
+        double total;
+        std::vector<double> costs, amounts;
+        double lastSalesPrice;  // the last item's, 50 % over its cost
+    } cases[] = {
+        { "discount and tax", 2, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375, 103.34,
+          { 10.29796, 0.3604 }, { 102.98, 0.36 }, 0.5406 },
+        { "discount and tax at 3 places", 3, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375,
+          103.336, { 10.29756, 0.3604 }, { 102.976, 0.36 }, 0.5406 },
+        { "discount and tax at whole units", 0, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375,
+          103, { 10.3, 0 }, { 103, 0 }, 0 },
+        { "large quantity", 2, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
+          { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "large quantity at whole units", 0, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
+          { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "large quantity at 3 places", 3, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
+          { 0.0123, 1 }, { 123, 1 }, 1.5 },
+    };
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useAmountDecimals(c.decimals);
+        ++n;
+        std::vector<ReceiptLineInput> inputs;
+        std::vector<std::int64_t> items;
+        QList<QByteArray> codes;
+        for (const Line &l : c.lines) {
+            codes << QStringLiteral("%1-%2").arg(QLatin1String(l.code)).arg(n).toUtf8();
+            items.push_back(addItem(QString::fromUtf8(codes.back()), 1, QStringLiteral("% Markup from Cost"), 50));
+        }
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            inputs.push_back({ codes[qsizetype(i)].constData(), c.lines[i].received, c.lines[i].price, items[i] });
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        setLines(*e, inputs);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            setLine(*e, int(i), "Taxable", QString::fromLatin1(c.lines[i].taxed ? "Y" : "N"));
+        e->chkFields[0]->setChecked(c.taxRate != 0);
+        for (auto [box, text] : { std::pair { 12, QString::number(c.discount) }, std::pair { 15, QString::number(c.taxRate) } }) {
+            e->txtFields[box]->selectAll();
+            e->txtFields[box]->insert(text);
+        }
+        e->RecalcTotals();
+        const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                         c.total);
+        tiz::db::Statement rows = db().prepare(QStringLiteral(
+            "SELECT Costs, Extention, ToDayReceiv FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"));
+        ASSERT_TRUE(rows.exec({ number }));
+        std::vector<double> costs, amounts;
+        tiz::core::Money sum;
+        const tiz::core::Money unit = tiz::core::Money::fromDouble(std::pow(10.0, -c.decimals));
+        while (rows.next()) {
+            costs.push_back(rows.value(0).toDouble());
+            amounts.push_back(rows.value(1).toDouble());
+            const tiz::core::Money amount = tiz::core::Money::fromDouble(amounts.back());
+            const tiz::core::Money costed = tiz::core::Money::fromDouble(costs.back() * rows.value(2).toDouble());
+            EXPECT_LT(amount > costed ? amount - costed : costed - amount, unit) << costs.size();
+            sum += amount;
+        }
+        EXPECT_EQ(costs, c.costs);
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(sum, tiz::core::Money::fromDouble(c.total));
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), c.costs[i]) << i;
+        EXPECT_DOUBLE_EQ(itemValue(items.back(), "SalesPrice"), c.lastSalesPrice);
+    }
+}
+
+// Returning all of an item on a receipt leaves nothing on hand to average:
+// its cost and the markup price made from it stay what they were.
+TEST_F(ReceivingDbTest, ReturningAllOfAnItemKeepsItsCost)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t item = addItem(QStringLiteral("RET"), 1, QStringLiteral("% Markup from Cost"), 50);
+    for (const double received : { 10.0, -10.0 }) {
+        SCOPED_TRACE(received);
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        setLines(*e, { { "RET", received, 2.0, item } });
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 2);
+        EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), 3);
+        EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 2);
     }
 }
 
