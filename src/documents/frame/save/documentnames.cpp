@@ -182,9 +182,14 @@ QString DocumentNames::refusal(const core::NamedRows::Missing &missing) const
                     + PrepaymentMove::lastOrderNumber(
                           Module1::FieldText(e.header(QString::fromLatin1(m_source->orderNumberColumn))).toText())
                           .trimmed();
+    return refusalText(documentNoun(*e.kind()), gone);
+}
+
+QString DocumentNames::refusalText(const QString &documentNoun, const QStringList &gone)
+{
     return QStringLiteral("The %1 could not be saved: %2 %3 been deleted by another user meanwhile. "
                           "Choose what it names again, then save again.")
-        .arg(documentNoun(*e.kind()), gone.join(QStringLiteral(" and ")),
+        .arg(documentNoun, gone.join(QStringLiteral(" and ")),
              gone.size() > 1 ? QStringLiteral("have") : QStringLiteral("has"));
 }
 
