@@ -32,13 +32,6 @@ protected:
         tiz::documents::installReceivingEditor({});
     }
 
-    std::int64_t addListRow(const char *table, const char *nameColumn, const char *name)
-    {
-        return insert(QStringLiteral("INSERT INTO %1 (%2, Inactive) VALUES (?, 0)")
-                          .arg(QLatin1String(table), QLatin1String(nameColumn)),
-                      { QString::fromLatin1(name) }, QLatin1String(table), QStringLiteral("PKey"));
-    }
-
     // A document of `kind` stored through its editor, then opened again.
     std::unique_ptr<DocumentEditor> storedAndReopened(const QString &kind)
     {

@@ -50,6 +50,14 @@ protected:
                       QStringLiteral("Product"), QStringLiteral("ProductKey"));
     }
 
+    // A row of list `table` (ShipMethod, PaymentTerms, PaymentMethod) named by no document.
+    std::int64_t addListRow(const char *table, const char *nameColumn, const char *name)
+    {
+        return insert(QStringLiteral("INSERT INTO %1 (%2, Inactive) VALUES (?, 0)")
+                          .arg(QLatin1String(table), QLatin1String(nameColumn)),
+                      { QString::fromLatin1(name) }, QLatin1String(table), QStringLiteral("PKey"));
+    }
+
     // A new invoice for Carla (a purchase order or receipt for Vera) at the location
     // Hall with a line of 2 bolts at 5 and one of 3 nuts at 7, as the clerk
     // types them.

@@ -43,28 +43,20 @@ std::int64_t AdjustmentNames::namedAnew(const char *column) const
 
 void AdjustmentNames::sendWith(std::vector<db::BatchStep> &batch, db::Engine engine) const
 {
-    if (engine != db::Engine::Postgres || m_rows.isEmpty())
-        return;
-    batch.insert(batch.begin(), m_rows.lockStep(engine));
+    m_rows.sendAhead(batch, engine);
 }
 
 bool AdjustmentNames::allThere(db::Connection &connection) const
 {
-    if (m_rows.isEmpty())
-        return true;
-    const std::optional<core::NamedRows::Missing> missing = m_rows.lock(connection);
-    if (!missing)
-        return false;
-    if (missing->isEmpty())
-        return true;
-    QStringList gone;
-    if (missing->party)
-        gone << QStringLiteral("customer ") + m_editor.txtCustomNomer->text().trimmed();
-    for (const auto &[table, keys] : missing->records)
-        for (const std::int64_t key : keys)
-            gone << m_locations.at(key);
-    connection.setError(0, DocumentNames::refusalText(QStringLiteral("adjustment"), gone));
-    return false;
+    return m_rows.allThere(connection, [this](const core::NamedRows::Missing &missing) {
+        QStringList gone;
+        if (missing.party)
+            gone << QStringLiteral("customer ") + m_editor.txtCustomNomer->text().trimmed();
+        for (const auto &[table, keys] : missing.records)
+            for (const std::int64_t key : keys)
+                gone << m_locations.at(key);
+        return DocumentNames::refusalText(QStringLiteral("adjustment"), gone);
+    });
 }
 
 }  // namespace tiz::documents
