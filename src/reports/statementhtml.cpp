@@ -1,6 +1,7 @@
 #include "reports/statementhtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/values/fieldvalues.h"
 #include "core/values/money.h"
 #include "db/views/viewsql.h"
 #include "platform/db/connection.h"
@@ -45,37 +46,38 @@ struct StatementQueries
     StatementQueries(db::Connection &c, const StatementSide &side)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-          documentsBefore(c, sumUpTo(c, side.documents, side.party, "<")),
-          paymentsBefore(c, sumUpTo(c, side.payments, "Customer", "<")),
-          documentsToEnd(c, sumUpTo(c, side.documents, side.party, "<=")),
-          paymentsToEnd(c, sumUpTo(c, side.payments, "Customer", "<=")),
+          documentsBefore(c, sumBefore(c, side.documents, side.party)),
+          paymentsBefore(c, sumBefore(c, side.payments, "Customer")),
           party(c, QStringLiteral("SELECT * FROM %1 WHERE CustomerKey = ?").arg(side.balanceView)),
           documents(c, QStringLiteral("SELECT d.%2, d.Date, d.%3 AS InvNomer, d.Total, d.Notes, "
                                       "%6 AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
-                                      "WHERE d.%5 = ? AND d.Date >= ? AND d.Date <= ? "
+                                      "WHERE d.%5 = ? AND d.Date >= ? AND d.Date < ? "
                                       "GROUP BY d.%2, d.Date, d.%5, d.%3, d.Total, d.Notes ORDER BY d.%2")
                            .arg(side.documents, side.documentKey, side.documentNumber, side.applications,
                                 side.party, ViewSql(c.engine()).moneySum(QStringLiteral("a.PaidAmount")))),
-          payments(c, QStringLiteral("SELECT * FROM %1 WHERE Customer = ? AND Date >= ? AND Date <= ? "
+          payments(c, QStringLiteral("SELECT * FROM %1 WHERE Customer = ? AND Date >= ? AND Date < ? "
                                      "ORDER BY PaymentKey")
                           .arg(side.payments))
     {
     }
-    // The party's documents' (or payments') Total summed exactly, up to a day
-    // (`upTo`: "<" before it, "<=" to its end).
-    static QString sumUpTo(db::Connection &c, const char *table, const char *party, const char *upTo)
+    // The party's documents' (or payments') Total summed exactly, before a
+    // day: the first day's opening, the day after the last for the current
+    // balance (the last day whole: the register stores its sales with their
+    // time of day).
+    static QString sumBefore(db::Connection &c, const char *table, const char *party)
     {
-        return QStringLiteral("SELECT %1 AS SumTotal FROM %2 WHERE Date %3 ? AND %4 = ?")
-            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(upTo),
-                 QLatin1String(party));
+        return QStringLiteral("SELECT %1 AS SumTotal FROM %2 WHERE Date < ? AND %3 = ?")
+            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(party));
     }
-    PageQuery company, documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd, party, documents, payments;
+    PageQuery company, documentsBefore, paymentsBefore, party, documents, payments;
 };
 
 struct Period
 {
     QDate from;
     QDate to;
+    // What is dated before it is of the period: its last day whole.
+    QDate dayAfter() const { return to.addDays(1); }
 };
 
 class StatementTableWriter
@@ -138,8 +140,8 @@ bool StatementTableWriter::write(std::int32_t key)
     core::Money documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd;
     if (!sum(q.documentsBefore, period.from, key, documentsBefore)
         || !sum(q.paymentsBefore, period.from, key, paymentsBefore)
-        || !sum(q.documentsToEnd, period.to, key, documentsToEnd)
-        || !sum(q.paymentsToEnd, period.to, key, paymentsToEnd))
+        || !sum(q.documentsBefore, period.dayAfter(), key, documentsToEnd)
+        || !sum(q.paymentsBefore, period.dayAfter(), key, paymentsToEnd))
         return false;
     out += HtmlPageFrame::tableOpen(PageFamily::Statement);
     companyBlock(documentsBefore - paymentsBefore, documentsToEnd - paymentsToEnd);
@@ -230,7 +232,7 @@ void StatementTableWriter::totalsRow(double total, const QString &second, const 
 
 bool StatementTableWriter::documentRows(std::int32_t key)
 {
-    if (!q.documents.exec({key, period.from, period.to}))
+    if (!q.documents.exec({key, period.from, period.dayAfter()}))
         return failed(q.documents);
     const bool number = isSet("INV#"), comment = isSet("COMMENT"), paid = isSet("PAIDAMOUNT"),
                balance = isSet("BALANCEDUE");
@@ -244,7 +246,7 @@ bool StatementTableWriter::documentRows(std::int32_t key)
         const core::Money paidAmount = money(row.value(paidColumn));
         totals += total;
         paidTotals += paidAmount;
-        cell("<TR><TD  align=center>", values.dateText(row.value(dateColumn)), 6, false, "</TD>");
+        cell("<TR><TD  align=center>", values.dateText(Module1::FieldDay(row.value(dateColumn))), 6, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(numberColumn)), 6, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(notesColumn)), 6, comment, "</TD>");
         cell("<TD  align=right>", values.amount(total.toDouble()), 6, false, "</TD>");
@@ -261,7 +263,7 @@ bool StatementTableWriter::documentRows(std::int32_t key)
 
 bool StatementTableWriter::paymentRows(std::int32_t key)
 {
-    if (!q.payments.exec({key, period.from, period.to}))
+    if (!q.payments.exec({key, period.from, period.dayAfter()}))
         return failed(q.payments);
     const bool number = isSet("PAY#"), comment = isSet("COMMENTR"), applied = isSet("APPLAY"),
                deposit = isSet("DEPOSIT");
@@ -273,7 +275,7 @@ bool StatementTableWriter::paymentRows(std::int32_t key)
         totals += total;
         appliedTotals += appliedAmount;
         depositTotals += depositAmount;
-        cell("<TR><TD  align=center>", values.dateText(q.payments["Date"]), 5, false, "</TD>");
+        cell("<TR><TD  align=center>", values.dateText(Module1::FieldDay(q.payments["Date"])), 5, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["PaymentNomer"]), 5, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["Comments"]), 5, comment, "</TD>");
         cell("<TD  align=right>", values.amount(total.toDouble()), 5, false, "</TD>");

@@ -124,4 +124,24 @@ std::optional<NamedRows::Missing> NamedRows::lock(db::Connection &connection) co
     return missing;
 }
 
+void NamedRows::sendAhead(std::vector<db::BatchStep> &batch, db::Engine engine) const
+{
+    if (engine != db::Engine::Postgres || isEmpty())
+        return;
+    batch.insert(batch.begin(), lockStep(engine));
+}
+
+bool NamedRows::allThere(db::Connection &connection, const std::function<QString(const Missing &)> &refusal) const
+{
+    if (isEmpty())
+        return true;
+    const std::optional<Missing> missing = lock(connection);
+    if (!missing)
+        return false;
+    if (missing->isEmpty())
+        return true;
+    connection.setError(0, refusal(*missing));
+    return false;
+}
+
 }  // namespace tiz::core

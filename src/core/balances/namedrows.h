@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -65,6 +66,14 @@ public:
     // deleted. nullopt when the statement failed (the connection's errors
     // tell why).
     std::optional<Missing> lock(db::Connection &connection) const;
+    // lockStep() at the head of a save's `batch`, on a server; on a file the
+    // write transaction holds every row already and allThere() reads them.
+    void sendAhead(std::vector<db::BatchStep> &batch, db::Engine engine) const;
+    // Runs lock() (after a batch that sent it ahead, without a round trip of
+    // its own): true when every named row is there; false when the read
+    // failed or a row is gone, the connection's error then what `refusal`
+    // makes of what is missing.
+    bool allThere(db::Connection &connection, const std::function<QString(const Missing &)> &refusal) const;
 
 private:
     AppliedDocuments m_documents;

@@ -1,5 +1,6 @@
 #include "core/values/fieldvalues.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,12 @@ tiz::Value FieldDate(const tiz::Value &value)
     if (value.isEmptyOrNull())
         return QString();
     return value;
+}
+
+tiz::Value FieldDay(const tiz::Value &value)
+{
+    const QDateTime when = value.isEmptyOrNull() ? QDateTime() : value.toDateTime();
+    return when.isValid() ? tiz::Value(when.date()) : FieldDate(value);
 }
 
 tiz::Value NullToZero(const tiz::Value &value)

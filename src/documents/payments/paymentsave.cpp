@@ -324,13 +324,18 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
     db::Connection &connection = e.connection();
     const QString number = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
     return SaveSteps::guarded(connection, [&] {
+        // What the payment names anew is read from its row before the row is
+        // written: written, it reads as stored and nothing the clerk changed
+        // would show as changed.
+        std::optional<core::NamedParty> namedNow = namedParty();
+        std::vector<core::NamedRecords> recordsNow = namedRecords();
         db::Transaction transaction(connection);
         if (!transaction.isActive() || !e.rs.update())
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        const core::NamedRows locked(named, namedParty(), namedRecords());
+        const core::NamedRows locked(named, std::move(namedNow), std::move(recordsNow));
         std::vector<db::BatchStep> ahead;
         if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
             ahead.push_back(locked.lockStep(connection.engine()));

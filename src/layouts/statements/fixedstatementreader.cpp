@@ -67,8 +67,10 @@ bool FixedStatementReader::readRest(std::int32_t key, FixedStatement &statement)
 }
 
 // Opening balance: documents less payments dated before the first day;
-// current balance: the same up to and including the last day. Of a payment
-// only its Total (what it applied) counts, not its deposit.
+// current balance: the same up to and including the last day, taken whole
+// (before the day after it): the register stores its sales with their time
+// of day. Of a payment only its Total (what it applied) counts, not its
+// deposit.
 bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statement)
 {
     using namespace fixedstatementreader_detail;
@@ -77,11 +79,11 @@ bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statem
     const ViewSql sql(m_connection.engine());
     const auto sums = [&sql](const char *table, const QString &party, const QString &rule) {
         return QStringLiteral("SELECT %1 AS Before, %2 AS ToEnd FROM %3 d WHERE d.%4 = ? AND %5 "
-                              "AND (d.Status < 2 OR d.Status IS NULL) AND d.Date <= ?")
+                              "AND (d.Status < 2 OR d.Status IS NULL) AND d.Date < ?")
             .arg(sql.moneySum(QStringLiteral("CASE WHEN d.Date < ? THEN d.Total ELSE 0 END")),
                  sql.moneySum(QStringLiteral("d.Total")), QLatin1String(table), party, rule);
     };
-    const QList<Value> values{Value(statement.from), Value(qint64(key)), Value(statement.to)};
+    const QList<Value> values{Value(statement.from), Value(qint64(key)), Value(statement.to.addDays(1))};
     LayoutRow documents;
     LayoutRow payments;
     if (readRow(sums(side.documents, QLatin1String(side.documentParty), QLatin1String(side.documentRule)), values,
@@ -99,8 +101,8 @@ bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statem
     return true;
 }
 
-// The documents of the period with everything paid on them, whatever the
-// payments' dates.
+// The documents of the period (its last day whole) with everything paid on
+// them, whatever the payments' dates.
 bool FixedStatementReader::readDocuments(std::int32_t key, FixedStatement &statement)
 {
     using namespace fixedstatementreader_detail;
@@ -109,12 +111,12 @@ bool FixedStatementReader::readDocuments(std::int32_t key, FixedStatement &state
         QStringLiteral("SELECT d.Date, d.%2 AS InvNomer, d.Total, d.Notes, "
                        "(SELECT %7 FROM %6 a WHERE a.InvKey = d.%3) AS Paid "
                        "FROM %1 d WHERE d.%4 = ? AND %5 AND (d.Status < 2 OR d.Status IS NULL) "
-                       "AND d.Date >= ? AND d.Date <= ? ORDER BY d.Date, d.%2, d.%3")
+                       "AND d.Date >= ? AND d.Date < ? ORDER BY d.Date, d.%2, d.%3")
             .arg(QLatin1String(side.documents), QLatin1String(side.documentNumber), QLatin1String(side.documentKey),
                  QLatin1String(side.documentParty), QLatin1String(side.documentRule),
                  QLatin1String(side.applications), ViewSql(m_connection.engine()).moneySum(QStringLiteral("a.PaidAmount")));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({Value(qint64(key)), Value(statement.from), Value(statement.to)}))
+    if (!rows.isValid() || !rows.exec({Value(qint64(key)), Value(statement.from), Value(statement.to.addDays(1))}))
         return failed();
     LayoutRow::Labels labels;
     while (rows.next())

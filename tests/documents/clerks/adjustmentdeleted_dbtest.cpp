@@ -4,7 +4,9 @@
 
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
+#include "lists/engine/listmode.h"
 #include "lists/records/documentdeleter.h"
+#include "lists/records/recorddeleter.h"
 #include "support/testdatabase.h"
 
 using tiz::Value;
@@ -69,6 +71,91 @@ TEST_F(AdjustmentDeletedDbTest, AnAdjustmentDeletedMeanwhileIsKeptAsNewWithWhatW
     EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ? AND Statement = ? AND TxnType = 4"),
                     { number, QStringLiteral("Counted again") }),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+// A new or a stored adjustment pointed at a location or a customer that no
+// document names yet; the other clerk deletes it from its list before Save.
+// Save is refused naming it and stores nothing; the window keeps the choice
+// and the counted quantity, still to be saved.
+TEST_F(AdjustmentDeletedDbTest, AnAdjustmentPointedAtARowDeletedMeanwhileIsRefusedNamingIt)
+{
+    addItem(QStringLiteral("Axe"), 2);
+    std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    struct Case
+    {
+        bool stored;
+        bool location;  // else the customer
+        const char *told;
+    };
+    const Case cases[] = {
+        { false, true, "location Dock" },
+        { false, false, "customer Nadia" },
+        { true, true, "location Dock" },
+        { true, false, "customer Nadia" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? "stored" : "new") + (c.location ? " location" : " customer"));
+        std::int64_t stored = -1;
+        if (c.stored) {
+            auto counting = open();
+            ASSERT_TRUE(type(*counting, QStringLiteral("Axe"), "NewQuantity", QStringLiteral("1")));
+            ASSERT_TRUE(counting->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            stored = counting->pbReceiverKey;
+        }
+        const auto storedHeader = [&] {
+            return column(QStringLiteral("SELECT Warehouse, TermsKey FROM Receiver WHERE ReceiverKey = ?"),
+                          { Value(static_cast<long long>(stored)) });
+        };
+        const QStringList before = storedHeader();
+        // Made before the window opens, named by no document yet.
+        // The fixture's locations carry keys of their own: so does this one.
+        const std::int64_t chosen
+            = c.location ? insert(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (40, 'Dock', 0)"),
+                                  {}, QStringLiteral("Warehouse"), QStringLiteral("PKey"))
+                         : insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES "
+                                                 "('Nadia', 'Nadia', 'Nadia')"),
+                                  {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+        auto window = open(stored);
+        if (c.location) {
+            ASSERT_NO_FATAL_FAILURE(choose(*window, window->cmbWarehouse, int(chosen)));
+        } else {
+            picks.push_back(std::int32_t(chosen));
+            window->cmdCustomer_Click();
+        }
+        const char *header = c.location ? "Warehouse" : "TermsKey";
+        ASSERT_EQ(window->header(QLatin1String(header)).toInteger(), chosen);
+        ASSERT_TRUE(type(*window, QStringLiteral("Axe"), c.stored ? "Difference" : "NewQuantity", QStringLiteral("5")));
+        const tiz::lists::ListMode *list
+            = tiz::lists::findListMode(c.location ? QStringLiteral("Warehouse") : QStringLiteral("Customer"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(tiz::lists::RecordDeleter::remove(*otherClerk, *list, chosen).outcome,
+                  tiz::lists::RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        EXPECT_FALSE(window->cmdUpdate_Click());
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The adjustment could not be saved: %1 has been deleted by another user meanwhile.")
+                .arg(QLatin1String(c.told))))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Receiver")), c.stored ? 1 : 0);
+        EXPECT_EQ(storedHeader(), before);
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE Warehouse = ? OR Customer = ?"),
+                        { Value(static_cast<long long>(chosen)), Value(static_cast<long long>(chosen)) }),
+                  0);
+        EXPECT_EQ(window->pbNew, !c.stored);
+        EXPECT_TRUE(window->cmdUpdate->isEnabled());
+        EXPECT_EQ(window->header(QLatin1String(header)).toInteger(), chosen);
+        EXPECT_EQ(cell(*window, QStringLiteral("Axe"), c.stored ? "Difference" : "NewQuantity").toText(),
+                  QStringLiteral("5"));
+        window.reset();
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM Receiver"));
+    }
 }
 
 }  // namespace

@@ -59,12 +59,6 @@ protected:
         EXPECT_EQ(storedRows(), 0);
         EXPECT_TRUE(e.cmdUpdate->isEnabled());
     }
-    std::int64_t addListRow(const char *table, const char *nameColumn, const char *name)
-    {
-        return insert(QStringLiteral("INSERT INTO %1 (%2, Inactive) VALUES (?, 0)")
-                          .arg(QLatin1String(table), QLatin1String(nameColumn)),
-                      { QString::fromLatin1(name) }, QLatin1String(table), QStringLiteral("PKey"));
-    }
 };
 
 // Each list row an invoice names, chosen in the window; the other clerk

@@ -146,6 +146,75 @@ TEST_F(StockMoveCustomerDbTest, AnOrderNamingACustomerDeletedMeanwhileIsRefusedN
     }
 }
 
+// A stored work order or transfer opened again and pointed at a customer
+// or a destination that no document names yet; the other clerk deletes it
+// from its list before Save. Save is refused naming it; the stored order
+// keeps what it named and the window keeps the choice, still to be saved.
+TEST_F(StockMoveCustomerDbTest, AStoredOrderPointedAtACustomerOrDestinationDeletedMeanwhileIsRefused)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *noun;
+        bool customer;  // else the destination
+    };
+    const Case cases[] = {
+        { "WorkOrder", "work order", true },
+        { "WorkOrder", "work order", false },
+        { "Transfer", "transfer order", true },
+        { "Transfer", "transfer order", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.customer ? " customer" : " destination"));
+        std::int64_t stored = 0;
+        {
+            auto storing = newOrder(c.kind);
+            ASSERT_TRUE(save(*storing)) << responder.lastPrompt().toStdString();
+            stored = storing->pbInvKey.toLongLong();
+        }
+        // Made before the window opens, named by no document yet.
+        const std::int64_t chosen = c.customer ? addCustomer(QStringLiteral("Nadia Works")) : addLocation(QStringLiteral("Dock"));
+        const char *column = c.customer ? "Customer" : "TermPkey";
+        const auto storedValue = [&] {
+            return scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvKey = ?").arg(QLatin1String(column)),
+                          { asKey(stored) })
+                .toInteger();
+        };
+        const std::int64_t before = storedValue();
+        auto e = openOrder(c.kind, stored, QLatin1String(c.kind) == QLatin1String("WorkOrder"));
+        ASSERT_FALSE(e->pbNew);
+        if (c.customer) {
+            ASSERT_NO_FATAL_FAILURE(chooseCustomer(*e, chosen));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(chooseDestination(*e, "Dock"));
+        }
+        ASSERT_EQ(e->header(QLatin1String(column)).toInteger(), chosen);
+        const tiz::lists::ListMode *list
+            = tiz::lists::findListMode(c.customer ? QStringLiteral("Customer") : QStringLiteral("Warehouse"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(RecordDeleter::remove(*otherClerk, *list, chosen).outcome, RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        e->cmdUpdate_Click();
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another user "
+                                                   "meanwhile.")
+                                        .arg(QLatin1String(c.noun),
+                                             c.customer ? QStringLiteral("customer Nadia Works")
+                                                        : QStringLiteral("location Dock"))))
+            << told.toStdString();
+        EXPECT_EQ(storedValue(), before);
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE %1 = ?").arg(QLatin1String(column)), { asKey(chosen) }), 0);
+        EXPECT_FALSE(e->pbNew);
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        EXPECT_EQ(e->header(QLatin1String(column)).toInteger(), chosen);
+        e.reset();
+        run(QStringLiteral("DELETE FROM InvoiceDetail"));
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM Invoice"));
+    }
+}
+
 // The work order's save in flight, holding its customer, when the other
 // clerk presses the list's Delete of him: the delete waits for the save,
 // then sees the order and refuses. The save is held at the last numbers,

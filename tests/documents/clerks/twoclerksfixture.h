@@ -50,7 +50,15 @@ protected:
                       QStringLiteral("Product"), QStringLiteral("ProductKey"));
     }
 
-    // A new invoice for Carla (a purchase order for Vera) at the location
+    // A row of list `table` (ShipMethod, PaymentTerms, PaymentMethod) named by no document.
+    std::int64_t addListRow(const char *table, const char *nameColumn, const char *name)
+    {
+        return insert(QStringLiteral("INSERT INTO %1 (%2, Inactive) VALUES (?, 0)")
+                          .arg(QLatin1String(table), QLatin1String(nameColumn)),
+                      { QString::fromLatin1(name) }, QLatin1String(table), QStringLiteral("PKey"));
+    }
+
+    // A new invoice for Carla (a purchase order or receipt for Vera) at the location
     // Hall with a line of 2 bolts at 5 and one of 3 nuts at 7, as the clerk
     // types them.
     std::unique_ptr<documents::DocumentEditor> newInvoice(const QString &kind = QStringLiteral("Invoice"))
@@ -60,7 +68,8 @@ protected:
         editor->pbInvKey = QStringLiteral("-1");
         editor->pbNew = true;
         EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        const std::int64_t party = kind == QLatin1String("POrder") ? vera : carla;
+        const bool vendor = kind == QLatin1String("POrder") || kind == QLatin1String("Receiver");
+        const std::int64_t party = vendor ? vera : carla;
         EXPECT_TRUE(editor->party()->takeParty(std::int32_t(party))) << responder.lastPrompt().toStdString();
         choose(editor->cmbWarehouse, QStringLiteral("Hall"));
         const struct

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QThread>
+#include <vector>
 #include <functional>
 
 using tiz::Value;
@@ -463,6 +464,60 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
             EXPECT_LE(trips.open, kMostOpenTrips);
             EXPECT_LE(trips.saveNew, kMostSaveTrips);
             EXPECT_LE(trips.resave, kMostSaveTrips);
+        }
+    }
+}
+
+// A stored document opened again and pointed at rows it did not name (a
+// customer or vendor, ship via, terms, a location, a destination) holds
+// them in its save's last batch: the re-save takes the round trips of a
+// re-save that names nothing anew.
+TEST_F(EditorTripsDbTest, AReSaveNamingRowsAnewTakesNoMoreRoundTrips)
+{
+    run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) VALUES (2, 'C2', 'Nadia')"));
+    run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (2, 'V2', 'Nadia')"));
+    run(QStringLiteral("INSERT INTO ShipMethod (PKey, ShippingMethod, Inactive) VALUES (70, 'Raft', 0)"));
+    run(QStringLiteral("INSERT INTO PaymentTerms (PKey, PaymentTerm, Inactive) VALUES (70, 'Net 17 days', 0)"));
+    struct Case
+    {
+        const char *kind;
+        std::vector<std::pair<const char *, int>> named;  // header column, the key it names anew
+    };
+    const Case cases[] = {
+        { "Invoice", { { "Customer", 2 }, { "ShipMethod", 70 }, { "TermPkey", 70 }, { "Warehouse", 3 } } },
+        { "POrder", { { "Vendor", 2 }, { "ShipMethod", 70 }, { "TermPkey", 70 } } },
+        { "Receiver", { { "Vendor", 2 }, { "TermsKey", 70 } } },
+        { "Transfer", { { "Customer", 2 }, { "TermPkey", 2 } } },
+    };
+    for (const Case &c : cases) {
+        const QString kind = QLatin1String(c.kind);
+        SCOPED_TRACE(c.kind);
+        ASSERT_NO_FATAL_FAILURE(learnKind(kind));
+        auto editor = openKind(kind);
+        tiz::bench::prepareEditorHeader(*editor, kind);
+        fillLines(*editor, kind, 10);
+        ASSERT_TRUE(saved(*editor));
+        const std::int64_t stored = editor->pbInvKey.toLongLong();
+        editor.reset();
+        const char *quantity = kind == QLatin1String("Receiver") ? "ToDayReceiv" : "Quantity";
+        long long trips[2] = {};
+        for (const bool namesAnew : { false, true }) {
+            auto reopened = openKind(kind, stored);
+            reopened->rsD.setValueAt(4, reopened->rsD.fieldIndex(QLatin1String(quantity)), namesAnew ? 9 : 8);
+            for (const auto &[column, key] : c.named) {
+                if (namesAnew) {
+                    ASSERT_TRUE(reopened->setHeader(QLatin1String(column), key)) << column;
+                }
+            }
+            reopened->RecalcTotals();
+            trips[namesAnew] = tripsOf([&] { ASSERT_TRUE(saved(*reopened)); });
+        }
+        const auto read = openKind(kind, stored);
+        for (const auto &[column, key] : c.named)
+            EXPECT_EQ(read->header(QLatin1String(column)).toInteger(), key) << column;
+        std::fprintf(stderr, "%s re-save: %lld, naming rows anew: %lld\n", c.kind, trips[0], trips[1]);
+        if (onServer()) {
+            EXPECT_LE(trips[1], trips[0]);
         }
     }
 }

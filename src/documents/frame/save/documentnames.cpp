@@ -141,22 +141,12 @@ bool DocumentNames::changedOrNew(const QString &column) const
 
 void DocumentNames::sendWith(std::vector<db::BatchStep> &batch, db::Engine engine) const
 {
-    if (engine != db::Engine::Postgres || m_rows.isEmpty())
-        return;
-    batch.insert(batch.begin(), m_rows.lockStep(engine));
+    m_rows.sendAhead(batch, engine);
 }
 
 bool DocumentNames::allThere(db::Connection &connection) const
 {
-    if (m_rows.isEmpty())
-        return true;
-    const std::optional<core::NamedRows::Missing> missing = m_rows.lock(connection);
-    if (!missing)
-        return false;
-    if (missing->isEmpty())
-        return true;
-    connection.setError(0, refusal(*missing));
-    return false;
+    return m_rows.allThere(connection, [this](const core::NamedRows::Missing &missing) { return refusal(missing); });
 }
 
 QString DocumentNames::refusal(const core::NamedRows::Missing &missing) const
@@ -182,9 +172,14 @@ QString DocumentNames::refusal(const core::NamedRows::Missing &missing) const
                     + PrepaymentMove::lastOrderNumber(
                           Module1::FieldText(e.header(QString::fromLatin1(m_source->orderNumberColumn))).toText())
                           .trimmed();
+    return refusalText(documentNoun(*e.kind()), gone);
+}
+
+QString DocumentNames::refusalText(const QString &documentNoun, const QStringList &gone)
+{
     return QStringLiteral("The %1 could not be saved: %2 %3 been deleted by another user meanwhile. "
                           "Choose what it names again, then save again.")
-        .arg(documentNoun(*e.kind()), gone.join(QStringLiteral(" and ")),
+        .arg(documentNoun, gone.join(QStringLiteral(" and ")),
              gone.size() > 1 ? QStringLiteral("have") : QStringLiteral("has"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/batchstep.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 #include <map>
@@ -44,6 +45,10 @@ public:
     // After the batch: false when one is gone (the connection's error names
     // it) or the read failed.
     bool allThere(db::Connection &connection) const;
+
+    // The clerk's sentence for a save of a `documentNoun` refused because
+    // the rows `gone` names ("location Dock") were deleted meanwhile.
+    static QString refusalText(const QString &documentNoun, const QStringList &gone);
 
 private:
     using RecordKey = std::pair<QString, std::int64_t>;  // table, key

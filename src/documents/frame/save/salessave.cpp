@@ -578,8 +578,13 @@ bool SalesSave::store(Work &work, bool &refused)
         const KindStrategies *own = e.traits().strategies;
         const OwnBalance ownBalance(*e.kind());
         if (!work.items.add(connection, work.lines, QString::fromLatin1(e.traits().addedItemPrice),
-                            own ? own->addedItemLineColumn : nullptr)
-            || !ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !e.rs.update())
+                            own ? own->addedItemLineColumn : nullptr))
+            return false;
+        // What the document names anew is read from the header before its
+        // row is written: written, the row reads as stored and nothing the
+        // clerk changed would show as changed.
+        const DocumentNames names(e, prepaymentSource(), work.lines, m_linesAsRead);
+        if (!ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !e.rs.update())
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
@@ -609,7 +614,6 @@ bool SalesSave::store(Work &work, bool &refused)
         for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),
                                                      work.prepayments.moved(work.newKey)))
             kindWrites.push_back(std::move(step));
-        const DocumentNames names(e, prepaymentSource(), work.lines, m_linesAsRead);
         const size_t lockSteps = kindWrites.size();
         names.sendWith(kindWrites, connection.engine());
         const size_t firstMove = kindWrites.size() - lockSteps;

@@ -9,6 +9,7 @@
 #include "documents/frame/save/savesteps.h"
 #include "documents/frame/save/receivernumbers.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
+#include "documents/purchasing/adjustment/adjustmentnames.h"
 #include "documents/purchasing/adjustment/deletedadjustment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "platform/db/connection.h"
@@ -243,6 +244,8 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
     db::Connection &connection = e.connection();
     return SaveSteps::guarded(connection, [&] {
         const LineRewrite lines = rows(number);
+        // Read before the header row is written: written, it reads as stored.
+        const AdjustmentNames names(e);
         db::Transaction transaction(connection);
         if (!transaction.isActive() || !e.rs.update())
             return false;
@@ -250,8 +253,13 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
         if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
             return false;
+        // What the header names is locked at the head of the number's batch.
+        std::vector<db::BatchStep> lock;
+        names.sendWith(lock, connection.engine());
         const DocumentNumbers::Claim claim
-            = DocumentNumbers(connection, receiverNumberedTable(false)).claim(number, newKey, false);
+            = DocumentNumbers(connection, receiverNumberedTable(false)).claim(number, newKey, false, std::move(lock));
+        if (claim == DocumentNumbers::Claim::Failed || !names.allThere(connection))
+            return false;
         if (claim != DocumentNumbers::Claim::Free) {
             refused = claim == DocumentNumbers::Claim::Taken;
             return false;

@@ -1,0 +1,146 @@
+// A customer's register sale on the last day of his statement: the register
+// stores the sale and its payment with the time of day. The statement window
+// and its page saved as HTML (the page its mail sends) count both on both
+// engines, and print the sale's date as a day.
+
+#include "documents/pos/posfixture.h"
+
+#include "core/connection/database.h"
+#include "layouts/preview/frmpreview.h"
+#include "platform/print/pageitems.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+using tiz::Value;
+
+namespace {
+
+class RegisterStatementDbTest : public tiz::test::PosFixture
+{
+protected:
+    void SetUp() override
+    {
+        PosFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(QStringLiteral("INSERT INTO Company (CompanyName, Phone1) VALUES ('Our Co', '555-0100')"));
+        carla = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Carla', "
+                                      "'Carla Co')"),
+                       {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+        // Owed from before the period.
+        run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status) "
+                           "VALUES ('OLD-1', 0, ?, ?, 6, 6, 0)"),
+            { Value(static_cast<long long>(carla)), Value(QDate(2026, 2, 20)) });
+        options({ { "Customer", QString::number(carla) } });
+    }
+
+    // The register's sale to Carla of two items at 7, paid 14, at the
+    // fixture's clock: 2 March 2026, 14:35.
+    QString registerSale()
+    {
+        const std::int64_t item = addItem(QStringLiteral("T1"), QStringLiteral("Tea"), 7, false);
+        auto screen = open();
+        EXPECT_TRUE(screen->AddItem(2, std::int32_t(item)));
+        pay(QStringLiteral("14"));
+        screen->cmdReceipt_Click();
+        return scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE Customer = ? AND Total = 14"),
+                      { Value(static_cast<long long>(carla)) })
+            .toText()
+            .trimmed();
+    }
+
+    // The texts the statement window lays out on the line of `text`, left to
+    // right.
+    static QStringList lineOf(const tiz::layouts::frmPreview &window, const QString &text)
+    {
+        const std::vector<tiz::print::PageTextItem> &texts = window.pages().displayList().texts();
+        const tiz::print::PageTextItem *found = nullptr;
+        for (const auto &item : texts)
+            if (!found && item.text.trimmed() == text)
+                found = &item;
+        std::vector<const tiz::print::PageTextItem *> line;
+        for (const auto &item : texts)
+            if (found && item.page == found->page && std::abs(item.top - found->top) < 1)
+                line.push_back(&item);
+        std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->left < b->left; });
+        QStringList result;
+        for (const auto *item : line)
+            result << item->text.trimmed();
+        return result;
+    }
+
+    std::int64_t carla = 0;
+};
+
+TEST_F(RegisterStatementDbTest, AStatementCountsTheRegisterSaleOfItsLastDayAndPrintsItsDay)
+{
+    const QString sale = registerSale();
+    ASSERT_FALSE(sale.isEmpty()) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(count(QStringLiteral("Payment WHERE Customer = ? AND Total = 14"), { Value(static_cast<long long>(carla)) }),
+              1);
+    // The page renderers read the program's own connection.
+    Module1::gConnection = database.openAnother();
+    struct Restore
+    {
+        ~Restore() { Module1::CloseConnection(); }
+    } restore;
+    ASSERT_TRUE(Module1::gConnection);
+    QString saleDay;
+    for (const char *lastDay : { "03/02/26", "03/03/26" }) {
+        SCOPED_TRACE(lastDay);
+        tiz::layouts::frmPreview window(db());
+        window.pbRegim = QStringLiteral("Customer");
+        window.printKeys = { std::int32_t(carla) };
+        window.pbDateFrom = QStringLiteral("03/01/26");
+        window.pbDateTo = QLatin1String(lastDay);
+        ASSERT_TRUE(window.Form_Load()) << responder.lastPrompt().toStdString();
+        // Owed: the 6.00 from before; the sale and its payment of 14.00
+        // both of the period.
+        // Each balance follows its caption.
+        for (const QString &caption : { QStringLiteral("Begining balance:"), QStringLiteral("Current balance:") }) {
+            const QStringList line = lineOf(window, caption);
+            EXPECT_EQ(line.value(line.indexOf(caption) + 1), QStringLiteral("6.00")) << line.join(QLatin1Char('|')).toStdString();
+        }
+        const QStringList row = lineOf(window, sale);
+        // Its date, number, comment, total, paid and balance.
+        ASSERT_EQ(row.size(), 6) << row.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(row.mid(1), QStringList({ sale, QString(), QStringLiteral("14.00"), QStringLiteral("14.00"),
+                                            QStringLiteral("0.00") }));
+        // The sale's day as the head prints the last day of its period.
+        if (saleDay.isEmpty()) {
+            const QStringList head = lineOf(window, QStringLiteral("Date from:"));
+            ASSERT_FALSE(head.isEmpty());
+            saleDay = head.last();
+        }
+        EXPECT_EQ(row[0], saleDay);
+
+        const QString path = folder.filePath(QStringLiteral("statement-%1").arg(QLatin1String(lastDay).right(2)));
+        responder.answerFile(path);
+        window.cmdExport->click();
+        QFile saved(path + QStringLiteral(".htm"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << responder.lastPrompt().toStdString();
+        const QString page = QString::fromUtf8(saved.readAll());
+        // The balance cell follows its caption's cell; a row's date opens it.
+        const auto following = [&page](const QString &caption) {
+            const QRegularExpression after(QRegularExpression::escape(caption)
+                                           + QStringLiteral("(?:<[^>]*>|\\s)*([^<\\s][^<]*)<"));
+            return after.match(page).captured(1).trimmed();
+        };
+        EXPECT_EQ(following(QStringLiteral("Begining balance:")), QStringLiteral("6.00"));
+        EXPECT_EQ(following(QStringLiteral("Current balance:")), QStringLiteral("6.00"));
+        const QRegularExpression rows(QStringLiteral("<TR><TD  align=center>(?:<[^>]*>)*([^<]*)<"));
+        QStringList dates;
+        for (auto match = rows.globalMatch(page); match.hasNext();)
+            dates << match.next().captured(1).trimmed();
+        // The sale's row and its payment's, each dated the sale's day.
+        EXPECT_EQ(dates.size(), 2) << page.toStdString();
+        for (const QString &date : dates)
+            EXPECT_FALSE(date.contains(QLatin1Char(':'))) << date.toStdString();
+        EXPECT_EQ(dates.value(0), dates.value(1));
+        EXPECT_TRUE(page.contains(sale));
+    }
+}
+
+}  // namespace
