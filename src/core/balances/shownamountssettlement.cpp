@@ -61,7 +61,7 @@ namespace shownamounts_detail {
     };
 
     // The documents of one kind whose money holds more places than the build
-    // showed, or whose lines miss a subtotal that adds up to the total,
+    // showed, or whose lines miss their subtotal,
     // settled each as a whole: its total as shown (what was paid), the
     // subtotal, shipping and taxes adding up to it, its lines adding up to
     // the subtotal less the discount.
@@ -97,11 +97,9 @@ namespace shownamounts_detail {
         QString linePast() const { return pastThePlaces(QStringLiteral("Extention"), m_decimals); }
 
         // The headers (as h) to settle: those holding more places, and those
-        // whose figures add up to the total while the lines miss the subtotal.
+        // whose lines miss the subtotal less the discount.
         QString headersToSettle() const
         {
-            const QString parts = QStringLiteral("COALESCE(h.Total, 0) - COALESCE(h.SubTotal, 0) - COALESCE(h.Shipping, 0)"
-                                                 " - COALESCE(h.Tax, 0) - COALESCE(h.Tax2, 0)");
             const QString lines = QStringLiteral("COALESCE(h.SubTotal, 0) - COALESCE(h.Discount, 0) - COALESCE((SELECT "
                                                  "SUM(l.Extention) FROM %1 l WHERE l.%2 = h.%2 AND COALESCE(l.ItemType, 0) "
                                                  "NOT IN (6, 77)), 0)")
@@ -109,8 +107,7 @@ namespace shownamounts_detail {
             QStringList past;
             for (const QString &column : kHeaderAmounts)
                 past << pastThePlaces(QStringLiteral("h.") + column, m_decimals);
-            return QStringLiteral("(%1 OR (%2 AND NOT %3))")
-                .arg(past.join(QStringLiteral(" OR ")), agreeing(parts), agreeing(lines));
+            return QStringLiteral("(%1 OR NOT %2)").arg(past.join(QStringLiteral(" OR ")), agreeing(lines));
         }
 
         // The lines that hold more places, and every line of a header settled.
@@ -147,7 +144,8 @@ namespace shownamounts_detail {
                 QList<Value> stored;
                 for (int c = 0; c < HeaderColumns; ++c)
                     stored << rows.value(2 + c);
-                const std::vector<Money> settled = settledHeader(stored);
+                const bool editorsShape = !registerSaleShape(stored);
+                const std::vector<Money> settled = settledHeader(stored, editorsShape);
                 QList<Value> values;
                 bool changed = false;
                 for (int c = 0; c < HeaderColumns; ++c) {
@@ -162,19 +160,27 @@ namespace shownamounts_detail {
                 // The lines of a number only one header holds add up to it.
                 if (rows.value(2 + HeaderColumns).toInteger() == 1
                     && settleLinesOf(rows.value(1).toText(), moneyOf(stored[SubTotal]) - moneyOf(stored[Discount]),
-                                     settled[SubTotal] - settled[Discount], partsMakeTheTotal(stored)))
+                                     settled[SubTotal] - settled[Discount], editorsShape))
                     m_settled.insert(key);
             }
             return !rows.failed();
         }
 
-        static bool partsMakeTheTotal(const QList<Value> &stored)
+        // A register sale stores its lines' sum as the subtotal and its
+        // discount beside it, the total adding both: its figures are kept
+        // as they add up.
+        static bool registerSaleShape(const QList<Value> &stored)
         {
-            return moneyOf(stored[SubTotal]) + moneyOf(stored[Shipping]) + moneyOf(stored[Tax]) + moneyOf(stored[Tax2])
-                == moneyOf(stored[Total]);
+            return moneyOf(stored[Discount]) != Money()
+                && moneyOf(stored[SubTotal]) + moneyOf(stored[Discount]) + moneyOf(stored[Shipping])
+                        + moneyOf(stored[Tax]) + moneyOf(stored[Tax2])
+                    == moneyOf(stored[Total]);
         }
 
-        std::vector<Money> settledHeader(const QList<Value> &stored) const
+        // The total as shown; the subtotal, shipping and taxes adding up to
+        // it where they did, or, on a document of the editor's shape, where
+        // they miss it by no more than a unit each.
+        std::vector<Money> settledHeader(const QList<Value> &stored, bool editorsShape) const
         {
             std::vector<Money> settled;
             for (const Value &value : stored)
@@ -182,7 +188,7 @@ namespace shownamounts_detail {
             const std::vector<Money> parts { moneyOf(stored[SubTotal]), moneyOf(stored[Shipping]),
                                              moneyOf(stored[Tax]), moneyOf(stored[Tax2]) };
             const std::vector<Money> spread =
-                settledParts(parts, moneyOf(stored[Total]), settled[Total], m_decimals, m_shown);
+                settledParts(parts, moneyOf(stored[Total]), settled[Total], m_decimals, m_shown, editorsShape);
             settled[SubTotal] = spread[0];
             settled[Shipping] = spread[1];
             settled[Tax] = spread[2];
@@ -190,9 +196,8 @@ namespace shownamounts_detail {
             return settled;
         }
 
-        // True when a line changed. The lines of a header whose figures make
-        // its total (the editor's shape: a register sale with a discount keeps
-        // another) are brought to its subtotal also where they missed it.
+        // True when a line changed. The lines of a document of the editor's
+        // shape are brought to its subtotal also where they missed it.
         bool settleLinesOf(const QString &number, Money storedSum, Money settledSum, bool editorsShape)
         {
             const auto found = m_lines.find(number);

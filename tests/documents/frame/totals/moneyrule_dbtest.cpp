@@ -471,3 +471,72 @@ TEST_F(MoneyRuleTest, ATypedLineAmountIsRoundedWithCalculatePrice)
 }
 
 }  // namespace
+
+// A company the previous build upgraded (stamped 1.1.5): that build took
+// each amount on its own, leaving six lines of 9.999 as 10.00 beside the
+// subtotal of 59.99 that was shown and paid. The first open brings the
+// lines to the subtotal, the figures to the total where they miss it; the
+// invoice then opens as stored, owes nothing and keeps every amount when
+// saved; at 0, 2 and 3 decimals.
+TEST_F(MoneyRuleTest, LinesAnEarlierUpgradeLeftBesideTheirSubtotalAreSettledOnceAndOpenAsStored)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, DataProvider) VALUES ('Old', '1.1.5', 2)"));
+    const struct
+    {
+        int decimals;
+        double lineAmount;                // each of six lines as that build left it
+        QList<double> header;             // SubTotal, Discount, Tax, Total, BalanceDue as it left them
+        QList<double> settledLines;
+        QList<double> settledHeader;
+        const char *total;
+    } cases[] = {
+        { 2, 10, { 59.99, 0, 5.02, 65.01, 0 }, { 10, 10, 10, 10, 10, 9.99 }, { 59.99, 0, 5.02, 65.01, 0 }, "65.01" },
+        // 57.6 shown 58, its tax 4.824 shown 5, the total 62.424 shown 62.
+        { 0, 10, { 58, 0, 5, 62, 0 }, { 10, 10, 10, 9, 9, 9 }, { 57, 0, 5, 62, 0 }, "62" },
+        { 3, 10, { 59.999, 0, 5.025, 65.024, 0 }, { 10, 10, 10, 10, 10, 9.999 }, { 59.999, 0, 5.025, 65.024, 0 },
+          "65.024" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decimals);
+        storeInvoice(950, 8.375, std::vector<StoredLine>(6, StoredLine { 1, c.lineAmount, 2, true, c.lineAmount }),
+                     c.header);
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, PaidAmount, Status) "
+                           "VALUES ('P950', 1, ?, ?, 0)"),
+            { c.header[3], c.header[3] });
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status)"
+                           " VALUES ('P950', 'Invoice', 950, ?, 0)"),
+            { c.header[3] });
+        run(QStringLiteral("UPDATE Company SET TaxHead = '1.1.5', DataProvider = ?"), { c.decimals });
+        Module1::CloseConnection();
+        Module1::gConnectionString = database.connectionString();
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        Module1::CloseConnection();
+        Module1::BuildNumberFormats(2, c.decimals, true);
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        {
+            auto editor = open(QStringLiteral("Invoice"), 950);
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = 'P950'")).toDouble(),
+                  c.header[3]);
+        const QStringList page = printed(950);
+        EXPECT_TRUE(page.contains(QLatin1String(c.total))) << page.join(QLatin1Char('|')).toStdString();
+        // Opened again by this build: settled once, nothing moves.
+        Module1::CloseConnection();
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        Module1::CloseConnection();
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        for (const char *table : { "InvoiceDetail", "Invoice", "PaymentDetail" })
+            run(QStringLiteral("DELETE FROM %1 WHERE InvKey = 950").arg(QLatin1String(table)));
+        run(QStringLiteral("DELETE FROM Payment WHERE PaymentNomer = 'P950'"));
+    }
+}
