@@ -105,6 +105,31 @@ protected:
         job.rows << row;
     }
 
+    // The preview's footer bands, each as its section and its first
+    // `texts` texts ("GroupFooter 900.0001|101.01"), every page laid out.
+    static int footersOf(QDialog &dialog, int texts, QStringList &footers)
+    {
+        auto *preview = qobject_cast<ReportPreview *>(&dialog);
+        EXPECT_NE(preview, nullptr);
+        if (!preview || !preview->layOutRest())
+            return int(QDialog::Rejected);
+        const ReportPageLayout &layout = preview->pages().layout();
+        const QList<ReportSection> &sections = layout.design().report.sections();
+        for (int number = 1; number <= layout.completedPages(); ++number) {
+            const ReportStoredPage &page = layout.page(number);
+            for (const ReportStoredPage::Band &band : page.bands) {
+                const QString &section = sections[band.section].name;
+                if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
+                    continue;
+                QStringList shown;
+                for (int text = 0; text < texts; ++text)
+                    shown << page.text(band.firstText + text).toString();
+                footers << section + u' ' + shown.join(u'|');
+            }
+        }
+        return int(QDialog::Rejected);
+    }
+
     static TestDatabase *database;
 };
 
@@ -364,26 +389,8 @@ TEST_F(WizardReports, SumsAreTheExactSumsOfTheStoredDecimalsRoundedOnce)
         addRow(job, "Quantity", true, true);
         addRow(job, "Amount", true, true);
         QStringList footers;
-        responder.answerModal([&](QDialog &dialog) {
-            auto *preview = qobject_cast<ReportPreview *>(&dialog);
-            EXPECT_NE(preview, nullptr);
-            if (!preview || !preview->layOutRest())
-                return int(QDialog::Rejected);
-            const ReportPageLayout &layout = preview->pages().layout();
-            const QList<ReportSection> &sections = layout.design().report.sections();
-            for (int number = 1; number <= layout.completedPages(); ++number) {
-                const ReportStoredPage &page = layout.page(number);
-                for (const ReportStoredPage::Band &band : page.bands) {
-                    const QString &section = sections[band.section].name;
-                    if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
-                        continue;
-                    // The quantity's sum and the amount's, the only bound boxes shown there.
-                    footers << section + u' ' + page.text(band.firstText).toString() + u'|'
-                                   + page.text(band.firstText + 1).toString();
-                }
-            }
-            return int(QDialog::Rejected);
-        });
+        // The quantity's sum and the amount's, the only bound boxes shown there.
+        responder.answerModal([&](QDialog &dialog) { return footersOf(dialog, 2, footers); });
         EXPECT_TRUE(printWizardReport(db(), job, nullptr));
         EXPECT_EQ(footers, c.footers);
         EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
@@ -505,24 +512,12 @@ TEST_F(WizardReports, TheCsvOfAGroupedReportHoldsEveryRowThePrintHolds)
         }
 
         // Printed: the total of its last footer.
-        QString printedTotal;
-        responder.answerModal([&](QDialog &dialog) {
-            auto *preview = qobject_cast<ReportPreview *>(&dialog);
-            EXPECT_NE(preview, nullptr);
-            if (!preview || !preview->layOutRest())
-                return int(QDialog::Rejected);
-            const ReportPageLayout &layout = preview->pages().layout();
-            const QList<ReportSection> &sections = layout.design().report.sections();
-            for (int number = 1; number <= layout.completedPages(); ++number) {
-                const ReportStoredPage &page = layout.page(number);
-                for (const ReportStoredPage::Band &band : page.bands)
-                    if (sections[band.section].name == QLatin1String("ReportFooter"))
-                        printedTotal = page.text(band.firstText).toString();
-            }
-            return int(QDialog::Rejected);
-        });
+        QStringList footers;
+        responder.answerModal([&](QDialog &dialog) { return footersOf(dialog, 1, footers); });
         wizard.cmdOK_Click();
-        ASSERT_FALSE(printedTotal.isEmpty());
+        ASSERT_FALSE(footers.isEmpty());
+        ASSERT_TRUE(footers.last().startsWith(QStringLiteral("ReportFooter ")));
+        const QString printedTotal = footers.last().mid(13);
 
         responder.answerFile(folder.filePath(QStringLiteral("%1.csv").arg(c.source)));
         wizard.mnuSaveAs_Click();

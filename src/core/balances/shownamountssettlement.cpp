@@ -61,10 +61,9 @@ namespace shownamounts_detail {
     };
 
     // The documents of one kind whose money holds more places than the build
-    // showed, or whose lines miss their subtotal,
-    // settled each as a whole: its total as shown (what was paid), the
-    // subtotal, shipping and taxes adding up to it, its lines adding up to
-    // the subtotal less the discount.
+    // showed, or whose lines miss their subtotal, settled each as a whole:
+    // its total as shown (what was paid), the subtotal, shipping and taxes
+    // adding up to it, its lines adding up to the subtotal less the discount.
     class DocumentSettlement
     {
     public:
