@@ -4,6 +4,7 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
+#include "core/balances/shownamountssettlement.h"
 #include "core/company/mailpassword.h"
 #include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
@@ -366,15 +367,45 @@ bool Company::writeUnboundValues()
 }
 
 // The company row and the name of location 1, together or not at all.
+// Changed amount decimals settle every stored document and payment to them
+// in the same transaction: what is stored is then what is shown and owed.
 bool Company::store()
 {
     tiz::db::Transaction transaction(m_connection);
     const QString name = textBox(QStringLiteral("CompanyName"))->text();
-    return transaction.isActive() && m_company.updateBatch()
-        && m_connection.execute(
-            QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=1"),
-            { Value(name), Value("_Company") })
-        && transaction.commit();
+    const int column = m_company.fieldIndex(QStringLiteral("DataProvider"));
+    const Value before = m_company.editMode() == tiz::db::EditMode::Add ? Value() : m_company.originalValue(column);
+    const int decimals = int(m_company.value(QStringLiteral("DataProvider")).toInteger());
+    m_settled.reset();
+    if (!transaction.isActive() || !m_company.updateBatch()
+        || !m_connection.execute(QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=1"),
+                                 { Value(name), Value("_Company") }))
+        return false;
+    if (!before.isNumber() || before.toInteger() != decimals) {
+        m_settled = tiz::core::ShownAmountsSettlement::settle(m_connection, decimals,
+                                                              tiz::core::ShownAmountsSettlement::Shown::DecimalValue);
+        if (!m_settled)
+            return false;
+    }
+    return transaction.commit();
+}
+
+// Says what the new amount decimals settled, when they settled anything.
+void Company::tellSettled() const
+{
+    if (!m_settled || (m_settled->documents == 0 && m_settled->payments == 0))
+        return;
+    const int decimals = int(m_company.value(QStringLiteral("DataProvider")).toInteger());
+    const auto count = [](int n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    tiz::ui::msgBox(QStringLiteral("%1 and %2 held more than %3 decimal places and were settled to %3: each "
+                                   "document's lines and figures add up to its total, and what paid a document in "
+                                   "full still pays it.")
+                        .arg(count(m_settled->documents, "document", "documents"),
+                             count(m_settled->payments, "payment", "payments"))
+                        .arg(decimals),
+                    tiz::ui::vbInformation, QStringLiteral("Our Company"));
 }
 
 void Company::takeGlobals()
@@ -408,6 +439,7 @@ void Company::cmdSave_Click()
         return;
     }
     takeGlobals();
+    tellSettled();
     Module1::SetMainCaption(QStringLiteral("Rivirized Izeziv of Company: ") + Module1::gCompanyName);
     cmdSave->setEnabled(false);
     pbNeedSave = true;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/balances/shownamountssettlement.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -75,6 +77,7 @@ private:
     void changed();
     bool writeUnboundValues();
     bool store();
+    void tellSettled() const;
     void takeGlobals();
 
     tiz::db::Connection &m_connection;
@@ -82,4 +85,5 @@ private:
     tiz::grid::FieldBinder *m_binder = nullptr;
     QHash<QString, QLineEdit *> m_textBoxes;
     bool m_loading = false;
+    std::optional<tiz::core::ShownAmountsSettlement::Settled> m_settled;  // by the last store
 };

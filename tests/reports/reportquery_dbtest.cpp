@@ -68,6 +68,17 @@ protected:
         return seen.join(' ');
     }
 
+    static int rowCount(const BoundStatement &statement)
+    {
+        db::Statement query = db().prepare(statement.sql);
+        if (!query.isValid() || !query.exec(statement.values))
+            return -1;
+        int rows = 0;
+        while (query.next())
+            ++rows;
+        return query.failed() ? -1 : rows;
+    }
+
     static ReportEntry shipping() { return *ReportCatalogue::entry("Shipping Report"); }
     static int fieldOf(const ReportEntry &entry, const QString &caption)
     {
@@ -171,11 +182,12 @@ TEST_F(ReportQueries, GroupRowFiltersGroupsAndSortsByTheGroupFirst)
     EXPECT_EQ(read(report, "InvNomer"), "I1 I2 I4");
     EXPECT_EQ(report.filterLine, "Amount > 15; Invoice No Like I; ");
 
-    // The CSV statement puts the group column first and its condition in HAVING.
+    // The CSV statement puts the group column first and reads the rows the
+    // report reads, in its order.
     const CsvStatement csv = query.csvStatement(0);
     EXPECT_EQ(csv.captions, QStringList({"Invoice No", "Amount"}));
-    EXPECT_TRUE(csv.sql.contains(" GROUP BY ")) << csv.sql.toStdString();
-    EXPECT_TRUE(csv.sql.contains(" HAVING ")) << csv.sql.toStdString();
+    EXPECT_EQ(read(csv, "InvNomer"), "I1 I2 I4");
+    EXPECT_EQ(rowCount(csv), rowCount(report));
 }
 
 TEST_F(ReportQueries, GroupOptionOnAnEmptyRowSwitchesGroupingOff)

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "reports/wizard/reportcatalogue.h"
+#include "reports/wizard/reportlistdin.h"
 #include "reports/wizard/print/reportpagelayout.h"
 #include "reports/wizard/print/reportpagesource.h"
 #include "reports/wizard/reportprinter.h"
@@ -16,13 +17,18 @@
 #include "support/localescope.h"
 #include "support/qstringprinter.h"
 #include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/viewfixture.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -97,6 +103,31 @@ protected:
         row.sum = sum;
         row.group = group;
         job.rows << row;
+    }
+
+    // The preview's footer bands, each as its section and its first
+    // `texts` texts ("GroupFooter 900.0001|101.01"), every page laid out.
+    static int footersOf(QDialog &dialog, int texts, QStringList &footers)
+    {
+        auto *preview = qobject_cast<ReportPreview *>(&dialog);
+        EXPECT_NE(preview, nullptr);
+        if (!preview || !preview->layOutRest())
+            return int(QDialog::Rejected);
+        const ReportPageLayout &layout = preview->pages().layout();
+        const QList<ReportSection> &sections = layout.design().report.sections();
+        for (int number = 1; number <= layout.completedPages(); ++number) {
+            const ReportStoredPage &page = layout.page(number);
+            for (const ReportStoredPage::Band &band : page.bands) {
+                const QString &section = sections[band.section].name;
+                if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
+                    continue;
+                QStringList shown;
+                for (int text = 0; text < texts; ++text)
+                    shown << page.text(band.firstText + text).toString();
+                footers << section + u' ' + shown.join(u'|');
+            }
+        }
+        return int(QDialog::Rejected);
     }
 
     static TestDatabase *database;
@@ -358,26 +389,8 @@ TEST_F(WizardReports, SumsAreTheExactSumsOfTheStoredDecimalsRoundedOnce)
         addRow(job, "Quantity", true, true);
         addRow(job, "Amount", true, true);
         QStringList footers;
-        responder.answerModal([&](QDialog &dialog) {
-            auto *preview = qobject_cast<ReportPreview *>(&dialog);
-            EXPECT_NE(preview, nullptr);
-            if (!preview || !preview->layOutRest())
-                return int(QDialog::Rejected);
-            const ReportPageLayout &layout = preview->pages().layout();
-            const QList<ReportSection> &sections = layout.design().report.sections();
-            for (int number = 1; number <= layout.completedPages(); ++number) {
-                const ReportStoredPage &page = layout.page(number);
-                for (const ReportStoredPage::Band &band : page.bands) {
-                    const QString &section = sections[band.section].name;
-                    if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
-                        continue;
-                    // The quantity's sum and the amount's, the only bound boxes shown there.
-                    footers << section + u' ' + page.text(band.firstText).toString() + u'|'
-                                   + page.text(band.firstText + 1).toString();
-                }
-            }
-            return int(QDialog::Rejected);
-        });
+        // The quantity's sum and the amount's, the only bound boxes shown there.
+        responder.answerModal([&](QDialog &dialog) { return footersOf(dialog, 2, footers); });
         EXPECT_TRUE(printWizardReport(db(), job, nullptr));
         EXPECT_EQ(footers, c.footers);
         EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
@@ -445,6 +458,101 @@ TEST_F(WizardReports, PrintShowsThePagesInThePreviewInTheirOrientation)
     EXPECT_TRUE(printWizardReport(db(), job, nullptr));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+// The wizard's own commands on a grouped report whose rows repeat (six
+// lines of 10.00 alike): the saved CSV holds a record for every row the
+// printed report holds, the amounts adding up to its total.
+TEST_F(WizardReports, TheCsvOfAGroupedReportHoldsEveryRowThePrintHolds)
+{
+    test::LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    test::TemporaryAppFolder folder;
+    ASSERT_TRUE(db().beginTransaction());
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, ProductCode, Description, Quantity, "
+        "UnitPrice, Extention, Warehouse, ItemType, Status) "
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 6) "
+        "SELECT 7000 + k, 0, 'I1', 1, 'Widget', 'Repeated', 1, 10, 10, 1, 2, 0 FROM n")))
+        << test::errorsOf(db()).toStdString();
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "INSERT INTO ReceiverDetail (RecDetKey, ReceiverNomer, ProductKey, ProductCode, Description, ToDayReceiv, "
+        "Quantity, Costs, ReceivPrice, UnitPrice, Extention, ItemType, Warehouse, Customer, Status, Transfer) "
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 6) "
+        "SELECT 7000 + k, 'R1', 1, 'Widget', 'Repeated', 1, 1, 10, 10, 10, 10, 2, 1, 0, 0, 0 FROM n")))
+        << test::errorsOf(db()).toStdString();
+    const struct
+    {
+        const char *report;
+        const char *source;
+        const char *group;  // its caption, grouping the rows
+    } cases[] = {
+        { "Shipping Report", "SalesReport", "Customer" },
+        { "Receiving Report", "ReceivReport2", "Vendor Name" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        test::ScriptedResponder responder;
+        ReportListDin wizard(db());
+        ASSERT_TRUE(wizard.load());
+        wizard.ListReports->setCurrentIndex(wizard.ListReports->findText(QLatin1String(c.report)));
+        const ReportEntry entry = *ReportCatalogue::entry(QLatin1String(c.report));
+        for (QComboBox *fields : wizard.Combo1)
+            fields->setCurrentIndex(0);
+        const struct
+        {
+            const char *caption;
+            bool group;
+            bool sum;
+        } rows[] = { { c.group, true, false }, { "Item", false, false }, { "Amount", false, true } };
+        for (std::size_t r = 0; r < std::size(rows); ++r) {
+            wizard.Combo1[r]->setCurrentIndex(fieldOf(entry, QLatin1String(rows[r].caption)));
+            wizard.chkReport[r]->setChecked(true);
+            wizard.grpReport[r]->setChecked(rows[r].group);
+            wizard.sbtTotal[r]->setChecked(rows[r].sum);
+        }
+
+        // Printed: the total of its last footer.
+        QStringList footers;
+        responder.answerModal([&](QDialog &dialog) { return footersOf(dialog, 1, footers); });
+        wizard.cmdOK_Click();
+        ASSERT_FALSE(footers.isEmpty());
+        ASSERT_TRUE(footers.last().startsWith(QStringLiteral("ReportFooter ")));
+        const QString printedTotal = footers.last().mid(13);
+
+        responder.answerFile(folder.filePath(QStringLiteral("%1.csv").arg(c.source)));
+        wizard.mnuSaveAs_Click();
+        QFile file(folder.filePath(QStringLiteral("%1.csv").arg(c.source)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList records = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(records.size(), 3);
+        EXPECT_EQ(records.takeFirst(), QStringLiteral("%1,Item,Amount").arg(QLatin1String(c.group)));
+        EXPECT_EQ(records.takeLast(), QString());
+        EXPECT_EQ(records.takeLast(), QString());
+
+        // Every row of the source is printed: as many records, the repeated
+        // ones each on its own, the amounts adding up to the printed total.
+        EXPECT_EQ(records.size(), db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.source)))
+                                      .toInteger());
+        int repeated = 0;
+        double amounts = 0;
+        QStringList groupsLeft;
+        for (const QString &record : records) {
+            const QStringList values = record.split(QLatin1Char(','));
+            ASSERT_EQ(values.size(), 3) << record.toStdString();
+            // A group's rows arrive together, as the print shows them.
+            if (groupsLeft.isEmpty() || groupsLeft.last() != values[0]) {
+                EXPECT_FALSE(groupsLeft.contains(values[0])) << record.toStdString();
+                groupsLeft << values[0];
+            }
+            amounts += values[2].toDouble();
+            if (values[1] == QLatin1String("Widget") && values[2].toDouble() == 10)
+                ++repeated;
+        }
+        EXPECT_GE(repeated, 6);
+        EXPECT_EQ(QLocale().toString(amounts, 'f', 2), printedTotal);
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
 }
 
 }  // namespace

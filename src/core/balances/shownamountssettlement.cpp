@@ -1,15 +1,16 @@
 #include "core/balances/shownamountssettlement.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/balances/paymentsettlement.h"
+#include "core/balances/settlementrule.h"
 #include "core/values/money.h"
-#include "core/values/roundingtosum.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "platform/text/decimalrounding.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -18,7 +19,7 @@ namespace tiz::core {
 
 namespace shownamounts_detail {
 
-    using Shown = ShownAmountsSettlement::Shown;
+    using namespace settlementrule;
 
     // A kind of document: its header table, its lines, and the word its
     // applications name it by (none for an estimate, which keeps no balance).
@@ -49,85 +50,8 @@ namespace shownamounts_detail {
                                        QStringLiteral("PaidAmount") };
     const QStringList kLineAmounts { QStringLiteral("Extention") };
 
-    // A table of amounts with no lines: payments and what they applied (an
-    // application by its Payment word and InvKey).
-    struct AmountTable
-    {
-        const char *table;
-        const char *key;
-        QStringList columns;
-        bool application;
-    };
-
-    const QStringList kPaymentAmounts { QStringLiteral("Total"), QStringLiteral("Deposit"),
-                                        QStringLiteral("PaidAmount") };
-    const QStringList kAppliedAmounts { QStringLiteral("PaidAmount") };
-
-    const AmountTable kAmountTables[] = {
-        { "Payment", "PaymentKey", kPaymentAmounts, false },
-        { "PaymentVen", "PaymentKey", kPaymentAmounts, false },
-        { "PaymentDetail", "PayDetKey", kAppliedAmounts, true },
-        { "PaymentDetailVen", "PayDetKey", kAppliedAmounts, true },
-    };
-
     // Subtotal and closing lines show a sum of lines: they add to nothing.
     bool addsToTheSubTotal(std::int64_t itemType) { return itemType != 6 && itemType != 77; }
-
-    Money shownAmount(Money stored, int decimals, Shown shown)
-    {
-        const double value = stored.toDouble();
-        const double rounded = shown == Shown::BinaryExpansion ? QString::number(value, 'f', decimals).toDouble()
-                                                               : text::roundedOnDecimalValue(value, decimals);
-        // Stored as every amount is: to 1/10,000.
-        return Money::fromDouble(rounded);
-    }
-
-    Money moneyOf(const Value &stored) { return stored.isNumber() ? Money::fromDouble(stored.toDouble()) : Money(); }
-
-    // Settles a set of amounts that added up to `storedSum`: to `settledSum`
-    // with the remainders spread; amounts that did not add up to it are each
-    // taken as the build showed them.
-    std::vector<Money> settledParts(const std::vector<Money> &parts, Money storedSum, Money settledSum, int decimals,
-                                    Shown shown)
-    {
-        Money sum;
-        for (Money part : parts)
-            sum += part;
-        if (sum == storedSum)
-            if (std::optional<std::vector<Money>> spread = RoundingToSum::of(parts, settledSum, decimals))
-                return *spread;
-        std::vector<Money> each;
-        for (Money part : parts)
-            each.push_back(shownAmount(part, decimals, shown));
-        return each;
-    }
-
-    // Whether a column's value holds more places than `decimals` (the stored
-    // scale has four; a double's error is far below a place).
-    QString pastThePlaces(const QString &column, int decimals)
-    {
-        std::int64_t unitsPerWhole = 1;
-        for (int place = 0; place < decimals; ++place)
-            unitsPerWhole *= 10;
-        return QStringLiteral("ABS(%1 * %2 - ROUND(%1 * %2)) > 0.000001").arg(column, QString::number(unitsPerWhole));
-    }
-
-    QString anyPastThePlaces(const QStringList &columns, int decimals)
-    {
-        QStringList past;
-        for (const QString &column : columns)
-            past << pastThePlaces(column, decimals);
-        return past.join(QStringLiteral(" OR "));
-    }
-
-    QString updateOf(const char *table, const QStringList &columns, const char *key)
-    {
-        QStringList sets;
-        for (const QString &column : columns)
-            sets << column + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-            .arg(QLatin1String(table), sets.join(QStringLiteral(", ")), QLatin1String(key));
-    }
 
     struct StoredLine
     {
@@ -137,9 +61,9 @@ namespace shownamounts_detail {
     };
 
     // The documents of one kind whose money holds more places than the build
-    // showed, settled each as a whole: its total as shown (what was paid),
-    // the subtotal, shipping and taxes adding up to it, its lines adding up
-    // to the subtotal less the discount.
+    // showed, or whose lines miss their subtotal, settled each as a whole:
+    // its total as shown (what was paid), the subtotal, shipping and taxes
+    // adding up to it, its lines adding up to the subtotal less the discount.
     class DocumentSettlement
     {
     public:
@@ -150,30 +74,48 @@ namespace shownamounts_detail {
 
         bool settle(BalanceKeeper &keeper)
         {
-            if (!readLines() || !settleHeaders(keeper))
+            if (!readLines() || !settleHeaders())
                 return false;
             // Lines of no header of their own (or of a number two headers share).
             for (auto lines = m_lines.cbegin(); lines != m_lines.cend(); ++lines)
                 for (const StoredLine &line : *lines)
                     if (line.amount.isNumber())
                         writeLine(line, shownAmount(moneyOf(line.amount), m_decimals, m_shown));
+            if (m_t.balanceKind)
+                for (std::int64_t key : m_settled)
+                    keeper.add(QLatin1String(m_t.balanceKind), key);
             return m_writes.empty() || m_connection.executeBatch(m_writes);
         }
+
+        int settledDocuments() const { return int(m_settled.size()); }
 
     private:
         QString header() const { return QLatin1String(m_t.header); }
         QString number() const { return QLatin1String(m_t.number); }
 
-        QString headerPast() const { return anyPastThePlaces(kHeaderAmounts, m_decimals); }
         QString linePast() const { return pastThePlaces(QStringLiteral("Extention"), m_decimals); }
 
-        // The lines that hold more places, and every line of a header that does.
+        // The headers (as h) to settle: those holding more places, and those
+        // whose lines miss the subtotal less the discount.
+        QString headersToSettle() const
+        {
+            const QString lines = QStringLiteral("COALESCE(h.SubTotal, 0) - COALESCE(h.Discount, 0) - COALESCE((SELECT "
+                                                 "SUM(l.Extention) FROM %1 l WHERE l.%2 = h.%2 AND COALESCE(l.ItemType, 0) "
+                                                 "NOT IN (6, 77)), 0)")
+                                      .arg(QLatin1String(m_t.lines), number());
+            QStringList past;
+            for (const QString &column : kHeaderAmounts)
+                past << pastThePlaces(QStringLiteral("h.") + column, m_decimals);
+            return QStringLiteral("(%1 OR NOT %2)").arg(past.join(QStringLiteral(" OR ")), agreeing(lines));
+        }
+
+        // The lines that hold more places, and every line of a header settled.
         bool readLines()
         {
             const QString sql = QStringLiteral("SELECT %1, %2, ItemType, Extention FROM %3 WHERE %4 "
-                                               "OR %2 IN (SELECT %2 FROM %5 WHERE %6) ORDER BY %1")
+                                               "OR %2 IN (SELECT h.%2 FROM %5 h WHERE %6) ORDER BY %1")
                                     .arg(QLatin1String(m_t.lineKey), number(), QLatin1String(m_t.lines), linePast(),
-                                         header(), headerPast());
+                                         header(), headersToSettle());
             db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
             if (!rows.isValid() || !rows.exec())
                 return false;
@@ -183,13 +125,16 @@ namespace shownamounts_detail {
             return !rows.failed();
         }
 
-        bool settleHeaders(BalanceKeeper &keeper)
+        bool settleHeaders()
         {
-            // The headers that hold more places, and every header of a line that does.
-            const QString sql = QStringLiteral("SELECT %1, %2, %3, (SELECT COUNT(*) FROM %4 o WHERE o.%2 = %4.%2) "
-                                               "FROM %4 WHERE %5 OR %2 IN (SELECT %2 FROM %6 WHERE %7)")
-                                    .arg(QLatin1String(m_t.key), number(), kHeaderAmounts.join(QStringLiteral(", ")),
-                                         header(), headerPast(), QLatin1String(m_t.lines), linePast());
+            // The headers to settle, and every header of a line that holds more places.
+            QStringList columns;
+            for (const QString &column : kHeaderAmounts)
+                columns << QStringLiteral("h.") + column;
+            const QString sql = QStringLiteral("SELECT h.%1, h.%2, %3, (SELECT COUNT(*) FROM %4 o WHERE o.%2 = h.%2) "
+                                               "FROM %4 h WHERE %5 OR h.%2 IN (SELECT %2 FROM %6 WHERE %7)")
+                                    .arg(QLatin1String(m_t.key), number(), columns.join(QStringLiteral(", ")),
+                                         header(), headersToSettle(), QLatin1String(m_t.lines), linePast());
             db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
             if (!rows.isValid() || !rows.exec())
                 return false;
@@ -198,23 +143,43 @@ namespace shownamounts_detail {
                 QList<Value> stored;
                 for (int c = 0; c < HeaderColumns; ++c)
                     stored << rows.value(2 + c);
-                const std::vector<Money> settled = settledHeader(stored);
+                const bool editorsShape = !registerSaleShape(stored);
+                const std::vector<Money> settled = settledHeader(stored, editorsShape);
                 QList<Value> values;
-                for (int c = 0; c < HeaderColumns; ++c)
+                bool changed = false;
+                for (int c = 0; c < HeaderColumns; ++c) {
                     values << (stored[c].isNumber() ? Value(settled[std::size_t(c)].toDouble()) : stored[c]);
-                values << Value(key);
-                m_writes.push_back({ updateOf(m_t.header, kHeaderAmounts, m_t.key), values });
-                if (m_t.balanceKind)
-                    keeper.add(QLatin1String(m_t.balanceKind), key);
+                    changed = changed || (stored[c].isNumber() && moneyOf(stored[c]) != settled[std::size_t(c)]);
+                }
+                if (changed) {
+                    values << Value(key);
+                    m_writes.push_back({ updateOf(m_t.header, kHeaderAmounts, m_t.key), values });
+                    m_settled.insert(key);
+                }
                 // The lines of a number only one header holds add up to it.
-                if (rows.value(2 + HeaderColumns).toInteger() == 1)
-                    settleLinesOf(rows.value(1).toText(), moneyOf(stored[SubTotal]) - moneyOf(stored[Discount]),
-                                  settled[SubTotal] - settled[Discount]);
+                if (rows.value(2 + HeaderColumns).toInteger() == 1
+                    && settleLinesOf(rows.value(1).toText(), moneyOf(stored[SubTotal]) - moneyOf(stored[Discount]),
+                                     settled[SubTotal] - settled[Discount], editorsShape))
+                    m_settled.insert(key);
             }
             return !rows.failed();
         }
 
-        std::vector<Money> settledHeader(const QList<Value> &stored) const
+        // A register sale stores its lines' sum as the subtotal and its
+        // discount beside it, the total adding both: its figures are kept
+        // as they add up.
+        static bool registerSaleShape(const QList<Value> &stored)
+        {
+            return moneyOf(stored[Discount]) != Money()
+                && moneyOf(stored[SubTotal]) + moneyOf(stored[Discount]) + moneyOf(stored[Shipping])
+                        + moneyOf(stored[Tax]) + moneyOf(stored[Tax2])
+                    == moneyOf(stored[Total]);
+        }
+
+        // The total as shown; the subtotal, shipping and taxes adding up to
+        // it where they did, or, on a document of the editor's shape, where
+        // they miss it by no more than a unit each.
+        std::vector<Money> settledHeader(const QList<Value> &stored, bool editorsShape) const
         {
             std::vector<Money> settled;
             for (const Value &value : stored)
@@ -222,7 +187,7 @@ namespace shownamounts_detail {
             const std::vector<Money> parts { moneyOf(stored[SubTotal]), moneyOf(stored[Shipping]),
                                              moneyOf(stored[Tax]), moneyOf(stored[Tax2]) };
             const std::vector<Money> spread =
-                settledParts(parts, moneyOf(stored[Total]), settled[Total], m_decimals, m_shown);
+                settledParts(parts, moneyOf(stored[Total]), settled[Total], m_decimals, m_shown, editorsShape);
             settled[SubTotal] = spread[0];
             settled[Shipping] = spread[1];
             settled[Tax] = spread[2];
@@ -230,32 +195,39 @@ namespace shownamounts_detail {
             return settled;
         }
 
-        void settleLinesOf(const QString &number, Money storedSum, Money settledSum)
+        // True when a line changed. The lines of a document of the editor's
+        // shape are brought to its subtotal also where they missed it.
+        bool settleLinesOf(const QString &number, Money storedSum, Money settledSum, bool editorsShape)
         {
             const auto found = m_lines.find(number);
             if (found == m_lines.end())
-                return;
+                return false;
             std::vector<Money> adding;
             for (const StoredLine &line : *found)
                 if (addsToTheSubTotal(line.itemType))
                     adding.push_back(moneyOf(line.amount));
-            const std::vector<Money> spread = settledParts(adding, storedSum, settledSum, m_decimals, m_shown);
+            const std::vector<Money> spread =
+                settledParts(adding, storedSum, settledSum, m_decimals, m_shown, editorsShape);
             std::size_t next = 0;
+            bool changed = false;
             for (const StoredLine &line : *found) {
                 const Money settled = addsToTheSubTotal(line.itemType)
                     ? spread[next++]
                     : shownAmount(moneyOf(line.amount), m_decimals, m_shown);
                 if (line.amount.isNumber())
-                    writeLine(line, settled);
+                    changed = writeLine(line, settled) || changed;
             }
             m_lines.erase(found);
+            return changed;
         }
 
-        void writeLine(const StoredLine &line, Money settled)
+        bool writeLine(const StoredLine &line, Money settled)
         {
-            if (moneyOf(line.amount) != settled)
-                m_writes.push_back(
-                    { updateOf(m_t.lines, kLineAmounts, m_t.lineKey), { Value(settled.toDouble()), Value(line.key) } });
+            if (moneyOf(line.amount) == settled)
+                return false;
+            m_writes.push_back(
+                { updateOf(m_t.lines, kLineAmounts, m_t.lineKey), { Value(settled.toDouble()), Value(line.key) } });
+            return true;
         }
 
         db::Connection &m_connection;
@@ -264,65 +236,39 @@ namespace shownamounts_detail {
         Shown m_shown;
         QHash<QString, std::vector<StoredLine>> m_lines;  // by their document's number
         std::vector<db::BatchStep> m_writes;
+        QSet<std::int64_t> m_settled;  // the headers whose figures or lines changed
     };
-
-    // The rows with an amount past `decimals` places.
-    QString rowsPastThePlaces(const AmountTable &t, int decimals)
-    {
-        QString sql = QStringLiteral("SELECT %1, %2").arg(QLatin1String(t.key), t.columns.join(QStringLiteral(", ")));
-        if (t.application)
-            sql += QStringLiteral(", Payment, InvKey");
-        return sql
-            + QStringLiteral(" FROM %1 WHERE %2").arg(QLatin1String(t.table), anyPastThePlaces(t.columns, decimals));
-    }
-
-    bool settleTable(db::Connection &connection, const AmountTable &t, int decimals, Shown shown,
-                     BalanceKeeper &keeper)
-    {
-        const QString update = updateOf(t.table, t.columns, t.key);
-        std::vector<db::BatchStep> writes;
-        {
-            db::Statement rows = connection.prepare(rowsPastThePlaces(t, decimals), db::Connection::StatementUse::Once);
-            if (!rows.isValid() || !rows.exec())
-                return false;
-            const int count = int(t.columns.size());
-            while (rows.next()) {
-                QList<Value> values;
-                for (int c = 1; c <= count; ++c) {
-                    const Value stored = rows.value(c);
-                    values << (stored.isNumber() ? Value(shownAmount(moneyOf(stored), decimals, shown).toDouble())
-                                                 : stored);
-                }
-                values << Value(rows.value(0).toInteger());
-                writes.push_back({ update, values });
-                if (t.application && rows.value(count + 2).isNumber())
-                    keeper.add(rows.value(count + 1).toText(), rows.value(count + 2).toInteger());
-            }
-            if (rows.failed())
-                return false;
-        }
-        return writes.empty() || connection.executeBatch(writes);
-    }
 
 }  // namespace shownamounts_detail
 
-bool ShownAmountsSettlement::settle(db::Connection &connection, int decimals, Shown shown)
+std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db::Connection &connection,
+                                                                               int decimals, Shown shown)
 {
+    Settled settled;
     if (decimals >= Money::kDecimals)
-        return true;
+        return settled;
     decimals = decimals < 0 ? 0 : decimals;
     db::Transaction transaction(connection);
     if (!transaction.isActive())
-        return false;
+        return std::nullopt;
     using namespace shownamounts_detail;
     BalanceKeeper keeper;
-    for (const DocumentTables &t : kDocuments)
-        if (!DocumentSettlement(connection, t, decimals, shown).settle(keeper))
-            return false;
-    for (const AmountTable &t : kAmountTables)
-        if (!settleTable(connection, t, decimals, shown, keeper))
-            return false;
-    return keeper.store(connection) && transaction.commit();
+    // The payments first: they read the documents' totals as stored.
+    for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors }) {
+        PaymentSettlement payments(connection, *side, decimals, shown);
+        if (!payments.settle(keeper))
+            return std::nullopt;
+        settled.payments += payments.settledPayments();
+    }
+    for (const DocumentTables &t : kDocuments) {
+        DocumentSettlement documents(connection, t, decimals, shown);
+        if (!documents.settle(keeper))
+            return std::nullopt;
+        settled.documents += documents.settledDocuments();
+    }
+    if (!keeper.store(connection) || !transaction.commit())
+        return std::nullopt;
+    return settled;
 }
 
 }  // namespace tiz::core

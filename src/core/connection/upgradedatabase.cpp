@@ -89,10 +89,12 @@ namespace {
 
     // Databases last opened by this version or an older one may hold
     // amounts with more places than that build showed (typed so, a receipt's
-    // landed line amounts, cents at a company of whole units): they are
-    // settled once as it showed them. Up to this version the builds showed
-    // an amount by its double's binary value, the next one by its decimal.
-    constexpr long long kLastVersionWithUnshownPlaces = 101004;
+    // landed line amounts, cents at a company of whole units), or lines an
+    // earlier settling took each on its own beside the subtotal it kept
+    // (six lines of 9.999 as 10.00 beside 59.99): they are settled once as
+    // it showed them. Up to this version the builds showed an amount by its
+    // double's binary value, the next ones by its decimal.
+    constexpr long long kLastVersionWithUnshownPlaces = 101005;
     constexpr long long kLastVersionShowingBinaryExpansions = 101003;
 
     // The places the build that last opened the database showed amounts at:

@@ -1,6 +1,7 @@
 #include "documents/totals/totalsengine.h"
 
 #include "documents/totals/headercalculation.h"
+#include "documents/totals/settledtolerance.h"
 
 #include <algorithm>
 
@@ -88,13 +89,14 @@ bool TotalsEngine::keepsStored(const TotalsLine &input, Money ruled) const
     const int kind = input.itemType;
     if (!input.asStored || !(m_allAsStored || !(isComputedStretch(kind) || isDiscount(kind))))
         return false;
-    // Settled once (an upgrade spreads a remainder a unit at a time), a
-    // stored amount lies within a unit of the rule's; one further off was
-    // never computed and is computed now.
-    Money difference = Money::fromDouble(input.amount) - ruled;
+    // Settled once (an upgrade or fewer amount decimals spread a remainder
+    // a unit at a time), a stored amount lies within a unit of the rule's;
+    // one further off was never computed and is computed now.
+    const Money stored = Money::fromDouble(input.amount);
+    Money difference = stored - ruled;
     if (difference < Money())
         difference = -difference;
-    return difference <= Money::fromDecimal(DecimalNumber(1, std::clamp(decimals(), 0, Money::kDecimals)));
+    return difference <= settledTolerance(stored, decimals());
 }
 
 void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)

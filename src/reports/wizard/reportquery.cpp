@@ -124,64 +124,32 @@ ReportStatement ReportQuery::reportStatement(int locationKey, const QStringList 
 
 CsvStatement ReportQuery::csvStatement(int locationKey) const
 {
-    const ReportConditionBuilder builder(m_dialect);
+    // The printed report's rows, one record each: its statement read for the
+    // shown columns, the group's first when it is shown.
     CsvStatement result;
     const int group = groupRow();
-    BoundStatement conditions;
-    ReportCondition groupCondition;
     QStringList columns;
-    QString groupColumn;
-    QString groupCaption;
-    QString sortColumn;
     for (int i = 0; i < m_rows.size(); ++i) {
         const WizardRow &row = m_rows[i];
         if (row.field <= 0 || row.field >= m_entry.fields.size())
             continue;
         result.hasField = true;
         const ReportField &field = m_entry.fields[row.field];
-        const ReportCondition condition =
-            builder.build(field, field.column, row.op, row.first, row.second);
+        if (!row.shown)
+            continue;
         if (i == group) {
-            groupCondition = condition;
-            if (row.shown) {
-                groupColumn = field.column;
-                groupCaption = field.caption;
-            }
+            columns.prepend(field.column);
+            result.captions.prepend(field.caption);
         } else {
-            reportquery_detail::appendCondition(conditions, condition);
-            if (row.shown) {
-                columns << field.column;
-                result.captions << field.caption;
-            }
+            columns << field.column;
+            result.captions << field.caption;
         }
-        if (row.sort)
-            sortColumn = field.column;
-    }
-    if (!groupColumn.isEmpty()) {
-        columns.prepend(groupColumn);
-        result.captions.prepend(groupCaption);
     }
     if (columns.isEmpty())
         return result;
-
-    const BoundStatement from = source(locationKey);
-    result.values = from.values;
-    result.sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + from.sql;
-    if (group < 0) {
-        if (!conditions.sql.isEmpty()) {
-            result.sql += QStringLiteral(" WHERE ") + conditions.sql;
-            result.values += conditions.values;
-        }
-    } else {
-        reportquery_detail::appendCondition(conditions, groupCondition);
-        result.sql += QStringLiteral(" GROUP BY ") + columns.join(QLatin1Char(','));
-        if (!conditions.sql.isEmpty()) {
-            result.sql += QStringLiteral(" HAVING ") + conditions.sql;
-            result.values += conditions.values;
-        }
-    }
-    if (!sortColumn.isEmpty())
-        result.sql += QStringLiteral(" ORDER BY ") + sortColumn;
+    const ReportStatement report = reportStatement(locationKey, columns);
+    result.sql = report.sql;
+    result.values = report.values;
     return result;
 }
 

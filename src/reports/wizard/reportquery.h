@@ -52,7 +52,7 @@ struct CsvStatement : BoundStatement
 // Builds the statements of a report from its catalogue entry and the
 // wizard's rows. The group row's condition selects groups: with one
 // statement ordered by the group column it filters the rows that reach the
-// groups; in the CSV statement it is a HAVING condition.
+// groups. The CSV statement reads the report's rows, every one of them.
 class ReportQuery
 {
 public:

@@ -7,6 +7,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/totals/headercalculation.h"
+#include "documents/totals/settledtolerance.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
@@ -330,16 +331,15 @@ void SalesTotals::writeBalanceOfStoredTotal()
 bool SalesTotals::storedTotalsStand() const
 {
     const int decimals = totals::amountDecimalsOf(m_engine.header());
-    const core::Money unit =
-        core::Money::fromDecimal(core::DecimalNumber(1, std::clamp(decimals, 0, core::Money::kDecimals)));
     for (auto [column, value] : computedFigures()) {
         const Value &stored = m_editor.header(QString::fromLatin1(column));
         if (!stored.isNumber())
             return false;
-        core::Money difference = core::Money::fromDouble(stored.toDouble()) - core::Money::fromDouble(value);
+        const core::Money held = core::Money::fromDouble(stored.toDouble());
+        core::Money difference = held - core::Money::fromDouble(value);
         if (difference < core::Money())
             difference = -difference;
-        if (difference > unit)
+        if (difference > totals::settledTolerance(held, decimals))
             return false;
     }
     return true;

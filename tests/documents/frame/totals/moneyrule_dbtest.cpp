@@ -1,9 +1,12 @@
 #include "documents/frame/documenteditor.h"
 
+#include "admin/company.h"
+
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/settings/globals.h"
 #include "core/editors/recordeditors.h"
+#include "db/schemaversion.h"
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/output/outputcommands.h"
@@ -13,6 +16,7 @@
 #include "platform/print/fixedpitchmeasurer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -471,3 +475,243 @@ TEST_F(MoneyRuleTest, ATypedLineAmountIsRoundedWithCalculatePrice)
 }
 
 }  // namespace
+
+// A company the previous build upgraded (stamped 1.1.5): that build took
+// each amount on its own, leaving six lines of 9.999 as 10.00 beside the
+// subtotal of 59.99 that was shown and paid. The first open brings the
+// lines to the subtotal, the figures to the total where they miss it; the
+// invoice then opens as stored, owes nothing and keeps every amount when
+// saved; at 0, 2 and 3 decimals.
+TEST_F(MoneyRuleTest, LinesAnEarlierUpgradeLeftBesideTheirSubtotalAreSettledOnceAndOpenAsStored)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, DataProvider) VALUES ('Old', '1.1.5', 2)"));
+    const struct
+    {
+        int decimals;
+        double lineAmount;                // each of six lines as that build left it
+        QList<double> header;             // SubTotal, Discount, Tax, Total, BalanceDue as it left them
+        QList<double> settledLines;
+        QList<double> settledHeader;
+        const char *total;
+    } cases[] = {
+        { 2, 10, { 59.99, 0, 5.02, 65.01, 0 }, { 10, 10, 10, 10, 10, 9.99 }, { 59.99, 0, 5.02, 65.01, 0 }, "65.01" },
+        // 57.6 shown 58, its tax 4.824 shown 5, the total 62.424 shown 62.
+        { 0, 10, { 58, 0, 5, 62, 0 }, { 10, 10, 10, 9, 9, 9 }, { 57, 0, 5, 62, 0 }, "62" },
+        { 3, 10, { 59.999, 0, 5.025, 65.024, 0 }, { 10, 10, 10, 10, 10, 9.999 }, { 59.999, 0, 5.025, 65.024, 0 },
+          "65.024" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decimals);
+        storeInvoice(950, 8.375, std::vector<StoredLine>(6, StoredLine { 1, c.lineAmount, 2, true, c.lineAmount }),
+                     c.header);
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, PaidAmount, Status) "
+                           "VALUES ('P950', 1, ?, ?, 0)"),
+            { c.header[3], c.header[3] });
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status)"
+                           " VALUES ('P950', 'Invoice', 950, ?, 0)"),
+            { c.header[3] });
+        run(QStringLiteral("UPDATE Company SET TaxHead = '1.1.5', DataProvider = ?"), { c.decimals });
+        Module1::CloseConnection();
+        Module1::gConnectionString = database.connectionString();
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        Module1::CloseConnection();
+        Module1::BuildNumberFormats(2, c.decimals, true);
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        {
+            auto editor = open(QStringLiteral("Invoice"), 950);
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = 'P950'")).toDouble(),
+                  c.header[3]);
+        const QStringList page = printed(950);
+        EXPECT_TRUE(page.contains(QLatin1String(c.total))) << page.join(QLatin1Char('|')).toStdString();
+        // Opened again by this build: settled once, nothing moves.
+        Module1::CloseConnection();
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        Module1::CloseConnection();
+        EXPECT_EQ(storedAmounts(950), c.settledLines);
+        EXPECT_EQ(storedHeader(950), c.settledHeader);
+        for (const char *table : { "InvoiceDetail", "Invoice", "PaymentDetail" })
+            run(QStringLiteral("DELETE FROM %1 WHERE InvKey = 950").arg(QLatin1String(table)));
+        run(QStringLiteral("DELETE FROM Payment WHERE PaymentNomer = 'P950'"));
+    }
+}
+
+// Fewer amount decimals chosen in Our Company settle every stored document
+// and payment at its OK, in one transaction, and say how many: each
+// invoice's lines and figures add up to its total as now shown, what paid
+// an invoice in full still pays it (0.505 + 0.505 + 0.005 paying 1.015:
+// 0.51 + 0.51 + 0.00 paying 1.02), a payment's applied total and paid
+// amount follow its applications (2.030 paying two invoices of 1.015 pays
+// 2.04), a deposit is taken as shown. Each invoice then opens as stored,
+// owes what it owed and keeps its amounts when saved; the statement adds
+// up the same figures. 3 -> 2 -> 0, then back to 3: more places settle
+// nothing.
+TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 3)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    Module1::BuildNumberFormats(2, 3, true);
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    const QDate day(2026, 12, 1);
+    const std::vector<StoredLine> oneLine { { 7, 0.145, 2, false, 1.015 } };
+    const std::vector<StoredLine> threeLines(3, StoredLine { 1, 1.005, 2, false, 1.005 });
+    const struct
+    {
+        int key;
+        const std::vector<StoredLine> &lines;
+        double total;
+        double balance;
+    } invoices[] = { { 1, oneLine, 1.015, 0 }, { 2, oneLine, 1.015, 0 }, { 3, oneLine, 1.015, 0 },
+                     { 4, oneLine, 1.015, 0 }, { 5, threeLines, 3.015, 3.015 } };
+    for (const auto &invoice : invoices) {
+        storeInvoice(invoice.key, 0, invoice.lines, { invoice.total, 0, 0, invoice.total, invoice.balance });
+        run(QStringLiteral("UPDATE Invoice SET Date = ? WHERE InvKey = ?"), { day, invoice.key });
+    }
+    // Payment, applied total, deposit; its applications: invoice and amount.
+    const struct
+    {
+        const char *number;
+        double total;
+        double deposit;
+        QList<std::pair<int, double>> applied;
+    } payments[] = {
+        { "P1", 1.015, 0, { { 1, 1.015 } } },
+        { "P2", 0.505, 0, { { 2, 0.505 } } },
+        { "P3", 0.505, 0, { { 2, 0.505 } } },
+        { "P4", 0.005, 0, { { 2, 0.005 } } },
+        { "P5", 2.03, 0, { { 3, 1.015 }, { 4, 1.015 } } },
+        { "P6", 0, 2.345, {} },
+    };
+    for (const auto &p : payments) {
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Date, DatePaid, Total, Deposit, PaidAmount, "
+                           "Status) VALUES (?, 1, ?, ?, ?, ?, ?, 0)"),
+            { p.number, day, day, p.total, p.deposit, p.total + p.deposit });
+        for (const auto &[invoice, amount] : p.applied)
+            run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, Date, PaidAmount, "
+                               "Status) VALUES (?, 'Invoice', ?, ?, ?, ?, 0)"),
+                { p.number, invoice, QStringLiteral("M%1").arg(invoice), day, amount });
+    }
+
+    const auto payment = [this](const char *number) {
+        QList<double> amounts;
+        for (const char *column : { "Total", "Deposit", "PaidAmount" })
+            amounts << scalar(QStringLiteral("SELECT %1 FROM Payment WHERE PaymentNomer = ?").arg(QLatin1String(column)),
+                              { number })
+                           .toDouble();
+        return amounts;
+    };
+    const auto applied = [this](const char *number) {
+        QList<double> amounts;
+        for (const QString &amount :
+             column(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = ? ORDER BY PayDetKey"),
+                    { number }))
+            amounts << amount.toDouble();
+        return amounts;
+    };
+    const struct
+    {
+        int decimals;
+        const char *told;  // empty: nothing said
+        QList<double> lines5;
+        QList<double> totals;  // invoices 1 to 5
+        QList<QList<double>> payments;  // P1 to P6: Total, Deposit, PaidAmount
+        QList<QList<double>> applied;   // P1 to P5
+        QStringList statement;          // Total, Paid Amount, Balance Due; Current balance (deposits apart)
+    } steps[] = {
+        { 2,
+          "5 documents and 6 payments held more than 2 decimal places and were settled to 2: each document's lines "
+          "and figures add up to its total, and what paid a document in full still pays it.",
+          { 1.01, 1.01, 1 },
+          { 1.02, 1.02, 1.02, 1.02, 3.02 },
+          { { 1.02, 0, 1.02 }, { 0.51, 0, 0.51 }, { 0.51, 0, 0.51 }, { 0, 0, 0 }, { 2.04, 0, 2.04 }, { 0, 2.35, 2.35 } },
+          { { 1.02 }, { 0.51 }, { 0.51 }, { 0 }, { 1.02, 1.02 } },
+          { "7.10", "4.08", "3.02", "3.02" } },
+        { 0,
+          "5 documents and 5 payments held more than 0 decimal places and were settled to 0: each document's lines "
+          "and figures add up to its total, and what paid a document in full still pays it.",
+          { 1, 1, 1 },
+          { 1, 1, 1, 1, 3 },
+          { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
+          { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
+          { "7", "4", "3", "3" } },
+        { 3, "", { 1, 1, 1 }, { 1, 1, 1, 1, 3 },
+          { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
+          { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
+          { "7.000", "4.000", "3.000", "3.000" } },
+    };
+    const char *numbers[] = { "P1", "P2", "P3", "P4", "P5", "P6" };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.decimals);
+        const qsizetype told = responder.messages().size();
+        {
+            Company company(db());
+            ASSERT_TRUE(company.load());
+            company.cboAmountDecimals->setCurrentIndex(company.cboAmountDecimals->findData(step.decimals));
+            company.cmdSave->click();
+            EXPECT_EQ(company.result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), step.decimals);
+        if (*step.told) {
+            ASSERT_EQ(responder.messages().size(), told + 1);
+            EXPECT_EQ(responder.lastPrompt(), QLatin1String(step.told));
+        } else {
+            EXPECT_EQ(responder.messages().size(), told);
+        }
+        const auto checkStored = [&] {
+            EXPECT_EQ(storedAmounts(5), step.lines5);
+            for (int invoice = 1; invoice <= 5; ++invoice) {
+                SCOPED_TRACE(invoice);
+                const double total = step.totals[invoice - 1];
+                if (invoice < 5) {
+                    EXPECT_EQ(storedAmounts(invoice), QList<double> { total });
+                }
+                EXPECT_EQ(storedHeader(invoice), (QList<double> { total, 0, 0, total, invoice == 5 ? total : 0 }));
+            }
+            for (int p = 0; p < 6; ++p) {
+                SCOPED_TRACE(numbers[p]);
+                EXPECT_EQ(payment(numbers[p]), step.payments[p]);
+                if (p < 5) {
+                    EXPECT_EQ(applied(numbers[p]), step.applied[p]);
+                }
+            }
+        };
+        checkStored();
+        // Opened and saved with a memo typed: as stored, owing what it owed.
+        for (int invoice = 1; invoice <= 5; ++invoice) {
+            SCOPED_TRACE(invoice);
+            auto editor = open(QStringLiteral("Invoice"), invoice);
+            const QString total = QLocale(QLocale::English, QLocale::UnitedStates)
+                                      .toString(step.totals[invoice - 1], 'f', step.decimals);
+            EXPECT_EQ(editor->txtFields[17]->text(), total);
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), invoice == 5 ? step.totals[4] : 0);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        }
+        checkStored();
+        // The statement: its Total row and the current balance.
+        const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
+        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
+        ASSERT_TRUE(pages.load(QStringLiteral("Customer"), { 1 }, QSizeF(12240, 15840),
+                               { QStringLiteral("11/01/26"), QStringLiteral("12/31/26") }));
+        EXPECT_TRUE(pages.problems().isEmpty()) << pages.problems().join(QLatin1Char('\n')).toStdString();
+        QStringList texts;
+        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
+            texts << item.text.trimmed();
+        const qsizetype totalRow = texts.lastIndexOf(QStringLiteral("Total"));
+        ASSERT_GE(totalRow, 0) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.mid(totalRow + 1, 3), step.statement.mid(0, 3)) << texts.join(QLatin1Char('|')).toStdString();
+        const qsizetype current = texts.indexOf(QStringLiteral("Current balance:"));
+        ASSERT_GE(current, 0);
+        EXPECT_EQ(texts.value(current + 1), step.statement[3]) << texts.join(QLatin1Char('|')).toStdString();
+    }
+}
