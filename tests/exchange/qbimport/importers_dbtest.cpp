@@ -111,8 +111,10 @@ TEST_F(Importers, DocumentNumbersStayUnique)
     const QList<Case> cases {
         { "1001", 0, "000002-1001" },
         { " 1001 ", own, "1001" },
-        // No number: the next the program proposes for an invoice.
+        // No number: the next the program proposes for an invoice; one
+        // stored already keeps its own.
         { "", 0, "0000002" },
+        { "", own, "1001" },
         { "A-NUMBER-LONGER-THAN-TWENTY", 0, "A-NUMBER-LONGER-THAN" },
     };
     for (const Case &c : cases)

@@ -525,6 +525,15 @@ QString UniqueDocumentNumber(
     // draw for a new document of its kind: in the kind's own series, past
     // every number stored.
     if (base.isEmpty()) {
+        // One stored already keeps the number it was given.
+        if (ownKey > 0) {
+            const QList<Row> stored = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                  .arg(numberColumn, table, latin(kind.keyColumn)),
+                                              { ownKey });
+            const QString number = stored.value(0).value(0).toText().trimmed();
+            if (!number.isEmpty())
+                return number;
+        }
         const std::optional<QString> drawn = documentKind(which).nextNumber(db.connection());
         if (!drawn)
             throw ImportFailure(db.connection().errors().value(0).description);
