@@ -154,6 +154,7 @@ private:
     bool shownAsStored(const QLineEdit *box) const;
     bool saveComponents(std::optional<QList<struct ComponentLine>> &lines);
     void showSaveFailure(const QString &failure);
+    bool takeOtherUsersChange();
     std::int32_t ownKey() const { return pbNew ? -1 : pbInvKey; }
     std::optional<std::int32_t> pickRecord(const QString &regim, std::int32_t current);
     // The looked-up name, or empty after showing why the lookup failed.

@@ -208,7 +208,8 @@ bool ProduDet::okClicked()
     }
     ItemSaver saver(m_connection);
     if (!saver.save(*m_item, *m_picture, lines)) {
-        showSaveFailure(saver.failure());
+        if (!takeOtherUsersChange())
+            showSaveFailure(saver.failure());
         return false;
     }
     pbInvKey = saver.savedKey();

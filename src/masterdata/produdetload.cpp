@@ -24,6 +24,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
+#include <QStringList>
+#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +44,14 @@ QString shownNumber(const ItemField &field, const Value &value)
                                ? Module1::gPriceFormat
                                : QStringLiteral("#0.##########");
     return grid::NumberPattern(format).format(Module1::NumOrZero(value));
+}
+
+// A value as the item's box shows it.
+QString shownValue(const ItemField &field, const Value &value)
+{
+    if (field.kind == ItemField::Kind::Text || field.kind == ItemField::Kind::MultiLine)
+        return Module1::FieldText(value).toText();
+    return shownNumber(field, value);
 }
 
 }  // namespace
@@ -241,6 +251,66 @@ void ProduDet::loadComponents()
     set("InvDescription", QStringLiteral("Description"), 2000, true);
     set("Quantity", QStringLiteral("Qty"), 900, false);
     markDirty();
+}
+
+// The save was refused because another user changed the item since the
+// window read it (a receipt re-costed it): the clerk is told what changed,
+// what was typed stays, and the window takes the stored row as the one it
+// read, so that OK stores what was typed over it and leaves the rest as it
+// stands now. False for any other failure.
+bool ProduDet::takeOtherUsersChange()
+{
+    const bool conflict = std::any_of(m_connection.errors().cbegin(), m_connection.errors().cend(),
+                                      [](const ProviderError &error) {
+                                          return error.number == db::Recordset::WriteConflictError;
+                                      });
+    if (!conflict || pbNew)
+        return false;
+    auto stored = std::make_unique<ItemRecord>(m_connection);
+    if (!stored->open(pbInvKey, false)) {
+        Module1::ShowErrorList(m_connection.errors());
+        return true;
+    }
+    if (!stored->isFound()) {
+        tiz::ui::msgBox(QStringLiteral("This item was deleted by another user after it was opened. Nothing was "
+                                       "saved."),
+                        tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error Message"));
+        return true;
+    }
+    db::Recordset &mine = m_item->rows();
+    const auto same = [](const Value &a, const Value &b) {
+        return a.kind() == b.kind() ? a == b : Module1::FieldText(a).toText() == Module1::FieldText(b).toText();
+    };
+    QStringList changes;
+    for (const ItemField &item : itemFields()) {
+        const int column = mine.fieldIndex(item.column);
+        if (column < 0)
+            continue;
+        const Value read = mine.originalValue(column);
+        const Value now = stored->value(item.column);
+        if (same(read, now))
+            continue;
+        QString name = item.caption.trimmed();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        changes << QStringLiteral("%1: %2 when you opened it, %3 now").arg(name, shownValue(item, read), shownValue(item, now));
+        // A box left as loaded shows the figure as it stands now.
+        QLineEdit *box = field(item.column);
+        if (box && item.kind != ItemField::Kind::Text && shownAsStored(box)) {
+            box->setText(shownNumber(item, now));
+            m_shownNumbers.insert(box, box->text());
+        }
+    }
+    // What the clerk changed goes onto the row as it stands now.
+    for (int column = 0; column < mine.fieldCount(); ++column)
+        if (!same(mine.value(column), mine.originalValue(column)))
+            stored->setValue(mine.column(column).name, mine.value(column));
+    m_item = std::move(stored);
+    tiz::ui::msgBox(QStringLiteral("Another user changed this item after you opened it:\n%1\n\nNothing was saved. "
+                                   "What you typed is kept: press OK to store it over these changes.")
+                        .arg(changes.isEmpty() ? QStringLiteral("(no figure shown here)") : changes.join(QLatin1Char('\n'))),
+                    tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Item"));
+    return true;
 }
 
 }  // namespace tiz::masterdata

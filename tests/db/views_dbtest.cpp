@@ -293,7 +293,7 @@ const Figure figures[] = {
     { "ReorderReport", "ProductCode = 'W-1'", "Tax", "Y" },
     { "ReorderReport", "ProductCode = 'W-1'", "PrefVendor", "Supplier" },
     { "ReorderReport", "ProductCode = 'T-1'", "OnHand",
-        1.0 }, // the item flags are not applied here
+        4.0 }, // loses nothing by sales, as in the Stock view
     { "ReorderReport", "ProductCode = 'T-1'", "Tax", "N" },
     { "TransferWarehouse", "Transfer = 6", "FullName", "North" },
     { "TransferReport", "InvNomer = 'tr000001'", "LocationS", "_Company" },

@@ -9,6 +9,8 @@
 #include "platform/db/recordset.h"
 #include "platform/registry/registrystore.h"
 #include "preview/window/previewopener.h"
+#include "platform/db/transaction.h"
+#include "support/balancewatch.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
@@ -792,4 +794,47 @@ TEST_F(ProduDetTest, EachPartOfTheSaveThatFailsFailsTheWholeSave)
                   QStringLiteral("described %1").arg(round));
         EXPECT_TRUE(c.saved(key));
     }
+}
+
+// A receipt re-costs the item while its window is open and the clerk types
+// a new sales price: OK says what changed and stores nothing, the typed
+// price stays and the untouched cost box shows the new cost; OK again
+// stores the typed price over the receipt's figures, the new cost kept.
+TEST_F(ProduDetTest, ASaveAfterAnotherUserChangedTheItemSaysWhatChangedAndKeepsWhatWasTyped)
+{
+    const int key = create(QStringLiteral("Hinge"));
+    const auto otherClerkWrites = [this](const QString &sql, const QList<Value> &values) {
+        const std::unique_ptr<tiz::db::Connection> other = database.openAnother();
+        ASSERT_TRUE(other && other->isOpen());
+        const tiz::test::FixtureWrites fixture;
+        tiz::db::Transaction transaction(*other);
+        ASSERT_TRUE(other->execute(sql, values)) << tiz::test::errorsOf(*other).toStdString();
+        ASSERT_TRUE(transaction.commit());
+    };
+    otherClerkWrites(QStringLiteral("UPDATE Product SET YourCost = 4, ListPrice = 4, SalesPrice = 6 WHERE ProductKey = ?"),
+                     { key });
+    auto editor = open(key);
+    const QString costRead = editor->field(QStringLiteral("YourCost"))->text();
+    const QString priceRead = editor->field(QStringLiteral("SalesPrice"))->text();
+    editor->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("8"));
+    // A receipt of the other clerk re-costs the item.
+    otherClerkWrites(QStringLiteral("UPDATE Product SET YourCost = 5, ListPrice = 5.5, SalesPrice = 9 WHERE ProductKey = ?"),
+                     { key });
+    const int before = int(responder.messages().size());
+    EXPECT_FALSE(editor->okClicked());
+    ASSERT_EQ(int(responder.messages().size()), before + 1);
+    const QString told = responder.lastPrompt();
+    const QString costNow = editor->field(QStringLiteral("YourCost"))->text();
+    EXPECT_NE(costNow, costRead);
+    EXPECT_FALSE(told.contains(QStringLiteral("-2147217864"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Cost: %1 when you opened it, %2 now").arg(costRead, costNow)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Sales Price: %1 when you opened it, ").arg(priceRead))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("What you typed is kept"))) << told.toStdString();
+    EXPECT_EQ(editor->field(QStringLiteral("SalesPrice"))->text(), QStringLiteral("8"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 9);
+    ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5.5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 8);
 }

@@ -205,6 +205,33 @@ TEST_F(ReportQueries, GroupOptionOnAnEmptyRowSwitchesGroupingOff)
     EXPECT_FALSE(query.csvStatement(0).sql.contains("GROUP BY"));
 }
 
+// Every location together, the location report's On Hand of every item is
+// the stock list's figure: a non-depleting ticket shows what the Stock view
+// shows (4, not the 1 its sales would leave), a service nothing, the
+// transfer's two ends cancel out.
+TEST_F(ReportQueries, TheLocationReportForEveryLocationIsTheStockFigure)
+{
+    const ReportEntry entry = *ReportCatalogue::entry("Inventory Location Report");
+    const ReportQuery query(db().dialect(), entry, {});
+    const BoundStatement all = query.reportStatement(0);
+    db::Statement report = db().prepare(all.sql);
+    ASSERT_TRUE(report.isValid() && report.exec(all.values)) << test::errorsOf(db()).toStdString();
+    int items = 0;
+    while (report.next()) {
+        const Value key = report.value("ProductKey");
+        const Value stock = db().scalar("SELECT On_Hand FROM Stock WHERE CustomerKey = ?", {key});
+        EXPECT_DOUBLE_EQ(report.value("OnHandL").toDouble(), stock.toDouble()) << "item " << key.toInteger();
+        ++items;
+    }
+    ASSERT_FALSE(report.failed()) << test::errorsOf(db()).toStdString();
+    EXPECT_GT(items, 2);
+    const BoundStatement ticket
+        = ReportQuery(db().dialect(), entry,
+                      {WizardRow{fieldOf(entry, "Bar Code"), "=", "T-1", "", true, false, false, false}})
+              .reportStatement(0);
+    EXPECT_EQ(read(ticket, "OnHandL"), "4");
+}
+
 TEST_F(ReportQueries, LocationReportGivesOnHandPerLocationAndForAll)
 {
     const ReportEntry entry = *ReportCatalogue::entry("Inventory Location Report");

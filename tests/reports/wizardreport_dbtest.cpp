@@ -251,7 +251,9 @@ TEST_F(WizardReports, ThePreviewReadsTheRestOfThePages)
 }
 
 // The location report for every location together: its On Hand total is
-// what every location received less what every location shipped.
+// what every location received less what every location shipped, an item's
+// flags leaving out what they leave out of its stock (a transfer's two ends
+// cancel out).
 TEST_F(WizardReports, AllLocationsSumEveryLocation)
 {
     test::ScriptedResponder responder;
@@ -275,11 +277,11 @@ TEST_F(WizardReports, AllLocationsSumEveryLocation)
     }
     const double received =
         db().scalar("SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE (Status < 2 OR Status IS NULL) "
-                    "AND ProductKey IN (SELECT ProductKey FROM Product)")
+                    "AND ProductKey IN (SELECT ProductKey FROM Product WHERE NonStock = 0)")
             .toDouble();
     const double shipped =
         db().scalar("SELECT SUM(Quantity) FROM InvoiceDetail WHERE (Status < 2 OR Status IS NULL) "
-                    "AND ProductKey IN (SELECT ProductKey FROM Product)")
+                    "AND ProductKey IN (SELECT ProductKey FROM Product WHERE NonDepleting = 0)")
             .toDouble();
     EXPECT_EQ(total, QString::number(received - shipped));
     EXPECT_NE(received, 0.0);

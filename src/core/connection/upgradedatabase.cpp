@@ -58,6 +58,8 @@ namespace {
                 QStringLiteral("VendorBalance"), QStringLiteral("VendorBalance0"), QStringLiteral("VendorBalance1"),
                 QStringLiteral("VendorBalance2"), QStringLiteral("VendorBalance3"), QStringLiteral("VendorPaid"),
                 QStringLiteral("VendorTotal") } },
+        // The reorder list's on hand follows the items' stock flags.
+        { 101005, { QStringLiteral("ReorderReport") } },
     };
 
     // The views a database last opened by `stored` gets again.

@@ -17,15 +17,13 @@ void ImportedNumbers::add(const QString &lastNumColumn, const NumberedColumn &st
                              [&](const Kind &known) { return known.lastNumColumn == lastNumColumn; });
     if (kind == m_kinds.end())
         kind = m_kinds.insert(m_kinds.end(), Kind{ lastNumColumn, stored, {} });
-    const QString name = parts.series.toLower();
+    const QString name = parts.series.toLower() + QLatin1Char('#') + QString::number(text.size() - parts.series.size());
     auto series = std::find_if(kind->series.begin(), kind->series.end(),
                                [&](const Series &known) { return known.name == name; });
-    Series latest{ name, text };
-    if (series != kind->series.end()) {
-        latest.highest = higherNumber(series->highest, text);
-        kind->series.erase(series);
-    }
-    kind->series.push_back(latest);
+    if (series == kind->series.end())
+        kind->series.push_back({ name, text });
+    else
+        series->highest = higherNumber(series->highest, text);
 }
 
 std::vector<tiz::db::BatchStep> ImportedNumbers::raises(const tiz::db::Dialect &dialect) const
@@ -33,7 +31,7 @@ std::vector<tiz::db::BatchStep> ImportedNumbers::raises(const tiz::db::Dialect &
     std::vector<tiz::db::BatchStep> steps;
     for (const Kind &kind : m_kinds)
         for (const Series &series : kind.series)
-            steps.push_back(LastNumberRaise::update(dialect, kind.lastNumColumn, series.highest, kind.stored));
+            steps.push_back(LastNumberRaise::importUpdate(dialect, kind.lastNumColumn, series.highest));
     return steps;
 }
 

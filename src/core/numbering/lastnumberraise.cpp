@@ -60,4 +60,38 @@ tiz::db::BatchStep LastNumberRaise::update(const tiz::db::Dialect &dialect, cons
              { series, saved.count, number, number, series } };
 }
 
+tiz::db::BatchStep LastNumberRaise::importUpdate(const tiz::db::Dialect &dialect, const QString &column,
+                                                 const QString &number)
+{
+    const QString text = number.trimmed();
+    const NumberParts saved = NumberParts::of(text);
+    const qsizetype width = text.size() - saved.series.size();
+    const bool padded = width > 0 && text.at(saved.series.size()) == QLatin1Char('0');
+    const SeriesTerms terms{ dialect, saved.series.size() };
+    const QString recorded = QStringLiteral("TRIM(CAST(%1 AS TEXT))").arg(column);
+    const QString digits = terms.rest(recorded);
+    const QString ownSeries = QStringLiteral("LENGTH(%1) > %2 AND LOWER(SUBSTR(%1, 1, %2)) = ? AND %3"
+                                             " AND (LENGTH(%4) = %5%6)")
+                                  .arg(recorded)
+                                  .arg(saved.series.size())
+                                  .arg(dialect.isDigitsOnly(digits), digits)
+                                  .arg(width)
+                                  .arg(padded ? QString() : QStringLiteral(" OR LENGTH(%1) < %2").arg(digits).arg(width));
+    const QString count = terms.count(recorded);
+    const QString atLeast = QStringLiteral("LENGTH(%1) > %2 OR (LENGTH(%1) = %2 AND %1 >= ?)")
+                                .arg(count)
+                                .arg(saved.count.size());
+    // A counter never set counts on from a number of digits alone, as the
+    // program's own numbers are; it takes no other.
+    const bool plain = saved.series.isEmpty();
+    QList<tiz::Value> values;
+    if (plain)
+        values << text;
+    values << saved.series.toLower() << saved.count << text;
+    return { QStringLiteral("UPDATE LastNum SET %1 = CASE WHEN %1 IS NULL OR %2 = '' THEN %3"
+                            " WHEN %4 AND NOT (%5) THEN ? ELSE %1 END")
+                 .arg(column, recorded, plain ? QStringLiteral("?") : column, ownSeries, atLeast),
+             values };
+}
+
 }  // namespace tiz::numbering

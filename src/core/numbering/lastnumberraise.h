@@ -29,6 +29,16 @@ class LastNumberRaise
 public:
     static tiz::db::BatchStep update(const tiz::db::Dialect &dialect, const QString &column, const QString &number,
                                      const NumberedColumn &stored);
+
+    // The write of a number an import stored: the column rises to it only
+    // when it is of the counter's own series, the one the program counts
+    // on in: the same text before the digits, and digits as many as the
+    // counter's, or more without a leading zero (what counting on from the
+    // counter can reach). A blank counter takes a number of digits alone,
+    // as the program's own numbers are. A vendor's own numbering ("B-9",
+    // "77" beside "0000001") never moves the counter into its series.
+    static tiz::db::BatchStep importUpdate(const tiz::db::Dialect &dialect, const QString &column,
+                                           const QString &number);
 };
 
 }  // namespace tiz::numbering

@@ -2,6 +2,7 @@
 // description, profit, sales, receiving, purchase-order, stock, transfer and
 // work-order reports.
 #include "db/views/documentsums.h"
+#include "db/views/itemstockquery.h"
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
@@ -302,19 +303,17 @@ QString InvReport(tiz::db::Engine engine)
                 onOrderPerItem(sql), ViewSql::isStockKind("Product.ProdType")));
 }
 
-// Reorder list: one row per stock item. Its on-hand figure is received minus
-// sold without the item flags.
+// Reorder list: one row per stock item. Its on-hand figure is the stock
+// figures' own (the item's flags decide what counts).
 QString ReorderReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
-    const QString received = sql.nullAs("PurchasePr.Sum_ToDayReceiv", "0");
-    const QString sold = sql.nullAs("SalePr.Sum_Quantity", "0");
+    const QString onHand = OnHandOfSums(engine, QStringLiteral("Product"), QStringLiteral("PurchasePr.Sum_ToDayReceiv"),
+                                        QStringLiteral("SalePr.Sum_Quantity"));
     const QString onOrder = sql.nullAs("ItemOnOrder.OnOrde", "0");
     const QString cost = sql.nullAs("Product.YourCost", "0");
-    const QString reorder
-        = QStringLiteral("(Product.TargetQuantity - %1 + %2 - %3)").arg(received, sold, onOrder);
-    const QString overstock
-        = QStringLiteral("((%1 - %2) - Product.MaxQuantity)").arg(received, sold);
+    const QString reorder = QStringLiteral("(Product.TargetQuantity - %1 - %2)").arg(onHand, onOrder);
+    const QString overstock = QStringLiteral("(%1 - Product.MaxQuantity)").arg(onHand);
     return ViewSql::createView("ReorderReport",
         QStringLiteral(
             "SELECT Product.KeyCode AS Department, Product.ProductCode, Product.FullName AS "
@@ -330,7 +329,7 @@ QString ReorderReport(tiz::db::Engine engine)
             "LEFT JOIN Vendor ON Product.PrefVendorKey = Vendor.VendorKey "
             "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
             "WHERE %10")
-            .arg(sql.number(received + " - " + sold), sql.number(cost + " * " + overstock),
+            .arg(onHand, sql.number(cost + " * " + overstock),
                 sql.whenZero("Product.TaxPO", "'N'", "'Y'"), sql.number(onOrder),
                 sql.number(reorder), sql.number(cost + " * " + reorder), sql.number(overstock),
                 sql.nullAs("Vendor.FullName", "''"), onOrderPerItem(sql))

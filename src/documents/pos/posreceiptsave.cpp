@@ -1,5 +1,7 @@
 #include "documents/pos/posreceiptsave.h"
 
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/balances/applieddocuments.h"
 #include "core/balances/namedrows.h"
 #include "core/numbering/lastnumberraise.h"
@@ -145,6 +147,13 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     std::vector<db::BatchStep> writes;
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
+    // The items sold, held as every writer of an item's stock holds them.
+    std::vector<std::int64_t> sold;
+    sold.reserve(lines.size());
+    for (const PosLine &line : lines)
+        sold.push_back(line.productKey);
+    for (db::BatchStep &step : core::ItemRowsLock::of(m_connection.engine(), core::ItemKeySet(sold)))
+        writes.push_back(std::move(step));
     writes.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), QStringLiteral("PaymentNomer"),
                                                         ahead->paymentNumber,
                                                         { QStringLiteral("Payment"), QStringLiteral("PaymentNomer") }));

@@ -196,6 +196,9 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
             outcome.leftRows.push_back(int(r));
             continue;
         }
+        // A row already there keeps what an empty cell would give: an
+        // update changes only what the sheet says.
+        const bool updating = handle != ImportChanges::kNone;
         if (handle == ImportChanges::kNone) {
             handle = changes.addRow();
             ++outcome.added;
@@ -207,6 +210,8 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         }
         std::vector<Value> &values = changes.values(handle);
         for (const std::size_t c : written) {
+            if (updating && importIsBlank(row[c]))
+                continue;
             values[std::size_t(targets[c])] = converted[c].value;
             if (converted[c].cut)
                 cut << importPlace(source, r, int(c));

@@ -1,6 +1,8 @@
 #include "lists/records/documentdeleter.h"
 
 #include "core/balances/applieddocuments.h"
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "lists/records/referringrows.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -229,6 +231,32 @@ namespace {
         return number;
     }
 
+    // The items whose stock or cost the document's rows count in, held in
+    // key order before any of the rows goes, as every save that writes them
+    // holds them: a receipt saved by another clerk at the same moment
+    // costs its items either with these rows or without them, never from a
+    // read made while they were going. Orders and estimates move no stock.
+    bool lockItems(db::Connection &connection, const Rule &rule, const Value &number, std::int64_t key)
+    {
+        const QString lines = QString::fromLatin1(rule.linesTable);
+        if (lines != QLatin1String("InvoiceDetail") && lines != QLatin1String("ReceiverDetail"))
+            return true;
+        QString items = QStringLiteral("SELECT ProductKey FROM %1 WHERE %2 = ?")
+                            .arg(lines, QLatin1String(rule.numberColumn));
+        QList<Value> values { number };
+        const Value documentKey(static_cast<long long>(key));
+        if (rule.extra == Extra::ProducedLine) {
+            items += QStringLiteral(" UNION SELECT ProductKey FROM ReceiverDetail WHERE RecDetKey ="
+                                    " (SELECT OrdKey FROM Invoice WHERE InvKey = ?)");
+            values << documentKey;
+        } else if (rule.extra == Extra::Arrivals) {
+            items += QStringLiteral(" UNION SELECT ProductKey FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0");
+            values << documentKey;
+        }
+        std::vector<db::BatchStep> lock = core::ItemRowsLock::of(connection.engine(), core::ItemKeySet({}), items, values);
+        return lock.empty() || connection.executeBatch(lock);
+    }
+
 } // namespace
 
 DocumentDeleter::Result DocumentDeleter::remove(
@@ -271,7 +299,7 @@ DocumentDeleter::Result DocumentDeleter::remove(
     }
     const Value documentKey(static_cast<long long>(key));
     const std::optional<core::AppliedDocuments> applied = lockAppliedDocuments(connection, *rule, *number);
-    if (!applied || !deleteExtra(connection, *rule, key))
+    if (!applied || !lockItems(connection, *rule, *number, key) || !deleteExtra(connection, *rule, key))
         return result;
     if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(QLatin1String(rule->table), QLatin1String(rule->keyColumn)),

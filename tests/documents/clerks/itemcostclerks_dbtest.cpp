@@ -9,11 +9,15 @@
 #include "core/values/fieldvalues.h"
 #include "documents/purchasing/receiving/itemcosts.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "support/balancewatch.h"
 #include "support/lockwatch.h"
 #include "support/testenv.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <functional>
 #include <thread>
@@ -204,6 +208,66 @@ TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSam
         *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
     EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
+}
+
+// A receipt of 10 at 10.00 deleted from the receipts list while the other
+// clerk receives 30 at 8.00. On the server the delete is held at its lines
+// (a third session holds one) with the item held; her receipt waits for the
+// delete and costs the item without the deleted receipt: (40 + 240) / 40.
+// Had it read the rows while the delete was under way, 7.60 would stand
+// once the delete is committed. On the file the delete comes first.
+TEST_F(ItemCostClerksDbTest, AReceiptDeletedFromTheListWhileAnotherClerksReceiptSavesIsLeftOutOfTheCost)
+{
+    run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType, Date) VALUES ('R-5', 0, ?)"),
+        { Value(QDate(2024, 3, 1)) });
+    run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
+                       " Extention, Status) VALUES ('R-5', ?, 10, 10, 10, 100, 0)"),
+        { costKey(widget) });
+    Filter filter;
+    filter.pbFilterIni = false;
+    InvoiceList1 list;
+    list.regim = QStringLiteral("Receiver");
+    list.setConnection(&db());
+    list.setFilter(&filter);
+    ASSERT_TRUE(list.LoadList()) << tiz::test::errorsOf(db()).toStdString();
+    int row = 0;
+    while (row < list.rsList()->recordCount() && list.rsList()->valueAt(row, 1).toText() != QLatin1String("R-5"))
+        ++row;
+    ASSERT_TRUE(list.rsList()->setCurrentRow(row));
+    responder.answerMessage(tiz::ui::vbYes);
+    bool otherSaved = false;
+    if (tiz::test::onPostgres()) {
+        const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
+        ASSERT_TRUE(holder && holder->isOpen());
+        auto holding = std::make_unique<tiz::db::Transaction>(*holder);
+        {
+            const tiz::test::FixtureWrites fixture;
+            ASSERT_TRUE(holder->execute(QStringLiteral("UPDATE ReceiverDetail SET Costs = Costs WHERE ReceiverNomer = 'R-5'"))
+                        && holder->rowsAffected() == 1)
+                << tiz::test::errorsOf(*holder).toStdString();
+        }
+        const tiz::test::LockWatch watch(database);
+        const Value receiving = tiz::test::LockWatch::sessionOf(*otherClerk);
+        bool otherWaited = false;
+        std::thread other;
+        const bool deleteWaited = watch.releaseOnceWaiting(
+            tiz::test::LockWatch::sessionOf(db()), [&] { list.cmdDelete_Click(); },
+            [&] {
+                other = std::thread([&] { otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); });
+                otherWaited = watch.waitsOnALock(receiving);
+                holding->rollback();
+            });
+        other.join();
+        ASSERT_TRUE(deleteWaited) << "the delete never reached the held line";
+        EXPECT_TRUE(otherWaited) << "the other clerk's receipt never waited for the delete";
+    } else {
+        list.cmdDelete_Click();
+        otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8);
+    }
+    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = 'R-5'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = 'R-5'")), 0);
+    EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "documents/clerks/twoclerksfixture.h"
 
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "documents/frame/documentkind.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
@@ -301,6 +303,32 @@ TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
     EXPECT_TRUE(result.message.contains(QStringLiteral("# %1;").arg(number)))
         << result.message.toStdString();
     EXPECT_EQ(count(QStringLiteral("Product WHERE ProductKey = ?"), { key(nut) }), 1);
+}
+
+// The invoice's save in flight, held at the last numbers, when the other
+// clerk's count of its bolts is saved: the count's hold on the items (the
+// statement its save sends first) waits for the invoice, so the stock it
+// reads then counts the sale.
+TEST_F(LineNamesDbTest, ACountsHoldOnTheItemsWaitsForAnInvoicesSaveInFlight)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto e = newInvoice();
+    bool held = false;
+    const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+        tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+        QStringLiteral("InvNomer"), [&] { e->cmdUpdate_Click(); },
+        [&] {
+            tiz::db::Transaction count(*otherClerk);
+            std::vector<tiz::db::BatchStep> hold
+                = tiz::core::ItemRowsLock::of(otherClerk->engine(), tiz::core::ItemKeySet({ bolt }));
+            held = count.isActive() && otherClerk->executeBatch(hold);
+        });
+    ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+    ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
+    EXPECT_TRUE(seen.deleteWaited) << "the count's hold never waited for the invoice";
+    EXPECT_TRUE(held) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
 }
 
 // The location's delete in flight when Save is pressed: the save waits for

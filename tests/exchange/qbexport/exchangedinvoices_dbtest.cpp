@@ -99,7 +99,7 @@ protected:
         qb::QbImportRun(db(), { QStringLiteral("Invoice"), true, {}, {} }).run();
         modQuickBooks::ReleaseQbCollections();
         ASSERT_EQ(column("SELECT InvNomer FROM Invoice ORDER BY InvNomer"),
-            QStringList({ "000001", "1001", "1002" }));
+            QStringList({ "0000001", "1001", "1002" }));
     }
     void TearDown() override
     {

@@ -106,10 +106,15 @@ TEST_F(Importers, DocumentNumbersStayUnique)
         std::int32_t ownKey;
         QString expected;
     };
+    run("UPDATE LastNum SET InvNomer = '0000001'");
+    run("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('0000001', 'X-3')");
     const QList<Case> cases {
         { "1001", 0, "000002-1001" },
         { " 1001 ", own, "1001" },
-        { "", 0, "000002" },
+        // No number: the next the program proposes for an invoice; one
+        // stored already keeps its own.
+        { "", 0, "0000002" },
+        { "", own, "1001" },
         { "A-NUMBER-LONGER-THAN-TWENTY", 0, "A-NUMBER-LONGER-THAN" },
     };
     for (const Case &c : cases)
@@ -155,4 +160,57 @@ TEST_F(Importers, TheInvoiceCounterStandsAtTheHighestNumberImported)
     run("UPDATE LastNum SET InvNomer = '0002000'");
     EXPECT_TRUE(qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}).failures.isEmpty());
     EXPECT_EQ(scalar("SELECT InvNomer FROM LastNum").toText().trimmed(), "0002000");
+}
+
+// A counter of the program's own numbering rises only from imported numbers
+// of its own shape: bills 77, 0000002 and B-9 beside receipt 0000001 leave
+// it at 0000002 (B-10 followed them before); 1001, 1003 and 1002 beside a
+// counter of 1000 leave it at 1003, whatever their order.
+TEST_F(Importers, AnImportRaisesACounterOnlyFromNumbersOfItsOwnSeries)
+{
+    struct Case
+    {
+        const char *counter;
+        QList<const char *> imported;
+        const char *after;
+        const char *proposed;
+    };
+    const Case cases[] = {
+        { "0000001", { "77", "0000002", "B-9" }, "0000002", "0000003" },
+        { "1000", { "1001", "1003", "1002" }, "1003", "0001004" },
+        { "INV-0099", { "INV-0100", "inv-0098", "INV-99", "BILL-0200" }, "INV-0100", "INV-0101" },
+        { "0000009", { "00000010", "10000000" }, "10000000", "10000001" },
+    };
+    int txn = 0;
+    for (const Case &c : cases) {
+        run("DELETE FROM ReceiverDetail");
+        run("DELETE FROM Receiver");
+        run("UPDATE LastNum SET ReceiverNomer = ?", { Value(c.counter) });
+        peer.company().clear();
+        for (const char *number : c.imported)
+            add(QStringLiteral("<BillRet><TxnID>B-%1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Vic</FullName>"
+                               "</VendorRef><TxnDate>2006-02-03</TxnDate><RefNumber>%2</RefNumber></BillRet>")
+                    .arg(++txn)
+                    .arg(QLatin1String(number)));
+        const qb::ImportReport report = qb::importTransactions(idb(), qb::TransactionKind::Bill, {}, {});
+        EXPECT_EQ(report.written(), int(c.imported.size())) << c.counter;
+        EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join('\n').toStdString();
+        EXPECT_EQ(scalar("SELECT ReceiverNomer FROM LastNum").toText().trimmed(), QLatin1String(c.after)) << c.counter;
+        EXPECT_EQ(Module1::NextReceiverNumber(db()), QLatin1String(c.proposed)) << c.counter;
+    }
+}
+
+// An invoice QuickBooks gave no number is stored under the number the
+// program would propose, beside the local 0000001, and the counter follows.
+TEST_F(Importers, AnInvoiceWithoutANumberTakesTheNextNumberTheProgramWouldDraw)
+{
+    run("UPDATE LastNum SET InvNomer = '0000001'");
+    run("INSERT INTO Invoice (InvNomer, TxnType) VALUES ('0000001', 0)");
+    add("<InvoiceRet><TxnID>T-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef>"
+        "<TxnDate>2006-02-03</TxnDate></InvoiceRet>");
+    const qb::ImportReport report = qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {});
+    EXPECT_EQ(report.written(), 1);
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join('\n').toStdString();
+    EXPECT_EQ(rows("SELECT InvNomer FROM Invoice WHERE TxnID = 'T-1'"), QStringList { "0000002" });
+    EXPECT_EQ(scalar("SELECT InvNomer FROM LastNum").toText().trimmed(), "0000002");
 }

@@ -536,10 +536,35 @@ TEST_F(ImportWindow, UpdateChangesKnownRowsOnlyCountsRepeatsAndCutsLongTexts)
     window->cmdImport_Click();
     EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. \n\nThese texts were cut to the size of their column:\nline 2, Text"));
     EXPECT_EQ(window->pbAdd, 2);
-    // The later row wins; its empty cell stores an empty text.
-    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, SalesPrice, ProductCode, InvDescription FROM Product ORDER BY ProductKey")),
-              QStringList({ QStringLiteral("a|8||old"), QStringLiteral("B|6||keep") }));
+    // The later row wins; its empty cell changes nothing: the code stays
+    // the first row's, cut.
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, SalesPrice, InvDescription FROM Product ORDER BY ProductKey")),
+              QStringList({ QStringLiteral("a|8|old"), QStringLiteral("B|6|keep") }));
+    const QString code = scalar(QStringLiteral("SELECT ProductCode FROM Product WHERE ProductName = 'a'")).toText();
+    EXPECT_TRUE(!code.isEmpty() && longText.startsWith(code)) << code.toStdString();
     EXPECT_EQ(count(QStringLiteral("Product")), 2);
+}
+
+// An update changes only what its cells say: an empty price, cost or
+// description leaves the item's own (a sales price of 0 before); a cell
+// with 0 in it stores 0. A row the update adds takes the table's defaults.
+TEST_F(ImportWindow, AnEmptyCellInAnUpdateChangesNothing)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice, YourCost, InvDescription)"
+                       " VALUES ('A', 'A', 5, 2.5, 'kept')"));
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice, YourCost, InvDescription)"
+                       " VALUES ('B', 'B', 6, 3, 'kept too')"));
+    auto window = open("Product", true, "Name,Price,Cost,Text\nA,,,\nB,0, ,new\nC,,,\n");
+    mapColumn(*window, 0, QStringLiteral("ProductName"));
+    mapColumn(*window, 1, QStringLiteral("SalesPrice"));
+    mapColumn(*window, 2, QStringLiteral("YourCost"));
+    mapColumn(*window, 3, QStringLiteral("InvDescription"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdAdd_Click();
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, SalesPrice, YourCost, InvDescription FROM Product"
+                                    " ORDER BY ProductKey")),
+              QStringList({ QStringLiteral("A|5|2.5|kept"), QStringLiteral("B|0|3|new"), QStringLiteral("C|0|0|") }));
 }
 
 TEST_F(ImportWindow, AFailureInTheBatchLeavesTheTableAndTheGridAsTheyWere)

@@ -18,6 +18,7 @@
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
+#include "documents/frame/save/stockitemshold.h"
 #include "documents/frame/save/typeditems.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
@@ -608,6 +609,8 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> kindWrites
             = work.prepayments.moves(work.newKey, work.number, e.header(QStringLiteral("Date")), balance);
         const size_t moveCount = kindWrites.size();
+        for (db::BatchStep &step : StockItemsHold::of(connection.engine(), *e.kind(), work.lines, m_linesAsRead))
+            kindWrites.push_back(std::move(step));
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
         // The balances follow the total and the moved payments, last.

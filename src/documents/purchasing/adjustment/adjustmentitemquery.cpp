@@ -1,5 +1,6 @@
 #include "documents/purchasing/adjustment/adjustmentitemquery.h"
 
+#include "core/stock/itemkeyset.h"
 #include "db/views/itemstockquery.h"
 #include "db/views/viewsql.h"
 
@@ -23,10 +24,14 @@ namespace adjustmentitemquery_detail {
     {
     public:
         ItemsSummed(bool department, int firstPage) : m_department(department), m_firstPage(firstPage) {}
+        // The items of a key set (its one '?' where the department's would be).
+        explicit ItemsSummed(const QString &keySet) : m_keySet(keySet) {}
 
         // The condition on one line table's rows; empty for every item.
         QString of(const char *lines) const
         {
+            if (!m_keySet.isEmpty())
+                return QStringLiteral("%1.ProductKey IN (%2)").arg(QLatin1String(lines), m_keySet);
             if (m_firstPage <= 0 && !m_department)
                 return {};
             QString items = QStringLiteral("SELECT Product.ProductKey FROM Product WHERE ");
@@ -42,14 +47,17 @@ namespace adjustmentitemquery_detail {
         // page's alone, taken by key so a server need not sort them all.
         QString listed() const
         {
+            if (!m_keySet.isEmpty())
+                return QStringLiteral(" WHERE ") + of("Product");
             if (m_firstPage > 0)
                 return kInventoryParts + QStringLiteral(" AND ") + of("Product") + kOrder;
             return kInventoryParts + (m_department ? kOfDepartment : QString()) + kOrder;
         }
 
     private:
-        bool m_department;
-        int m_firstPage;
+        bool m_department = false;
+        int m_firstPage = 0;
+        QString m_keySet;
     };
 
     // At one location the stock list's rules hold: the arrivals of transfers
@@ -143,6 +151,22 @@ AdjustmentItemQuery AdjustmentItemQuery::forCount(db::Engine engine, std::int32_
     query.sql = countQuery(engine, location, ItemsSummed(limited, 0));
     if (firstPage > 0)
         query.firstPageSql = countQuery(engine, location, ItemsSummed(limited, firstPage));
+    return query;
+}
+
+AdjustmentItemQuery AdjustmentItemQuery::stockOf(db::Engine engine, std::int32_t location,
+                                                  const core::ItemKeySet &items)
+{
+    using namespace adjustmentitemquery_detail;
+    AdjustmentItemQuery query;
+    const tiz::Value keys = items.bound(engine);
+    for (int side = 0; side < 2; ++side) {
+        if (location > 0)
+            query.values << tiz::Value(location);
+        query.values << keys;
+    }
+    query.values << keys;
+    query.sql = countQuery(engine, location, ItemsSummed(core::ItemKeySet::subquery(engine)));
     return query;
 }
 

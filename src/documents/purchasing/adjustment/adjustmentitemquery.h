@@ -7,6 +7,10 @@
 #include <QString>
 #include <cstdint>
 
+namespace tiz::core {
+class ItemKeySet;
+}
+
 namespace tiz::documents {
 
 // The rows the adjustment's grid shows, as SQL with its bound values.
@@ -26,6 +30,11 @@ struct AdjustmentItemQuery
     // limits the items and their sums.
     static AdjustmentItemQuery forCount(db::Engine engine, std::int32_t location, const QString &department,
                                         int firstPage = 0);
+
+    // The count's columns for the items of `items` alone, their On_Hand by
+    // the same rule as forCount's at `location`: the stock a save compares
+    // with what the window read.
+    static AdjustmentItemQuery stockOf(db::Engine engine, std::int32_t location, const core::ItemKeySet &items);
 
     // A stored adjustment: every inventory part (of the department when it is
     // not blank) by FullName with ProductKey, FullName, InvDescription,

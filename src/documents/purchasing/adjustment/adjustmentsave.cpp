@@ -3,6 +3,8 @@
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
 #include "core/numbering/numbering.h"
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/windows/waitcursor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/saverefusals.h"
@@ -88,6 +90,19 @@ bool AdjustmentSave::run()
     }
     if (attempt.unanswered)
         return settlePending(true) == PendingSave::Step::Stored;
+    // The stock moved since the window read it: the clerk decides on the
+    // count at the stock as it is now, or nothing is stored.
+    if (m_moved && !m_moved->moved().empty()) {
+        const CountedStock moved = std::move(*m_moved);
+        m_moved.reset();
+        if (ui::msgBox(moved.question(), ui::vbYesNo | ui::vbQuestion, QStringLiteral("Adjustment")) != ui::vbYes) {
+            m_draws.clear();
+            return false;
+        }
+        moved.showIn(e.rsD);
+        e.RecalcAdjustment();
+        return run();
+    }
     // Taken between the check and the save: the next is drawn and the save
     // made again, as the clerk pressed it.
     if (attempt.refused && drawAgain(number))
@@ -236,18 +251,52 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
     return rewrite;
 }
 
-// One transaction: the header, then the rows, then the lock and the
-// number's check, so other clerks' saves wait only a few round trips.
+// The items the adjustment writes, held before anything else in its
+// transaction, as every writer of an item's stock or cost holds them. A
+// count reads its items' stock under that hold (m_moved); a stored
+// adjustment's differences stand as typed, and the items of the rows it
+// replaces are held with those it writes.
+bool AdjustmentSave::holdItems()
+{
+    frmAdjust &e = m_editor;
+    db::Connection &connection = e.connection();
+    if (e.isCounting()) {
+        m_moved.emplace(e.rsD, std::int32_t(adjustmentsave_detail::numberOf(e.header(QStringLiteral("Warehouse")))));
+        return m_moved->readUnderLock(connection);
+    }
+    const db::Recordset &items = e.rsD;
+    const int key = items.fieldIndex(QStringLiteral("ProductKey"));
+    const int differences = items.fieldIndex(QStringLiteral("Difference"));
+    std::vector<std::int64_t> keys;
+    for (int row = 0; row < items.recordCount(); ++row)
+        if (AdjustmentDifferences::differenceOf(items.valueRefAt(row, differences)) != 0)
+            keys.push_back(static_cast<std::int64_t>(adjustmentsave_detail::numberOf(items.valueRefAt(row, key))));
+    std::vector<db::BatchStep> hold
+        = e.pbNew ? core::ItemRowsLock::of(connection.engine(), core::ItemKeySet(keys))
+                  : core::ItemRowsLock::of(connection.engine(), core::ItemKeySet(keys),
+                                           QStringLiteral("SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?"),
+                                           { tiz::Value(e.loadedNumber()) });
+    return hold.empty() || connection.executeBatch(hold);
+}
+
+// One transaction: the items' hold, the header, then the rows, then the
+// lock and the number's check, so other clerks' saves wait only a few
+// round trips.
 bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &refused)
 {
     frmAdjust &e = m_editor;
     db::Connection &connection = e.connection();
+    m_moved.reset();
     return SaveSteps::guarded(connection, [&] {
         const LineRewrite lines = rows(number);
         // Read before the header row is written: written, it reads as stored.
         const AdjustmentNames names(e);
         db::Transaction transaction(connection);
-        if (!transaction.isActive() || !e.rs.update())
+        if (!transaction.isActive() || !holdItems())
+            return false;
+        if (m_moved && !m_moved->moved().empty())
+            return false;
+        if (!e.rs.update())
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("ReceiverKey"))).toInteger();
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());

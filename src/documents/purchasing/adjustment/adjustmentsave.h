@@ -3,9 +3,11 @@
 #include "documents/frame/save/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
+#include "documents/purchasing/adjustment/countedstock.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tiz::documents {
 
@@ -15,7 +17,10 @@ class frmAdjust;
 // "&Save" of the adjustment. The refusals come first (no number, a number
 // another receipt or adjustment has, the line markers "m" and "t"); then
 // the header and one ReceiverDetail row per difference are written in one
-// transaction that checks the number again under the save's lock. The rows
+// transaction that holds the items first and checks the number again under
+// the save's lock. A count's differences are the counts less the stock read
+// under the items' hold: where it moved since the window read it, the clerk
+// is asked first (No stores nothing and leaves the window as it was). The rows
 // stored under the number as loaded are reused in key order and those left
 // over deleted. A failure writes nothing and leaves the window as it was,
 // still to be saved; a save whose commit got no answer is looked for before
@@ -36,6 +41,7 @@ private:
     bool drawAgain(const QString &taken);
     void tellDrawn(const QString &number);
     void stamp();
+    bool holdItems();
     bool store(const QString &number, std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key, const QString &number);
@@ -46,6 +52,8 @@ private:
     PendingSave m_pending;
     // The numbers drawn at this press, told once the adjustment is stored.
     NumberDraws m_draws;
+    // A count's stock as read under the items' hold at the last attempt.
+    std::optional<CountedStock> m_moved;
 };
 
 }  // namespace tiz::documents

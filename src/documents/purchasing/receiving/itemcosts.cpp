@@ -1,14 +1,13 @@
 #include "documents/purchasing/receiving/itemcosts.h"
 
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "db/storednumber.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
-#include <QStringList>
-
-#include <algorithm>
 
 namespace tiz::documents {
 
@@ -91,22 +90,6 @@ namespace itemcosts_detail {
                  unchanged);
     }
 
-    // The items' rows, in key order, so that two saves never hold one each
-    // of what the other waits for. The figures read after it see every
-    // receipt committed before; a save that comes later waits here.
-    db::BatchStep lock(const std::vector<std::int64_t> &keys)
-    {
-        std::vector<std::int64_t> sorted = keys;
-        std::sort(sorted.begin(), sorted.end());
-        QList<tiz::Value> values;
-        for (const std::int64_t key : sorted)
-            values << tiz::Value(static_cast<long long>(key));
-        return { QStringLiteral("SELECT ProductKey FROM Product WHERE ProductKey IN (%1) ORDER BY ProductKey"
-                                " FOR NO KEY UPDATE")
-                     .arg(QStringList(qsizetype(sorted.size()), QStringLiteral("?")).join(QLatin1Char(','))),
-                 values };
-    }
-
 }  // namespace itemcosts_detail
 
 std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vector<Line> &lines,
@@ -127,8 +110,9 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
     std::vector<db::BatchStep> steps;
     if (order.empty())
         return steps;
-    if (engine == db::Engine::Postgres)
-        steps.push_back(lock(order));
+    // The items' rows first: the figures read after them see every
+    // receipt committed before; a save that comes later waits here.
+    steps = core::ItemRowsLock::of(engine, core::ItemKeySet(order));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
     const QString sql = write(engine, withVendor);
     for (const std::int64_t key : order) {

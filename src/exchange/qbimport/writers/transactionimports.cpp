@@ -2,6 +2,7 @@
 
 #include "core/balances/balancekeeper.h"
 #include "core/numbering/importednumbers.h"
+#include "core/numbering/numbering.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/runs/exportfailure.h"
@@ -44,6 +45,7 @@ namespace {
         bool newHasTxnType; // new headers get TxnType 0 (invoices, receipts)
         bool linesTaxable; // lines carry Taxable and the header's location
         bool billLines; // lines carry their own location, customer and received quantity
+        Module1::NumberGenerator nextNumber; // what a new document of the kind is proposed
     };
 
     const DocumentKind &documentKind(TransactionKind kind)
@@ -51,16 +53,16 @@ namespace {
         static const DocumentKind invoice { 8, "Invoice", "InvKey", "InvNomer", "InvoiceDetail",
             "InvDetKey", "Customer", "CustomerKey", &Module1::MatchQbCustomer, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            false, true, true, false };
+            false, true, true, false, &Module1::NextInvoiceNumber };
         static const DocumentKind bill { 20, "Receiver", "ReceiverKey", "ReceiverNomer",
             "ReceiverDetail", "RecDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "ReceivPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            true, true, false, true };
+            true, true, false, true, &Module1::NextReceiverNumber };
         static const DocumentKind purchaseOrder { 22, "POrder", "POrdKey", "POrdNomer",
             "POrderDetail", "POrdDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date },
                 { "DateReceived", "ShipDate", Conversion::Date } },
-            false, false, true, false };
+            false, false, true, false, &Module1::NextPOrderNumber };
         switch (kind) {
         case TransactionKind::Invoice:
             return invoice;
@@ -519,14 +521,31 @@ QString UniqueDocumentNumber(
     const QString check = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> ?")
                               .arg(latin(kind.keyColumn), table, numberColumn);
     const QString base = refNumber.trimmed();
+    // A document QuickBooks gave no number takes the one the program would
+    // draw for a new document of its kind: in the kind's own series, past
+    // every number stored.
+    if (base.isEmpty()) {
+        // One stored already keeps the number it was given.
+        if (ownKey > 0) {
+            const QList<Row> stored = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                  .arg(numberColumn, table, latin(kind.keyColumn)),
+                                              { ownKey });
+            const QString number = stored.value(0).value(0).toText().trimmed();
+            if (!number.isEmpty())
+                return number;
+        }
+        const std::optional<QString> drawn = documentKind(which).nextNumber(db.connection());
+        if (!drawn)
+            throw ImportFailure(db.connection().errors().value(0).description);
+        return *drawn;
+    }
     const auto sixDigits = [](int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); };
-    QString candidate = ImportDatabase::cut(table, numberColumn, base.isEmpty() ? sixDigits(1) : base);
+    QString candidate = ImportDatabase::cut(table, numberColumn, base);
     for (int i = 1; i < 10000;) {
         if (db.rows(check, { candidate, ownKey }).isEmpty())
             return candidate;
         ++i;
-        candidate = ImportDatabase::cut(table, numberColumn,
-            base.isEmpty() ? sixDigits(i) : sixDigits(i) + u'-' + candidate);
+        candidate = ImportDatabase::cut(table, numberColumn, sixDigits(i) + u'-' + candidate);
     }
     return candidate;
 }

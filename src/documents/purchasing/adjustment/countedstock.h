@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/batchstep.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+class Recordset;
+}
+
+namespace tiz::documents {
+
+// The stock a count is measured against, read again at its save: the
+// items counted (a number typed in NewQuantity) are held (their Product
+// rows, on the server) and their stock read under that hold, in the save's
+// transaction. Where it differs from what the window read, the count makes
+// another difference than the window shows: the clerk is asked before
+// anything is stored, and what the window shows is taken from the new read.
+class CountedStock
+{
+public:
+    struct Moved
+    {
+        int row = 0;
+        QString item;
+        double read = 0;     // the on hand the window showed
+        double now = 0;      // the on hand under the lock
+        double counted = 0;  // what the clerk counted
+    };
+
+    // The counted rows of `rows` (a count's grid) at `location` (0: all).
+    CountedStock(const db::Recordset &rows, std::int32_t location);
+
+    bool isEmpty() const { return m_counted.empty(); }
+
+    // Inside the save's transaction: holds the items and reads their stock.
+    // False when a statement failed (the connection's errors tell why).
+    bool readUnderLock(db::Connection &connection);
+    // The counted items whose stock moved since the window read it (after
+    // readUnderLock()).
+    const std::vector<Moved> &moved() const { return m_moved; }
+
+    // What the clerk is asked: each item moved, what it is now and what the
+    // count makes of it; Yes stores the count at the stock as it is now.
+    QString question() const;
+    // Puts the stock read into the rows' On_Hand, for the differences to
+    // follow it.
+    void showIn(db::Recordset &rows) const;
+
+private:
+    struct Counted
+    {
+        int row = 0;
+        std::int64_t key = 0;
+        QString item;
+        double read = 0;
+        double counted = 0;
+    };
+
+    std::vector<Counted> m_counted;
+    std::vector<Moved> m_moved;
+    std::int32_t m_location = 0;
+};
+
+}  // namespace tiz::documents

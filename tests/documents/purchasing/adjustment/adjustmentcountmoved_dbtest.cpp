@@ -1,0 +1,168 @@
+// A count saved after the stock it was read against moved: another clerk's
+// receipt, a second window of the same user, or a receipt that holds the
+// item while the save comes. The difference stored is the count less the
+// stock as it stands under the save's hold, and the clerk is asked first.
+#include "documents/purchasing/adjustment/adjustmentfixture.h"
+
+#include "documents/purchasing/receiving/itemcosts.h"
+#include "platform/db/transaction.h"
+#include "support/balancewatch.h"
+#include "support/lockwatch.h"
+#include "support/testenv.h"
+
+#include <thread>
+
+using tiz::Value;
+
+namespace {
+
+class AdjustmentCountMovedDbTest : public tiz::test::AdjustmentFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdjustmentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // 20 on hand of the saw, 4 of the file, each at 2.00.
+        saw = addItem(QStringLiteral("Saw"), 2);
+        file = addItem(QStringLiteral("File"), 2);
+        receive(saw, 20);
+        receive(file, 4);
+        other = database.openAnother();
+        ASSERT_TRUE(other && other->isOpen());
+    }
+
+    // The other clerk's receipt of `quantity` of `item`, its item costed by
+    // the call a receipt's save makes; committed unless `held` takes the
+    // open transaction.
+    bool otherClerksReceipt(std::int64_t item, double quantity, std::unique_ptr<tiz::db::Transaction> *held = nullptr)
+    {
+        auto transaction = std::make_unique<tiz::db::Transaction>(*other);
+        const bool written
+            = transaction->isActive()
+            && other->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
+                                             " ReceivPrice, Costs, Extention, Warehouse, Status) VALUES"
+                                             " ('R-9', ?, ?, 2, 2, ?, 1, 0)"),
+                              { Value(static_cast<long long>(item)), quantity, quantity * 2 })
+            && tiz::documents::ItemCosts::update(*other, { { item, Value(2.0) } }, Value());
+        if (!written)
+            return false;
+        if (held) {
+            *held = std::move(transaction);
+            return true;
+        }
+        return transaction->commit();
+    }
+
+    // The differences stored under `number`, "item|difference".
+    QStringList differences(const QString &number)
+    {
+        QStringList result;
+        for (const QString &row : storedRows(number))
+            result << row.section(QLatin1Char('|'), 0, 1);
+        return result;
+    }
+
+    std::int64_t saw = 0;
+    std::int64_t file = 0;
+    std::unique_ptr<tiz::db::Connection> other;
+};
+
+// Counted 25 with 20 shown; another clerk receives 10. Asked, the clerk
+// reads 30 and -5; Yes stores -5 and leaves 25 on hand (35 had the save
+// used the stock it showed). The file, whose stock stayed, is not named.
+TEST_F(AdjustmentCountMovedDbTest, ACountStoresItsDifferenceFromTheStockAsItIsAtTheSave)
+{
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    ASSERT_TRUE(type(*window, QStringLiteral("File"), "NewQuantity", QStringLiteral("3")));
+    ASSERT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "Difference").toDouble(), 5);
+    ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    ASSERT_FALSE(responder.messages().isEmpty());
+    const QString asked = responder.messages().front().prompt;
+    EXPECT_TRUE(asked.contains(QStringLiteral("Saw: 30 on hand now (20 when the count was opened); the count of 25 "
+                                              "makes a difference of -5.")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("File:"))) << asked.toStdString();
+    const QString number = window->pbReceiverNomer;
+    EXPECT_EQ(differences(number), (QStringList { QStringLiteral("File|-1"), QStringLiteral("Saw|-5") }));
+    EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
+    EXPECT_DOUBLE_EQ(stockOnHand(file), 3);
+    // The value stored is of the differences stored: -6 at 2.00.
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                     -12);
+}
+
+// Answered No: nothing is stored and the window is as it was, still to save.
+TEST_F(AdjustmentCountMovedDbTest, AnsweredNoNothingIsStoredAndTheWindowStaysAsItWas)
+{
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+    responder.answerMessage(tiz::ui::vbNo);
+    EXPECT_FALSE(window->cmdUpdate_Click());
+    ASSERT_EQ(responder.messages().size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("Receiver")), 0);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer <> 'R1' AND ReceiverNomer <> 'R-9'")), 0);
+    EXPECT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "On_Hand").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "Difference").toDouble(), 5);
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    EXPECT_FALSE(window->pbNeedSave);
+}
+
+// One user, two windows counting the same saw at 25: the first stores 5;
+// the second is told its proposed number was taken and is asked about the
+// stock, which is 25 now: Yes stores no difference, 25 stay on hand.
+TEST_F(AdjustmentCountMovedDbTest, TwoWindowsCountingTheSameItemLeaveTheCount)
+{
+    auto first = open();
+    auto second = open();
+    ASSERT_TRUE(type(*first, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    ASSERT_TRUE(type(*second, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    ASSERT_TRUE(first->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_TRUE(second->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(responder.messages().size(), 2u);
+    EXPECT_TRUE(responder.messages().front().prompt.contains(
+        QStringLiteral("Saw: 25 on hand now (20 when the count was opened); the count of 25 makes a difference of 0.")))
+        << responder.messages().front().prompt.toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("was taken by another user meanwhile")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(differences(first->pbReceiverNomer), QStringList { QStringLiteral("Saw|5") });
+    EXPECT_TRUE(differences(second->pbReceiverNomer).isEmpty());
+    EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
+}
+
+// Placed: the other clerk's receipt holds the saw (costed, not committed)
+// when the save comes. On the server the save waits for it and reads the
+// stock once it is committed; on the file the receipt is committed first,
+// the file's write transaction letting one clerk write at a time.
+TEST_F(AdjustmentCountMovedDbTest, ACountSavedWhileAReceiptHoldsTheItemWaitsAndCountsIt)
+{
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    responder.answerMessage(tiz::ui::vbYes);
+    bool stored = false;
+    if (tiz::test::onPostgres()) {
+        std::unique_ptr<tiz::db::Transaction> held;
+        ASSERT_TRUE(otherClerksReceipt(saw, 10, &held)) << tiz::test::errorsOf(*other).toStdString();
+        bool committed = false;
+        const bool waited = tiz::test::LockWatch(database).releaseOnceWaiting(
+            tiz::test::LockWatch::sessionOf(db()), [&] { stored = window->cmdUpdate_Click(); },
+            [&] { committed = held->commit(); });
+        EXPECT_TRUE(waited) << "the save never waited for the receipt holding the item";
+        ASSERT_TRUE(committed);
+    } else {
+        ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+        stored = window->cmdUpdate_Click();
+    }
+    ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(differences(window->pbReceiverNomer), QStringList { QStringLiteral("Saw|-5") });
+    EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
+}
+
+}  // namespace
