@@ -112,8 +112,6 @@ namespace {
                 if (!ShippingLineBox::of(editor))
                     new ShippingLineBox(editor);
             };
-            own.readLists = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->readItem(); };
-            own.listReads = [](const DocumentEditor &editor) { return ShippingLineBox::itemReads(editor); };
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &quickBooksHeader;
