@@ -21,7 +21,8 @@ class FieldBinder;
 }
 
 // "Our Company": the one row of the company table (name, addresses,
-// telephones, the mail account, the decimals of prices and amounts).
+// telephones, the mail account, the decimals of prices and amounts, the
+// QuickBooks items of an invoice's shipping and header discount).
 // "&Save" stores the row and names location 1 after the company, in one
 // transaction; "&Cancel" and closing store nothing.
 class Company : public QDialog
@@ -49,6 +50,10 @@ public:
     QComboBox *cboPriceDecimals = nullptr;
     QComboBox *cboAmountDecimals = nullptr;
     QLineEdit *txtMailPassword = nullptr;
+    // The QuickBooks items an invoice's shipping and header discount go as
+    // (QbShippingItem, QbDiscountItem): chosen at their first use, changed here.
+    QComboBox *cboQbShippingItem = nullptr;
+    QComboBox *cboQbDiscountItem = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdHelp = nullptr;
@@ -70,6 +75,8 @@ private:
     bool readRow();
     bool completeRow();
     void bindControls();
+    QWidget *buildQuickBooksItems();
+    bool fillQuickBooksItems();
     void showUnboundValues();
     void enableMailLogin();
     void changed();
@@ -81,5 +88,6 @@ private:
     tiz::db::Recordset m_company;
     tiz::grid::FieldBinder *m_binder = nullptr;
     QHash<QString, QLineEdit *> m_textBoxes;
+    QHash<const QComboBox *, int> m_shownItems; // the QuickBooks item lists' entries as loaded
     bool m_loading = false;
 };

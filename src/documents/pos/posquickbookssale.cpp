@@ -26,7 +26,7 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
     if (sale.m_tax.taxItem <= 0) {
         // QuickBooks taxes an invoice at its tax item's rate only: the
         // register's rate goes as QuickBooks' item of it.
-        const std::optional<QList<QuickBooksItem>> items = quickBooksTaxItemsOfRate(connection, rate);
+        const std::optional<QList<core::QuickBooksItem>> items = core::quickBooksTaxItemsOfRate(connection, rate);
         if (!items)
             return std::nullopt;
         if (!items->isEmpty()) {
@@ -47,7 +47,7 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
     if (discounts) {
         // The company's discount item, as the editor takes it; where none
         // was chosen yet the first discounted sale asks (takeDiscountItem).
-        const std::optional<QList<QuickBooksItem>> items
+        const std::optional<QList<core::QuickBooksItem>> items
             = QuickBooksHeaderItems::kept(connection, QuickBooksHeaderItems::Money::Discount);
         if (!items)
             return std::nullopt;

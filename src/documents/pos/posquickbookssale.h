@@ -2,7 +2,7 @@
 
 #include "documents/pos/postotals.h"
 #include "documents/sales/invoicetaxterms.h"
-#include "documents/sales/quickbooksitems.h"
+#include "core/quickbooks/quickbooksitems.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,7 +64,7 @@ public:
 private:
     InvoiceTaxTerms::CustomerTax m_tax;
     std::int64_t m_untaxedCode = 0;
-    std::optional<QuickBooksItem> m_discountItem;
+    std::optional<core::QuickBooksItem> m_discountItem;
 };
 
 }  // namespace tiz::documents

@@ -42,7 +42,7 @@ namespace {
     // A new last line of the item for that amount, taxed or not, printed
     // with the description the user knows it by; a discount item's line
     // takes the amount off as a fixed amount.
-    void addHeaderMoneyLine(DocumentEditor &editor, const QuickBooksItem &item, core::Money amount, bool taxable,
+    void addHeaderMoneyLine(DocumentEditor &editor, const core::QuickBooksItem &item, core::Money amount, bool taxable,
                             bool fixedDiscount, const QString &description, int role)
     {
         editor.lines()->cmdAdd_Click();
@@ -113,7 +113,7 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
         return true;
     // Both items are taken before any line is added: a choice cancelled leaves the invoice as it was.
     using Money = QuickBooksHeaderItems::Money;
-    std::optional<QuickBooksItem> discountItem, shippingItem;
+    std::optional<core::QuickBooksItem> discountItem, shippingItem;
     if (discount != core::Money()) {
         discountItem = QuickBooksHeaderItems::take(editor.connection(), Money::Discount);
         if (!discountItem)
