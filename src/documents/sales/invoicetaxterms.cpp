@@ -51,13 +51,18 @@ InvoiceTaxTerms::Terms InvoiceTaxTerms::current()
 {
     const std::int64_t code = keyIn(m_editor, "TaxCodeCust");
     const std::int64_t item = keyIn(m_editor, "TaxCode");
-    if (code == m_code && item == m_item)
+    // An invoice without a code (stored so, or copied so) is taxed by the
+    // code QuickBooks gives it from its customer; only then is he asked for.
+    const std::int64_t customer = code <= 0 && takesCustomerTax() ? keyIn(m_editor, "Customer") : 0;
+    if (code == m_code && item == m_item && customer == m_customer)
         return m_terms;
-    const std::optional<Terms> terms = read(m_connection, code, item);
+    const std::optional<std::int64_t> applied = qb::invoiceCodeQuickBooksApplies(m_connection, code, customer);
+    const std::optional<Terms> terms = applied ? read(m_connection, *applied, item) : std::nullopt;
     if (!terms)
         throw std::runtime_error(errorDescriptions(m_connection.errors()).toStdString());
     m_code = code;
     m_item = item;
+    m_customer = customer;
     m_terms = *terms;
     return m_terms;
 }
@@ -101,14 +106,14 @@ std::optional<InvoiceTaxTerms::CustomerTax> InvoiceTaxTerms::customerTax(db::Con
     tax.code = std::int64_t(Module1::NumOrZero(code));
     tax.taxItem = std::int64_t(Module1::NumOrZero(taxItem));
     const bool held = !listId.trimmed().isEmpty();
-    if (!held) {
-        // The add request gives QuickBooks' new customer this code.
-        const std::optional<qb::HeldTaxCode> heldCode
-            = qb::heldCodeOfTaxability(connection, std::max<std::int64_t>(tax.code, 0));
-        if (!heldCode)
-            return std::nullopt;
-        tax.code = heldCode->key;
-    }
+    // The invoice carries the code QuickBooks taxes it by: the add request
+    // gives a new customer that code, and one QuickBooks holds without a
+    // code is taxed by the company's default.
+    const std::optional<qb::HeldTaxCode> applied
+        = qb::customerCodeQuickBooksApplies(connection, held, std::max<std::int64_t>(tax.code, 0));
+    if (!applied)
+        return std::nullopt;
+    tax.code = applied->key;
     const std::optional<Terms> terms = read(connection, std::max<std::int64_t>(tax.code, 0),
                                             std::max<std::int64_t>(tax.taxItem, 0));
     if (!terms)

@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
+
 namespace qb {
 
 namespace {
@@ -35,6 +37,38 @@ std::optional<HeldTaxCode> heldCodeOfTaxability(tiz::db::Connection &connection,
                        "COALESCE((SELECT t.Taxable FROM SalesTaxCode t WHERE t.PKey = ?), 1))"
                        " ORDER BY CASE WHEN PKey = ? THEN 0 ELSE 1 END, InActive, PKey"),
         { key, key, key });
+}
+
+std::optional<HeldTaxCode> customerCodeQuickBooksApplies(tiz::db::Connection &connection, bool held,
+    std::int64_t code)
+{
+    if (held && code > 0)
+        return HeldTaxCode { code, QString() };
+    return heldCodeOfTaxability(connection, held ? 0 : std::max<std::int64_t>(code, 0));
+}
+
+std::optional<std::int64_t> invoiceCodeQuickBooksApplies(tiz::db::Connection &connection, std::int64_t invoiceCode,
+    std::int64_t customer)
+{
+    if (invoiceCode > 0)
+        return invoiceCode;
+    if (customer <= 0)
+        return std::int64_t(0);
+    tiz::db::Statement row = connection.prepare(
+        QStringLiteral("SELECT ListID, SalesTaxCode FROM Customer WHERE CustomerKey = ?"),
+        tiz::db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(customer)) }))
+        return std::nullopt;
+    if (!row.next())
+        return row.failed() ? std::nullopt : std::optional<std::int64_t>(0);
+    const bool held = !Module1::FieldText(row.value(0)).toText().trimmed().isEmpty();
+    const auto code = std::int64_t(Module1::NumOrZero(row.value(1)));
+    if (row.failed())
+        return std::nullopt;
+    const std::optional<HeldTaxCode> applied = customerCodeQuickBooksApplies(connection, held, code);
+    if (!applied)
+        return std::nullopt;
+    return applied->key;
 }
 
 std::optional<HeldTaxCode> heldUntaxedCode(tiz::db::Connection &connection)
