@@ -2,6 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
+#include "core/windows/messages.h"
 #include "documents/pos/posreceipt.h"
 #include "db/linerole.h"
 #include "documents/sales/quickbooksheaderitems.h"
@@ -61,7 +62,16 @@ void PosQuickBooksSale::takeDiscountItem(db::Connection &connection, const PosTo
 {
     if (!heldOrWillBeHeld() || m_discountItem || core::Money::fromDouble(totals.discount) == core::Money())
         return;
-    m_discountItem = QuickBooksHeaderItems::take(connection, QuickBooksHeaderItems::Money::Discount);
+    // Where QuickBooks holds none the cashier is not stopped at every
+    // sale: the sale keeps its header discount and the export names it.
+    const std::optional<QList<core::QuickBooksItem>> held
+        = core::quickBooksItemsOfKind(connection, core::kDiscountItemSetting.kind);
+    if (!held) {
+        Module1::ShowErrorList(connection.errors());
+        return;
+    }
+    if (!held->isEmpty())
+        m_discountItem = QuickBooksHeaderItems::take(connection, QuickBooksHeaderItems::Money::Discount);
 }
 
 void PosQuickBooksSale::applyTo(PosTotalsRules &rules) const

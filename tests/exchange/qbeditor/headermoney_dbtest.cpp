@@ -88,10 +88,6 @@ protected:
         EXPECT_NEAR(stored("Total", number), total, 1e-9);
         EXPECT_NEAR(box(*openInvoice(number), kTotalBox), total, 1e-9);
     }
-    QStringList storedDescriptions(const QString &number)
-    {
-        return column("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
-    }
     // The item a choice's prompt lists under `number`, by its name.
     static QString listedAs(const QString &prompt, int number)
     {
