@@ -203,7 +203,10 @@ TEST_F(CodelessCustomersTest, ANoTaxSaveIsRefusedOnlyWhereQuickBooksWouldTax)
     for (const Case &change : cases) {
         SCOPED_TRACE(change.what);
         auto editor = openNewInvoiceFor(QLatin1String(change.customer));
-        for (const QString &item : change.items)
+        // The first item goes into the new invoice's own first line.
+        ASSERT_EQ(editor->rsD.recordCount(), 1);
+        ASSERT_TRUE(type(*editor, 0, "ProductCode", change.items.first()));
+        for (const QString &item : change.items.mid(1))
             addLine(*editor, item);
         if (editor->chkFields[kCalcTax]->isChecked())
             editor->chkFields[kCalcTax]->click();
