@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QObject>
 #include <cstdint>
 #include <optional>
@@ -84,8 +86,15 @@ public:
     static std::optional<CustomerTax> customerTaxOf(db::Connection &connection, std::int64_t customer);
     // The terms of a code and a tax item (keys; 0: none).
     static std::optional<Terms> read(db::Connection &connection, std::int64_t code, std::int64_t taxItem);
+    // The read current() will make for an invoice stored without a code,
+    // sent ahead with what the load reads once the header is in.
+    static std::vector<db::BatchStep> dependentReads(const DocumentEditor &editor);
 
 private:
+    // The query of the terms of a code (0: the customer's, as QuickBooks
+    // applies it) and a tax item; none where there is neither.
+    static std::optional<db::BatchStep> termsRead(std::int64_t code, std::int64_t customer, std::int64_t taxItem);
+    static std::optional<Terms> readTerms(db::Connection &connection, const std::optional<db::BatchStep> &read);
     // An invoice: the customer's tax is taken.
     bool takesCustomerTax() const;
     void take(const CustomerTax &tax);

@@ -113,6 +113,7 @@ namespace {
                     new ShippingLineBox(editor);
             };
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
+            own.dependentReads = &InvoiceTaxTerms::dependentReads;
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &quickBooksHeader;
             own.prepareLines = &dropUntouchedInvoiceLines;

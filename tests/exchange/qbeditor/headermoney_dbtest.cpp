@@ -96,6 +96,16 @@ protected:
         edit(*editor);
         return editor;
     }
+    // The invoice opened, shipping typed and saved: it goes as a line of the
+    // first item offered (the first shipping asks which).
+    std::unique_ptr<documents::DocumentEditor> savedWithShipping(const QString &number, const QString &amount)
+    {
+        auto editor = openInvoice(number);
+        typeBox(*editor, kShippingBox, amount);
+        responder.answerInput(QStringLiteral("1"));
+        save(*editor);
+        return editor;
+    }
     // Sent once, QuickBooks bills what is stored here; sent again, nothing goes.
     void exportAndCompare(const QString &number, double total)
     {
@@ -417,10 +427,7 @@ TEST_F(HeaderMoneyTest, AnItemMadeInactiveInQuickBooksIsNeitherTakenNorOffered)
 TEST_F(HeaderMoneyTest, TheShippingBoxShowsItsLineAndAChangeThereChangesThatLine)
 {
     const QString number = QStringLiteral("3001");
-    auto editor = openInvoice(number);
-    typeBox(*editor, kShippingBox, QStringLiteral("10"));
-    responder.answerInput(QStringLiteral("1"));
-    save(*editor);
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
     EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
     EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
 
@@ -462,13 +469,8 @@ TEST_F(HeaderMoneyTest, TheShippingBoxShowsItsLineAndAChangeThereChangesThatLine
 TEST_F(HeaderMoneyTest, OnlyTheLineTheShippingBoxMadeIsTheShippingLine)
 {
     loadCompany(kDepositItemAndRefund);
-    {
-        auto first = openInvoice(QStringLiteral("3001"));
-        typeBox(*first, kShippingBox, QStringLiteral("10"));
-        responder.answerInput(QStringLiteral("1"));
-        save(*first);
-        EXPECT_EQ(storedLines(QStringLiteral("3001")).last(), QStringLiteral("Delivery N 1000"));
-    }
+    savedWithShipping(QStringLiteral("3001"), QStringLiteral("10"));
+    EXPECT_EQ(storedLines(QStringLiteral("3001")).last(), QStringLiteral("Delivery N 1000"));
     exportInvoices();
     {
         Company settings(db());
@@ -536,10 +538,7 @@ TEST_F(HeaderMoneyTest, OnlyTheLineTheShippingBoxMadeIsTheShippingLine)
 TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
 {
     const QString number = QStringLiteral("3001");
-    auto editor = openInvoice(number);
-    typeBox(*editor, kShippingBox, QStringLiteral("10"));
-    responder.answerInput(QStringLiteral("1"));
-    save(*editor);
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
     ASSERT_EQ(editor->rsD.recordCount(), 3);
     // Taxed in its cell: 103.29 + 10.00 + 8.375 % of 89.96 (7.53).
     ASSERT_TRUE(type(*editor, 2, "Taxable", QStringLiteral("Y")));

@@ -35,6 +35,15 @@ std::optional<HeldTaxCode> heldCodeOfTaxability(tiz::db::Connection &connection,
 std::optional<HeldTaxCode> customerCodeQuickBooksApplies(tiz::db::Connection &connection, bool held,
     std::int64_t code);
 
+// customerCodeQuickBooksApplies as an SQL expression giving the code's key
+// (0: none), of a customer QuickBooks holds where `held` is true (an SQL
+// condition) whose code is `own` (an SQL expression, 0 for none): the one
+// rule every reader of it shares.
+QString customerCodeSql(const QString &held, const QString &own);
+// The expression for the customer of a bound key (a row of Customer; none
+// gives no code), as invoiceCodeQuickBooksApplies reads it.
+QString invoiceCustomerCodeSql();
+
 // The code QuickBooks taxes an invoice by: the one it carries
 // (`invoiceCode` > 0), else its customer's as customerCodeQuickBooksApplies
 // gives it (an invoice stored without one, or copied without one). 0 for an
