@@ -10,6 +10,7 @@
 #include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/settings/modreg.h"
+#include "core/quickbooks/quickbooksitems.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
@@ -75,6 +76,22 @@ QComboBox *decimalsList(const char *name)
         list->addItem(QString::number(digits), digits);
     return list;
 }
+
+// The company's QuickBooks item settings and the list choosing each.
+struct QuickBooksItemList
+{
+    const tiz::core::HeaderMoneyItemSetting &setting;
+    QComboBox *Company::*list;
+    const char *name;
+    const char *caption;
+};
+
+const QuickBooksItemList kQuickBooksItemLists[] = {
+    { tiz::core::kShippingItemSetting, &Company::cboQbShippingItem, "cboQbShippingItem",
+        "Item for an invoice's shipping:" },
+    { tiz::core::kDiscountItemSetting, &Company::cboQbDiscountItem, "cboQbDiscountItem",
+        "Item for a header discount:" },
+};
 
 } // namespace
 
@@ -199,7 +216,52 @@ QWidget *Company::buildFrame()
     auto *comments = new QFormLayout;
     comments->addRow(QStringLiteral("Comments:"), txtComments);
     grid->addLayout(comments, 3, 0, 1, 3);
+    grid->addWidget(buildQuickBooksItems(), 4, 0, 1, 3);
     return frame;
+}
+
+QWidget *Company::buildQuickBooksItems()
+{
+    auto *group = new QGroupBox(QStringLiteral("QuickBooks"));
+    group->setObjectName(QStringLiteral("fraQuickBooks"));
+    auto *form = new QFormLayout(group);
+    for (const QuickBooksItemList &list : kQuickBooksItemLists) {
+        auto *items = new QComboBox;
+        items->setObjectName(QString::fromLatin1(list.name));
+        auto *label = new QLabel(QString::fromLatin1(list.caption));
+        label->setBuddy(items);
+        items->setAccessibleName(label->text());
+        form->addRow(label, items);
+        this->*list.list = items;
+    }
+    return group;
+}
+
+// Each list offers QuickBooks' active items of its kind, by name and
+// description, after the entry for none chosen (the first invoice that
+// needs one asks); the company's choice is shown. A choice QuickBooks no
+// longer holds active counts as none, as an invoice takes it.
+bool Company::fillQuickBooksItems()
+{
+    for (const QuickBooksItemList &list : kQuickBooksItemLists) {
+        QComboBox *items = this->*list.list;
+        items->clear();
+        items->addItem(QStringLiteral("(asked at the first invoice that needs it)"), QString());
+        const std::optional<QList<tiz::core::QuickBooksItem>> held
+            = tiz::core::quickBooksItemsOfKind(m_connection, list.setting.kind);
+        if (!held)
+            return false;
+        for (const tiz::core::QuickBooksItem &item : *held)
+            items->addItem(item.description.trimmed().isEmpty()
+                               ? item.fullName
+                               : QStringLiteral("%1: %2").arg(item.fullName, item.description.trimmed()),
+                item.listId);
+        const QString chosen = text(m_company.value(QString::fromLatin1(list.setting.column))).trimmed();
+        const int shown = chosen.isEmpty() ? 0 : std::max(0, items->findData(chosen));
+        items->setCurrentIndex(shown);
+        m_shownItems.insert(items, shown);
+    }
+    return true;
 }
 
 void Company::connectControls()
@@ -211,7 +273,7 @@ void Company::connectControls()
     connect(cmdDefault, &QPushButton::clicked, this, &Company::cmdDefault_Click);
     connect(m_binder, &tiz::grid::FieldBinder::controlChanged, this, &Company::changed);
     connect(chkDefaultEmail, &QCheckBox::stateChanged, this, &Company::enableMailLogin);
-    for (QComboBox *list : { cboPriceDecimals, cboAmountDecimals })
+    for (QComboBox *list : { cboPriceDecimals, cboAmountDecimals, cboQbShippingItem, cboQbDiscountItem })
         connect(list, &QComboBox::currentIndexChanged, this, &Company::changed);
     connect(txtMailPassword, &QLineEdit::textEdited, this, &Company::changed);
     connect(txtComments, &QPlainTextEdit::textChanged, this, &Company::changed);
@@ -220,7 +282,7 @@ void Company::connectControls()
 bool Company::load()
 {
     m_loading = true;
-    const bool loaded = readRow() && completeRow();
+    const bool loaded = readRow() && completeRow() && fillQuickBooksItems();
     if (!loaded)
         tiz::ui::msgBox(tiz::errorDescriptions(m_connection.errors()));
     if (m_company.isOpen() && !m_company.isEOF()) {
@@ -359,6 +421,17 @@ bool Company::writeUnboundValues()
     }
     const auto digits = [](QComboBox *list) { return Value(list->currentData().toInt()); };
     const QString comments = txtComments->toPlainText();
+    // Only a list the user changed is written: one showing none for an item
+    // QuickBooks made inactive leaves the company's choice as it is.
+    for (const QuickBooksItemList &list : kQuickBooksItemLists) {
+        const QComboBox *items = this->*list.list;
+        if (items->currentIndex() == m_shownItems.value(items, items->currentIndex()))
+            continue;
+        const QString listId = items->currentData().toString();
+        if (!m_company.setValue(QString::fromLatin1(list.setting.column),
+                listId.isEmpty() ? Value::null() : Value(listId)))
+            return false;
+    }
     return m_company.setValue(QStringLiteral("Type"), Value(*password))
         && m_company.setValue(QStringLiteral("Comments"),
             comments.isEmpty() ? Value::null() : Value(comments))

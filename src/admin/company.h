@@ -23,7 +23,8 @@ class FieldBinder;
 }
 
 // "Our Company": the one row of the company table (name, addresses,
-// telephones, the mail account, the decimals of prices and amounts).
+// telephones, the mail account, the decimals of prices and amounts, the
+// QuickBooks items of an invoice's shipping and header discount).
 // "&Save" stores the row and names location 1 after the company, in one
 // transaction; "&Cancel" and closing store nothing.
 class Company : public QDialog
@@ -51,6 +52,10 @@ public:
     QComboBox *cboPriceDecimals = nullptr;
     QComboBox *cboAmountDecimals = nullptr;
     QLineEdit *txtMailPassword = nullptr;
+    // The QuickBooks items an invoice's shipping and header discount go as
+    // (QbShippingItem, QbDiscountItem): chosen at their first use, changed here.
+    QComboBox *cboQbShippingItem = nullptr;
+    QComboBox *cboQbDiscountItem = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdHelp = nullptr;
@@ -72,6 +77,8 @@ private:
     bool readRow();
     bool completeRow();
     void bindControls();
+    QWidget *buildQuickBooksItems();
+    bool fillQuickBooksItems();
     void showUnboundValues();
     void enableMailLogin();
     void changed();
@@ -84,6 +91,7 @@ private:
     tiz::db::Recordset m_company;
     tiz::grid::FieldBinder *m_binder = nullptr;
     QHash<QString, QLineEdit *> m_textBoxes;
+    QHash<const QComboBox *, int> m_shownItems; // the QuickBooks item lists' entries as loaded
     bool m_loading = false;
     std::optional<tiz::core::ShownAmountsSettlement::Settled> m_settled;  // by the last store
 };

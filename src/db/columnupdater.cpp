@@ -1,6 +1,7 @@
 #include "db/columnupdater.h"
 
 #include "db/ddlwriter.h"
+#include "db/linerole.h"
 #include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
@@ -19,12 +20,40 @@ namespace {
     {
         const char *table;
         const char *column;
+        // Run once, with the column's addition, where what it records was
+        // known before only by a rule (nullptr: the default is the value).
+        const char *fill = nullptr;
     };
+
+    // The company's setting of the first row, as the program reads it.
+    #define TIZ_COMPANY_SETTING(column) \
+        "(SELECT " column " FROM Company WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company))"
+
+    // Before lines kept their role, a line of the company's shipping item
+    // was taken for the shipping line. The role is given once, by what the
+    // shipping box wrote into the line it made (its description "Shipping",
+    // quantity 1), one line an invoice at most; what the header discount
+    // wrote (a fixed amount of the company's discount item described
+    // "Discount…") likewise. A line of those items the user typed keeps
+    // his own description and stays ordinary.
+    const char *const kRolesOfMadeLines
+        = "UPDATE InvoiceDetail SET LineRole = CASE WHEN Description = 'Shipping' THEN 1 ELSE 2 END"
+          " WHERE InvDetKey IN (SELECT MIN(d.InvDetKey) FROM InvoiceDetail d"
+          " INNER JOIN Product p ON p.ProductKey = d.ProductKey"
+          " WHERE p.ListID <> '' AND p.ListID = " TIZ_COMPANY_SETTING("QbShippingItem")
+          " AND d.Description = 'Shipping' AND d.Quantity = 1 GROUP BY d.InvNomer)"
+          " OR InvDetKey IN (SELECT d.InvDetKey FROM InvoiceDetail d"
+          " INNER JOIN Product p ON p.ProductKey = d.ProductKey"
+          " WHERE p.ListID <> '' AND p.ListID = " TIZ_COMPANY_SETTING("QbDiscountItem")
+          " AND d.ItemType = 101 AND d.Description LIKE 'Discount%')"; // 101: a fixed discount's line
+    #undef TIZ_COMPANY_SETTING
+    static_assert(LineRole::kShipping == 1 && LineRole::kHeaderDiscount == 2, "the fill's roles");
 
     const AddedColumn kAddedColumns[] = {
         { "Invoice", "QbCopy" },
         { "Company", "QbShippingItem" },
         { "Company", "QbDiscountItem" },
+        { "InvoiceDetail", "LineRole", kRolesOfMadeLines },
     };
 
     QStringList tablesWithAddedColumns()
@@ -75,10 +104,21 @@ bool ColumnUpdater::update()
         const ColumnDef *column = table ? table->column(QLatin1String(added.column)) : nullptr;
         if (!column)
             continue; // a column the schema no longer describes is not brought back
-        if (!m_connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                      .arg(table->name(), writer.columnDefinition(*column)))) {
+        // The column and its first values together: a fill that fails
+        // leaves no column behind, so that the next start runs both again.
+        const bool begun = m_connection.beginTransaction();
+        bool done = begun
+            && m_connection.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                        .arg(table->name(), writer.columnDefinition(*column)))
+            && (!added.fill || m_connection.execute(QLatin1String(added.fill)));
+        if (done)
+            done = m_connection.commitTransaction();
+        if (!done) {
+            // Read before the rollback, whose own statement may replace it.
             const QString engineText
                 = tiz::db::FailureMessages::oneLine(m_connection.errors().value(0).description);
+            if (begun && m_connection.transactionDepth() > 0)
+                m_connection.rollbackTransaction();
             m_lastError = QStringLiteral("The company database could not be given the column %1.%2; the next "
                                          "start tries again.")
                               .arg(table->name(), column->name)

@@ -643,7 +643,10 @@ namespace {
             } + salesHeaderColumns()
                 + editedColumns(),
             { { "InvNomer" }, { "Customer" }, { "Date" }, { "KeyCode" } });
-        tables << table("InvoiceDetail", salesLineColumns() + Cols { { "TxnLineID", Text, 40 } },
+        // A line's role (LineRole: ordinary, the shipping line, a header
+        // discount's line; see ColumnUpdater: added after the first release).
+        tables << table("InvoiceDetail",
+            salesLineColumns() + Cols { { "TxnLineID", Text, 40 }, { "LineRole", Integer } },
             // The per-item sums (stock, sold) and the order-line cover read
             // only these indexes, in key order, never the 2 million rows.
             { { "InvNomer" },

@@ -61,6 +61,64 @@ TEST_F(ColumnUpdater, GivesAnEarlierDatabaseTheColumnsAddedSince)
     EXPECT_EQ(updater.changes(), 0);
 }
 
+// Lines kept no role before: the open that adds the column gives the role
+// once to what the shipping box and a header discount wrote (a line of the
+// company's item as they describe it, one shipping line an invoice), and
+// leaves every other line of those items the user's own.
+TEST_F(ColumnUpdater, TheLinesTheHeaderMoneyMadeAreGivenTheirRoleOnce)
+{
+    run(QStringLiteral("ALTER TABLE InvoiceDetail DROP COLUMN LineRole"));
+    run(QStringLiteral("INSERT INTO Company (CompanyNomer, QbShippingItem, QbDiscountItem) VALUES ('01', 'S-1', 'D-1')"));
+    run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ListID) VALUES (1, 'Lamp', 'L-1'),"
+                       " (2, 'Bottle deposit', 'S-1'), (3, 'Spring Discount', 'D-1')"));
+    struct Line
+    {
+        const char *invoice;
+        int item;
+        const char *description;
+        double quantity;
+        int itemType;
+        int role; // after the update
+    };
+    const Line lines[] = {
+        { "1001", 1, "Desk lamp", 1, 2, 0 },
+        { "1001", 2, "Deposit on bottles", 24, 5, 0 },
+        { "1001", 2, "Shipping", 1, 5, 1 },
+        { "1001", 3, "Discount 5 % on taxable items", 1, 101, 2 },
+        { "1001", 3, "Spring sale", 1, 8, 0 },
+        { "1002", 2, "Shipping", 1, 5, 1 },
+        { "1002", 2, "Shipping", 1, 5, 0 }, // one shipping line an invoice
+        { "1003", 2, "Shipping", 2, 5, 0 },
+        { "1003", 1, "Shipping", 1, 2, 0 }, // not the shipping item
+    };
+    for (const Line &line : lines)
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Description, Quantity, ItemType)"
+                           " VALUES ('%1', %2, '%3', %4, %5)")
+                .arg(QLatin1String(line.invoice))
+                .arg(line.item)
+                .arg(QLatin1String(line.description))
+                .arg(line.quantity)
+                .arg(line.itemType));
+
+    tiz::schema::ColumnUpdater updater(db());
+    ASSERT_TRUE(updater.update()) << updater.lastError().toStdString();
+    EXPECT_EQ(updater.changes(), 1);
+    tiz::db::Statement roles = db().prepare(QStringLiteral("SELECT LineRole FROM InvoiceDetail ORDER BY InvDetKey"));
+    ASSERT_TRUE(roles.exec()) << errorsOf(db()).toStdString();
+    for (const Line &line : lines) {
+        SCOPED_TRACE(std::string(line.invoice) + " " + line.description);
+        ASSERT_TRUE(roles.next());
+        EXPECT_EQ(roles.value(0).toInteger(), line.role);
+    }
+    EXPECT_FALSE(roles.next());
+
+    // Given once: a role changed since stays as it is at the next open.
+    run(QStringLiteral("UPDATE InvoiceDetail SET LineRole = 0"));
+    ASSERT_TRUE(updater.update()) << updater.lastError().toStdString();
+    EXPECT_EQ(updater.changes(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE LineRole <> 0")).toInteger(), 0);
+}
+
 TEST_F(ColumnUpdater, ADatabaseOfThisBuildIsLeftAsItIs)
 {
     const QStringList before = invoiceColumns();

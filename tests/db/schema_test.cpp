@@ -17,7 +17,7 @@ namespace {
 // invoice keeps what QuickBooks holds of it, the company the QuickBooks
 // items its invoices' shipping and header discount go as.
 const QStringList kUnlistedColumns { "LastNum.PKey", "Invoice.QbCopy", "Company.QbShippingItem",
-    "Company.QbDiscountItem" };
+    "Company.QbDiscountItem", "InvoiceDetail.LineRole" };
 
 QString joined(QStringList names)
 {

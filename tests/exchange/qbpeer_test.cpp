@@ -349,3 +349,50 @@ TEST_F(QbPeerTest, ARequestBreakingTheElementOrderIsRefusedWhole)
         EXPECT_EQ(peer.company().records("CustomerRet").size(), customersBefore);
     }
 }
+
+// QuickBooks taxes an added invoice that names neither a tax item nor a
+// code by its customer's: a customer without a code of his own is taxable,
+// and without a tax item of his own he is taxed by the company's default
+// item (its sales tax preference); one whose code is not taxable is taxed
+// nothing. 8.375 % of 20.00 is 1.675: 1.68.
+TEST_F(QbPeerTest, ACustomerWithoutACodeIsTaxedByTheCompanysDefaultItem)
+{
+    ASSERT_TRUE(peer.company().addRecords(QStringLiteral(
+        "<ItemSalesTaxRet><ListID>60033-1</ListID><EditSequence>4233</EditSequence><Name>County Tax</Name>"
+        "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
+        "<PreferencesRet><SalesTaxPreferences><DefaultItemSalesTaxRef><ListID>60033-1</ListID>"
+        "<FullName>County Tax</FullName></DefaultItemSalesTaxRef></SalesTaxPreferences></PreferencesRet>"
+        "<CustomerRet><ListID>10013-1</ListID><EditSequence>2113</EditSequence><Name>Pine Diner</Name>"
+        "<FullName>Pine Diner</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel></CustomerRet>"
+        "<CustomerRet><ListID>10014-1</ListID><EditSequence>2114</EditSequence><Name>Night Shelter</Name>"
+        "<FullName>Night Shelter</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
+        "<SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef></CustomerRet>")));
+    struct Case
+    {
+        const char *customer;
+        const char *taxItem;
+        const char *tax;
+    };
+    const Case cases[] = {
+        { "Pine Diner", "County Tax", "1.68" },
+        { "Night Shelter", "County Tax", "0.00" },
+    };
+    for (const Case &sale : cases) {
+        SCOPED_TRACE(sale.customer);
+        qb::QbXmlEnvelope invoice("InvoiceAddRq", "continueOnError");
+        QDomElement invoiceAdd = invoice.appendElement(invoice.request(), "InvoiceAdd");
+        QDomElement customerRef = invoice.appendElement(invoiceAdd, "CustomerRef");
+        invoice.appendText(customerRef, "FullName", QLatin1String(sale.customer));
+        QDomElement line = invoice.appendElement(invoiceAdd, "InvoiceLineAdd");
+        invoice.appendText(line, "Desc", "Lamp");
+        invoice.appendText(line, "Amount", "20.00");
+        QDomElement code = invoice.appendElement(line, "SalesTaxCodeRef");
+        invoice.appendText(code, "FullName", "Tax");
+        const Answer answer = firstAnswer(send(invoice));
+        const QDomElement added = answer.element.firstChildElement("InvoiceRet");
+        EXPECT_EQ(answer.element.attribute("statusCode"), "0");
+        EXPECT_EQ(added.firstChildElement("ItemSalesTaxRef").firstChildElement("FullName").text(),
+            QLatin1String(sale.taxItem));
+        EXPECT_EQ(added.firstChildElement("SalesTaxTotal").text(), QLatin1String(sale.tax));
+    }
+}

@@ -248,6 +248,9 @@ void DocumentEditor::readAheadDependent()
         if (std::optional<db::BatchStep> read = m_party->storedRead())
             reads.push_back(std::move(*read));
     reads.push_back(linesRead(pbInvNomer));
+    if (const KindStrategies *own = traits().strategies; own && own->dependentReads)
+        for (db::BatchStep &read : own->dependentReads(*this))
+            reads.push_back(std::move(read));
     m_connection.readAhead(reads);
 }
 

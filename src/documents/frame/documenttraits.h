@@ -78,6 +78,9 @@ struct KindStrategies
     // The queries readLists runs, sent ahead with the frame's lists.
     std::vector<db::BatchStep> (*listReads)(const DocumentEditor &editor) = nullptr;
     void (*linesOpened)(DocumentEditor &editor) = nullptr;
+    // The kind's queries that depend on the header read (the customer it
+    // names), sent ahead with the document's template, party and lines.
+    std::vector<db::BatchStep> (*dependentReads)(const DocumentEditor &editor) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

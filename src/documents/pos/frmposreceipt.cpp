@@ -74,6 +74,8 @@ void frmPOS::cmdReceipt_Click()
         if (!stored.storedPrices.empty())
             lines[i].unitPrice = stored.storedPrices[i];
     }
+    // Asked before the payment, never between it and the save.
+    m_quickBooks.takeDiscountItem(m_connection, stored);
     frmTotalPOS payment(this);
     payment.Form_Load();
     payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(stored.total));

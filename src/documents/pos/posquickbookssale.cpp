@@ -2,8 +2,11 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
+#include "core/windows/messages.h"
 #include "documents/pos/posreceipt.h"
+#include "db/linerole.h"
 #include "documents/sales/quickbooksheaderitems.h"
+#include "documents/sales/quickbooksheaderlines.h"
 #include "documents/totals/discountshares.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
 
@@ -24,7 +27,7 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
     if (sale.m_tax.taxItem <= 0) {
         // QuickBooks taxes an invoice at its tax item's rate only: the
         // register's rate goes as QuickBooks' item of it.
-        const std::optional<QList<QuickBooksItem>> items = quickBooksTaxItemsOfRate(connection, rate);
+        const std::optional<QList<core::QuickBooksItem>> items = core::quickBooksTaxItemsOfRate(connection, rate);
         if (!items)
             return std::nullopt;
         if (!items->isEmpty()) {
@@ -44,17 +47,31 @@ std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connect
     }
     if (discounts) {
         // The company's discount item, as the editor takes it; where none
-        // was chosen yet, the first of QuickBooks' active ones.
-        std::optional<QList<QuickBooksItem>> items
+        // was chosen yet the first discounted sale asks (takeDiscountItem).
+        const std::optional<QList<core::QuickBooksItem>> items
             = QuickBooksHeaderItems::kept(connection, QuickBooksHeaderItems::Money::Discount);
-        if (items && items->isEmpty())
-            items = quickBooksItemsOfKind(connection, DiscountItem::kItemKind);
         if (!items)
             return std::nullopt;
         if (!items->isEmpty())
             sale.m_discountItem = items->front();
     }
     return sale;
+}
+
+void PosQuickBooksSale::takeDiscountItem(db::Connection &connection, const PosTotals &totals)
+{
+    if (!heldOrWillBeHeld() || m_discountItem || core::Money::fromDouble(totals.discount) == core::Money())
+        return;
+    // Where QuickBooks holds none the cashier is not stopped at every
+    // sale: the sale keeps its header discount and the export names it.
+    const std::optional<QList<core::QuickBooksItem>> held
+        = core::quickBooksItemsOfKind(connection, core::kDiscountItemSetting.kind);
+    if (!held) {
+        Module1::ShowErrorList(connection.errors());
+        return;
+    }
+    if (!held->isEmpty())
+        m_discountItem = QuickBooksHeaderItems::take(connection, QuickBooksHeaderItems::Money::Discount);
 }
 
 void PosQuickBooksSale::applyTo(PosTotalsRules &rules) const
@@ -89,13 +106,17 @@ void PosQuickBooksSale::moveDiscountToLines(PosTotals &totals, std::vector<PosLi
     figures.taxableSum = totals.taxableLines;
     figures.taxBase = totals.taxable;
     const totals::DiscountShares shares = totals::DiscountShares::of(figures);
+    const bool split = shares.taxed != core::Money() && shares.untaxed != core::Money();
     for (const auto &[amount, taxable] : { std::pair { shares.taxed, true }, std::pair { shares.untaxed, false } }) {
         if (amount == core::Money())
             continue;
         PosLine line;
         line.productKey = std::int32_t(m_discountItem->key);
         line.fullName = m_discountItem->fullName;
-        line.description = m_discountItem->description;
+        // In the words the till showed, as the editor describes a header
+        // discount's line, never the item's own ("Five percent off").
+        line.description = headerDiscountDescription(totals.discountPercent, headerDiscountPart(taxable, split));
+        line.role = schema::LineRole::kHeaderDiscount;
         line.taxable = taxable ? QStringLiteral("Y") : QStringLiteral("N");
         line.quantity = 1;
         line.unitPrice = amount.toDouble();

@@ -2,7 +2,7 @@
 
 #include "documents/pos/postotals.h"
 #include "documents/sales/invoicetaxterms.h"
-#include "documents/sales/quickbooksitems.h"
+#include "core/quickbooks/quickbooksitems.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,11 +22,12 @@ struct PosLine;
 // tax item as any new invoice of his, or, where he has no tax item QuickBooks
 // holds, by QuickBooks' tax item of the register's rate (the one the invoice
 // editor offers first); and its discount is stored as lines of the
-// company's discount item (QuickBooksHeaderItems; before the user chose one,
-// the first of QuickBooks' active discount items), as the editor's save
-// stores a header discount. A till never stops a sale for it: with no such
-// item the sale keeps its rate or its header discount, and the export names
-// it in its report instead of sending it billed otherwise.
+// company's discount item (QuickBooksHeaderItems; the first discounted sale
+// asks for it where the user chose none yet), described as the editor's
+// save describes a header discount's lines. A till never stops a sale for
+// it: with no such item (none held, the question cancelled) the sale keeps
+// its rate or its header discount, and the export names it in its report
+// instead of sending it billed otherwise.
 class PosQuickBooksSale
 {
 public:
@@ -48,6 +49,10 @@ public:
     // default tax item.
     std::int64_t customerCode(const PosTotals &totals) const;
     bool heldOrWillBeHeld() const { return m_tax.terms.heldOrWillBeHeld(false); }
+    // Before a sale of these totals is paid: where its discount goes as
+    // lines of the company's discount item and none was chosen yet, the
+    // user is asked for it (kept for the company, as the editor's save asks).
+    void takeDiscountItem(db::Connection &connection, const PosTotals &totals);
     // The register's totals rules as QuickBooks taxes the sale.
     void applyTo(PosTotalsRules &rules) const;
     // The sale as it is stored: its header discount moved into lines of
@@ -59,7 +64,7 @@ public:
 private:
     InvoiceTaxTerms::CustomerTax m_tax;
     std::int64_t m_untaxedCode = 0;
-    std::optional<QuickBooksItem> m_discountItem;
+    std::optional<core::QuickBooksItem> m_discountItem;
 };
 
 }  // namespace tiz::documents

@@ -26,6 +26,7 @@ struct PosLine
     double unitPrice = 0;
     std::int32_t itemType = 0;
     double extension = 0; // as the totals last computed it
+    std::int32_t role = 0; // schema::LineRole: a sold item's line is ordinary
 };
 
 // The receipt being built: its lines, one per item, in a rowset of

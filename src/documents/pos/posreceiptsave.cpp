@@ -339,7 +339,7 @@ void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QStr
 {
     const QString insert = QStringLiteral(
         "INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, UnitPrice, "
-        "Extention, Warehouse, ItemType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "Extention, Warehouse, ItemType, LineRole) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const PosLine &line : lines)
         steps.push_back({ insert,
                           { number, line.productKey, line.fullName, line.description, line.taxable,
@@ -348,7 +348,7 @@ void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QStr
                             schema::StoredNumber::bound(QStringLiteral("InvoiceDetail"), QStringLiteral("UnitPrice"),
                                                         tiz::Value(line.unitPrice)),
                             posreceiptsave_detail::money(line.extension), warehouse,
-                            line.itemType } });
+                            line.itemType, line.role } });
 }
 
 }  // namespace tiz::documents

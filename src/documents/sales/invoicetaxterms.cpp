@@ -51,13 +51,17 @@ InvoiceTaxTerms::Terms InvoiceTaxTerms::current()
 {
     const std::int64_t code = keyIn(m_editor, "TaxCodeCust");
     const std::int64_t item = keyIn(m_editor, "TaxCode");
-    if (code == m_code && item == m_item)
+    // An invoice without a code (stored so, or copied so) is taxed by the
+    // code QuickBooks gives it from its customer; only then is he asked for.
+    const std::int64_t customer = code <= 0 && takesCustomerTax() ? keyIn(m_editor, "Customer") : 0;
+    if (code == m_code && item == m_item && customer == m_customer)
         return m_terms;
-    const std::optional<Terms> terms = read(m_connection, code, item);
+    const std::optional<Terms> terms = readTerms(m_connection, termsRead(code, customer, item));
     if (!terms)
         throw std::runtime_error(errorDescriptions(m_connection.errors()).toStdString());
     m_code = code;
     m_item = item;
+    m_customer = customer;
     m_terms = *terms;
     return m_terms;
 }
@@ -101,14 +105,14 @@ std::optional<InvoiceTaxTerms::CustomerTax> InvoiceTaxTerms::customerTax(db::Con
     tax.code = std::int64_t(Module1::NumOrZero(code));
     tax.taxItem = std::int64_t(Module1::NumOrZero(taxItem));
     const bool held = !listId.trimmed().isEmpty();
-    if (!held) {
-        // The add request gives QuickBooks' new customer this code.
-        const std::optional<qb::HeldTaxCode> heldCode
-            = qb::heldCodeOfTaxability(connection, std::max<std::int64_t>(tax.code, 0));
-        if (!heldCode)
-            return std::nullopt;
-        tax.code = heldCode->key;
-    }
+    // The invoice carries the code QuickBooks taxes it by: the add request
+    // gives a new customer that code, and one QuickBooks holds without a
+    // code is taxed by the company's default.
+    const std::optional<qb::HeldTaxCode> applied
+        = qb::customerCodeQuickBooksApplies(connection, held, std::max<std::int64_t>(tax.code, 0));
+    if (!applied)
+        return std::nullopt;
+    tax.code = applied->key;
     const std::optional<Terms> terms = read(connection, std::max<std::int64_t>(tax.code, 0),
                                             std::max<std::int64_t>(tax.taxItem, 0));
     if (!terms)
@@ -172,18 +176,47 @@ void InvoiceTaxTerms::take(const CustomerTax &tax)
 std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::read(db::Connection &connection, std::int64_t code,
                                                             std::int64_t taxItem)
 {
-    Terms terms;
-    if (code <= 0 && taxItem <= 0)
-        return terms;
+    return readTerms(connection, termsRead(code, 0, taxItem));
+}
+
+std::vector<db::BatchStep> InvoiceTaxTerms::dependentReads(const DocumentEditor &editor)
+{
+    if (editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+        return {};
+    const std::int64_t code = keyIn(editor, "TaxCodeCust");
+    const std::int64_t customer = keyIn(editor, "Customer");
+    if (code > 0 || customer <= 0)
+        return {};
+    return { *termsRead(code, customer, keyIn(editor, "TaxCode")) };
+}
+
+std::optional<db::BatchStep> InvoiceTaxTerms::termsRead(std::int64_t code, std::int64_t customer,
+                                                        std::int64_t taxItem)
+{
+    if (code <= 0 && customer <= 0 && taxItem <= 0)
+        return std::nullopt;
     // The code, the item and a group's components in one read; the code's
     // flag and the item's kind apart, as a column takes its first part's type.
-    db::Statement rows = connection.prepare(QStringLiteral(
-        "SELECT 1, Taxable, 0, ListID, NULL FROM SalesTaxCode WHERE PKey = ?"
+    // Without a code of its own the invoice is judged by its customer's, as
+    // QuickBooks applies it.
+    const QString codeKey = code > 0 ? QStringLiteral("?") : qb::invoiceCustomerCodeSql();
+    const tiz::Value item(static_cast<long long>(taxItem));
+    return db::BatchStep { QStringLiteral(
+        "SELECT 1, Taxable, 0, ListID, NULL FROM SalesTaxCode WHERE PKey = %1"
         " UNION ALL SELECT 2, 0, ProdType, ListID, SalesPrice FROM Product WHERE ProductKey = ?"
         " UNION ALL SELECT 3, 0, 0, p.ListID, p.SalesPrice FROM ProductSet s"
-        " INNER JOIN Product p ON p.ProductKey = s.Component WHERE s.ProductGroup = ?"));
-    const tiz::Value item(static_cast<long long>(taxItem));
-    if (!rows.isValid() || !rows.exec({ tiz::Value(static_cast<long long>(code)), item, item }))
+        " INNER JOIN Product p ON p.ProductKey = s.Component WHERE s.ProductGroup = ?").arg(codeKey),
+        { tiz::Value(static_cast<long long>(code > 0 ? code : customer)), item, item } };
+}
+
+std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::readTerms(db::Connection &connection,
+                                                                 const std::optional<db::BatchStep> &read)
+{
+    Terms terms;
+    if (!read)
+        return terms;
+    db::Statement rows = connection.prepare(read->sql);
+    if (!rows.isValid() || !rows.exec(read->values))
         return std::nullopt;
     double componentSum = 0;
     while (rows.next()) {

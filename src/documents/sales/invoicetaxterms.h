@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QObject>
 #include <cstdint>
 #include <optional>
@@ -42,11 +44,12 @@ public:
     };
 
     // The code and tax item a new invoice of a customer takes, with their
-    // terms: a customer QuickBooks holds (listId not empty) gives his own;
-    // one QuickBooks does not hold yet gives the code QuickBooks will hold
-    // him by (his code's taxability, qb::heldCodeOfTaxability) and his tax
-    // item only when QuickBooks holds it (0 otherwise: the invoice keeps its
-    // rate). Keys 0 for none.
+    // terms: the code QuickBooks taxes his invoices by
+    // (qb::customerCodeQuickBooksApplies: a customer QuickBooks holds gives
+    // his own, else the company's default; one it does not hold yet the
+    // code it will hold him by); his tax item, of one QuickBooks does not
+    // hold yet only when QuickBooks holds it (0 otherwise: the invoice keeps
+    // its rate). Keys 0 for none.
     struct CustomerTax
     {
         std::int64_t code = 0;
@@ -61,8 +64,10 @@ public:
     // The editor's terms, made when it took a sales kind; nullptr before.
     static InvoiceTaxTerms *of(const DocumentEditor &editor);
 
-    // The terms of the editor's current code and tax item; a failed read
-    // throws std::runtime_error with the reason.
+    // The terms of the editor's current code and tax item; an invoice
+    // without a code is judged by the one QuickBooks applies
+    // (qb::invoiceCodeQuickBooksApplies). A failed read throws
+    // std::runtime_error with the reason.
     Terms current();
     // A customer chosen for an invoice gives it his sales-tax code and his
     // tax item with that item's rate (customerTax), as QuickBooks' own
@@ -81,8 +86,15 @@ public:
     static std::optional<CustomerTax> customerTaxOf(db::Connection &connection, std::int64_t customer);
     // The terms of a code and a tax item (keys; 0: none).
     static std::optional<Terms> read(db::Connection &connection, std::int64_t code, std::int64_t taxItem);
+    // The read current() will make for an invoice stored without a code,
+    // sent ahead with what the load reads once the header is in.
+    static std::vector<db::BatchStep> dependentReads(const DocumentEditor &editor);
 
 private:
+    // The query of the terms of a code (0: the customer's, as QuickBooks
+    // applies it) and a tax item; none where there is neither.
+    static std::optional<db::BatchStep> termsRead(std::int64_t code, std::int64_t customer, std::int64_t taxItem);
+    static std::optional<Terms> readTerms(db::Connection &connection, const std::optional<db::BatchStep> &read);
     // An invoice: the customer's tax is taken.
     bool takesCustomerTax() const;
     void take(const CustomerTax &tax);
@@ -91,6 +103,7 @@ private:
     db::Connection &m_connection;
     std::int64_t m_code = -1;
     std::int64_t m_item = -1;
+    std::int64_t m_customer = -1; // whose code an invoice without one takes
     Terms m_terms;
 };
 

@@ -11,8 +11,6 @@ namespace tiz::documents {
 
 namespace {
 
-    constexpr int kOtherChargeKind = 5;
-
     // What each kind of header money is held as and said to be.
     struct MoneyRow
     {
@@ -25,19 +23,21 @@ namespace {
 
     const MoneyRow &rowOf(QuickBooksHeaderItems::Money money)
     {
+        static_assert(core::kDiscountItemSetting.kind == DiscountItem::kItemKind);
         static const MoneyRow rows[] = {
-            { "QbShippingItem", kOtherChargeKind, "shipping", "other charge items", "\"Shipping\"" },
-            { "QbDiscountItem", DiscountItem::kItemKind, "discount", "discount items",
+            { core::kShippingItemSetting.column, core::kShippingItemSetting.kind, "shipping", "other charge items",
+              "\"Shipping\"" },
+            { core::kDiscountItemSetting.column, core::kDiscountItemSetting.kind, "discount", "discount items",
               "\"Discount\" with its percent" },
         };
         return rows[money == QuickBooksHeaderItems::Money::Shipping ? 0 : 1];
     }
 
-    QString listedItems(const QList<QuickBooksItem> &items)
+    QString listedItems(const QList<core::QuickBooksItem> &items)
     {
         QStringList lines;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            const QuickBooksItem &item = items[i];
+            const core::QuickBooksItem &item = items[i];
             lines << (item.description.trimmed().isEmpty()
                           ? QStringLiteral("%1  %2").arg(i + 1).arg(item.fullName)
                           : QStringLiteral("%1  %2: %3").arg(i + 1).arg(item.fullName, item.description.trimmed()));
@@ -50,21 +50,21 @@ namespace {
 
 }  // namespace
 
-std::optional<QList<QuickBooksItem>> QuickBooksHeaderItems::kept(db::Connection &connection, Money money)
+std::optional<QList<core::QuickBooksItem>> QuickBooksHeaderItems::kept(db::Connection &connection, Money money)
 {
     const MoneyRow &row = rowOf(money);
-    return companyQuickBooksItem(connection, row.kind, QLatin1String(row.column));
+    return core::companyQuickBooksItem(connection, row.kind, QLatin1String(row.column));
 }
 
 db::BatchStep QuickBooksHeaderItems::keptRead(Money money)
 {
     const MoneyRow &row = rowOf(money);
-    return companyQuickBooksItemRead(row.kind, QLatin1String(row.column));
+    return core::companyQuickBooksItemRead(row.kind, QLatin1String(row.column));
 }
 
-std::optional<QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connection, Money money)
+std::optional<core::QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connection, Money money)
 {
-    const std::optional<QList<QuickBooksItem>> stored = kept(connection, money);
+    const std::optional<QList<core::QuickBooksItem>> stored = kept(connection, money);
     if (!stored) {
         Module1::ShowErrorList(connection.errors());
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connec
     if (!stored->isEmpty())
         return stored->front();
     const MoneyRow &row = rowOf(money);
-    const std::optional<QList<QuickBooksItem>> items = quickBooksItemsOfKind(connection, row.kind);
+    const std::optional<QList<core::QuickBooksItem>> items = core::quickBooksItemsOfKind(connection, row.kind);
     if (!items) {
         Module1::ShowErrorList(connection.errors());
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connec
             ui::vbOKOnly | ui::vbExclamation);
         return std::nullopt;
     }
-    const std::optional<QuickBooksItem> chosen = askUser(*items, money);
+    const std::optional<core::QuickBooksItem> chosen = askUser(*items, money);
     if (!chosen)
         return std::nullopt;
     if (!keep(connection, money, *chosen)) {
@@ -95,7 +95,7 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connec
     return chosen;
 }
 
-std::optional<QuickBooksItem> QuickBooksHeaderItems::askUser(const QList<QuickBooksItem> &items, Money money)
+std::optional<core::QuickBooksItem> QuickBooksHeaderItems::askUser(const QList<core::QuickBooksItem> &items, Money money)
 {
     const MoneyRow &row = rowOf(money);
     // Asked even of one item: the line posts to that item's account in
@@ -103,7 +103,8 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::askUser(const QList<QuickBo
     const QString answer
         = ui::inputBox(QStringLiteral("QuickBooks bills an invoice's %1 as a line of one of its %2. Which of them "
                                       "carries the %1 of this company's invoices?\n\n%3\n\nType its number. The "
-                                      "choice is kept for the company, on every computer; the line prints as %4.")
+                                      "choice is kept for the company, on every computer (Our Company changes it); "
+                                      "the line prints as %4.")
                            .arg(QLatin1String(row.what), QLatin1String(row.items), listedItems(items),
                                 QLatin1String(row.printedAs)),
                        QStringLiteral("QuickBooks item for %1").arg(QLatin1String(row.what)), QString())
@@ -114,7 +115,7 @@ std::optional<QuickBooksItem> QuickBooksHeaderItems::askUser(const QList<QuickBo
     return items[*chosen];
 }
 
-bool QuickBooksHeaderItems::keep(db::Connection &connection, Money money, const QuickBooksItem &item)
+bool QuickBooksHeaderItems::keep(db::Connection &connection, Money money, const core::QuickBooksItem &item)
 {
     const QString column = QLatin1String(rowOf(money).column);
     if (!connection.execute(QStringLiteral("UPDATE Company SET %1 = ? WHERE CompanyKey = %2").arg(column, kCompanyRow),

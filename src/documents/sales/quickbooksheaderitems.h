@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/sales/quickbooksitems.h"
+#include "core/quickbooks/quickbooksitems.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +30,7 @@ public:
     // list of it alone, or an empty list (never chosen, or the item was
     // made inactive or is gone). nullopt: the read failed (the connection's
     // errors tell why).
-    static std::optional<QList<QuickBooksItem>> kept(db::Connection &connection, Money money);
+    static std::optional<QList<core::QuickBooksItem>> kept(db::Connection &connection, Money money);
     // kept()'s query, for a load to send ahead.
     static db::BatchStep keptRead(Money money);
     // The item for `money`: the one kept, else the one the user chooses now
@@ -38,11 +38,11 @@ public:
     // description, which is then kept for the company. nullopt when none is
     // taken: the user cancelled, QuickBooks holds none, or a read or write
     // failed (the reason shown).
-    static std::optional<QuickBooksItem> take(db::Connection &connection, Money money);
+    static std::optional<core::QuickBooksItem> take(db::Connection &connection, Money money);
 
 private:
-    static std::optional<QuickBooksItem> askUser(const QList<QuickBooksItem> &items, Money money);
-    static bool keep(db::Connection &connection, Money money, const QuickBooksItem &item);
+    static std::optional<core::QuickBooksItem> askUser(const QList<core::QuickBooksItem> &items, Money money);
+    static bool keep(db::Connection &connection, Money money, const core::QuickBooksItem &item);
 };
 
 }  // namespace tiz::documents

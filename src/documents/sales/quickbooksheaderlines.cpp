@@ -3,6 +3,7 @@
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
+#include "db/linerole.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/totals/salestotals.h"
@@ -41,28 +42,19 @@ namespace {
     // A new last line of the item for that amount, taxed or not, printed
     // with the description the user knows it by; a discount item's line
     // takes the amount off as a fixed amount.
-    void addHeaderMoneyLine(DocumentEditor &editor, const QuickBooksItem &item, core::Money amount, bool taxable,
-                            bool fixedDiscount, const QString &description)
+    void addHeaderMoneyLine(DocumentEditor &editor, const core::QuickBooksItem &item, core::Money amount, bool taxable,
+                            bool fixedDiscount, const QString &description, int role)
     {
         editor.lines()->cmdAdd_Click();
         const int row = editor.rsD.currentRow();
+        // Marked first: the line is the box's from its first cell on.
+        editor.rsD.setValueAt(row, editor.rsD.fieldIndex(QLatin1String(schema::LineRole::kColumn)), tiz::Value(role));
         typeHeaderLineCell(editor, row, "ProductCode", item.code);
         if (fixedDiscount)
             editor.rsD.setValueAt(row, editor.rsD.fieldIndex(QStringLiteral("ItemType")),
                 tiz::Value(DiscountItem::kFixedLineKind));
         typeHeaderLineCell(editor, row, "Description", description);
         typeHeaderMoneyAmount(editor, row, amount, taxable);
-    }
-
-    // "Discount 5 %" for a discount typed as a percent, else "Discount";
-    // where it is split over taxable and untaxed lines each part says which.
-    QString discountDescription(double percent, const QString &part)
-    {
-        QString text = QStringLiteral("Discount");
-        if (percent != 0)
-            text += u' ' + QString::number(percent, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
-                + QStringLiteral(" %");
-        return part.isEmpty() ? text : text + u' ' + part;
     }
 
     // A header box cleared as the user clears it: a box keeps what the user
@@ -75,6 +67,22 @@ namespace {
     }
 
 }  // namespace
+
+QString headerDiscountDescription(double percent, const QString &part)
+{
+    QString text = QStringLiteral("Discount");
+    if (percent != 0)
+        text += u' ' + QString::number(percent, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+            + QStringLiteral(" %");
+    return part.isEmpty() ? text : text + u' ' + part;
+}
+
+QString headerDiscountPart(bool taxed, bool split)
+{
+    if (!split)
+        return {};
+    return taxed ? QStringLiteral("on taxable items") : QStringLiteral("on non-taxable items");
+}
 
 void typeHeaderMoneyAmount(DocumentEditor &editor, int row, core::Money amount, bool taxable)
 {
@@ -105,7 +113,7 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
         return true;
     // Both items are taken before any line is added: a choice cancelled leaves the invoice as it was.
     using Money = QuickBooksHeaderItems::Money;
-    std::optional<QuickBooksItem> discountItem, shippingItem;
+    std::optional<core::QuickBooksItem> discountItem, shippingItem;
     if (discount != core::Money()) {
         discountItem = QuickBooksHeaderItems::take(editor.connection(), Money::Discount);
         if (!discountItem)
@@ -122,24 +130,29 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
         const double percent = headerBoxNumber(editor, kDiscountPercentBox);
         if (shares.taxed != core::Money())
             addHeaderMoneyLine(editor, *discountItem, shares.taxed, true, true,
-                discountDescription(percent, split ? QStringLiteral("on taxable items") : QString()));
+                headerDiscountDescription(percent, headerDiscountPart(true, split)),
+                schema::LineRole::kHeaderDiscount);
         if (shares.untaxed != core::Money())
             addHeaderMoneyLine(editor, *discountItem, shares.untaxed, false, true,
-                discountDescription(percent, split ? QStringLiteral("on non-taxable items") : QString()));
+                headerDiscountDescription(percent, headerDiscountPart(false, split)),
+                schema::LineRole::kHeaderDiscount);
         clearHeaderBox(editor, kDiscountPercentBox);
         clearHeaderBox(editor, kDiscountBox);
     }
     if (shippingItem) {
-        const QCheckBox *taxShipping = editor.chkFields.value(kTaxShippingCheck);
-        const bool taxed = taxShipping && taxShipping->isChecked();
         // Where the invoice's shipping line carries what the box shows, the
-        // box changes that line; otherwise the box's shipping is new.
+        // box changes that line's amount, and the line stays taxed as it is
+        // ("Tax shipping" and its Tax cell change that at once); otherwise
+        // the box's shipping is new, taxed as "Tax shipping" says.
         const ShippingLineBox *shippingBox = ShippingLineBox::of(editor);
         const int row = shippingBox ? shippingBox->carryingRow() : -1;
-        if (row >= 0)
-            typeHeaderMoneyAmount(editor, row, shipping, taxed);
-        else
-            addHeaderMoneyLine(editor, *shippingItem, shipping, taxed, false, QStringLiteral("Shipping"));
+        if (row >= 0) {
+            typeHeaderMoneyAmount(editor, row, shipping, shippingBox->lineTaxed(row));
+        } else {
+            const QCheckBox *taxShipping = editor.chkFields.value(kTaxShippingCheck);
+            addHeaderMoneyLine(editor, *shippingItem, shipping, taxShipping && taxShipping->isChecked(), false,
+                QStringLiteral("Shipping"), schema::LineRole::kShipping);
+        }
         clearHeaderBox(editor, kShippingBox);
     }
     editor.RecalcTotals();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tiz::core {
 class Money;
 }
@@ -24,6 +26,13 @@ class DocumentEditor;
 // False when nothing was moved and the save stops: the user cancelled, or
 // QuickBooks holds no item of the kind (the reason shown).
 bool moveHeaderMoneyToLines(DocumentEditor &editor);
+
+// The description a header discount's line prints with: "Discount 5 %"
+// for a discount given as a percent, else "Discount"; `part` follows where
+// the discount is split over taxable and untaxed lines (headerDiscountPart).
+QString headerDiscountDescription(double percent, const QString &part);
+// Which share of a split discount a line carries; empty when not split.
+QString headerDiscountPart(bool taxed, bool split);
 
 // A line of header money given an amount and taxability, typed into its
 // cells as the user types them (quantity 1, the price or the amount as

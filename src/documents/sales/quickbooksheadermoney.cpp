@@ -55,12 +55,10 @@ namespace {
     }
 
     // QuickBooks computes the tax from the invoice's tax item: a tax there
-    // with "Calc Tax" cleared is not what it bills, nor is none where the
-    // invoice names a tax item.
+    // with "Calc Tax" cleared is not what it bills.
     bool taxNotComputed(const DocumentEditor &editor)
     {
-        return calcTaxCleared(editor)
-            && (headerBoxNumber(editor, kTaxBox) != 0 || Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))) > 0);
+        return calcTaxCleared(editor) && headerBoxNumber(editor, kTaxBox) != 0;
     }
 
     bool carriesTypedTax(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &)
@@ -73,11 +71,15 @@ namespace {
         return taxNotComputed(editor) && taxAsStored(editor);
     }
 
-    // No tax billed, no tax item named, and a customer's code QuickBooks
-    // taxes by: QuickBooks would tax the taxed lines by its default item.
+    // No tax billed, Calc Tax cleared here, on taxed lines of a customer
+    // QuickBooks taxes (his code, or the tax item named): QuickBooks would
+    // tax them. An exempt customer's invoice bills none either way; one
+    // stored untaxed (a register's sale, paid) goes with QuickBooks' code
+    // that taxes nothing (the export), never taxed again here.
     bool billsNoTaxQuickBooksTaxes(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &terms)
     {
-        if (!calcTaxCleared(editor) || taxNotComputed(editor) || terms.exempt || !terms.quickBooksCode)
+        if (!calcTaxCleared(editor) || headerBoxNumber(editor, kTaxBox) != 0 || taxAsStored(editor) || terms.exempt
+            || !(terms.quickBooksCode || Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))) > 0))
             return false;
         const int taxable = editor.rsD.fieldIndex(QStringLiteral("Taxable"));
         const int amount = editor.rsD.fieldIndex(QStringLiteral("Extention"));
@@ -90,17 +92,20 @@ namespace {
         return false;
     }
 
-    const char *const kTickCalcTax = "QuickBooks computes an invoice's sales tax from its sales tax item and keeps no "
-                                     "tax typed over it. Tick Calc Tax, so that the invoice bills the tax QuickBooks "
-                                     "bills.";
-
     const UnheldBox kUnheldBoxes[] = {
         { &carriesSecondTax,
             "QuickBooks bills one sales tax on an invoice, the one of its sales tax item, and keeps no second tax. "
             "Clear Calc Tax 2 and the second tax.",
             kSecondTaxBox, kCalcSecondTaxCheck },
-        { &carriesTypedTax, kTickCalcTax, kTaxBox, kCalcTaxCheck },
-        { &billsNoTaxQuickBooksTaxes, kTickCalcTax, kTaxBox, kCalcTaxCheck },
+        { &carriesTypedTax,
+            "QuickBooks computes an invoice's sales tax from its sales tax item and keeps no "
+            "tax typed over it. Tick Calc Tax, so that the invoice bills the tax QuickBooks "
+            "bills.",
+            kTaxBox, kCalcTaxCheck },
+        { &billsNoTaxQuickBooksTaxes,
+            "QuickBooks taxes its taxable lines by its customer's sales tax code, and it bills no tax on them. Tick "
+            "Calc Tax, so that the invoice bills the tax QuickBooks bills, or make those lines not taxable.",
+            kTaxBox, kCalcTaxCheck },
         { &carriesStoredTax,
             "Its sales tax was stored with Calc Tax cleared, as the register stored its sales, and QuickBooks "
             "computes an invoice's sales tax from its sales tax item. Tick Calc Tax: the invoice then bills the tax "

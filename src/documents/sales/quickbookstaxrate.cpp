@@ -6,7 +6,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
 #include "documents/sales/quickbooksitemchoice.h"
-#include "documents/sales/quickbooksitems.h"
+#include "core/quickbooks/quickbooksitems.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
@@ -51,7 +51,7 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         && sameRate(rate, Module1::NumOrZero(editor.rs.originalValue(rateColumn)))
         && Module1::NumOrZero(editor.rs.originalValue(itemColumn)) == Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))))
         return true;
-    const std::optional<QList<QuickBooksItem>> items = quickBooksTaxItemsOfRate(editor.connection(), rate);
+    const std::optional<QList<core::QuickBooksItem>> items = core::quickBooksTaxItemsOfRate(editor.connection(), rate);
     if (!items) {
         Module1::ShowErrorList(editor.connection().errors());
         return false;
@@ -66,7 +66,7 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         return false;
     }
     QStringList names;
-    for (const QuickBooksItem &item : *items)
+    for (const core::QuickBooksItem &item : *items)
         names << item.fullName;
     const std::optional<int> chosen = chooseQuickBooksItem(
         names, QStringLiteral("sales tax items of %1 %").arg(rateText), QStringLiteral("Sales tax item"));
@@ -74,7 +74,7 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         editor.txtFields[kTaxRateBox]->setFocus();
         return false;
     }
-    const QuickBooksItem *taken = &(*items)[*chosen];
+    const core::QuickBooksItem *taken = &(*items)[*chosen];
     editor.setHeader(QStringLiteral("TaxCode"), taken->key);
     if (editor.cmbTax[1])
         Module1::SelectComboItem(editor.cmbTax[1], std::int32_t(taken->key));

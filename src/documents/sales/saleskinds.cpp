@@ -112,9 +112,8 @@ namespace {
                 if (!ShippingLineBox::of(editor))
                     new ShippingLineBox(editor);
             };
-            own.readLists = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->readItem(); };
-            own.listReads = [](const DocumentEditor &editor) { return ShippingLineBox::itemReads(editor); };
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
+            own.dependentReads = &InvoiceTaxTerms::dependentReads;
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &quickBooksHeader;
             own.prepareLines = &dropUntouchedInvoiceLines;

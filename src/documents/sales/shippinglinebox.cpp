@@ -3,9 +3,9 @@
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
+#include "db/linerole.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
-#include "documents/sales/quickbooksheaderitems.h"
 #include "documents/sales/quickbooksheaderlines.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -13,15 +13,16 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/text/decimalrounding.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <exception>
-#include <stdexcept>
 
 namespace tiz::documents {
 
 namespace {
 
     constexpr int kShippingLineBox = 14;
+    constexpr int kTaxShippingSwitch = 1;
 
     // Keeps the box and the line from answering each other's change.
     class Following
@@ -51,6 +52,10 @@ ShippingLineBox::ShippingLineBox(DocumentEditor &editor) : QObject(&editor), m_e
         if (control && control == m_editor.txtFields.value(kShippingLineBox))
             boxTyped();
     });
+    // "Tax shipping" taxes the line the box made at once, so that the
+    // boxes show the total and tax the save will store.
+    if (QCheckBox *taxShipping = editor.chkFields.value(kTaxShippingSwitch))
+        connect(taxShipping, &QCheckBox::clicked, this, [this](bool taxed) { taxShippingClicked(taxed); });
     if (grid::RecordsetModel *lines = editor.lineModel()) {
         connect(lines, &QAbstractItemModel::dataChanged, this, [this] { linesChanged(); });
         connect(lines, &QAbstractItemModel::rowsRemoved, this, [this] { linesChanged(); });
@@ -60,28 +65,6 @@ ShippingLineBox::ShippingLineBox(DocumentEditor &editor) : QObject(&editor), m_e
 ShippingLineBox *ShippingLineBox::of(const DocumentEditor &editor)
 {
     return editor.findChild<ShippingLineBox *>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-std::vector<db::BatchStep> ShippingLineBox::itemReads(const DocumentEditor &editor)
-{
-    // Only an invoice goes to QuickBooks.
-    if (editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
-        return {};
-    return { QuickBooksHeaderItems::keptRead(QuickBooksHeaderItems::Money::Shipping) };
-}
-
-void ShippingLineBox::readItem()
-{
-    m_item = 0;
-    m_shown = false;
-    if (itemReads(m_editor).empty())
-        return;
-    const std::optional<QList<QuickBooksItem>> kept
-        = QuickBooksHeaderItems::kept(m_editor.connection(), QuickBooksHeaderItems::Money::Shipping);
-    if (!kept)
-        throw std::runtime_error(m_editor.connection().errors().value(0).description.toStdString());
-    if (!kept->isEmpty())
-        m_item = kept->front().key;
 }
 
 bool ShippingLineBox::exchanged() const
@@ -100,13 +83,13 @@ bool ShippingLineBox::exchanged() const
 int ShippingLineBox::shippingRow() const
 {
     const db::Recordset &lines = m_editor.rsD;
-    if (m_item <= 0 || !lines.isOpen())
+    if (!lines.isOpen())
         return -1;
-    const int itemColumn = lines.fieldIndex(QStringLiteral("ProductKey"));
-    if (itemColumn < 0)
+    const int roleColumn = lines.fieldIndex(QLatin1String(schema::LineRole::kColumn));
+    if (roleColumn < 0)
         return -1;
     for (int row = 0; row < lines.recordCount(); ++row)
-        if (Module1::NumOrZero(Module1::FieldNum(lines.valueAt(row, itemColumn))) == double(m_item))
+        if (Module1::NumOrZero(Module1::FieldNum(lines.valueAt(row, roleColumn))) == schema::LineRole::kShipping)
             return exchanged() ? row : -1;
     return -1;
 }
@@ -128,8 +111,29 @@ void ShippingLineBox::showAmountOf(int row)
 
 void ShippingLineBox::showLine()
 {
+    m_shown = false;
     if (const int row = shippingRow(); row >= 0)
         showAmountOf(row);
+}
+
+bool ShippingLineBox::lineTaxed(int row) const
+{
+    return Module1::FieldText(m_editor.rsD.valueAt(row, m_editor.rsD.fieldIndex(QStringLiteral("Taxable"))))
+               .toText()
+               .trimmed()
+               .compare(QLatin1String("Y"), Qt::CaseInsensitive)
+        == 0;
+}
+
+void ShippingLineBox::taxShippingClicked(bool taxed)
+{
+    if (m_following || !m_editor.isLoaded())
+        return;
+    const int row = shippingRow();
+    if (row < 0 || lineTaxed(row) == taxed)
+        return;
+    Following following(m_following);
+    typeHeaderMoneyAmount(m_editor, row, core::Money::fromDouble(lineNumber(m_editor, row, "Extention")), taxed);
 }
 
 void ShippingLineBox::boxTyped()
@@ -145,10 +149,8 @@ void ShippingLineBox::boxTyped()
         text::roundedOnDecimalValue(Module1::NumOrZero(tiz::Value(box->text())), Module1::gAmountDecimals));
     if (typed == core::Money::fromDouble(lineNumber(m_editor, row, "Extention")))
         return;
-    const QString taxable = Module1::FieldText(m_editor.rsD.valueAt(row, m_editor.rsD.fieldIndex(QStringLiteral("Taxable"))))
-                                .toText();
     Following following(m_following);
-    typeHeaderMoneyAmount(m_editor, row, typed, taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
+    typeHeaderMoneyAmount(m_editor, row, typed, lineTaxed(row));
 }
 
 void ShippingLineBox::linesChanged()

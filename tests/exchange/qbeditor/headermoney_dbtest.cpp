@@ -10,9 +10,11 @@
 // Save; the test peer bills as QuickBooks does.
 #include "qbeditorfixture.h"
 
+#include "admin/company.h"
 #include "support/balancewatch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <functional>
 
@@ -36,6 +38,27 @@ const QString kMoreHeaderItems = QStringLiteral(
     "<ItemDiscountRet><ListID>60053-1</ListID><EditSequence>4253</EditSequence><Name>Old promo</Name>"
     "<FullName>Old promo</FullName><IsActive>false</IsActive><ItemDesc>Old promotion</ItemDesc>"
     "<DiscountRatePercent>15.0</DiscountRatePercent></ItemDiscountRet>");
+
+// An item the shop sells that may also be chosen to carry shipping, and
+// QuickBooks' invoice 3007 refunding a deposit by it: a lamp (19.99, taxed)
+// and 1.10 back, 18.89 + 8.375 % of 19.99 (1.67) = 20.56.
+const QString kDepositItemAndRefund = QStringLiteral(
+    "<ItemOtherChargeRet><ListID>60050-1</ListID><EditSequence>4250</EditSequence><Name>Bottle deposit</Name>"
+    "<FullName>Bottle deposit</FullName><IsActive>true</IsActive>"
+    "<SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef>"
+    "<SalesOrPurchase><Desc>Deposit on bottles</Desc><Price>0.125</Price></SalesOrPurchase></ItemOtherChargeRet>"
+    "<InvoiceRet><TxnID>907-1</TxnID><EditSequence>5907</EditSequence>"
+    "<CustomerRef><ListID>10012-1</ListID><FullName>Harbor Cafe</FullName></CustomerRef>"
+    "<TxnDate>2006-04-07</TxnDate><RefNumber>3007</RefNumber><IsPending>false</IsPending><Subtotal>18.89</Subtotal>"
+    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef>"
+    "<SalesTaxPercentage>8.375</SalesTaxPercentage><SalesTaxTotal>1.67</SalesTaxTotal>"
+    "<CustomerSalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></CustomerSalesTaxCodeRef>"
+    "<InvoiceLineRet><TxnLineID>971-1</TxnLineID><ItemRef><ListID>60001-1</ListID><FullName>Lamp</FullName></ItemRef>"
+    "<Quantity>1</Quantity><Rate>19.99</Rate><Amount>19.99</Amount>"
+    "<SalesTaxCodeRef><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>972-1</TxnLineID><ItemRef><ListID>60050-1</ListID><FullName>Bottle deposit</FullName>"
+    "</ItemRef><Desc>Deposit refund</Desc><Quantity>1</Quantity><Rate>-1.10</Rate><Amount>-1.10</Amount>"
+    "<SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet></InvoiceRet>");
 
 constexpr int kDiscountPercentBox = 11;
 constexpr int kShippingBox = 14;
@@ -73,6 +96,16 @@ protected:
         edit(*editor);
         return editor;
     }
+    // The invoice opened, shipping typed and saved: it goes as a line of the
+    // first item offered (the first shipping asks which).
+    std::unique_ptr<documents::DocumentEditor> savedWithShipping(const QString &number, const QString &amount)
+    {
+        auto editor = openInvoice(number);
+        typeBox(*editor, kShippingBox, amount);
+        responder.answerInput(QStringLiteral("1"));
+        save(*editor);
+        return editor;
+    }
     // Sent once, QuickBooks bills what is stored here; sent again, nothing goes.
     void exportAndCompare(const QString &number, double total)
     {
@@ -87,10 +120,6 @@ protected:
         importInvoices();
         EXPECT_NEAR(stored("Total", number), total, 1e-9);
         EXPECT_NEAR(box(*openInvoice(number), kTotalBox), total, 1e-9);
-    }
-    QStringList storedDescriptions(const QString &number)
-    {
-        return column("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
     }
     // The item a choice's prompt lists under `number`, by its name.
     static QString listedAs(const QString &prompt, int number)
@@ -398,10 +427,7 @@ TEST_F(HeaderMoneyTest, AnItemMadeInactiveInQuickBooksIsNeitherTakenNorOffered)
 TEST_F(HeaderMoneyTest, TheShippingBoxShowsItsLineAndAChangeThereChangesThatLine)
 {
     const QString number = QStringLiteral("3001");
-    auto editor = openInvoice(number);
-    typeBox(*editor, kShippingBox, QStringLiteral("10"));
-    responder.answerInput(QStringLiteral("1"));
-    save(*editor);
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
     EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
     EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
 
@@ -430,6 +456,128 @@ TEST_F(HeaderMoneyTest, TheShippingBoxShowsItsLineAndAChangeThereChangesThatLine
     editor.reset();
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 700" }));
     EXPECT_NEAR(stored("Total", number), 116.99, 1e-9);
+}
+
+// The item carrying shipping is changed in Our Company, where the
+// company's QuickBooks settings are: the next shipping goes as the new one
+// without a question. It is an item the shop also sells, and a line of it
+// the user typed (24 bottles at 0.125), or QuickBooks' own refund line of
+// it, stays the user's line: the shipping box neither shows it nor
+// changes it, and an invoice opened and saved unchanged stays as it was.
+// Only the line the box made is the shipping line, here, after the export,
+// and after QuickBooks' invoice is read in again.
+TEST_F(HeaderMoneyTest, OnlyTheLineTheShippingBoxMadeIsTheShippingLine)
+{
+    loadCompany(kDepositItemAndRefund);
+    savedWithShipping(QStringLiteral("3001"), QStringLiteral("10"));
+    EXPECT_EQ(storedLines(QStringLiteral("3001")).last(), QStringLiteral("Delivery N 1000"));
+    exportInvoices();
+    {
+        Company settings(db());
+        ASSERT_TRUE(settings.load());
+        EXPECT_TRUE(settings.cboQbShippingItem->currentText().startsWith(QStringLiteral("Delivery")))
+            << settings.cboQbShippingItem->currentText().toStdString();
+        EXPECT_EQ(settings.cboQbDiscountItem->currentIndex(), 0) << "none chosen yet";
+        const int deposit = settings.cboQbShippingItem->findText(QStringLiteral("Bottle deposit: Deposit on bottles"));
+        ASSERT_GT(deposit, 0);
+        settings.cboQbShippingItem->setCurrentIndex(deposit);
+        settings.cmdSave_Click();
+    }
+    EXPECT_EQ(scalar("SELECT QbShippingItem FROM Company").toText(), QStringLiteral("60050-1"));
+    EXPECT_EQ(scalar("SELECT QbDiscountItem FROM Company").toText(), QString()) << "a list not changed is not written";
+
+    // QuickBooks' own invoice with its deposit refund: nothing is shipping.
+    const QString refund = QStringLiteral("3007");
+    auto editor = openInvoice(refund);
+    EXPECT_NEAR(box(*editor, kShippingBox), 0, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 20.56, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(refund), QStringList({ "Lamp Y 1999", "Bottle deposit N -110" }));
+    EXPECT_EQ(storedDescriptions(refund).last(), QStringLiteral("Deposit refund"));
+    EXPECT_NEAR(stored("Total", refund), 20.56, 1e-9);
+
+    // A new invoice selling bottles, then shipping typed.
+    editor = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    const int bottles = addLine(*editor, QStringLiteral("Bottle deposit"));
+    ASSERT_TRUE(type(*editor, bottles, "Quantity", QStringLiteral("24")));
+    ASSERT_TRUE(type(*editor, bottles, "UnitPrice", QStringLiteral("0.125")));
+    EXPECT_NEAR(box(*editor, kShippingBox), 0, 1e-9) << "the bottles are no shipping";
+    EXPECT_NEAR(box(*editor, kTotalBox), 3.00, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("5"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 8.00, 1e-9);
+    const qsizetype asked = responder.inputs().size();
+    save(*editor);
+    EXPECT_EQ(responder.inputs().size(), asked) << "the item chosen in Our Company";
+    EXPECT_NEAR(box(*editor, kShippingBox), 5, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 8.00, 1e-9);
+    const QString number = editor->pbInvNomer;
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Bottle deposit N 300", "Bottle deposit N 500" }));
+    EXPECT_EQ(storedDescriptions(number).last(), QStringLiteral("Shipping"));
+    exportAndCompare(number, 8.00);
+    EXPECT_TRUE(quickBooksLines(refund) == QStringList({ "Lamp: ", "Bottle deposit: Deposit refund" }))
+        << quickBooksLines(refund).join(u'|').toStdString();
+    EXPECT_NEAR(quickBooksTotal(refund), 20.56, 1e-9);
+
+    // Read in again from QuickBooks, the box still edits its own line only.
+    editor = openInvoice(number);
+    EXPECT_NEAR(box(*editor, kShippingBox), 5, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("6"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 9.00, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Bottle deposit N 300", "Bottle deposit N 600" }));
+    exportAndCompare(number, 9.00);
+}
+
+// The shipping line stays taxed as it is when an amount is typed into the
+// box, whatever "Tax shipping" shows (here the line was taxed in its Tax
+// cell); and clearing or ticking "Tax shipping" taxes the line at once, so
+// that the boxes show what the save will store.
+TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
+{
+    const QString number = QStringLiteral("3001");
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
+    ASSERT_EQ(editor->rsD.recordCount(), 3);
+    // Taxed in its cell: 103.29 + 10.00 + 8.375 % of 89.96 (7.53).
+    ASSERT_TRUE(type(*editor, 2, "Taxable", QStringLiteral("Y")));
+    EXPECT_NEAR(box(*editor, kTotalBox), 120.82, 1e-9);
+    EXPECT_FALSE(editor->chkFields[kTaxShipping]->isChecked());
+    // 5.00 typed: 103.29 + 5.00 + 8.375 % of 84.96 (7.12).
+    typeBox(*editor, kShippingBox, QStringLiteral("5"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery Y 500" }));
+    EXPECT_NEAR(stored("Total", number), 115.41, 1e-9);
+    exportAndCompare(number, 115.41);
+
+    struct Step
+    {
+        const char *what;
+        int clicks;
+        const char *line;
+        double tax, total;
+    };
+    const Step steps[] = {
+        { "Tax shipping ticked, then cleared: untaxed, 103.29 + 5.00 + 6.70", 2, "Delivery N 500", 6.70, 114.99 },
+        { "ticked: taxed, 7.12", 1, "Delivery Y 500", 7.12, 115.41 },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        editor = openInvoice(number);
+        for (int click = 0; click < step.clicks; ++click)
+            editor->chkFields[kTaxShipping]->click();
+        EXPECT_NEAR(box(*editor, kTaxBox), step.tax, 1e-9);
+        EXPECT_NEAR(box(*editor, kTotalBox), step.total, 1e-9);
+        save(*editor);
+        EXPECT_NEAR(box(*editor, kTotalBox), step.total, 1e-9);
+        editor.reset();
+        EXPECT_EQ(storedLines(number).last(), QLatin1String(step.line));
+        exportAndCompare(number, step.total);
+    }
 }
 
 } // namespace

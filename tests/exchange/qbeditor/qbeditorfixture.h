@@ -148,6 +148,11 @@ protected:
                       " FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey",
             { number });
     }
+    // The invoice's stored lines' descriptions, in order.
+    QStringList storedDescriptions(const QString &number)
+    {
+        return column("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
+    }
     // A header box as it shows (16 the tax, 17 the total).
     static double box(documents::DocumentEditor &editor, int index)
     {

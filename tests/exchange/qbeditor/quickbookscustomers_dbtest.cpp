@@ -241,9 +241,9 @@ TEST_F(QuickBooksCustomersTest, ANewInvoiceThatBillsNoTaxIsRefusedWhereQuickBook
         save(*editor);
         if (made.refused) {
             EXPECT_EQ(responder.lastPrompt(),
-                QStringLiteral("This invoice is exchanged with QuickBooks. QuickBooks computes an invoice's sales tax "
-                               "from its sales tax item and keeps no tax typed over it. Tick Calc Tax, so that the "
-                               "invoice bills the tax QuickBooks bills."));
+                QStringLiteral("This invoice is exchanged with QuickBooks. QuickBooks taxes its taxable lines by "
+                               "its customer's sales tax code, and it bills no tax on them. Tick Calc Tax, so that "
+                               "the invoice bills the tax QuickBooks bills, or make those lines not taxable."));
             EXPECT_EQ(count("Invoice"), invoices);
             editor->chkFields[0]->setChecked(true); // "Calc Tax"
             typeBox(*editor, 15, QStringLiteral("8.375"));

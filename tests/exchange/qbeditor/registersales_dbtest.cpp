@@ -41,9 +41,17 @@ protected:
         EXPECT_NEAR(screen->totals().discount, -6.25, 1e-9);
         EXPECT_NEAR(screen->totals().tax, tax, 1e-9);
         EXPECT_NEAR(screen->totals().total, total, 1e-9);
-        const qsizetype asked = responder.messages().size();
+        // Before the company chose its discount item the first discounted
+        // sale asks for it; the first listed is taken here.
+        const bool asks = count("Company WHERE QbDiscountItem <> ''") == 0
+            && count("Product WHERE ProdType = 8 AND ListID <> '' AND HoldSales = 0") > 0;
+        if (asks)
+            responder.answerInput(QStringLiteral("1"));
+        const qsizetype told = responder.messages().size();
+        const qsizetype asked = responder.inputs().size();
         const QString number = payAndPrint(*screen, QStringLiteral("100"));
-        EXPECT_EQ(responder.messages().size(), asked) << "the till asks nothing: " << responder.lastPrompt().toStdString();
+        EXPECT_EQ(responder.messages().size(), told) << "the till tells nothing: " << responder.lastPrompt().toStdString();
+        EXPECT_EQ(responder.inputs().size(), asked + (asks ? 1 : 0));
         EXPECT_NEAR(stored("Tax", number), tax, 1e-9);
         EXPECT_NEAR(stored("Total", number), total, 1e-9);
         EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9) << "paid at the till";
@@ -96,6 +104,8 @@ TEST_F(RegisterSalesTest, ADiscountedSaleGoesAsLinesOfQuickBooksDiscountItem)
         EXPECT_NEAR(stored("SubTotal", number), 56.24, 1e-9);
         EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Spring Discount Y -400",
                                            "Spring Discount N -225" }));
+        EXPECT_EQ(storedDescriptions(number).mid(2),
+            QStringList({ "Discount 10 % on taxable items", "Discount 10 % on non-taxable items" }));
         EXPECT_EQ(storedTaxTerms(number), QLatin1String(sale.terms));
         // The invoice editor shows the sale as the till took it.
         auto editor = openInvoice(number);
@@ -113,6 +123,7 @@ TEST_F(RegisterSalesTest, ADiscountedSaleGoesAsLinesOfQuickBooksDiscountItem)
 TEST_F(RegisterSalesTest, ADiscountedSaleCostsTheSameRoundTripsWhateverItsLines)
 {
     const std::int32_t customer = customerKey(QStringLiteral("Mills Bakery"));
+    responder.answerInput(QStringLiteral("1")); // the first sale asks for the company's discount item
     QList<long long> trips;
     for (const QStringList &items : { QStringList { "Lantern" }, QStringList { "Lantern", "Crate" },
              QStringList { "Lantern", "Crate", "Lamp", "Bolt" } }) {
@@ -131,17 +142,39 @@ TEST_F(RegisterSalesTest, ADiscountedSaleCostsTheSameRoundTripsWhateverItsLines)
 }
 
 // Where QuickBooks holds several discount items and none was chosen for the
-// company yet, the sale takes the first active one, without a question at
-// the till.
-TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheSaleTakesTheFirstOffered)
+// company yet, the first discounted sale asks which carries the discount,
+// before the payment (the till takes no other item of its own accord, which
+// would print and send another discount's words), and keeps the answer for
+// the company: the next sale asks nothing. The lines say the discount the
+// till showed.
+TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheFirstSaleAsksWhichOnceForTheCompany)
 {
     ASSERT_NO_FATAL_FAILURE(importItems(kClubDiscount));
     ASSERT_EQ(count("Product WHERE ProdType = 8 AND ListID <> ''"), 2);
-    const QString number = discountedSale(customerKey(QStringLiteral("Mills Bakery")), 2.66, 58.90);
-    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Spring Discount Y -400",
-                                       "Spring Discount N -225" }));
-    exportAndCompare(number);
-    EXPECT_NEAR(quickBooksTotal(number), 58.90, 1e-9);
+    const std::int32_t customer = customerKey(QStringLiteral("Mills Bakery"));
+    auto screen = openRegister(customer, QStringLiteral("8.375"), QStringLiteral("Discount=10\n"));
+    ASSERT_TRUE(screen->AddItem(2, itemKey("Lantern")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Crate")));
+    const qsizetype asked = responder.inputs().size();
+    responder.answerInput(QStringLiteral("2"));
+    const QString first = payAndPrint(*screen, QStringLiteral("100"));
+    ASSERT_EQ(responder.inputs().size(), asked + 1);
+    const QString prompt = responder.inputs().last().prompt;
+    for (const char *listed : { "1  Spring Discount: Spring sale", "2  Club Discount: Club members" })
+        EXPECT_TRUE(prompt.contains(QLatin1String(listed))) << prompt.toStdString();
+    screen.reset();
+    EXPECT_EQ(storedLines(first), QStringList({ "Lantern Y 4000", "Crate N 2249", "Club Discount Y -400",
+                                      "Club Discount N -225" }));
+    EXPECT_EQ(storedDescriptions(first).mid(2),
+        QStringList({ "Discount 10 % on taxable items", "Discount 10 % on non-taxable items" }));
+
+    const QString second = discountedSale(customer, 2.66, 58.90);
+    EXPECT_EQ(responder.inputs().size(), asked + 1) << "asked once for the company";
+    EXPECT_EQ(storedLines(second), storedLines(first).replaceInStrings(first, second));
+    for (const QString &number : { first, second }) {
+        exportAndCompare(number);
+        EXPECT_NEAR(quickBooksTotal(number), 58.90, 1e-9);
+    }
 }
 
 // Once the user chose the company's discount item (at an invoice's first
@@ -234,8 +267,23 @@ TEST_F(RegisterSalesTest, AtARateQuickBooksHoldsNoItemOfTheSaleIsStoredAndNamedN
     EXPECT_NEAR(stored("TaxRate", number), 9.5, 1e-9);
     EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/Tax"));
     expectNamedNotSent(number, QStringLiteral("it bills a sales tax of 9.5 % and names no sales tax item QuickBooks holds"),
-        QStringLiteral("Add a sales tax item of 9.5 % in QuickBooks and import the items, then open the invoice, "
-                       "choose that item as its tax and save it."));
+        QStringLiteral("Add a sales tax item of 9.5 % (a single item, not a group) in QuickBooks and import the "
+                       "items: the next export sends the invoice with it, billed as it is here."));
+
+    // Done as said: the paid sale goes with QuickBooks' new item, billed
+    // 44.39 there too, and is kept here so; nothing is taxed again.
+    ASSERT_NO_FATAL_FAILURE(importItems(QStringLiteral(
+        "<ItemSalesTaxRet><ListID>60036-1</ListID><EditSequence>4236</EditSequence><Name>Harbor Tax</Name>"
+        "<IsActive>true</IsActive><TaxRate>9.5</TaxRate></ItemSalesTaxRet>")));
+    const QString report = exportInvoices();
+    EXPECT_TRUE(report.contains(QStringLiteral("with the sales tax item Harbor Tax of that rate"))) << report.toStdString();
+    EXPECT_NEAR(quickBooksTotal(number), 44.39, 1e-9);
+    EXPECT_NEAR(stored("Total", number), 44.39, 1e-9);
+    EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9);
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("Harbor Tax/Tax"));
+    const int before = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
 }
 
 // A sale QuickBooks will not hold keeps its discount in its header and

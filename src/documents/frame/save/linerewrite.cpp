@@ -1,6 +1,7 @@
 #include "documents/frame/save/linerewrite.h"
 
 #include "core/values/fieldvalues.h"
+#include "db/linerole.h"
 #include "db/storednumber.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
@@ -22,7 +23,8 @@ namespace {
     // Number columns hold 0 where the grid left nothing (the tables'
     // default; their flags are never Null).
     const char *const kZeroWhenEmpty[] = { "Quantity",        "UnitPrice", "Extention", "ProductKey", "OrdDetKey",
-                                           "VendorK",         "ItemType",  "PrintItemsGroup", "POrdKey", "Customer" };
+                                           "VendorK",         "ItemType",  "PrintItemsGroup", "POrdKey", "Customer",
+                                           schema::LineRole::kColumn };
 
     int lineColumnOf(const LineColumns &columns, const char *name)
     {
@@ -66,7 +68,7 @@ const LineColumns &invoiceLineColumns()
 {
     static const LineColumns columns = [] {
         LineColumns own = salesLineColumns();
-        own.columns << "TxnLineID";
+        own.columns << "TxnLineID" << schema::LineRole::kColumn;
         return own;
     }();
     return columns;

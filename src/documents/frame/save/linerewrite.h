@@ -38,11 +38,11 @@ struct LineColumns
 
 // The sales tables' columns (InvoiceDetail, EstimateDetail, OrderDetail).
 const LineColumns &salesLineColumns();
-// The invoice lines': the sales columns and the line's id in QuickBooks
-// (TxnLineID). The save writes lines by position, so the id is written with
-// its line: a line inserted, deleted or pasted before another leaves that
-// line its own id (and with it what the invoice's copy of QuickBooks' lines
-// says of it).
+// The invoice lines': the sales columns, the line's id in QuickBooks
+// (TxnLineID) and its role (schema::LineRole). The save writes lines by
+// position, so both are written with their line: a line inserted, deleted
+// or pasted before another leaves that line its own id (and with it what
+// the invoice's copy of QuickBooks' lines says of it) and its role.
 const LineColumns &invoiceLineColumns();
 
 // The stored lines of a document rewritten from the grid's lines, position

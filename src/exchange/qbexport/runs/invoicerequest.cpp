@@ -6,6 +6,7 @@
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/answers/answerstatus.h"
 #include "exchange/qbexport/requests/addrequests.h"
+#include "core/quickbooks/quickbooksitems.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
@@ -112,14 +113,15 @@ namespace invoicerequest_detail {
     {
         const bool heldItem = !taxCodes.taxItemName(row.key("TaxCode")).isEmpty();
         if (heldItem || row.number("Tax") == 0 || row.number("TaxRate") == 0
-            || !heldOrWillBeHeld({ !row.text("TxnID").trimmed().isEmpty(), taxCodes.heldCode(row.key("TaxCodeCust")),
+            || !heldOrWillBeHeld({ !row.text("TxnID").trimmed().isEmpty(), taxCodes.heldCode(taxCodes.appliedCode(row)),
                 heldItem }))
             return std::nullopt;
         const QString rate = QString::number(row.number("TaxRate"), 'g', 12);
         return QStringLiteral("The invoice %1 was not sent: it bills a sales tax of %2 % and names no sales tax item "
                               "QuickBooks holds, and QuickBooks taxes an invoice at the rate of its sales tax item "
-                              "only, so it would bill another tax. Add a sales tax item of %2 % in QuickBooks and "
-                              "import the items, then open the invoice, choose that item as its tax and save it.")
+                              "only, so it would bill another tax. Add a sales tax item of %2 % (a single item, not "
+                              "a group) in QuickBooks and import the items: the next export sends the invoice with "
+                              "it, billed as it is here.")
             .arg(row.text("InvNomer"), rate);
     }
 
@@ -466,6 +468,22 @@ TaxCodeNames::CodeHolding TaxCodeNames::holding(std::int32_t key)
     return holding;
 }
 
+std::int32_t TaxCodeNames::appliedCode(const ExportRow &row)
+{
+    const std::int32_t own = row.key("TaxCodeCust");
+    if (own > 0)
+        return own;
+    const std::int32_t customer = row.key("Customer");
+    const auto known = m_customerCodes.constFind(customer);
+    if (known != m_customerCodes.cend())
+        return known.value();
+    const std::optional<std::int64_t> applied = invoiceCodeQuickBooksApplies(m_connection, 0, customer);
+    if (!applied)
+        throw ExportFailure::reading(m_connection, QStringLiteral("Customer"));
+    m_customerCodes.insert(customer, std::int32_t(*applied));
+    return std::int32_t(*applied);
+}
+
 const LineTaxCodes &TaxCodeNames::lineCodes()
 {
     if (m_lineCodes)
@@ -692,7 +710,7 @@ bool InvoiceStep::sentUntaxed(const InvoiceToSend &invoice)
     const auto taxableLine = [](const ExportRow &line) {
         return line.text("Taxable").compare(u"Y", Qt::CaseInsensitive) == 0 && line.number("UnitPrice") != 0;
     };
-    if (row.number("Tax") != 0 || !m_taxCodes.heldTaxableCode(row.key("TaxCodeCust"))
+    if (row.number("Tax") != 0 || !m_taxCodes.heldTaxableCode(m_taxCodes.appliedCode(row))
         || std::none_of(invoice.details.cbegin(), invoice.details.cend(), taxableLine))
         return false;
     const QString number = row.text("InvNomer");
@@ -702,8 +720,9 @@ bool InvoiceStep::sentUntaxed(const InvoiceToSend &invoice)
     if (untaxed->key <= 0) {
         RunLog::write(QStringLiteral("The invoice %1 was not sent: it bills no sales tax, and QuickBooks would tax it "
                                      "by its customer's taxable code, as it holds no sales tax code that taxes "
-                                     "nothing. Add one in QuickBooks and import the items, or open the invoice, tick "
-                                     "Calc Tax and save it.")
+                                     "nothing. Add a sales tax code that taxes nothing in QuickBooks and import the "
+                                     "items (their import brings the codes): the next export sends the invoice with "
+                                     "it, billed as it is here.")
                           .arg(number));
         return true;
     }
@@ -713,6 +732,38 @@ bool InvoiceStep::sentUntaxed(const InvoiceToSend &invoice)
     RunLog::write(QStringLiteral("The invoice %1 bills no sales tax: it went to QuickBooks, and is kept here, with the "
                                  "sales tax code %2, which taxes nothing, so that QuickBooks bills no tax on it either.")
                       .arg(number, untaxed->name));
+    const InvoiceRead::Invoice again = m_invoices.read(row.key("InvKey"));
+    send({ again.row, again.lines, nullptr, {} });
+    return true;
+}
+
+bool InvoiceStep::sentWithItemOfRate(const InvoiceToSend &invoice)
+{
+    const ExportRow &row = invoice.row;
+    const std::optional<QList<tiz::core::QuickBooksItem>> items
+        = tiz::core::quickBooksTaxItemsOfRate(m_connection, row.number("TaxRate"));
+    if (!items)
+        throw ExportFailure::reading(m_connection, QStringLiteral("Product"));
+    if (items->isEmpty())
+        return false;
+    // A group taxes each component rounded by itself, which may differ by
+    // a cent from the tax billed here at the rate: only a single item.
+    const tiz::core::QuickBooksItem &item = items->front();
+    m_connection.clearErrors();
+    const tiz::Value kind = m_connection.scalar(QStringLiteral("SELECT ProdType FROM Product WHERE ProductKey = ?"),
+        { tiz::Value(static_cast<long long>(item.key)) });
+    if (kind.isEmpty() && !m_connection.errors().isEmpty())
+        throw ExportFailure::reading(m_connection, QStringLiteral("Product"));
+    constexpr int kSingleTaxItemKind = 10; // Product.ProdType of a sales tax item that is no group
+    if (kind.toInteger() != kSingleTaxItemKind)
+        return false;
+    if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TaxCode = ? WHERE InvKey = ?"),
+            { tiz::Value(static_cast<long long>(item.key)), int(row.key("InvKey")) }))
+        throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
+    const QString number = row.text("InvNomer");
+    RunLog::write(QStringLiteral("The invoice %1 bills a sales tax of %2 %: it went to QuickBooks, and is kept here, "
+                                 "with the sales tax item %3 of that rate, so that QuickBooks bills the same tax.")
+                      .arg(number, QString::number(row.number("TaxRate"), 'g', 12), item.fullName));
     const InvoiceRead::Invoice again = m_invoices.read(row.key("InvKey"));
     send({ again.row, again.lines, nullptr, {} });
     return true;
@@ -747,7 +798,8 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     }
     if (!modify) {
         if (const std::optional<QString> refusal = invoicerequest_detail::untaxedByItem(m_taxCodes, invoice.row)) {
-            RunLog::write(*refusal);
+            if (!sentWithItemOfRate(invoice))
+                RunLog::write(*refusal);
             return;
         }
         if (sentUntaxed(invoice))

@@ -103,6 +103,10 @@ public:
     // Whether that code is one QuickBooks holds and taxes by (false for
     // none); a failed read throws ExportFailure.
     bool heldTaxableCode(std::int32_t key);
+    // The code QuickBooks taxes the invoice of `row` by: its TaxCodeCust,
+    // else its customer's (qb::invoiceCodeQuickBooksApplies), read once per
+    // customer; a failed read throws ExportFailure.
+    std::int32_t appliedCode(const ExportRow &row);
     // A code QuickBooks holds of each taxability (an active one first), read
     // once; a failed read throws ExportFailure.
     const LineTaxCodes &lineCodes();
@@ -118,6 +122,7 @@ private:
     };
     CodeHolding holding(std::int32_t key);
     QHash<std::int32_t, CodeHolding> m_heldCodes;
+    QHash<std::int32_t, std::int32_t> m_customerCodes; // by customer, for invoices without a code
     std::optional<LineTaxCodes> m_lineCodes;
 };
 
@@ -200,6 +205,11 @@ private:
     // here and sent, or it is named not sent where QuickBooks holds none.
     // True when the invoice was dealt with so (the caller sends nothing).
     bool sentUntaxed(const InvoiceToSend &invoice);
+    // An added invoice that bills a tax at a rate and names no tax item
+    // QuickBooks holds (a register's sale): where QuickBooks now holds a
+    // single tax item of that rate, the invoice takes it, stored here and
+    // sent. True when the invoice was sent so.
+    bool sentWithItemOfRate(const InvoiceToSend &invoice);
     // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
     bool versionAllows(const QString &requestName);
 

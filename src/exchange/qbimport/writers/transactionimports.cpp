@@ -3,6 +3,8 @@
 #include "core/balances/balancekeeper.h"
 #include "core/numbering/importednumbers.h"
 #include "core/numbering/numbering.h"
+#include "core/values/fieldvalues.h"
+#include "db/linerole.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/runs/exportfailure.h"
@@ -45,6 +47,7 @@ namespace {
         bool newHasTxnType; // new headers get TxnType 0 (invoices, receipts)
         bool linesTaxable; // lines carry Taxable and the header's location
         bool billLines; // lines carry their own location, customer and received quantity
+        bool lineRoles; // lines carry their role (schema::LineRole)
         Module1::NumberGenerator nextNumber; // what a new document of the kind is proposed
     };
 
@@ -53,16 +56,16 @@ namespace {
         static const DocumentKind invoice { 8, "Invoice", "InvKey", "InvNomer", "InvoiceDetail",
             "InvDetKey", "Customer", "CustomerKey", &Module1::MatchQbCustomer, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            false, true, true, false, &Module1::NextInvoiceNumber };
+            false, true, true, false, true, &Module1::NextInvoiceNumber };
         static const DocumentKind bill { 20, "Receiver", "ReceiverKey", "ReceiverNomer",
             "ReceiverDetail", "RecDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "ReceivPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            true, true, false, true, &Module1::NextReceiverNumber };
+            true, true, false, true, false, &Module1::NextReceiverNumber };
         static const DocumentKind purchaseOrder { 22, "POrder", "POrdKey", "POrdNomer",
             "POrderDetail", "POrdDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date },
                 { "DateReceived", "ShipDate", Conversion::Date } },
-            false, false, true, false, &Module1::NextPOrderNumber };
+            false, false, true, false, false, &Module1::NextPOrderNumber };
         switch (kind) {
         case TransactionKind::Invoice:
             return invoice;
@@ -240,11 +243,13 @@ namespace {
 
     // The write of one line, to go with the document's other lines.
     tiz::db::BatchStep lineWrite(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
-        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, Lookups *lookups)
+        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, int role, Lookups *lookups)
     {
         const QString table = latin(kind.lineTable);
         RowValues row(db, table);
         row.set(latin(kind.numberColumn), number);
+        if (kind.lineRoles)
+            row.set(QLatin1String(tiz::schema::LineRole::kColumn), role);
         row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
                     { kind.priceColumn, "Rate", Conversion::Number } },
             line);
@@ -303,14 +308,25 @@ namespace {
     void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
         const QString &number, const tiz::Value &headerLocation, Lookups *lookups)
     {
-        const QList<Row> stored = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+        const QList<Row> stored = db.rows(QStringLiteral("SELECT %1%4 FROM %2 WHERE %3 = ? ORDER BY %1")
                                               .arg(latin(kind.lineKeyColumn), latin(kind.lineTable),
-                                                  latin(kind.numberColumn)),
+                                                  latin(kind.numberColumn),
+                                                  kind.lineRoles ? QStringLiteral(", TxnLineID, LineRole") : QString()),
             { number });
+        // QuickBooks' lines are the user's own, but for those the exchange
+        // made of the shipping box or a header discount here and sent: the
+        // same line of QuickBooks' (its TxnLineID) keeps its role, wherever
+        // it now stands.
+        QHash<QString, int> roles;
+        if (kind.lineRoles)
+            for (const Row &line : stored)
+                if (const QString id = line.value(1).toText().trimmed(); !id.isEmpty())
+                    roles.insert(id, int(Module1::NumOrZero(line.value(2))));
         std::vector<tiz::db::BatchStep> writes;
         for (qsizetype i = 0; i < lines.size(); ++i)
             writes.push_back(lineWrite(db, kind, lines[i], number, headerLocation,
-                i < stored.size() ? keyOf(stored[i].value(0)) : 0, lookups));
+                i < stored.size() ? keyOf(stored[i].value(0)) : 0,
+                roles.value(lines[i](u"TxnLineID").trimmed(), tiz::schema::LineRole::kOrdinary), lookups));
         for (qsizetype i = lines.size(); i < stored.size(); ++i)
             writes.push_back({ QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                    .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),

@@ -1,10 +1,10 @@
-#include "documents/sales/quickbooksitems.h"
+#include "core/quickbooks/quickbooksitems.h"
 
 #include "core/values/fieldvalues.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
-namespace tiz::documents {
+namespace tiz::core {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &co
         { tiz::Value(rate), tiz::Value(rate) });
 }
 
-}  // namespace tiz::documents
+}  // namespace tiz::core

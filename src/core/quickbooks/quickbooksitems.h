@@ -11,7 +11,7 @@ namespace tiz::db {
 class Connection;
 }
 
-namespace tiz::documents {
+namespace tiz::core {
 
 // An item QuickBooks holds (it carries QuickBooks' ListID).
 struct QuickBooksItem
@@ -22,6 +22,17 @@ struct QuickBooksItem
     QString description;
     QString listId;    // QuickBooks' own key of it
 };
+
+// A setting of the company's row naming the QuickBooks item (its ListID)
+// that carries one kind of an invoice's header money, and the kind
+// (Product.ProdType) of the items it may name.
+struct HeaderMoneyItemSetting
+{
+    const char *column;
+    int kind;
+};
+inline constexpr HeaderMoneyItemSetting kShippingItemSetting { "QbShippingItem", 5 };  // other charge items
+inline constexpr HeaderMoneyItemSetting kDiscountItemSetting { "QbDiscountItem", 8 };  // discount items
 
 // The active items QuickBooks holds of that kind (Product.ProdType), by
 // key: QuickBooks refuses an inactive item on a line, so none is offered.
@@ -41,4 +52,4 @@ db::BatchStep companyQuickBooksItemRead(int kind, const QString &companyColumn);
 // takes unless the user names another. nullopt: the read failed.
 std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &connection, double rate);
 
-}  // namespace tiz::documents
+}  // namespace tiz::core
