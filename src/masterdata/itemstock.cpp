@@ -45,17 +45,8 @@ std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t 
 
 bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey)
 {
-    const LocationStockSql stock(connection.engine());
-    const QString item = QStringLiteral("ProductKey = ?");
-    const QString sql
-        = QStringLiteral("SELECT * FROM (SELECT Warehouse.PKey, Warehouse.FullName, %1 AS On_Hand FROM Warehouse "
-                         "JOIN Product ON Product.ProductKey = ? "
-                         "LEFT JOIN (%2) LocReceiv ON Warehouse.PKey = LocReceiv.Warehouse "
-                         "LEFT JOIN (%3) LocOut ON Warehouse.PKey = LocOut.Warehouse) ItemLocations "
-                         "WHERE On_Hand <> 0 ORDER BY FullName")
-              .arg(stock.onHand(QStringLiteral("Product"), QStringLiteral("LocReceiv"), QStringLiteral("LocOut")),
-                   stock.receivedSums(QStringLiteral("Warehouse"), item),
-                   stock.shippedSums(QStringLiteral("Warehouse"), item));
+    const QString sql = QStringLiteral("SELECT * FROM (%1) ItemLocations WHERE On_Hand <> 0 ORDER BY FullName")
+                            .arg(LocationStockSql(connection.engine()).itemPerLocation());
     return rows.open(connection, sql, {Value(itemKey), Value(itemKey), Value(itemKey)});
 }
 

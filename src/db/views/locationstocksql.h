@@ -39,6 +39,11 @@ public:
     // A summed column as the quantity it stands for ("LocReceiv.UnitsReceived").
     QString quantity(const QString &units) const;
 
+    // One item's stock at every location: "PKey, FullName, On_Hand" of
+    // each Warehouse row, unordered; three '?' marks, each the item's key.
+    // Without such an item every location has 0.
+    QString itemPerLocation() const;
+
 private:
     ViewSql m_sql;
 };
