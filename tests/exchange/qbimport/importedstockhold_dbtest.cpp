@@ -11,7 +11,6 @@
 #include "support/lockwatch.h"
 #include "support/testenv.h"
 
-#include <functional>
 #include <thread>
 
 using namespace tiz;
@@ -52,14 +51,19 @@ protected:
             && transaction.commit();
     }
 
-    // On the server the import is held at the stored lines of document
-    // `lineTable`/`numberColumn` `number` (a third session holds them),
-    // after it took what it holds before it writes them; the other
-    // clerk's receipt (`other`) then waits for the import, and once it
-    // does the lines go. On a file one comes after the other.
-    void receiptDuringImport(const char *lineTable, const char *numberColumn, const QString &number,
-                             const std::function<void()> &import, const std::function<bool()> &other)
+    // The import of `kind` from QuickBooks (`record`), with the other
+    // clerk's receipt of 10 widgets at 6.00 saved beside it. On the server
+    // the import is held at the stored line of document `number` in
+    // `lineTable` (a third session holds it), after it took what it holds
+    // before it writes its lines; her receipt then waits for the import, and
+    // once it does the line goes. On a file one comes after the other.
+    void importBesideAReceipt(qb::TransactionKind kind, const QString &record, const char *lineTable,
+                              const char *numberColumn, const QString &number)
     {
+        ASSERT_TRUE(peer.company().addRecord(record));
+        qb::ImportReport report;
+        const auto import = [&] { report = qb::importTransactions(idb(), kind, {}, {}); };
+        const auto other = [&] { return otherClerksReceipt(10, 6); };
         bool otherSaved = false;
         if (test::onPostgres()) {
             const std::unique_ptr<db::Connection> holder = database.openAnother();
@@ -90,6 +94,7 @@ protected:
             otherSaved = other();
         }
         ASSERT_TRUE(otherSaved) << test::errorsOf(*otherClerk).toStdString();
+        EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
     }
 
     double widgetCost() { return scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { Value(widget) }).toDouble(); }
@@ -109,17 +114,14 @@ TEST_F(ImportedStockHold, AReceiptCostedWhileABillIsImportedCountsTheBillAsImpor
     run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Quantity, ReceivPrice,"
                        " Costs, Extention, Status, TxnLineID) VALUES ('77', ?, 10, 10, 10, 10, 100, 0, 'BL-1')"),
         { Value(widget) });
-    ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
-        "<BillRet><TxnID>B-1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Vic</FullName></VendorRef>"
-        "<TxnDate>2006-02-03</TxnDate><RefNumber>77</RefNumber>"
-        "<ItemLineRet><TxnLineID>BL-1</TxnLineID><ItemRef><ListID>I-W</ListID><FullName>Widget</FullName></ItemRef>"
-        "<Cost>10.00</Cost><Quantity>30</Quantity><Amount>300.00</Amount></ItemLineRet></BillRet>")));
-    qb::ImportReport report;
-    ASSERT_NO_FATAL_FAILURE(receiptDuringImport(
-        "ReceiverDetail", "ReceiverNomer", QStringLiteral("77"),
-        [&] { report = qb::importTransactions(idb(), qb::TransactionKind::Bill, {}, {}); },
-        [&] { return otherClerksReceipt(10, 6); }));
-    EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(importBesideAReceipt(
+        qb::TransactionKind::Bill,
+        QStringLiteral(
+            "<BillRet><TxnID>B-1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Vic</FullName></VendorRef>"
+            "<TxnDate>2006-02-03</TxnDate><RefNumber>77</RefNumber>"
+            "<ItemLineRet><TxnLineID>BL-1</TxnLineID><ItemRef><ListID>I-W</ListID><FullName>Widget</FullName></ItemRef>"
+            "<Cost>10.00</Cost><Quantity>30</Quantity><Amount>300.00</Amount></ItemLineRet></BillRet>"),
+        "ReceiverDetail", "ReceiverNomer", QStringLiteral("77")));
     EXPECT_EQ(rows(QStringLiteral("SELECT ToDayReceiv, ReceivPrice FROM ReceiverDetail WHERE ReceiverNomer = '77'")),
               QStringList { "30|10" });
     EXPECT_DOUBLE_EQ(widgetCost(), 8);
@@ -136,17 +138,14 @@ TEST_F(ImportedStockHold, AReceiptCostedWhileAnInvoiceIsImportedWaitsForIt)
     run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, UnitPrice, Extention, Status,"
                        " TxnLineID) VALUES ('9', ?, 2, 6, 12, 0, 'L1')"),
         { Value(widget) });
-    ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
-        "<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef>"
-        "<TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber>"
-        "<InvoiceLineRet><TxnLineID>L1</TxnLineID><ItemRef><ListID>I-W</ListID><FullName>Widget</FullName></ItemRef>"
-        "<Quantity>5</Quantity><Rate>6</Rate><Amount>30</Amount></InvoiceLineRet></InvoiceRet>")));
-    qb::ImportReport report;
-    ASSERT_NO_FATAL_FAILURE(receiptDuringImport(
-        "InvoiceDetail", "InvNomer", QStringLiteral("9"),
-        [&] { report = qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}); },
-        [&] { return otherClerksReceipt(10, 6); }));
-    EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(importBesideAReceipt(
+        qb::TransactionKind::Invoice,
+        QStringLiteral(
+            "<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef>"
+            "<TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber>"
+            "<InvoiceLineRet><TxnLineID>L1</TxnLineID><ItemRef><ListID>I-W</ListID><FullName>Widget</FullName></ItemRef>"
+            "<Quantity>5</Quantity><Rate>6</Rate><Amount>30</Amount></InvoiceLineRet></InvoiceRet>"),
+        "InvoiceDetail", "InvNomer", QStringLiteral("9")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = '9'")), QStringList { "5" });
     EXPECT_DOUBLE_EQ(widgetCost(), 5);
 }
