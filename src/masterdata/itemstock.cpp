@@ -1,8 +1,8 @@
 #include "masterdata/itemstock.h"
 
 #include "db/views/itemstockquery.h"
+#include "db/views/locationstocksql.h"
 #include "platform/db/connection.h"
-#include "platform/db/dialect.h"
 #include "platform/db/statement.h"
 
 
@@ -45,23 +45,9 @@ std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t 
 
 bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey)
 {
-    const db::Dialect &dialect = connection.dialect();
-    const QString received = dialect.nullDefault(QStringLiteral("LocReceiv.SumToDayReceiv"), QStringLiteral("0"));
-    const QString sold = dialect.nullDefault(QStringLiteral("LocOut.SumQuantity"), QStringLiteral("0"));
-    const QString sql =
-        QStringLiteral(
-            "SELECT Warehouse.PKey, Warehouse.FullName, %1 - %2 AS On_Hand FROM Warehouse "
-            "LEFT JOIN (SELECT ReceiverDetail.Warehouse, SUM(ReceiverDetail.ToDayReceiv) AS SumToDayReceiv "
-            "FROM ReceiverDetail WHERE (ReceiverDetail.Status < 2 OR ReceiverDetail.Status IS NULL) "
-            "AND ReceiverDetail.ProductKey = ? GROUP BY ReceiverDetail.Warehouse) LocReceiv "
-            "ON Warehouse.PKey = LocReceiv.Warehouse "
-            "LEFT JOIN (SELECT InvoiceDetail.Warehouse, SUM(InvoiceDetail.Quantity) AS SumQuantity "
-            "FROM InvoiceDetail WHERE (InvoiceDetail.Status < 2 OR InvoiceDetail.Status IS NULL) "
-            "AND InvoiceDetail.ProductKey = ? GROUP BY InvoiceDetail.Warehouse) LocOut "
-            "ON Warehouse.PKey = LocOut.Warehouse "
-            "WHERE %1 - %2 <> 0 ORDER BY Warehouse.FullName")
-            .arg(received, sold);
-    return rows.open(connection, sql, {Value(itemKey), Value(itemKey)});
+    const QString sql = QStringLiteral("SELECT * FROM (%1) ItemLocations WHERE On_Hand <> 0 ORDER BY FullName")
+                            .arg(LocationStockSql(connection.engine()).itemPerLocation());
+    return rows.open(connection, sql, {Value(itemKey), Value(itemKey), Value(itemKey)});
 }
 
 }  // namespace tiz::masterdata

@@ -25,9 +25,9 @@ struct OnHandFigure
 std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t itemKey, bool nonStock,
                                        bool nonDepleting);
 
-// The item's quantity per location (PKey, FullName, On_Hand), counting every
-// line whose status is below 2 or empty, without the item's stock flags;
-// locations with 0 are left out. False when the query fails.
+// The item's quantity per location (PKey, FullName, On_Hand) by the stock
+// figures' rule for a location (its stock flags count as in every other
+// stock figure); locations with 0 are left out. False when the query fails.
 bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey);
 
 }  // namespace tiz::masterdata

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCloseEvent>
+#include <QMap>
 #include <QPushButton>
 
 using namespace tiz;
@@ -213,6 +214,55 @@ TEST_F(CustomerListNDb, TypeLimitAndItemsOnALocation)
     EXPECT_EQ(here->rsList()->value("FullName").toText(), "Bolt");
     EXPECT_DOUBLE_EQ(here->rsList()->value("On_Location").toDouble(), 3.0);
     EXPECT_EQ(here->windowTitle(), "Items on the Location: Back room");
+}
+
+// Items received 10 and sold 3 in one room: the picker's items on the
+// room count them by the stock flags as the stock view does, so a
+// non-depleting item has 10 there and on hand, a non-stock one, which
+// receives nothing, -3.
+TEST_F(CustomerListNDb, ItemsOnALocationCountByTheStockFlags)
+{
+    run("INSERT INTO Warehouse (FullName) VALUES ('Back room')");
+    const Value room = scalar("SELECT PKey FROM Warehouse WHERE FullName = 'Back room'");
+    struct Case
+    {
+        const char *name;
+        int nonStock, nonDepleting;
+        double onLocation;
+    };
+    const Case cases[] = {
+        { "Stocked", 0, 0, 7 },
+        { "Pass", 0, 1, 10 },
+        { "Service", 1, 0, -3 },
+    };
+    for (const Case &c : cases) {
+        run("INSERT INTO Product (ProductName, FullName, ProductCode, ProdType, NonStock, NonDepleting) "
+            "VALUES (?, ?, ?, 2, ?, ?)",
+            { Value(c.name), Value(c.name), Value(c.name), Value(c.nonStock), Value(c.nonDepleting) });
+        const Value item = scalar("SELECT ProductKey FROM Product WHERE FullName = ?", { Value(c.name) });
+        run("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, Status) "
+            "VALUES ('r1', ?, 10, ?, 0)",
+            { item, room });
+        run("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, Warehouse, Status) VALUES ('i1', ?, 3, ?, 0)",
+            { item, room });
+    }
+    auto here = std::make_unique<CustomerListN>();
+    here->regim = "ProductW";
+    here->pbLocation = int(room.toInteger());
+    here->setConnection(&db());
+    here->setFilter(&filter);
+    ASSERT_TRUE(here->Form_Load()) << db().errors().value(0).description.toStdString();
+    QMap<QString, double> listed;
+    for (int r = 0; r < here->rsList()->recordCount(); ++r)
+        listed.insert(here->rsList()->valueAt(r, here->rsList()->fieldIndex("FullName")).toText(),
+                      here->rsList()->valueAt(r, here->rsList()->fieldIndex("On_Location")).toDouble());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(listed.contains(c.name));
+        EXPECT_DOUBLE_EQ(listed.value(c.name), c.onLocation);
+        EXPECT_DOUBLE_EQ(scalar("SELECT On_Hand FROM Stock WHERE FullName = ?", { Value(c.name) }).toDouble(),
+                         c.onLocation);
+    }
 }
 
 TEST_F(CustomerListNDb, DeleteUsesTheListChecks)

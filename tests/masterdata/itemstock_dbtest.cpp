@@ -107,13 +107,40 @@ TEST_F(ItemStockTest, OnHandGridListsEachLocationWithStock)
     widget->onLocationsClicked();
     EXPECT_FALSE(widget->DataGrid2->isVisibleTo(widget.get()));
 
-    // The grid ignores the stock flags; empty locations are left out.
+    // The grid counts by the stock flags as the stock view does: the
+    // non-stock service received 2 and sold 1, and only its sale counts;
+    // the non-depleting ticket keeps the 4 it received; empty locations
+    // are left out.
     auto install = open(2);
     install->onLocationsClicked();
-    EXPECT_EQ(locations(*install), (QMap<QString, double>{{company(), 1.0}}));
+    EXPECT_EQ(locations(*install), (QMap<QString, double>{{company(), -1.0}}));
+    auto ticket = open(3);
+    ticket->onLocationsClicked();
+    EXPECT_EQ(locations(*ticket), (QMap<QString, double>{{company(), 4.0}}));
+    EXPECT_EQ(ticket->lblOnHand->text(), QStringLiteral("4"));
     auto desk = open(5);
     desk->onLocationsClicked();
     EXPECT_TRUE(locations(*desk).isEmpty());
+}
+
+// A non-depleting item received 10 and sold 3 at North: the window's
+// figure, its grid and the stock view all say 10.
+TEST_F(ItemStockTest, ANonDepletingItemShowsOneFigureInTheWindowAndItsGrid)
+{
+    const QList<tiz::test::FixtureTable> pass = {
+        {"Product", {"ProductKey", "ProductName", "FullName", "ProdType", "NonStock", "NonDepleting"},
+         {{70, "Pass", "Pass", 2, 0, 1}}},
+        {"ReceiverDetail", {"RecDetKey", "ReceiverNomer", "ProductKey", "ToDayReceiv", "Costs", "Warehouse", "Status"},
+         {{70, "R1", 70, 10.0, 1.0, 100, 0}}},
+        {"InvoiceDetail", {"InvDetKey", "InvKey", "InvNomer", "ProductKey", "Quantity", "Warehouse", "Status"},
+         {{70, 0, "I1", 70, 3.0, 100, 0}}},
+    };
+    ASSERT_TRUE(tiz::test::ViewFixture::insertInto(db(), pass));
+    auto editor = open(70);
+    editor->onLocationsClicked();
+    EXPECT_EQ(editor->lblOnHand->text(), QStringLiteral("10"));
+    EXPECT_EQ(locations(*editor), (QMap<QString, double>{{QStringLiteral("North"), 10.0}}));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomerKey = 70")).toDouble(), 10.0);
 }
 
 TEST_F(ItemStockTest, NewItemHasNoLocationGrid)

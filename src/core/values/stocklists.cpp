@@ -3,8 +3,8 @@
 #include "core/fillers/combofillers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/vendorstockallocation.h"
+#include "db/views/locationstocksql.h"
 #include "platform/db/connection.h"
-#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/recordsetmodel.h"
 
@@ -14,38 +14,17 @@ namespace {
 
 using tiz::core::VendorStockAllocation;
 
-// A line counts while its status is below 2 or empty, as in the stock totals.
-const QString kCounted = QStringLiteral("(%1.Status < 2 OR %1.Status IS NULL)");
-
-// Received and sold per location, with the item's flags applied as the stock
-// totals apply them: a non-stock item receives nothing, a non-depleting one
-// is never used up. Transfers (arrivals with Transfer above 0, departures
-// with a negative InvKey that are no work-order lines) count at both ends
-// whatever the flags, so they cancel out in the sum over the locations.
-// Parameters: the item key four times.
-QString perLocationSql(const QString &onHandColumns)
+// The item's stock at every location, by the location rule of every stock
+// figure (PKey, FullName, On_Hand), in the order of the locations' names.
+QString perLocationSql(tiz::db::Engine engine)
 {
-    return QStringLiteral(
-               "SELECT Warehouse.PKey, Warehouse.FullName, %1 FROM Warehouse "
-               "LEFT JOIN (SELECT ReceiverDetail.Warehouse, SUM(ReceiverDetail.ToDayReceiv) AS SumToDayReceiv "
-               "FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = ? AND %2 AND (ReceiverDetail.Transfer > 0 OR "
-               "EXISTS (SELECT 1 FROM Product WHERE Product.ProductKey = ? AND Product.NonStock = 0)) "
-               "GROUP BY ReceiverDetail.Warehouse) LocReceiv "
-               "ON Warehouse.PKey = LocReceiv.Warehouse "
-               "LEFT JOIN (SELECT InvoiceDetail.Warehouse, SUM(InvoiceDetail.Quantity) AS SumQuantity "
-               "FROM InvoiceDetail WHERE InvoiceDetail.ProductKey = ? AND %3 AND ((InvoiceDetail.InvKey < 0 AND NOT "
-               "EXISTS (SELECT 1 FROM Invoice WHERE Invoice.InvNomer = InvoiceDetail.InvNomer AND Invoice.TxnType = 2)) "
-               "OR EXISTS (SELECT 1 FROM Product WHERE Product.ProductKey = ? AND Product.NonDepleting = 0)) "
-               "GROUP BY InvoiceDetail.Warehouse) LocOut "
-               "ON Warehouse.PKey = LocOut.Warehouse "
-               "ORDER BY Warehouse.FullName")
-        .arg(onHandColumns, kCounted.arg(QStringLiteral("ReceiverDetail")),
-             kCounted.arg(QStringLiteral("InvoiceDetail")));
+    return QStringLiteral("SELECT * FROM (%1) ItemLocations ORDER BY FullName")
+        .arg(tiz::LocationStockSql(engine).itemPerLocation());
 }
 
-QList<tiz::Value> keyFourTimes(std::int32_t productKey)
+QList<tiz::Value> keyThreeTimes(std::int32_t productKey)
 {
-    return {productKey, productKey, productKey, productKey};
+    return {productKey, productKey, productKey};
 }
 
 double number(const tiz::Value &value)
@@ -86,14 +65,13 @@ bool FillOnHandList(tiz::db::Connection &connection, tiz::core::EntryBox box, st
                     bool stockedOnly)
 {
     tiz::db::Recordset rows;
-    if (!rows.open(connection, perLocationSql(QStringLiteral("LocReceiv.SumToDayReceiv, LocOut.SumQuantity")),
-                   keyFourTimes(productKey)))
+    if (!rows.open(connection, perLocationSql(connection.engine()), keyThreeTimes(productKey)))
         return false;
     box.clear();
     box.add(stockedOnly ? kItemOnLocations : kAddNew);
     box.add(kSeparator);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
-        const double onHand = number(rows.value(2)) - number(rows.value(3));
+        const double onHand = number(rows.value(2));
         if (!stockedOnly || onHand != 0)
             box.add(quantityText(onHand) + QStringLiteral("    ") + FieldText(rows.value(1)).toText(),
                     std::int32_t(number(rows.value(0))));
@@ -104,12 +82,8 @@ bool FillOnHandList(tiz::db::Connection &connection, tiz::core::EntryBox box, st
 bool FillOnHandGrid(tiz::db::Connection &connection, tiz::grid::RecordsetModel &model, tiz::db::Recordset &rows,
                     std::int32_t productKey)
 {
-    const tiz::db::Dialect &dialect = connection.dialect();
-    const QString onHand = QStringLiteral("%1 - %2 AS On_Hand")
-                               .arg(dialect.nullDefault(QStringLiteral("LocReceiv.SumToDayReceiv"), QStringLiteral("0")),
-                                    dialect.nullDefault(QStringLiteral("LocOut.SumQuantity"), QStringLiteral("0")));
     model.setRecordset(nullptr);
-    if (!rows.open(connection, perLocationSql(onHand), keyFourTimes(productKey)))
+    if (!rows.open(connection, perLocationSql(connection.engine()), keyThreeTimes(productKey)))
         return false;
     model.setRecordset(&rows);
     return true;

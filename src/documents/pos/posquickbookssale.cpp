@@ -9,6 +9,7 @@
 #include "documents/sales/quickbooksheaderlines.h"
 #include "documents/totals/discountshares.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
+#include "platform/db/connection.h"
 
 namespace tiz::documents {
 

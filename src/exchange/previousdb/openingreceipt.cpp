@@ -4,6 +4,8 @@
 #include "core/connection/companysettings.h"
 #include "core/numbering/lastnumberraise.h"
 #include "core/numbering/numbering.h"
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/values/lookups.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
@@ -59,6 +61,16 @@ core::Money lineAmount(double quantity, double cost)
 {
     return core::Money::product(core::DecimalNumber::fromDouble(quantity), core::DecimalNumber::fromDouble(cost),
         Module1::gAmountDecimals);
+}
+
+// The items of the lines, held in key order before any line is written.
+std::vector<db::BatchStep> itemsHold(db::Engine engine, const std::vector<ReceiptLine> &lines)
+{
+    std::vector<std::int64_t> keys;
+    keys.reserve(lines.size());
+    for (const ReceiptLine &line : lines)
+        keys.push_back(line.product);
+    return core::ItemRowsLock::of(engine, core::ItemKeySet(keys));
 }
 
 // Lines between the questions whether the work goes on: Stop answers
@@ -226,13 +238,15 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
     const QString step = QStringLiteral("Storing the opening receipt.");
     // The lines go a piece at a time, each piece in one round trip; Stop is
     // answered between pieces, and once all are stored before the receipt's
-    // header: either way nothing is kept.
-    std::vector<db::BatchStep> piece;
+    // header: either way nothing is kept. The first piece holds every line's
+    // item first, as every writer of an item's stock holds them, to the
+    // end of the transaction.
+    std::vector<db::BatchStep> piece = openingreceipt_detail::itemsHold(m_destination.engine(), lines);
     for (std::size_t from = 0; from < lines.size(); from += openingreceipt_detail::kLinesPerPiece) {
         if (!goesOn(step, result.lines, qint64(lines.size()), error))
             return std::nullopt;
         const std::size_t to = std::min(lines.size(), from + openingreceipt_detail::kLinesPerPiece);
-        piece.clear();
+        const std::size_t held = piece.size();
         for (std::size_t i = from; i < to; ++i) {
             const ReceiptLine &line = lines[i];
             const core::Money amount = openingreceipt_detail::lineAmount(line.quantity, line.cost);
@@ -251,12 +265,16 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
         }
         if (!m_destination.executeBatch(piece)) {
             // The engines count the step whose failure stopped the batch -1 rows.
-            std::size_t failed = from;
-            for (std::size_t i = 0; i < piece.size(); ++i)
+            for (std::size_t i = 0; i < held; ++i)
                 if (piece[i].rowsAffected < 0)
-                    failed = from + i;
+                    return fail(QStringLiteral("Product: ") + errorOf(m_destination));
+            std::size_t failed = from;
+            for (std::size_t i = held; i < piece.size(); ++i)
+                if (piece[i].rowsAffected < 0)
+                    failed = from + i - held;
             return fail(QStringLiteral("ReceiverDetail \"%1\": ").arg(lines[failed].code) + errorOf(m_destination));
         }
+        piece.clear();
         result.lines += int(to - from);
     }
     if (!goesOn(step, result.lines, qint64(lines.size()), error))

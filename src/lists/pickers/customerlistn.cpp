@@ -217,7 +217,7 @@ bool CustomerListN::openRows()
 {
     tiz::db::Connection *db = connection();
     ListQuery query;
-    query.select = m_mode->select(m_mode->items ? pbLocation : 0);
+    query.select = m_mode->select(db->engine(), m_mode->items ? pbLocation : 0);
     if (pbCustomer >= 1) {
         query.condition.add(QStringLiteral("BalanceDue > 0 AND CustomerKey = ?"),
             { tiz::Value(std::int64_t(pbCustomer)) });

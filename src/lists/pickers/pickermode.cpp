@@ -1,5 +1,6 @@
 #include "lists/pickers/pickermode.h"
 
+#include "db/views/locationstocksql.h"
 #include "lists/engine/listmode.h"
 
 namespace tiz::lists {
@@ -21,17 +22,6 @@ namespace {
         "YourCost", "ListPrice", "Sum_ToDayReceiv", "Sum_Quantity", "Sum_Paid", "Sum_Sale",
         "KeyCode" };
 
-    // Sums of one location's rows that count (status below 2 or none).
-    QString locationSum(const char *table, const char *quantity, const char *alias,
-        const char *sumName, std::int32_t location)
-    {
-        return QStringLiteral("LEFT JOIN (SELECT ProductKey, SUM(%2) AS %4 FROM %1 WHERE (Status "
-                              "< 2 OR Status IS NULL) AND Warehouse = %5 GROUP BY ProductKey) %3 "
-                              "ON Stock.CustomerKey = %3.ProductKey")
-            .arg(QLatin1String(table), QLatin1String(quantity), QLatin1String(alias),
-                QLatin1String(sumName), QString::number(location));
-    }
-
 } // namespace
 
 const ListMode &PickerMode::listMode() const
@@ -39,19 +29,22 @@ const ListMode &PickerMode::listMode() const
     return *findListMode(QString::fromLatin1(listRegim));
 }
 
-QString PickerMode::select(std::int32_t location) const
+QString PickerMode::select(db::Engine engine, std::int32_t location) const
 {
     if (!items || location == 0)
         return QStringLiteral("SELECT * FROM ") + QLatin1String(view);
     // Wrapped, so the filter, the location condition and the sort can name
-    // On_Location like any other column.
-    return QStringLiteral("SELECT * FROM (SELECT Stock.CustomerKey, Stock.FullName, "
-                          "Stock.CompanyName, COALESCE(LocReceiv.SumReceiv, 0) - "
-                          "COALESCE(LocInvoice.SumInvoice, 0) AS On_Location, Stock.ListPrice, "
-                          "Stock.YourCost, Stock.SalesPrice, Stock.On_Hand, Stock.KeyCode FROM "
-                          "Stock %1 %2) LocationStock")
-        .arg(locationSum("ReceiverDetail", "ToDayReceiv", "LocReceiv", "SumReceiv", location),
-            locationSum("InvoiceDetail", "Quantity", "LocInvoice", "SumInvoice", location));
+    // On_Location like any other column. The location is a key, a number.
+    const LocationStockSql stock(engine);
+    const QString here = QStringLiteral("Warehouse = %1").arg(location);
+    return QStringLiteral("SELECT * FROM (SELECT Stock.CustomerKey, Stock.FullName, Stock.CompanyName, "
+                          "%1 AS On_Location, Stock.ListPrice, Stock.YourCost, Stock.SalesPrice, Stock.On_Hand, "
+                          "Stock.KeyCode FROM Stock JOIN Product ON Product.ProductKey = Stock.CustomerKey "
+                          "LEFT JOIN (%2) LocReceiv ON Stock.CustomerKey = LocReceiv.ProductKey "
+                          "LEFT JOIN (%3) LocOut ON Stock.CustomerKey = LocOut.ProductKey) LocationStock")
+        .arg(stock.onHand(QStringLiteral("Product"), QStringLiteral("LocReceiv"), QStringLiteral("LocOut")),
+             stock.receivedSums(QStringLiteral("ProductKey"), here),
+             stock.shippedSums(QStringLiteral("ProductKey"), here));
 }
 
 QString PickerMode::sortField(int number) const

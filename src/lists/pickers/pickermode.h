@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -23,8 +25,8 @@ struct PickerMode
     // The filter criteria's section: the list name followed by "L".
     QString filterSection() const { return QString::fromLatin1(listName) + QLatin1Char('L'); }
     // The rows: the view, or with a location the items with their quantity
-    // on it (On_Location), counted by the views' status rule.
-    QString select(std::int32_t location) const;
+    // on it (On_Location), by the stock figures' rule for a location.
+    QString select(db::Engine engine, std::int32_t location) const;
 
     // The field a numbered entry of the sort popup sorts by; empty: none.
     QString sortField(int number) const;

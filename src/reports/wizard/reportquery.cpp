@@ -1,6 +1,6 @@
 #include "reports/wizard/reportquery.h"
 
-#include "db/views/viewsql.h"
+#include "db/views/locationstocksql.h"
 #include "reports/wizard/reportcondition.h"
 
 namespace tiz::reports {
@@ -38,48 +38,20 @@ int ReportQuery::groupRow() const
 BoundStatement ReportQuery::locationStatement(int locationKey) const
 {
     // Key 0 stands for every location together.
-    const QString atLocation = locationKey > 0 ? QStringLiteral(" AND Warehouse = ?") : QString();
-    // The quantities summed exactly, and on hand computed from the exact
-    // sums, so that a figure lying on a half of the last place shown rounds
-    // as the stored decimals do. On hand follows the stock figures' one
-    // rule: a non-stock item receives nothing and a non-depleting one is
-    // never used up, while the transfers' arrivals (Transfer above 0) and
-    // departures (a negative InvKey that is no work order's line) count at
-    // both ends whatever the flags, cancelling out over every location.
-    const ViewSql sql(m_dialect.engine());
-    const QString departure = QStringLiteral(
-        "InvKey < 0 AND NOT EXISTS (SELECT 1 FROM Invoice WHERE Invoice.InvNomer = InvoiceDetail.InvNomer"
-        " AND Invoice.TxnType = 2)");
-    const QString movedIn = sql.nullAs(QStringLiteral("LocReceiv.UnitsMovedIn"), QStringLiteral("0"));
-    const QString received = sql.nullAs(QStringLiteral("LocReceiv.UnitsReceived"), QStringLiteral("0"));
-    const QString movedOut = sql.nullAs(QStringLiteral("LocOut.UnitsMovedOut"), QStringLiteral("0"));
-    const QString shipped = sql.nullAs(QStringLiteral("LocOut.UnitsShipped"), QStringLiteral("0"));
-    const QString onHandUnits
-        = QStringLiteral("%1 + %2 - %3 - %4")
-              .arg(movedIn,
-                   sql.whenZero(QStringLiteral("Product.NonStock"), QStringLiteral("%1 - %2").arg(received, movedIn),
-                                QStringLiteral("0")),
-                   movedOut,
-                   sql.whenZero(QStringLiteral("Product.NonDepleting"),
-                                QStringLiteral("%1 - %2").arg(shipped, movedOut), QStringLiteral("0")));
+    const QString atLocation = locationKey > 0 ? QStringLiteral("Warehouse = ?") : QString();
+    const LocationStockSql stock(m_dialect.engine());
     BoundStatement result;
     result.sql = QStringLiteral(
                      "SELECT Product.*, Users.UserName, %1 AS SumToDayReceiv, %2 AS SumQuantity, %3 AS OnHandL "
                      "FROM Product "
-                     "LEFT JOIN (SELECT ProductKey, %5 AS UnitsReceived, %7 AS UnitsMovedIn FROM ReceiverDetail "
-                     "WHERE (Status < 2 OR Status IS NULL)%4 GROUP BY ProductKey) LocReceiv "
-                     "ON Product.ProductKey = LocReceiv.ProductKey "
-                     "LEFT JOIN (SELECT ProductKey, %6 AS UnitsShipped, %8 AS UnitsMovedOut FROM InvoiceDetail "
-                     "WHERE (Status < 2 OR Status IS NULL)%4 GROUP BY ProductKey) LocOut "
-                     "ON Product.ProductKey = LocOut.ProductKey "
+                     "LEFT JOIN (%4) LocReceiv ON Product.ProductKey = LocReceiv.ProductKey "
+                     "LEFT JOIN (%5) LocOut ON Product.ProductKey = LocOut.ProductKey "
                      "LEFT JOIN Users ON Product.UserKey = Users.UserKey")
-                     .arg(sql.quantityOfUnits(QStringLiteral("LocReceiv.UnitsReceived")),
-                          sql.quantityOfUnits(QStringLiteral("LocOut.UnitsShipped")),
-                          sql.quantityOfUnits(onHandUnits), atLocation,
-                          ViewSql::quantityUnitsSum(QStringLiteral("ToDayReceiv")),
-                          ViewSql::quantityUnitsSum(QStringLiteral("Quantity")),
-                          ViewSql::quantityUnitsSum(QStringLiteral("CASE WHEN Transfer > 0 THEN ToDayReceiv ELSE 0 END")),
-                          ViewSql::quantityUnitsSum(QStringLiteral("CASE WHEN %1 THEN Quantity ELSE 0 END").arg(departure)));
+                     .arg(stock.quantity(QStringLiteral("LocReceiv.UnitsReceived")),
+                          stock.quantity(QStringLiteral("LocOut.UnitsShipped")),
+                          stock.onHand(QStringLiteral("Product"), QStringLiteral("LocReceiv"), QStringLiteral("LocOut")),
+                          stock.receivedSums(QStringLiteral("ProductKey"), atLocation),
+                          stock.shippedSums(QStringLiteral("ProductKey"), atLocation));
     if (locationKey > 0)
         result.values = {Value(locationKey), Value(locationKey)};
     return result;

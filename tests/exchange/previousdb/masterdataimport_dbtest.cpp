@@ -6,13 +6,17 @@
 #include "core/login/frmlogin.h"
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
+#include "documents/purchasing/receiving/itemcosts.h"
 #include "exchange/previousdb/masterdataimport.h"
 #include "platform/db/engine.h"
+#include "platform/db/transaction.h"
 #include "support/companydatabasetest.h"
+#include "support/lockwatch.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/testenv.h"
 
 #include <QDate>
 #include <QDialog>
@@ -254,6 +258,52 @@ TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
     EXPECT_EQ(here("SELECT BalanceDue FROM Receiver").toDouble(), 17.5);
     EXPECT_EQ(here("SELECT Date FROM Receiver").toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(here("SELECT DateReceived FROM Receiver").toDateTime().date(), QDate::currentDate());
+}
+
+// Another clerk receives 3 bolts at 5.00 while the opening receipt is
+// stored. On the server the receipt is held at the last receipt number (a
+// third session holds it) once its lines are written; her receipt waits
+// for the bolts the opening receipt holds, and once it does the number
+// goes. Her cost counts the opening receipt's 7 at 2.50: (40 + 17.5 + 15)
+// / 20; had she read the bolts' rows before it was committed, 4.23. On
+// the file one comes after the other.
+TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsIt)
+{
+    const long long boltHere = insert("INSERT INTO Product (ProductCode, FullName, YourCost, ProdType) "
+                                      "VALUES ('B', 'Bolt', 4, 2)",
+        {}, "Product", "ProductKey");
+    run("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs, Extention, Status) "
+        "VALUES ('R-0', ?, 10, 4, 4, 40, 0)",
+        { Value(boltHere) });
+    const std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+    ASSERT_TRUE(clerk && clerk->isOpen());
+    const auto otherClerksReceipt = [&] {
+        tiz::db::Transaction transaction(*clerk);
+        return transaction.isActive()
+            && clerk->execute("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
+                              " Extention, Status) VALUES ('R-2', ?, 3, 5, 5, 15, 0)",
+                { Value(boltHere) })
+            && tiz::documents::ItemCosts::update(*clerk, { { boltHere, Value(5.0) } }, Value())
+            && transaction.commit();
+    };
+    bool imported = false;
+    bool otherSaved = false;
+    if (tiz::test::onPostgres()) {
+        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*clerk),
+            QStringLiteral("ReceiverNomer"), [&] { imported = import(vbYes); },
+            [&] { otherSaved = otherClerksReceipt(); });
+        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+        ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
+        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
+    } else {
+        imported = import(vbYes);
+        otherSaved = otherClerksReceipt();
+    }
+    ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*clerk).toStdString();
+    EXPECT_EQ(count("ReceiverDetail WHERE ProductKey = ? AND ToDayReceiv = 7 AND Costs = 2.5", { Value(boltHere) }), 1);
+    EXPECT_DOUBLE_EQ(here("SELECT YourCost FROM Product WHERE ProductKey = ?", { Value(boltHere) }).toDouble(), 3.625);
 }
 
 // The opening receipt's number is the last receipt number used: the next

@@ -2,6 +2,7 @@
 
 #include "core/stock/itemkeyset.h"
 #include "db/views/itemstockquery.h"
+#include "db/views/locationstocksql.h"
 #include "db/views/viewsql.h"
 
 namespace tiz::documents {
@@ -60,62 +61,20 @@ namespace adjustmentitemquery_detail {
         QString m_keySet;
     };
 
-    // At one location the stock list's rules hold: the arrivals of transfers
-    // (Transfer above 0) and the departures (a negative InvKey that is no
-    // work order's line) count whatever the item's flags, so they are summed
-    // apart from the rows the flags decide on.
-    QString receivedAtLocation(const ViewSql &sql, const ItemsSummed &items)
-    {
-        const QString limited = items.of("ReceiverDetail");
-        return QStringLiteral("SELECT ReceiverDetail.ProductKey, "
-                              "%1 AS Moved_In, %2 AS Sum_ToDayReceiv FROM ReceiverDetail "
-                              "WHERE ReceiverDetail.Warehouse = ? AND %3%4 GROUP BY ReceiverDetail.ProductKey")
-            .arg(sql.number(QStringLiteral(
-                     "SUM(CASE WHEN ReceiverDetail.Transfer > 0 THEN ReceiverDetail.ToDayReceiv ELSE 0 END)")),
-                 sql.number(QStringLiteral(
-                     "SUM(CASE WHEN ReceiverDetail.Transfer > 0 THEN 0 ELSE ReceiverDetail.ToDayReceiv END)")),
-                 ViewSql::counted(QStringLiteral("ReceiverDetail.Status")),
-                 limited.isEmpty() ? QString() : QStringLiteral(" AND ") + limited);
-    }
-
-    QString soldAtLocation(const ViewSql &sql, const ItemsSummed &items)
-    {
-        const QString limited = items.of("InvoiceDetail");
-        const QString moved = QStringLiteral(
-            "CASE WHEN InvoiceDetail.InvKey < 0 THEN CASE WHEN EXISTS (SELECT 1 FROM Invoice WHERE "
-            "Invoice.InvNomer = InvoiceDetail.InvNomer AND Invoice.TxnType = 2) THEN 0 ELSE 1 END ELSE 0 END");
-        return QStringLiteral("SELECT InvoiceDetail.ProductKey, %1 AS Moved_Out, %2 AS Sum_Invoice "
-                              "FROM InvoiceDetail WHERE InvoiceDetail.Warehouse = ? AND %3%4 "
-                              "GROUP BY InvoiceDetail.ProductKey")
-            .arg(sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (%1))").arg(moved)),
-                 sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (1 - %1))").arg(moved)),
-                 ViewSql::counted(QStringLiteral("InvoiceDetail.Status")),
-                 limited.isEmpty() ? QString() : QStringLiteral(" AND ") + limited);
-    }
-
-    QString onHandAtLocation(const ViewSql &sql)
-    {
-        const QString in = QStringLiteral("%1 + %2").arg(
-            sql.nullAs(QStringLiteral("Receive.Moved_In"), QStringLiteral("0")),
-            sql.whenZero(QStringLiteral("Product.NonStock"),
-                         sql.nullAs(QStringLiteral("Receive.Sum_ToDayReceiv"), QStringLiteral("0")),
-                         QStringLiteral("0")));
-        const QString out = QStringLiteral("%1 + %2").arg(
-            sql.nullAs(QStringLiteral("Outcome.Moved_Out"), QStringLiteral("0")),
-            sql.whenZero(QStringLiteral("Product.NonDepleting"),
-                         sql.nullAs(QStringLiteral("Outcome.Sum_Invoice"), QStringLiteral("0")),
-                         QStringLiteral("0")));
-        return sql.number(QStringLiteral("(%1) - (%2)").arg(in, out));
-    }
-
     QString countQuery(db::Engine engine, std::int32_t location, const ItemsSummed &items)
     {
-        const ViewSql sql(engine);
         QString receive, outcome, onHand;
         if (location > 0) {
-            receive = receivedAtLocation(sql, items);
-            outcome = soldAtLocation(sql, items);
-            onHand = onHandAtLocation(sql);
+            // At one location, by the location rule of every stock figure.
+            const LocationStockSql stock(engine);
+            const QString here = QStringLiteral("Warehouse = ?");
+            const QString limited = items.of("ReceiverDetail");
+            const QString limitedOut = items.of("InvoiceDetail");
+            receive = stock.receivedSums(QStringLiteral("ProductKey"),
+                                         limited.isEmpty() ? here : here + QStringLiteral(" AND ") + limited);
+            outcome = stock.shippedSums(QStringLiteral("ProductKey"),
+                                        limitedOut.isEmpty() ? here : here + QStringLiteral(" AND ") + limitedOut);
+            onHand = stock.onHand(QStringLiteral("Product"), QStringLiteral("Receive"), QStringLiteral("Outcome"));
         } else {
             receive = ModuleSQL::ReceivedPerItem(engine, QStringLiteral("Sum_ToDayReceiv"), items.of("ReceiverDetail"));
             outcome = ModuleSQL::SoldPerItem(engine, QStringLiteral("Sum_Invoice"), items.of("InvoiceDetail"));

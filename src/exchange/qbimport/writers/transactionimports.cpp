@@ -3,6 +3,8 @@
 #include "core/balances/balancekeeper.h"
 #include "core/numbering/importednumbers.h"
 #include "core/numbering/numbering.h"
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/values/fieldvalues.h"
 #include "db/linerole.h"
 #include "exchange/qbcollections.h"
@@ -49,6 +51,7 @@ namespace {
         bool billLines; // lines carry their own location, customer and received quantity
         bool lineRoles; // lines carry their role (schema::LineRole)
         Module1::NumberGenerator nextNumber; // what a new document of the kind is proposed
+        bool movesStock; // its lines count in the items' stock (invoices, bills)
     };
 
     const DocumentKind &documentKind(TransactionKind kind)
@@ -56,16 +59,16 @@ namespace {
         static const DocumentKind invoice { 8, "Invoice", "InvKey", "InvNomer", "InvoiceDetail",
             "InvDetKey", "Customer", "CustomerKey", &Module1::MatchQbCustomer, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            false, true, true, false, true, &Module1::NextInvoiceNumber };
+            false, true, true, false, true, &Module1::NextInvoiceNumber, true };
         static const DocumentKind bill { 20, "Receiver", "ReceiverKey", "ReceiverNomer",
             "ReceiverDetail", "RecDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "ReceivPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
-            true, true, false, true, false, &Module1::NextReceiverNumber };
+            true, true, false, true, false, &Module1::NextReceiverNumber, true };
         static const DocumentKind purchaseOrder { 22, "POrder", "POrdKey", "POrdNomer",
             "POrderDetail", "POrdDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date },
                 { "DateReceived", "ShipDate", Conversion::Date } },
-            false, false, true, false, false, &Module1::NextPOrderNumber };
+            false, false, true, false, false, &Module1::NextPOrderNumber, false };
         switch (kind) {
         case TransactionKind::Invoice:
             return invoice;
@@ -241,9 +244,30 @@ namespace {
             row.set(QLatin1String(none), 0);
     }
 
+    // What a line is: its kind, then its item (as known before the piece,
+    // or through its matcher, which may give a new item its ListID; 0 for a
+    // line without an item).
+    struct LineItem
+    {
+        std::int32_t kind = 0;
+        std::int32_t product = 0;
+    };
+
+    LineItem lineItem(ImportDatabase &db, const EntryView &line, const Lookups *lookups)
+    {
+        LineItem item { lineKind(db, line, lookups), 0 };
+        const QString itemId = line(u"ItemID");
+        if (const Row *known = knownProduct(lookups, line))
+            item.product = keyOf(known->value(0));
+        else if (!itemId.trimmed().isEmpty())
+            item.product = Module1::MatchQbLineProduct(db, itemId, line(u"ItemName"));
+        return item;
+    }
+
     // The write of one line, to go with the document's other lines.
     tiz::db::BatchStep lineWrite(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
-        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, int role, Lookups *lookups)
+        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, int role,
+        const LineItem &item, Lookups *lookups)
     {
         const QString table = latin(kind.lineTable);
         RowValues row(db, table);
@@ -253,7 +277,7 @@ namespace {
         row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
                     { kind.priceColumn, "Rate", Conversion::Number } },
             line);
-        const std::int32_t lineType = lineKind(db, line, lookups);
+        const std::int32_t lineType = item.kind;
         row.set(QStringLiteral("ItemType"), lineType);
         if (kind.linesTaxable)
             row.set(QStringLiteral("Taxable"),
@@ -285,13 +309,8 @@ namespace {
         } else {
             row.set(QStringLiteral("Warehouse"), headerLocation);
         }
-        const QString itemId = line(u"ItemID");
+        const std::int32_t product = item.product;
         const Row *known = knownProduct(lookups, line);
-        std::int32_t product = 0;
-        if (known)
-            product = keyOf(known->value(0));
-        else if (!itemId.trimmed().isEmpty())
-            product = Module1::MatchQbLineProduct(db, itemId, line(u"ItemName"));
         row.set(QStringLiteral("ProductKey"), product);
         const QString itemName = line(u"ItemName");
         if (!itemName.trimmed().isEmpty())
@@ -302,9 +321,25 @@ namespace {
                            : ImportDatabase::insertStep(table, row.columns(), row.values());
     }
 
+    // The items whose stock the document's lines count in, held as every
+    // writer of an item's stock or cost holds them (in key order, to the
+    // end of the transaction): the lines' new items and the items of the
+    // lines stored under the number, which the writes replace. None for a
+    // kind whose lines move no stock.
+    std::vector<tiz::db::BatchStep> stockItemsHold(ImportDatabase &db, const DocumentKind &kind,
+        const std::vector<std::int64_t> &products, const QString &number)
+    {
+        if (!kind.movesStock)
+            return {};
+        return tiz::core::ItemRowsLock::of(db.connection().engine(), tiz::core::ItemKeySet(products),
+            QStringLiteral("SELECT ProductKey FROM %1 WHERE %2 = ?").arg(latin(kind.lineTable), latin(kind.numberColumn)),
+            { tiz::Value(number) });
+    }
+
     // The lines stored under the number are overwritten in key order by the
     // answer's lines; surplus rows go, missing ones are added: all of it
-    // sent together, whatever the number of lines.
+    // sent together after the hold of their items, whatever the number of
+    // lines.
     void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
         const QString &number, const tiz::Value &headerLocation, Lookups *lookups)
     {
@@ -322,11 +357,20 @@ namespace {
             for (const Row &line : stored)
                 if (const QString id = line.value(1).toText().trimmed(); !id.isEmpty())
                     roles.insert(id, int(Module1::NumOrZero(line.value(2))));
-        std::vector<tiz::db::BatchStep> writes;
+        std::vector<LineItem> items;
+        std::vector<std::int64_t> products;
+        items.reserve(size_t(lines.size()));
+        products.reserve(size_t(lines.size()));
+        for (const EntryView &line : lines) {
+            items.push_back(lineItem(db, line, lookups));
+            products.push_back(items.back().product);
+        }
+        std::vector<tiz::db::BatchStep> writes = stockItemsHold(db, kind, products, number);
         for (qsizetype i = 0; i < lines.size(); ++i)
             writes.push_back(lineWrite(db, kind, lines[i], number, headerLocation,
                 i < stored.size() ? keyOf(stored[i].value(0)) : 0,
-                roles.value(lines[i](u"TxnLineID").trimmed(), tiz::schema::LineRole::kOrdinary), lookups));
+                roles.value(lines[i](u"TxnLineID").trimmed(), tiz::schema::LineRole::kOrdinary),
+                items[size_t(i)], lookups));
         for (qsizetype i = lines.size(); i < stored.size(); ++i)
             writes.push_back({ QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                    .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),
