@@ -3,14 +3,19 @@
 // that started it. The Access-file library trusts the file it reads; on a
 // damaged file it may crash, and then only this program ends.
 //
-//   izeziv-mdbread --tables <file>          the user tables' names
-//   izeziv-mdbread --table <name> <file>    one table, every row
+//   izeziv-mdbread [--memory <MB>] [--seconds <s>] --tables <file>          the user tables' names
+//   izeziv-mdbread [--memory <MB>] [--seconds <s>] --table <name> <file>    one table, every row
+//
+// --memory and --seconds hold the reading to the memory and processor time
+// it is given: a file built to exhaust the machine ends this program alone.
 #include "exchange/sibling/reader/mdbfilereader.h"
 #include "exchange/sibling/transfer/mdbtransfer.h"
 #include "platform/process/readerprocess.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <new>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -22,24 +27,39 @@ using tiz::sibling::MdbFileReader;
 using tiz::sibling::MdbTableData;
 using tiz::sibling::MdbTransfer;
 
-QByteArray answer(int argc, char **argv)
+QByteArray answer(QStringList arguments)
 {
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    const bool names = mode == QLatin1String("--tables") && argc == 3;
-    const bool table = mode == QLatin1String("--table") && argc == 4;
+    long long memoryMegabytes = 0;
+    long long seconds = 0;
+    while (arguments.size() >= 2 && (arguments[0] == QLatin1String("--memory") || arguments[0] == QLatin1String("--seconds"))) {
+        (arguments[0] == QLatin1String("--memory") ? memoryMegabytes : seconds) = arguments[1].toLongLong();
+        arguments.remove(0, 2);
+    }
+    const QString mode = arguments.value(0);
+    const bool names = mode == QLatin1String("--tables") && arguments.size() == 2;
+    const bool table = mode == QLatin1String("--table") && arguments.size() == 3;
     if (!names && !table)
-        return MdbTransfer::failure(QStringLiteral("usage: izeziv-mdbread --tables <file> | --table <name> <file>"));
-    const QString path = QString::fromLocal8Bit(argv[argc - 1]);
-    QString error;
-    const std::unique_ptr<MdbFileReader> reader = MdbFileReader::open(path, &error);
-    if (!reader)
-        return MdbTransfer::failure(error);
-    if (names)
-        return MdbTransfer::tableNames(reader->tables());
-    MdbTableData data;
-    if (!reader->read(QString::fromLocal8Bit(argv[2]), &data, &error))
-        return MdbTransfer::failure(error);
-    return MdbTransfer::table(data);
+        return MdbTransfer::failure(QStringLiteral(
+            "usage: izeziv-mdbread [--memory <MB>] [--seconds <s>] --tables <file> | --table <name> <file>"));
+    tiz::ReaderProcess::limitReader(memoryMegabytes, seconds);
+    const QString path = arguments.last();
+    try {
+        QString error;
+        const std::unique_ptr<MdbFileReader> reader = MdbFileReader::open(path, &error);
+        if (!reader)
+            return MdbTransfer::failure(error);
+        if (names)
+            return MdbTransfer::tableNames(reader->tables());
+        MdbTableData data;
+        if (!reader->read(arguments[1], &data, &error))
+            return MdbTransfer::failure(error);
+        return MdbTransfer::table(data);
+    } catch (const std::bad_alloc &) {
+        return MdbTransfer::failure(
+            QStringLiteral("The file %1 cannot be read: it needs more than the %2 MB of memory a file may take.")
+                .arg(path)
+                .arg(memoryMegabytes));
+    }
 }
 
 } // namespace
@@ -54,5 +74,8 @@ int main(int argc, char **argv)
     const int answerOut = ::dup(STDOUT_FILENO);
     if (answerOut < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 2;
-    return tiz::ReaderProcess::writeAnswer(answerOut, answer(argc, argv)) ? 0 : 2;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return tiz::ReaderProcess::writeAnswer(answerOut, answer(arguments)) ? 0 : 2;
 }

@@ -15,7 +15,6 @@
 #include "platform/process/readerprocess.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -28,17 +27,6 @@ namespace {
 using tiz::sheetimport::SheetLimits;
 using tiz::sheetimport::SheetSource;
 using tiz::sheetimport::SheetTransfer;
-
-// The address space this program holds now: its code and libraries, before
-// it reads anything.
-rlim_t addressSpaceInUse()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.isEmpty() ? 0 : rlim_t(fields.first().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
-}
 
 void limit(int resource, rlim_t amount)
 {
@@ -95,9 +83,7 @@ QByteArray answer(const QStringList &arguments)
         else if (argument == QLatin1String("--cells") && i + 1 < arguments.size())
             request.limits.sheetCells = arguments.at(++i).toULongLong();
         else if (argument == QLatin1String("--seconds") && i + 1 < arguments.size())
-            // A backstop for a reading whose starter is gone: the starter
-            // itself stops the reading at the time given.
-            limit(RLIMIT_CPU, rlim_t(qMax(1LL, arguments.at(++i).toLongLong())) * 2);
+            tiz::ReaderProcess::limitReader(0, qMax(1LL, arguments.at(++i).toLongLong()));
         else if (path.isEmpty() && !argument.startsWith(QLatin1String("--")))
             path = argument;
         else
@@ -106,8 +92,7 @@ QByteArray answer(const QStringList &arguments)
     if (path.isEmpty())
         return SheetTransfer::failure(QStringLiteral(
             "usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] [--text] <file>"));
-    if (request.memoryMegabytes > 0)
-        limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(request.memoryMegabytes) * 1024 * 1024);
+    tiz::ReaderProcess::limitReader(request.memoryMegabytes, 0);
     try {
         return readWorkbook(request);
     } catch (const std::bad_alloc &) {

@@ -66,10 +66,9 @@ bool isWrittenVersion(const QString &text)
     return version.match(trimmed).hasMatch() && tiz::schema::SchemaVersion::parse(trimmed).major() >= 1;
 }
 
-} // namespace
-
-QString CompanyDatabaseCheck::missingProblem(const QSet<QString> &tables,
-                                             const tiz::schema::PresentColumns &columns)
+// "the table X is missing." / "the columns … are missing."; empty when
+// the schema's tables and columns are all there.
+QString missingParts(const QSet<QString> &tables, const tiz::schema::PresentColumns &columns)
 {
     QStringList missing;
     for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
@@ -77,23 +76,63 @@ QString CompanyDatabaseCheck::missingProblem(const QSet<QString> &tables,
             missing << table.name();
     }
     if (!missing.isEmpty())
-        return kNotACompanyDatabase
-            + (missing.size() == 1 ? QStringLiteral("the table %1 is missing.")
+        return (missing.size() == 1 ? QStringLiteral("the table %1 is missing.")
                                    : QStringLiteral("the tables %1 are missing."))
                   .arg(someTableNames(missing));
     const QStringList lacking = missingColumns(columns);
     if (!lacking.isEmpty())
-        return kNotACompanyDatabase
-            + (lacking.size() == 1 ? QStringLiteral("the column %1 is missing.")
+        return (lacking.size() == 1 ? QStringLiteral("the column %1 is missing.")
                                    : QStringLiteral("the columns %1 are missing."))
                   .arg(someTableNames(lacking));
     return {};
 }
 
+QString foreignClause(const QStringList &foreign)
+{
+    return QStringLiteral("it holds what the program does not make: %1.").arg(someTableNames(foreign));
+}
+
+} // namespace
+
+QString CompanyDatabaseCheck::missingProblem(const QSet<QString> &tables,
+                                             const tiz::schema::PresentColumns &columns)
+{
+    const QString missing = missingParts(tables, columns);
+    return missing.isEmpty() ? QString() : kNotACompanyDatabase + missing;
+}
+
 QString CompanyDatabaseCheck::foreignProblem(const QStringList &foreign)
 {
-    return kNotACompanyDatabase
-        + QStringLiteral("it holds what the program does not make: %1.").arg(someTableNames(foreign));
+    return kNotACompanyDatabase + foreignClause(foreign);
+}
+
+std::optional<QString> CompanyDatabaseCheck::shapeProblem(tiz::db::Connection &connection, const QString &opening)
+{
+    connection.clearErrors();
+    const QStringList present = connection.tableNames();
+    if (!connection.errors().isEmpty())
+        return std::nullopt;
+    QSet<QString> have;
+    for (const QString &name : present)
+        have.insert(name.toLower());
+
+    // One read of the catalogue for the columns missing and those beside them.
+    const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(connection);
+    if (!columns)
+        return std::nullopt;
+    const QString missing = missingParts(have, *columns);
+    if (!missing.isEmpty())
+        return opening + missing;
+
+    // Whatever else it holds would stay in the company (a trigger acting at
+    // every save) or run when it is read (a view of its own text): only
+    // what the program makes is taken.
+    const std::optional<QStringList> foreign = ForeignObjects::of(connection, *columns);
+    if (!foreign)
+        return std::nullopt;
+    if (!foreign->isEmpty())
+        return opening + foreignClause(*foreign);
+    return QString();
 }
 
 QString CompanyDatabaseCheck::problemIn(const tiz::db::ConnectionParameters &database)
@@ -106,29 +145,11 @@ QString CompanyDatabaseCheck::problemIn(const tiz::db::ConnectionParameters &dat
 
 QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
 {
-    connection.clearErrors();
-    const QStringList present = connection.tableNames();
-    if (!connection.errors().isEmpty())
+    const std::optional<QString> shape = shapeProblem(connection, kNotACompanyDatabase);
+    if (!shape)
         return companyReadFailure(connection);
-    QSet<QString> have;
-    for (const QString &name : present)
-        have.insert(name.toLower());
-
-    // One read of the catalogue for the columns missing and those beside them.
-    const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(connection);
-    if (!columns)
-        return companyReadFailure(connection);
-    const QString missing = missingProblem(have, *columns);
-    if (!missing.isEmpty())
-        return missing;
-
-    // Whatever else it holds would stay in the company (a trigger acting at
-    // every save): only what the program makes is restored.
-    const std::optional<QStringList> foreign = ForeignObjects::of(connection, *columns);
-    if (!foreign)
-        return companyReadFailure(connection);
-    if (!foreign->isEmpty())
-        return foreignProblem(*foreign);
+    if (!shape->isEmpty())
+        return *shape;
 
     tiz::db::Statement company
         = connection.prepare(QStringLiteral("SELECT TaxHead FROM Company ORDER BY CompanyKey"),

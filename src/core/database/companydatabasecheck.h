@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -25,6 +26,14 @@ public:
     // The empty text when it is one; otherwise what is missing, in a
     // sentence for the user. A failed read is reported as such.
     static QString problem(tiz::db::Connection &connection);
+    // The shape alone: every base table and column of the schema there and
+    // nothing the program does not make, as problem() judges them (a view
+    // is judged by its name only; what is read of such a database is read
+    // from its base tables). The empty text when it holds; otherwise the
+    // sentence, beginning with `opening` ("The file … is no company
+    // database of this program: "); no value after a failed read (the
+    // connection's errors() say why).
+    static std::optional<QString> shapeProblem(tiz::db::Connection &connection, const QString &opening);
     // The same of the database at `database`, read in a session of its own.
     static QString problemIn(const tiz::db::ConnectionParameters &database);
 

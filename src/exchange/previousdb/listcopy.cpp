@@ -1,7 +1,10 @@
 #include "exchange/previousdb/listcopy.h"
 
 #include "db/storednumber.h"
+#include "db/presentcolumns.h"
+#include "db/schema.h"
 #include "exchange/previousdb/destinationvalue.h"
+#include "exchange/previousdb/sourcepieces.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -12,9 +15,6 @@
 namespace tiz::previousdb {
 
 namespace listcopy_detail {
-
-// Rows copied between asks whether the copy goes on.
-constexpr std::size_t kRowsBetweenAsks = 2000;
 
 QString firstError(const db::Connection &connection)
 {
@@ -127,115 +127,146 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
         return std::nullopt;
     };
 
-    db::Statement rows = m_source.prepare(
-        QStringLiteral("SELECT * FROM %1").arg(table), db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec())
-        return fail(QString(), firstError(m_source));
-    std::vector<std::vector<Value>> sourceRows;
-    while (rows.next()) {
-        sourceRows.emplace_back();
-        rows.readRow(sourceRows.back());
-    }
-    if (rows.failed())
-        return fail(QString(), firstError(m_source));
-    if (sourceRows.empty())
-        return 0;
-    const int nameIndex = rows.columnIndex(nameColumn);
-    if (nameIndex < 0)
-        return fail(QString(), QStringLiteral("the column %1 is missing").arg(nameColumn));
-
     const std::optional<std::vector<db::ColumnInfo>> here = listcopy_detail::columnsOf(m_destination, table);
     if (!here)
         return fail(QString(), firstError(m_destination));
-    // Every source column but the first (the source's own key) that the
-    // destination also has.
-    std::vector<Column> columns;
-    for (int i = 1; i < rows.columnCount(); ++i) {
-        const QString name = rows.column(i).name;
-        if (const db::ColumnInfo *destination = listcopy_detail::columnNamed(*here, name))
-            columns.push_back({ i, *destination, listcopy_detail::referenceOf(table, name) });
-    }
     const db::ColumnInfo *nameInfo = listcopy_detail::columnNamed(*here, nameColumn);
     if (!nameInfo)
         return fail(QString(), QStringLiteral("the column %1 is missing here").arg(nameColumn));
+    // The program's own columns of the table, as far as the source has them
+    // (an earlier build's file lacks those added since) and this database
+    // does too; the source's own key is read only to go on after it.
+    const std::optional<SourceColumns> source = sourceColumns(table, nameColumn, error);
+    if (!source)
+        return fail(QString(), *error);
+    std::vector<Column> columns;
+    for (int i = 0; i < int(source->names.size()); ++i) {
+        const QString &name = source->names[size_t(i)];
+        if (const db::ColumnInfo *destination = listcopy_detail::columnNamed(*here, name))
+            columns.push_back({ i + 2, *destination, listcopy_detail::referenceOf(table, name) });
+    }
 
     db::Transaction transaction(m_destination);
     if (!transaction.isActive())
         return fail(QString(), firstError(m_destination));
-    db::Statement exists = m_destination.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table, nameColumn));
+    SourcePieces pieces(m_source, source->select, source->key);
+    std::vector<std::vector<Value>> piece;
     int added = 0;
-    std::size_t sinceAsked = 0;
-    for (const std::vector<Value> &row : sourceRows) {
-        if (++sinceAsked == listcopy_detail::kRowsBetweenAsks) {
-            sinceAsked = 0;
-            if (m_goOn && !m_goOn()) {
-                m_stopped = true;
-                return fail(QString(), QStringLiteral("the import was stopped"));
-            }
+    for (;;) {
+        if (m_goOn && !m_goOn()) {
+            m_stopped = true;
+            return fail(QString(), QStringLiteral("the import was stopped"));
         }
-        const Value &sourceName = row[size_t(nameIndex)];
-        if (sourceName.isEmptyOrNull() || (!sourceName.isBytes() && sourceName.toText().trimmed().isEmpty()))
-            continue;
-        // Each value as its column here takes it; a row with a value that
-        // does not fit is left out whole and listed.
-        Value nameValue;
-        QStringList problems;
-        QString problem;
-        if (!DestinationValue::convert(sourceName, *nameInfo, &nameValue, &problem))
-            problems << problem;
-        std::vector<Value> converted(columns.size());
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const Value &value = row[size_t(columns[c].sourceIndex)];
-            if (!value.isEmptyOrNull() && !DestinationValue::convert(value, columns[c].destination, &converted[c], &problem))
-                problems << problem;
+        QString reason;
+        if (!pieces.next(&piece, &reason))
+            return fail(QString(), reason);
+        if (piece.empty())
+            break;
+        for (const std::vector<Value> &row : piece) {
+            const std::optional<bool> stored = copyRow(table, nameColumn, *nameInfo, columns, row, error);
+            if (!stored)
+                return std::nullopt;
+            added += *stored ? 1 : 0;
         }
-        const QString where = sourceName.isText() && sourceName.toText().size() <= 60
-            ? QStringLiteral(" row \"%1\"").arg(sourceName.toText())
-            : QStringLiteral(" row %1").arg(DestinationValue::shown(sourceName));
-        if (!problems.isEmpty()) {
-            problems.removeDuplicates();
-            m_leftOut << table + where + QStringLiteral(" (") + problems.join(QStringLiteral("; ")) + QLatin1Char(')');
-            continue;
-        }
-        if (!exists.isValid() || !exists.exec({ nameValue }) || !exists.next())
-            return fail(where, firstError(m_destination));
-        if (exists.value(0).toInteger() > 0)
-            continue;
-        QStringList names;
-        QStringList marks;
-        QList<Value> values;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const Column &column = columns[c];
-            if (row[size_t(column.sourceIndex)].isEmptyOrNull())
-                continue;
-            Value value = converted[c];
-            if (column.reference) {
-                QString reason;
-                const std::optional<long long> key
-                    = translatedKey(*column.reference, value.toInteger(), &reason);
-                if (!key)
-                    return fail(where, reason);
-                value = Value(*key);
-            }
-            names << column.destination.name;
-            marks << QStringLiteral("?");
-            // A number keeps the places of its column (a price or a quantity five).
-            values << schema::StoredNumber::bound(table, column.destination.name, value);
-        }
-        const QString insert = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, nameColumn)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (names.isEmpty())
-            values << nameValue;
-        if (!m_destination.execute(insert, values))
-            return fail(where, firstError(m_destination));
-        ++added;
     }
     if (!transaction.commit())
         return fail(QString(), firstError(m_destination));
     return added;
+}
+
+std::optional<ListCopy::SourceColumns> ListCopy::sourceColumns(
+    const QString &table, const QString &nameColumn, QString *error)
+{
+    const schema::TableDef *own = schema::Schema::instance().table(table);
+    if (!own || own->keyColumn().isEmpty()) {
+        *error = QStringLiteral("the program has no such list");
+        return std::nullopt;
+    }
+    const std::optional<schema::PresentColumns> present = schema::PresentColumns::of(m_source, { table });
+    if (!present) {
+        *error = firstError(m_source);
+        return std::nullopt;
+    }
+    SourceColumns source;
+    source.key = own->keyColumn();
+    QStringList selected { source.key, nameColumn };
+    for (const schema::ColumnDef &column : own->columns()) {
+        if (column.name.compare(source.key, Qt::CaseInsensitive) == 0
+            || column.name.compare(nameColumn, Qt::CaseInsensitive) == 0 || !present->has(table, column.name))
+            continue;
+        source.names.push_back(column.name);
+        selected << column.name;
+    }
+    source.select = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1Char(',')), table);
+    return source;
+}
+
+// One source row (key, name, then the columns): added unless its name is
+// blank or used here already (false), or left out and listed when a value
+// does not fit (false); no value after a failure, *error naming the row.
+std::optional<bool> ListCopy::copyRow(const QString &table, const QString &nameColumn,
+    const db::ColumnInfo &nameInfo, const std::vector<Column> &columns, const std::vector<Value> &row, QString *error)
+{
+    auto fail = [&](const QString &where, const QString &reason) -> std::optional<bool> {
+        *error = QStringLiteral("%1%2: %3").arg(table, where, reason);
+        return std::nullopt;
+    };
+    const Value &sourceName = row[1];
+    if (sourceName.isEmptyOrNull() || (!sourceName.isBytes() && sourceName.toText().trimmed().isEmpty()))
+        return false;
+    // Each value as its column here takes it; a row with a value that
+    // does not fit is left out whole and listed.
+    Value nameValue;
+    QStringList problems;
+    QString problem;
+    if (!DestinationValue::convert(sourceName, nameInfo, &nameValue, &problem))
+        problems << problem;
+    std::vector<Value> converted(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const Value &value = row[size_t(columns[c].sourceIndex)];
+        if (!value.isEmptyOrNull() && !DestinationValue::convert(value, columns[c].destination, &converted[c], &problem))
+            problems << problem;
+    }
+    const QString where = sourceName.isText() && sourceName.toText().size() <= 60
+        ? QStringLiteral(" row \"%1\"").arg(sourceName.toText())
+        : QStringLiteral(" row %1").arg(DestinationValue::shown(sourceName));
+    if (!problems.isEmpty()) {
+        problems.removeDuplicates();
+        m_leftOut << table + where + QStringLiteral(" (") + problems.join(QStringLiteral("; ")) + QLatin1Char(')');
+        return false;
+    }
+    db::Statement exists = m_destination.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table, nameColumn));
+    if (!exists.isValid() || !exists.exec({ nameValue }) || !exists.next())
+        return fail(where, firstError(m_destination));
+    if (exists.value(0).toInteger() > 0)
+        return false;
+    exists = db::Statement();
+    QStringList names { nameColumn };
+    QStringList marks { QStringLiteral("?") };
+    QList<Value> values { nameValue };
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const Column &column = columns[c];
+        if (row[size_t(column.sourceIndex)].isEmptyOrNull())
+            continue;
+        Value value = converted[c];
+        if (column.reference) {
+            QString reason;
+            const std::optional<long long> key = translatedKey(*column.reference, value.toInteger(), &reason);
+            if (!key)
+                return fail(where, reason);
+            value = Value(*key);
+        }
+        names << column.destination.name;
+        marks << QStringLiteral("?");
+        // A number keeps the places of its column (a price or a quantity five).
+        values << schema::StoredNumber::bound(table, column.destination.name, value);
+    }
+    if (!m_destination.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values))
+        return fail(where, firstError(m_destination));
+    return true;
 }
 
 } // namespace tiz::previousdb

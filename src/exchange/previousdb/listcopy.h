@@ -1,12 +1,15 @@
 #pragma once
 
 #include "exchange/previousdb/masterlists.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/value.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -27,7 +30,7 @@ class ListCopy
 public:
     ListCopy(db::Connection &source, db::Connection &destination);
 
-    // Asked every few thousand rows whether the copy goes on; false stops
+    // Asked before each piece of rows read whether the copy goes on; false stops
     // it there as a failure would (stopped() then says so).
     void setGoOn(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
     bool stopped() const { return m_stopped; }
@@ -41,6 +44,17 @@ public:
 
 private:
     struct Column;
+    // What is read of a list in the source: its key, its name and the
+    // program's columns it has beside them (`names`, in that order).
+    struct SourceColumns
+    {
+        QString key;
+        std::vector<QString> names;
+        QString select;
+    };
+    std::optional<SourceColumns> sourceColumns(const QString &table, const QString &nameColumn, QString *error);
+    std::optional<bool> copyRow(const QString &table, const QString &nameColumn, const db::ColumnInfo &nameInfo,
+        const std::vector<Column> &columns, const std::vector<Value> &row, QString *error);
     std::optional<long long> translatedKey(const ReferenceColumn &reference, long long sourceKey,
         QString *error);
 

@@ -1,5 +1,6 @@
 #include "exchange/previousdb/masterdataimport.h"
 
+#include "core/database/companydatabasecheck.h"
 #include "core/login/frmlogin.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
@@ -101,6 +102,26 @@ bool postAnotherOpeningReceipt(db::Connection &destination)
            == tiz::ui::vbYes;
 }
 
+// The previous database judged as a restore judges a company database:
+// every table and column of the program's there and nothing the program
+// does not make. What the import reads it reads from those tables, never
+// from a view, so that no text of the file's own runs. False (shown) when
+// it is not such a database or cannot be read.
+bool sourceIsOfOwnShape(db::Connection &source)
+{
+    const std::optional<QString> problem = Module1::CompanyDatabaseCheck::shapeProblem(
+        source, QStringLiteral("The previous database is no company database of this program: "));
+    if (!problem) {
+        showFailure(QStringLiteral("The previous database cannot be read: ") + reasonOf(source));
+        return false;
+    }
+    if (!problem->isEmpty()) {
+        showFailure(*problem + QStringLiteral("\n\nNothing was imported."));
+        return false;
+    }
+    return true;
+}
+
 enum class ListsOutcome { Copied, Failed, Stopped };
 
 // The import's window, with Stop; `bar` says what its bar measures.
@@ -184,10 +205,14 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
     {
         Module1::WaitCursor hourglass;
         QCoreApplication::processEvents();
-        if (!source.open(parameters)) {
+        // Another company's database is only read, and only as far as it
+        // is of the program's own shape.
+        if (!source.open(parameters.forReadingOnly())) {
             showFailure(masterdataimport_detail::reasonOf(source));
             return false;
         }
+        if (!masterdataimport_detail::sourceIsOfOwnShape(source))
+            return false;
     }
     bool failed = false;
     if (!masterdataimport_detail::sourceLoginSucceeded(source, &failed)) {

@@ -9,6 +9,8 @@
 #include "core/values/lookups.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
+#include "db/views/viewsql.h"
+#include "exchange/previousdb/sourcepieces.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
@@ -23,6 +25,8 @@ namespace tiz::previousdb {
 
 namespace openingreceipt_detail {
 
+using tiz::ViewSql;
+
 QString errorOf(const db::Connection &connection)
 {
     const ProviderErrors &errors = connection.errors();
@@ -31,18 +35,27 @@ QString errorOf(const db::Connection &connection)
 }
 
 // Received minus sold per item at one location, counting only lines whose
-// status is below 2 or empty; every item of the stock view, 0 where the
-// location saw no movement.
-const QString kLocationStock = QStringLiteral(
-    "SELECT Stock.CustomerKey, Stock.FullName, Stock.CompanyName, "
-    "COALESCE(LocReceiv.SumReceiv, 0) - COALESCE(LocInvoice.SumInvoice, 0) AS On_Location, "
-    "Stock.YourCost, Stock.Taxable FROM Stock "
-    "LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS SumReceiv FROM ReceiverDetail "
-    "WHERE (Status < 2 OR Status IS NULL) AND Warehouse = ? GROUP BY ProductKey) LocReceiv "
-    "ON Stock.CustomerKey = LocReceiv.ProductKey "
-    "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS SumInvoice FROM InvoiceDetail "
-    "WHERE (Status < 2 OR Status IS NULL) AND Warehouse = ? GROUP BY ProductKey) LocInvoice "
-    "ON Stock.CustomerKey = LocInvoice.ProductKey ORDER BY Stock.FullName");
+// status is below 2 or empty; every item, 0 where the location saw no
+// movement. Read from the base tables through each item's own lines (the
+// line indexes lead with ProductKey), a piece of items at a time: never
+// through a view, whose text is the file's own.
+QString locationStock(tiz::db::Engine engine)
+{
+    return QStringLiteral(
+        "SELECT Product.ProductKey, Product.FullName, Product.InvDescription, "
+        "COALESCE((SELECT SUM(ReceiverDetail.ToDayReceiv) FROM ReceiverDetail "
+        "WHERE ReceiverDetail.ProductKey = Product.ProductKey AND (ReceiverDetail.Status < 2 "
+        "OR ReceiverDetail.Status IS NULL) AND ReceiverDetail.Warehouse = ?), 0) "
+        "- COALESCE((SELECT SUM(InvoiceDetail.Quantity) FROM InvoiceDetail "
+        "WHERE InvoiceDetail.ProductKey = Product.ProductKey AND (InvoiceDetail.Status < 2 "
+        "OR InvoiceDetail.Status IS NULL) AND InvoiceDetail.Warehouse = ?), 0) AS On_Location, "
+        "Product.YourCost, %1 AS Taxable FROM Product")
+        .arg(ViewSql(engine).whenZero(QStringLiteral("Product.TaxInv"), QStringLiteral("'N'"), QStringLiteral("'Y'")));
+}
+
+// What the lines read of the stock may take together: a shop's items at
+// each of its locations take a small part of it.
+constexpr qint64 kLinesBytes = 256LL * 1024 * 1024;
 
 struct ReceiptLine
 {
@@ -128,56 +141,61 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
         *error = reason;
         return false;
     };
-    // The source's locations and their stock, read before anything is written.
-    struct Location
-    {
-        long long key;
-        QString name;
-    };
-    std::vector<Location> locations;
-    {
-        db::Statement query = m_source.prepare(
-            QStringLiteral("SELECT PKey, FullName FROM Warehouse ORDER BY PKey"),
-            db::Connection::StatementUse::Once);
-        if (!query.isValid() || !query.exec())
-            return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
-        while (query.next())
-            locations.push_back({ query.value(0).toInteger(),
-                query.value(1).isEmptyOrNull() ? QString() : query.value(1).toText() });
-        if (query.failed())
-            return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
-    }
+    const Value locationCount = m_source.scalar(QStringLiteral("SELECT COUNT(*) FROM Warehouse"));
+    if (locationCount.isEmpty())
+        return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
     const QString step = QStringLiteral("Reading the stock on hand.");
-    db::Statement stock = m_source.prepare(openingreceipt_detail::kLocationStock);
+    const QString stockSql = openingreceipt_detail::locationStock(m_source.engine());
     qint64 read = 0;
-    for (const Location &location : locations) {
-        if (!goesOn(step, read++, qint64(locations.size()), error))
-            return false;
-        const std::optional<std::int32_t> locationHere
-            = Module1::GetLocationKey(m_destination, location.name);
-        if (!locationHere)
-            return fail(QStringLiteral("Warehouse \"%1\": ").arg(location.name)
-                + errorOf(m_destination));
-        if (!stock.isValid() || !stock.exec({ Value(location.key), Value(location.key) }))
-            return fail(QStringLiteral("Stock: ") + errorOf(m_source));
-        while (stock.next()) {
-            const double quantity = stock.value(3).toDouble();
-            if (quantity == 0)
-                continue;
-            ReceiptLine line;
-            line.code = stock.value(1).isEmptyOrNull() ? QString() : stock.value(1).toText();
-            line.description = stock.value(2);
-            line.taxable = stock.value(5);
-            // The quantity and cost as the receipt keeps them, its amount computed from those.
-            line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("ToDayReceiv"),
-                                                       quantity);
-            line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
-                                                   stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble());
-            line.location = *locationHere;
-            lines->push_back(line);
+    qint64 bytes = 0;
+    SourcePieces locations(m_source, QStringLiteral("SELECT PKey, FullName FROM Warehouse"), QStringLiteral("PKey"));
+    std::vector<std::vector<Value>> locationPiece;
+    std::vector<std::vector<Value>> stock;
+    for (;;) {
+        QString reason;
+        if (!locations.next(&locationPiece, &reason))
+            return fail(QStringLiteral("Warehouse: ") + reason);
+        if (locationPiece.empty())
+            break;
+        for (const std::vector<Value> &location : locationPiece) {
+            const QString name = location[1].isEmptyOrNull() ? QString() : location[1].toText();
+            const std::optional<std::int32_t> locationHere = Module1::GetLocationKey(m_destination, name);
+            if (!locationHere)
+                return fail(QStringLiteral("Warehouse \"%1\": ").arg(name) + errorOf(m_destination));
+            SourcePieces items(m_source, stockSql, QStringLiteral("Product.ProductKey"), { location[0], location[0] });
+            for (;;) {
+                if (!goesOn(step, read, locationCount.toInteger(), error))
+                    return false;
+                if (!items.next(&stock, &reason))
+                    return fail(QStringLiteral("Stock: ") + reason);
+                if (stock.empty())
+                    break;
+                for (const std::vector<Value> &row : stock) {
+                    const double quantity = row[3].toDouble();
+                    if (quantity == 0)
+                        continue;
+                    ReceiptLine line;
+                    line.code = row[1].isEmptyOrNull() ? QString() : row[1].toText();
+                    line.description = row[2];
+                    line.taxable = row[5];
+                    // The quantity and cost as the receipt keeps them, its amount computed from those.
+                    line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"),
+                                                               QStringLiteral("ToDayReceiv"), quantity);
+                    line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
+                                                           row[4].isEmptyOrNull() ? 0.0 : row[4].toDouble());
+                    line.location = *locationHere;
+                    bytes += qint64(sizeof(ReceiptLine)) + SourcePieces::bytesOf(row[1])
+                        + SourcePieces::bytesOf(row[2]);
+                    if (bytes > openingreceipt_detail::kLinesBytes)
+                        return fail(QStringLiteral("Stock: the stock on hand of the previous database takes more "
+                                                   "than the %1 MB the import holds of it (%2 lines read).")
+                                        .arg(openingreceipt_detail::kLinesBytes / (1024 * 1024))
+                                        .arg(lines->size()));
+                    lines->push_back(line);
+                }
+            }
+            ++read;
         }
-        if (stock.failed())
-            return fail(QStringLiteral("Stock: ") + errorOf(m_source));
     }
     return findItems(*lines, error);
 }

@@ -1,13 +1,12 @@
 #include "exchange/sibling/mdbsource.h"
 
+#include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sibling/transfer/mdbtransfer.h"
+#include "platform/process/readerprocess.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTimer>
 
 namespace tiz::sibling {
 
@@ -19,35 +18,26 @@ QString &readerOverride()
     return path;
 }
 
-// A large table takes a few seconds; a run past this is taken for hanging.
-int &readerTimeout()
+// A large table takes a few seconds; a run past the workbook reader's time
+// is taken for hanging.
+int &readerTimeoutSetting()
 {
-    static int milliseconds = 120000;
+    static int milliseconds = 0;
     return milliseconds;
 }
+
+int readerTimeout()
+{
+    return readerTimeoutSetting() > 0 ? readerTimeoutSetting()
+                                      : sheetimport::ChildSheetSource::timeLimitSeconds() * 1000;
+}
+
+// Beside the rows it carries, an answer holds a few marks and counts.
+constexpr qint64 kAnswerFrame = 64 * 1024;
 
 QString unreadable(const QString &path)
 {
     return QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path));
-}
-
-// Waits for the reader to end, at most `limit` ms: while it reads (a large
-// table takes seconds), the window's thread goes on repainting and running
-// its timers. What the user types or clicks waits until the reader ended,
-// so no command starts in the middle of this one. True when it ended.
-bool awaitEnd(QProcess &reader, int limit)
-{
-    if (!QCoreApplication::instance())
-        return reader.waitForFinished(limit);
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(limit);
-    if (reader.state() != QProcess::NotRunning)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return reader.state() == QProcess::NotRunning;
 }
 
 } // namespace mdbsource_detail
@@ -73,36 +63,49 @@ void MdbSource::setReaderProgram(const QString &path)
 
 void MdbSource::setReaderTimeout(int milliseconds)
 {
-    readerTimeout() = milliseconds;
+    readerTimeoutSetting() = milliseconds;
 }
 
 std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error)
 {
+    using sheetimport::ChildSheetSource;
     const QString program = readerProgram();
     if (!QFileInfo(program).isExecutable()) {
         *error = unreadable(path) + QStringLiteral("\nThe program that reads Access files (%1) is missing.")
                                         .arg(QDir::toNativeSeparators(program));
         return std::nullopt;
     }
-    QProcess reader;
-    reader.setStandardErrorFile(QProcess::nullDevice());
-    reader.setStandardInputFile(QProcess::nullDevice());
-    reader.start(program, arguments, QIODevice::ReadOnly);
-    if (!reader.waitForStarted()) {
-        *error = unreadable(path) + QLatin1Char('\n') + reader.errorString();
-        return std::nullopt;
-    }
-    if (!awaitEnd(reader, readerTimeout())) {
-        reader.kill();
-        reader.waitForFinished();
+    // The bounds of the workbook reader: a file built to exhaust the
+    // machine ends the reading program at its memory limit, and this
+    // program keeps no more of an answer than it keeps of a workbook.
+    const QStringList bounded = QStringList { QStringLiteral("--memory"),
+                                              QString::number(ChildSheetSource::memoryLimitMegabytes()),
+                                              QStringLiteral("--seconds"),
+                                              QString::number(ChildSheetSource::timeLimitSeconds()) }
+        + arguments;
+    const qint64 hold = qint64(ChildSheetSource::holdLimitMegabytes()) * 1024 * 1024;
+    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame);
+    switch (run.outcome) {
+    case ReaderProcess::Outcome::Answered:
+        return std::move(run.output);
+    case ReaderProcess::Outcome::NotStarted:
+        *error = unreadable(path) + QLatin1Char('\n') + run.startError;
+        break;
+    case ReaderProcess::Outcome::TimedOut:
         *error = unreadable(path) + QStringLiteral("\nReading it did not end.");
-        return std::nullopt;
-    }
-    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        break;
+    case ReaderProcess::Outcome::TooLarge:
+        *error = unreadable(path)
+            + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one table.")
+                  .arg(ChildSheetSource::holdLimitMegabytes());
+        break;
+    case ReaderProcess::Outcome::NotKept:
+    case ReaderProcess::Outcome::Stopped:
+    case ReaderProcess::Outcome::Failed:
         *error = unreadable(path) + QStringLiteral("\nIt may be damaged.");
-        return std::nullopt;
+        break;
     }
-    return reader.readAllStandardOutput();
+    return std::nullopt;
 }
 
 std::optional<QByteArray> MdbSource::run(const QStringList &arguments, QString *error) const

@@ -81,6 +81,14 @@ ConnectionParameters ConnectionParameters::withDatabase(const QString &name) con
     return copy;
 }
 
+ConnectionParameters ConnectionParameters::forReadingOnly() const
+{
+    ConnectionParameters copy = *this;
+    copy.readOnly = true;
+    copy.createIfMissing = false;
+    return copy;
+}
+
 namespace {
 QString quoted(const QString &value)
 {

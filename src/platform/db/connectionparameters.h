@@ -18,6 +18,10 @@ struct ConnectionParameters
     QString database;
     QString user;
     QString password;
+    // Nothing can be written through the connection: a file is opened
+    // read-only, a server session starts every transaction read-only (a
+    // file of another company, read by an import, stays as it was).
+    bool readOnly = false;
 
     static ConnectionParameters sqliteFile(const QString &path, bool createIfMissing = false);
     static ConnectionParameters postgres(const QString &host, int port, const QString &database,
@@ -33,6 +37,8 @@ struct ConnectionParameters
     // The same server address with another database (the maintenance
     // database "postgres", or a database about to be created).
     ConnectionParameters withDatabase(const QString &name) const;
+    // The same database, opened only to be read.
+    ConnectionParameters forReadingOnly() const;
 
     // A connection string for these parameters, in the forms read above.
     QString toConnectionString() const;

@@ -75,10 +75,12 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     // The search path is the session's own: a setting stored with the
     // database or the role (one a restored backup could bring) would put
     // another schema's operators and functions before the server's.
-    const QByteArray options = "-c search_path=public -c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
-                               + QByteArray::number(limits.serverLockWaitMilliseconds())
-                               + " -c idle_in_transaction_session_timeout="
-                               + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
+    QByteArray options = "-c search_path=public -c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
+                         + QByteArray::number(limits.serverLockWaitMilliseconds())
+                         + " -c idle_in_transaction_session_timeout="
+                         + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
+    if (parameters.readOnly)
+        options += " -c default_transaction_read_only=on";
     // Opening waits no longer than a step waits for an answer (see
     // PostgresConnect), for every address of the host together.
     const char *keys[] = {"host", "port", "dbname", "user", "password", "client_encoding",

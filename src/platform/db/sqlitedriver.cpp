@@ -20,8 +20,8 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
 {
     close();
     clearErrors();
-    int flags = SQLITE_OPEN_READWRITE;
-    if (parameters.createIfMissing)
+    int flags = parameters.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (parameters.createIfMissing && !parameters.readOnly)
         flags |= SQLITE_OPEN_CREATE;
     else if (!QFileInfo::exists(parameters.filePath)) {
         setError(SQLITE_CANTOPEN,

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <QFile>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tiz {
@@ -176,6 +178,35 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
                                          const GoOn &goOn)
 {
     return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink, goOn);
+}
+
+namespace {
+
+// The address space this program holds now: its code and libraries, before
+// it reads anything.
+rlim_t addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.isEmpty() ? 0 : rlim_t(fields.first().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+void limit(int resource, rlim_t amount)
+{
+    const rlimit bound { amount, amount };
+    setrlimit(resource, &bound);
+}
+
+} // namespace
+
+void ReaderProcess::limitReader(long long memoryMegabytes, long long seconds)
+{
+    if (seconds > 0)
+        limit(RLIMIT_CPU, rlim_t(seconds) * 2);
+    if (memoryMegabytes > 0)
+        limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(memoryMegabytes) * 1024 * 1024);
 }
 
 bool ReaderProcess::writeAnswer(int descriptor, const QByteArray &answer)

@@ -51,6 +51,12 @@ public:
     // The reader's side: writes its whole answer to `descriptor` (its
     // standard output, or the copy it kept of it); false when it could not.
     static bool writeAnswer(int descriptor, const QByteArray &answer);
+    // The reader's side: from here on it may take `memoryMegabytes` more
+    // address space than it holds now (an allocation past it fails), and
+    // `seconds` of processor time twice over, a backstop for a reading
+    // whose starter is gone (the starter stops it at the time itself).
+    // 0 leaves that bound unset.
+    static void limitReader(long long memoryMegabytes, long long seconds);
 };
 
 }  // namespace tiz

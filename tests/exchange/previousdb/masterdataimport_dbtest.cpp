@@ -16,6 +16,7 @@
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/testdatabase.h"
 #include "support/testenv.h"
 
 #include <QDate>
@@ -362,6 +363,128 @@ TEST_F(OpeningReceiptImport, AReceiptWhoseBalanceCannotBeStoredIsNotPostedAndThe
     EXPECT_TRUE(responder.lastPrompt().contains("refused")) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count("Receiver"), 0);
     EXPECT_EQ(count("ReceiverDetail"), 0);
+}
+
+// Two items here share the name a line of the old stock gives: the line
+// takes the one of the lowest key, whichever was added first.
+TEST_F(OpeningReceiptImport, ALineWhoseItemNameTwoItemsHereShareTakesTheLowestKey)
+{
+    run("INSERT INTO Product (ProductCode, FullName) VALUES ('B2', 'Bolt')");
+    run("INSERT INTO Product (ProductCode, FullName) VALUES ('B1', 'Bolt')");
+    const long long lowest = here("SELECT MIN(ProductKey) FROM Product WHERE FullName='Bolt'").toInteger();
+    ASSERT_EQ(count("Product WHERE FullName='Bolt'"), 2);
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_EQ(column("SELECT ProductKey FROM ReceiverDetail WHERE ProductCode='Bolt'"),
+              QStringList { QString::number(lowest) });
+    EXPECT_EQ(count("Product WHERE FullName='Bolt'"), 2);
+}
+
+// The old file's views are its own text, judged by their names only: the
+// stock is read from its tables, so a view that says otherwise changes
+// nothing of the receipt.
+TEST_F(OpeningReceiptImport, TheStockIsReadFromTheTablesNeverFromAViewOfTheOldFile)
+{
+    inSource(src().engine() == tiz::db::Engine::Postgres ? "DROP VIEW Stock CASCADE" : "DROP VIEW Stock");
+    inSource("CREATE VIEW Stock AS SELECT ProductKey AS CustomerKey, 'Forged' AS FullName, "
+             "'Forged' AS CompanyName, 99 AS YourCost, 'N' AS Taxable FROM Product");
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_EQ(count("ReceiverDetail WHERE ProductCode='Forged' OR Description='Forged' OR Costs=99"), 0);
+    EXPECT_EQ(column("SELECT ToDayReceiv FROM ReceiverDetail WHERE ProductCode='Bolt'"), QStringList { "7" });
+    EXPECT_EQ(count("ReceiverDetail"), 3);
+}
+
+// An old company that is not of the program's own shape is refused before
+// any of it is read, in a sentence naming what is wrong: a list that is a
+// view of endless rows, an endless list of receipt lines the stock would
+// be read from, a trigger. No window shows, nothing is stored.
+TEST_F(MasterDataImport, AnOldCompanyNotOfTheProgramsShapeIsRefusedBeforeAnyOfItIsRead)
+{
+    const QString endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
+    struct Case
+    {
+        const char *name;
+        QStringList damage;
+        const char *told; // what the sentence goes on with
+    };
+    const bool server = src().engine() == tiz::db::Engine::Postgres;
+    const QString dropped = server ? " CASCADE" : "";
+    const Case cases[] = {
+        { "an endless customer list",
+          { "DROP TABLE Customer" + dropped,
+            "CREATE VIEW Customer AS " + endless + "SELECT i AS CustomerKey, 'Customer ' || i AS FullName FROM n" },
+          "the table Customer is missing." },
+        { "endless receipt lines",
+          { "DROP TABLE ReceiverDetail" + dropped,
+            "CREATE VIEW ReceiverDetail AS " + endless
+                + "SELECT i AS ProductKey, 1 AS ToDayReceiv, 1 AS Warehouse, 0 AS Status FROM n" },
+          "the table ReceiverDetail is missing." },
+        // The server names what goes with a trigger (its function) too, in lower case.
+        { "a trigger", {}, "it holds what the program does not make: " },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tiz::test::TestDatabase old;
+        ASSERT_TRUE(old.isReady());
+        tiz::schema::DatabaseBuilder builder(old.connection());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        ASSERT_TRUE(old.connection().execute("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', 'Old vendor')"));
+        for (const QString &sql : c.damage)
+            ASSERT_TRUE(old.connection().execute(sql)) << sql.toStdString();
+        tiz::test::RefusingTrigger trigger(old.connection(), "Customer", "NEW.FullName = 'x'", "INSERT");
+        if (c.damage.isEmpty())
+            ASSERT_TRUE(trigger.isReady());
+        else
+            trigger.remove();
+        tiz::test::WorkWatch watch;
+        responder.answerMessage(vbOK);
+        EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), old.parameters(), kind()));
+        EXPECT_TRUE(responder.allAnswersUsed());
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The previous database is no company database of this program: ")
+                                    + QString::fromLatin1(c.told)))
+            << told.toStdString();
+        if (c.damage.isEmpty()) {
+            EXPECT_TRUE(told.contains("the trigger refuse_Customer_insert on Customer", Qt::CaseInsensitive))
+                << told.toStdString();
+        }
+        EXPECT_TRUE(told.endsWith("\n\nNothing was imported.")) << told.toStdString();
+        EXPECT_TRUE(watch.windows.isEmpty());
+        EXPECT_EQ(count("Vendor WHERE FullName='Old vendor'"), 0);
+    }
+}
+
+// A list of more rows than a piece holds is read a piece at a time, Stop
+// answered between pieces: stopped in the middle of the list nothing of the
+// import is stored; not stopped, every row comes over once.
+TEST_F(MasterDataImport, ALongListIsReadAPieceAtATimeAndStopsBetweenPieces)
+{
+    constexpr int customers = 1200;
+    inSource(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) "
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "SELECT 'C' || i, 'Customer ' || i FROM n")
+                 .arg(customers));
+    inSource("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Retail', 'Retail')");
+    // The bar stands at the customers (the third of nine lists) while they are read.
+    const int atCustomers = 2 * 1000 / 9;
+    int customerReports = 0;
+    tiz::test::WorkWatch watch([&](WorkProgress &window) {
+        return window.ProgressBar1->value() == atCustomers && ++customerReports == 3;
+    });
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_TRUE(watch.stopChosen);
+    EXPECT_EQ(responder.lastPrompt(), "The import was stopped: nothing of it is stored.");
+    EXPECT_EQ(count("Customer"), 0);
+    EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 0);
+
+    int reports = 0;
+    tiz::test::WorkWatch whole;
+    whole.onReport = [&](WorkProgress &window) { reports += window.ProgressBar1->value() == atCustomers ? 1 : 0; };
+    ASSERT_TRUE(import(vbNo));
+    // The list's start, then before each of its three pieces and the end.
+    EXPECT_GE(reports, 1 + (customers + 499) / 500);
+    EXPECT_EQ(count("Customer"), customers);
+    EXPECT_EQ(count("Customer WHERE FullName='Customer 1200' AND CustomNomer='C1200'"), 1);
 }
 
 // Every row of the receipts and of the numbers used, as text.

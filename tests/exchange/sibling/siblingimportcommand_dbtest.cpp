@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include "platform/ui/dialogs.h"
 #include "support/workwatch.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,82 @@ TEST_F(SiblingImportTest, AFailedCopyLeavesTheNewFileAsTheTemplateMadeIt)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (QWidget *window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->objectName() == "frmWait" && window->isVisible()) << "the wait window is closed";
+}
+
+// The pages of a written Access file: 4 kB each, a data page marked 0x01,
+// one of long values carrying "LVAL" after its owner field.
+constexpr int kPage = 4096;
+
+bool isLongValuePage(const QByteArray &bytes, qsizetype at)
+{
+    return bytes[at] == 0x01 && bytes.mid(at + 4, 4) == "LVAL";
+}
+
+// A file damaged as disks and copies damage them is refused, saying the
+// file may be damaged, before anything of it is stored: a page of rows
+// wiped (the table holds fewer rows than the file declares), the file cut
+// short there, a long-value page overwritten (a memo points at no text).
+TEST_F(SiblingImportTest, ADamagedFileIsRefusedBeforeAnythingOfItIsStored)
+{
+    std::vector<tiz::testsupport::SiblingRow> customers;
+    for (int i = 1; i <= 400; ++i)
+        customers.push_back({ { "CustomerKey", Value(i) }, { "CustomNomer", Value(QStringLiteral("C%1").arg(i)) },
+                              { "CompanyName", Value(QStringLiteral("Customer number %1").arg(i)) },
+                              { "Comments", Value(QString(i == 7 ? 1500 : 4, QLatin1Char('m'))) } });
+    fixture->setRows(QStringLiteral("Customer"), customers);
+    writeSource();
+    copyTemplate();
+    QFile written(source);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray sound = written.readAll();
+    written.close();
+    // The last page of rows that are no long values, and the first long-value page.
+    qsizetype lastRows = -1;
+    qsizetype longValues = -1;
+    for (qsizetype at = 3 * kPage; at + kPage <= sound.size(); at += kPage) {
+        if (isLongValuePage(sound, at))
+            longValues = longValues < 0 ? at : longValues;
+        else if (sound[at] == 0x01)
+            lastRows = at;
+    }
+    ASSERT_GT(lastRows, 0);
+    ASSERT_GT(longValues, 0);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    QByteArray wiped = sound;
+    wiped.replace(lastRows, kPage, QByteArray(kPage, '\0'));
+    QByteArray overwritten = sound;
+    overwritten.replace(longValues, 16, QByteArray(16, '\xee'));
+    const Case cases[] = {
+        { "a page of rows wiped", wiped },
+        { "cut short", sound.left(lastRows) },
+        { "a long-value page overwritten", overwritten },
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QString created = folder.filePath(QStringLiteral("Damaged%1.idb").arg(++run));
+        // Answers of its own: where the damage shows decides whether the
+        // new file is asked for at all.
+        tiz::test::ScriptedResponder answers;
+        answers.answerFile(source);
+        answers.answerFile(created);
+        EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+        const QString told = answers.lastPrompt();
+        EXPECT_TRUE(told.contains(source) && told.contains("may be damaged")) << told.toStdString();
+        if (setting("Database") == created) {
+            EXPECT_EQ(count("Customer"), 0);
+            EXPECT_EQ(count("Invoice"), 0);
+        }
+    }
+    tiz::ui::setResponder(&responder);
 }
 
 // Stopped while it copies, the import leaves the new file as the template

@@ -1,7 +1,9 @@
 #include "exchange/sibling/reader/mdbfilereader.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 #include <cstring>
 
@@ -101,6 +103,63 @@ Value fixedValue(const ::MdbColumn &column, const unsigned char *bytes, int size
     }
 }
 
+// A memo kept outside its row points at a row of a long-value page: on a
+// sound file that page is a data page marked "LVAL" holding that row. A
+// damaged file points anywhere, and the library would hand back whatever
+// bytes stand there as the text.
+class LongValuePages
+{
+public:
+    LongValuePages(const QString &path, qint64 pageSize) : m_file(path), m_pageSize(pageSize)
+    {
+        m_open = m_pageSize > 0 && m_file.open(QIODevice::ReadOnly);
+    }
+
+    bool holds(quint32 pointer)
+    {
+        const quint32 page = pointer >> 8;
+        const quint32 row = pointer & 0xff;
+        if (!m_open || page == 0)
+            return false;
+        const auto found = m_rows.constFind(page);
+        if (found != m_rows.constEnd())
+            return int(row) < *found;
+        int rows = 0;
+        QByteArray header;
+        if (m_file.seek(qint64(page) * m_pageSize))
+            header = m_file.read(14);
+        if (header.size() == 14 && header[0] == 0x01 && header.mid(4, 4) == QByteArrayLiteral("LVAL"))
+            rows = littleEndian<std::uint16_t>(reinterpret_cast<const unsigned char *>(header.constData()) + 12);
+        m_rows.insert(page, rows);
+        return int(row) < rows;
+    }
+
+private:
+    QFile m_file;
+    qint64 m_pageSize;
+    bool m_open = false;
+    QHash<quint32, int> m_rows; // page -> rows it holds (0: no long-value page)
+};
+
+// Whether a memo's field, as the row holds it, is whole: kept in the row,
+// or pointing at a row of a long-value page.
+bool memoIsWhole(const MdbField &field, LongValuePages &pages)
+{
+    constexpr int kMemoHeader = 12;
+    if (field.siz < kMemoHeader)
+        return false;
+    const auto *bytes = static_cast<const unsigned char *>(field.value);
+    const auto length = littleEndian<std::uint32_t>(bytes);
+    if (length & 0x80000000u)
+        return true;
+    return pages.holds(littleEndian<std::uint32_t>(bytes + 4));
+}
+
+QString described(const ::MdbColumn *column)
+{
+    return QString::fromUtf8(column->name);
+}
+
 struct TableDefinition
 {
     explicit TableDefinition(MdbTableDef *definition) : table(definition) {}
@@ -197,6 +256,7 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
         }
     }
     std::vector<MdbField> fields(std::max(count, 256u));
+    LongValuePages longValues(m_path, qint64(mdb->fmt->pg_size));
     mdb_rewind_table(def);
     while (mdb_fetch_row(def)) {
         // The row just read is still on the current page: its null mask
@@ -218,6 +278,12 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
                 row.emplace_back(!field.is_null);
             } else if (field.is_null) {
                 row.push_back(Value::null());
+            } else if (column->col_type == MDB_MEMO && !memoIsWhole(field, longValues)) {
+                *error = QStringLiteral("The table %1 of %2 cannot be read: the memo %3 of its row %4 points at no "
+                                        "text the file holds. The file may be damaged.")
+                             .arg(table, m_path, described(column))
+                             .arg(data->rows.size() + 1);
+                return false;
             } else if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
                 row.emplace_back(QString::fromUtf8(texts[i].constData(), lengths[i]));
             } else {
@@ -225,6 +291,17 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
             }
         }
         data->rows.push_back(std::move(row));
+    }
+    // A file cut short or with damaged pages ends the rows early: what was
+    // read is not the table the file declares.
+    if (data->rows.size() != size_t(def->num_rows)) {
+        *error = QStringLiteral("The table %1 of %2 cannot be read whole: the file declares %3 rows of it, %4 "
+                                "could be read. The file may be damaged.")
+                     .arg(table, m_path)
+                     .arg(def->num_rows)
+                     .arg(data->rows.size());
+        data->rows.clear();
+        return false;
     }
     return true;
 }
