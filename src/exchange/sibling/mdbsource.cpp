@@ -1,6 +1,7 @@
 #include "exchange/sibling/mdbsource.h"
 
 #include "exchange/sibling/transfer/mdbtransfer.h"
+#include "platform/process/childlifetime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,7 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     QProcess reader;
     reader.setStandardErrorFile(QProcess::nullDevice());
     reader.setStandardInputFile(QProcess::nullDevice());
+    tiz::ChildLifetime::bindToThisProgram(reader);
     reader.start(program, arguments, QIODevice::ReadOnly);
     if (!reader.waitForStarted()) {
         *error = unreadable(path) + QLatin1Char('\n') + reader.errorString();
