@@ -2837,6 +2837,21 @@ TEST_F(FileBackupTest, StopWhileARestoreChecksALargeCompanyEndsTheCheck)
     }
 }
 
+// In a child forked from the test, windows are shown but never painted: the
+// painting hands work to threads of the test's that the child does not
+// have, and would wait for them for ever.
+class PaintingNowhere : public QObject
+{
+public:
+    PaintingNowhere() { qApp->installEventFilter(this); }
+    ~PaintingNowhere() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest
+               || event->type() == QEvent::UpdateLater;
+    }
+};
+
 // Runs `command` (a window's command) in a child that ends as a killed
 // program does (no destructor runs, no file is closed by the program) at
 // the `nth` report of `step` in its window; false when the child never got
@@ -2847,6 +2862,7 @@ bool killedAtReport(const BackupStop &at, const std::function<void()> &command)
     if (child < 0)
         return false;
     if (child == 0) {
+        const PaintingNowhere unpainted;
         tiz::test::WorkWatch watch;
         int seen = 0;
         watch.onReport = [&at, &seen](WorkProgress &shown) {
@@ -2994,6 +3010,7 @@ TEST_F(ServerBackupTest, AKilledBackupTakesTheDumpProgramWithIt)
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
+        const PaintingNowhere unpainted;
         tiz::test::WorkWatch watch;
         watch.onReport = [&](WorkProgress &shown) {
             char answer = 0;
