@@ -3608,6 +3608,50 @@ TEST_F(OneDiskRestoreTest, ABackupThatDoesNotFitWithItsLogIsRefusedAndTheServerS
     EXPECT_EQ(otherCompanysRow(), "still here");
 }
 
+// The case a server whose log shares its disk does not survive: the
+// company's tables and indexes fit in the free room, the log they write
+// does not. The first restore, onto a disk left almost full, says what the
+// company and its log take; the disk then has room for the company and
+// half its log, and the restore is refused before it makes anything,
+// naming the log.
+TEST_F(OneDiskRestoreTest, ABackupThatFitsOnlyWithoutItsLogIsRefused)
+{
+    bulkRows(8 * 1024 * 1024);
+    const QString archive = archived(dumpOfCompany("withlog"), "withlog");
+    const qint64 megabyte = 1024 * 1024;
+    const QRegularExpression figures("takes (\\d+) MB on the server's disk \\(.*, (\\d+) MB of the server's log\\)");
+    qint64 company = 0;
+    qint64 log = 0;
+    {
+        const auto filled = fillDiskUpTo(megabyte);
+        const QRegularExpressionMatch first = figures.match(restore(archive));
+        ASSERT_TRUE(first.hasMatch()) << responder.lastPrompt().toStdString();
+        log = first.captured(2).toLongLong() * megabyte;
+        company = first.captured(1).toLongLong() * megabyte - log;
+    }
+    ASSERT_GT(log, 2 * kDiskNoise);
+    ASSERT_GT(freeOnDisk(), company + log);
+    const auto filled = fillDiskUpTo(company + log / 2);
+    const qint64 freeBefore = freeOnDisk();
+    tiz::test::WorkWatch watch;
+    const QString said = restore(archive);
+    const QRegularExpression told("^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe "
+                                  "restored company takes (\\d+) MB on the server's disk \\(.*, (\\d+) MB of the "
+                                  "server's log\\), more than the (\\d+) MB free on the disk of its data folder .+\\. "
+                                  "Nothing of it is restored: free room on that disk, or restore the backup on another "
+                                  "server\\.$");
+    const QRegularExpressionMatch second = told.match(said);
+    ASSERT_TRUE(second.hasMatch()) << said.toStdString();
+    EXPECT_EQ(second.captured(1).toLongLong() * megabyte, company + log);
+    EXPECT_EQ(second.captured(2).toLongLong() * megabyte, log);
+    EXPECT_LE(std::abs(second.captured(3).toLongLong() * megabyte - freeBefore), kDiskNoise + megabyte);
+    EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
+        << watch.reports.join(", ").toStdString();
+    EXPECT_TRUE(smallServerAnswers());
+    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+}
+
 // A company that fits, with its log, on the disk its server shares with
 // the log is restored whole there.
 TEST_F(OneDiskRestoreTest, ABackupThatFitsWithItsLogIsRestored)
