@@ -32,47 +32,52 @@ QByteArray PartialFile::pattern(const QString &target)
     return QFile::encodeName(target + kMark + QString(kUniqueLength, QLatin1Char('X')));
 }
 
-bool PartialFile::hold(int descriptor)
+PartialFile::Hold PartialFile::hold(int descriptor)
 {
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        // Taken by a sweep that is removing it: another name.
+        if (errno == EWOULDBLOCK || errno == EINTR) {
+            ::close(descriptor);
+            return Hold::Removed;
+        }
+        // A file system without locks: the file goes unheld, and no sweep
+        // can take it for a killed run's either.
+        return Hold::Held;
+    }
     struct stat info {};
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::fstat(descriptor, &info) == 0 && info.st_nlink > 0)
-        return true;
-    const int failure = errno;
+    if (::fstat(descriptor, &info) == 0 && info.st_nlink > 0)
+        return Hold::Held;
     ::close(descriptor);
-    errno = failure == 0 ? ENOENT : failure;
-    return false;
+    return Hold::Removed;
 }
 
 int PartialFile::create(const QString &target, QByteArray *path)
 {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        *path = pattern(target);
-        const int descriptor = ::mkostemp(path->data(), O_CLOEXEC);
-        if (descriptor < 0)
-            return -1;
-        if (hold(descriptor))
-            return descriptor;
-        if (errno != ENOENT)
-            return -1;
-    }
-    return -1;
+    return makeHeld(target, path, [](QByteArray &name) { return ::mkostemp(name.data(), O_CLOEXEC); });
 }
 
 int PartialFile::createFolder(const QString &target, QByteArray *path)
 {
+    return makeHeld(target, path, [](QByteArray &name) {
+        if (::mkdtemp(name.data()) == nullptr)
+            return -1;
+        return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    });
+}
+
+int PartialFile::makeHeld(const QString &target, QByteArray *path, const std::function<int(QByteArray &)> &make)
+{
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         *path = pattern(target);
-        if (::mkdtemp(path->data()) == nullptr)
-            return -1;
-        const int descriptor = ::open(path->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        const int descriptor = make(*path);
         if (descriptor < 0)
             return -1;
-        // A removed folder keeps no link of its own.
-        if (hold(descriptor))
+        // Removed by a sweep before it was held (a folder removed keeps no
+        // link of its own either): another name.
+        if (hold(descriptor) == Hold::Held)
             return descriptor;
-        if (errno != ENOENT)
-            return -1;
     }
+    errno = EEXIST;
     return -1;
 }
 

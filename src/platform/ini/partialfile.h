@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tiz::ini {
 
@@ -32,9 +33,13 @@ public:
 
 private:
     static QByteArray pattern(const QString &target);
-    // Holds what `descriptor` opened; false (the descriptor closed) when it
-    // cannot be held or a sweep removed it before it was.
-    static bool hold(int descriptor);
+    // Makes a new file or folder (`make`: its descriptor, or -1) under a
+    // fresh partial name and holds it.
+    static int makeHeld(const QString &target, QByteArray *path, const std::function<int(QByteArray &)> &make);
+    enum class Hold { Held, Removed };
+    // Holds what `descriptor` opened; Removed (the descriptor closed) when
+    // a sweep removed it before it was held.
+    static Hold hold(int descriptor);
 };
 
 }  // namespace tiz::ini
