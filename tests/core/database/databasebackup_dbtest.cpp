@@ -3244,6 +3244,10 @@ TEST_F(ServerBackupTest, StopWhileALongRowIsSentEndsTheRestoreAtItsNextPiece)
 
 // The server on a small disk ------------------------------------------------
 
+// A free space that a failed restore may change by a little (the server's
+// own files of statistics and free space) but never by what it wrote.
+constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
+
 // Restores into a company on the tests' second server, whose data folder is
 // a small disk of its own (scripts/postgres.sh starts it): a backup whose
 // rows need more than the disk has free fills it, and a test stops and
@@ -3254,6 +3258,8 @@ protected:
     // The server's variables: TIZ_PG_SMALL_* (its WAL on a disk apart) or
     // TIZ_PG_ONEDISK_* (its WAL on the small disk).
     virtual QString serverVariables() const { return QStringLiteral("TIZ_PG_SMALL"); }
+    // Whether the server's WAL is on the small disk too.
+    virtual bool logSharesTheDisk() const { return false; }
     QString variable(const char *name) const { return qEnvironmentVariable(qPrintable(serverVariables() + "_" + name)); }
 
     void SetUp() override
@@ -3402,12 +3408,23 @@ protected:
 
     QString company;
     tiz::db::ConnectionParameters small;
+    // A backup of half again the disk's free room, restored: refused
+    // before anything is made, the server answering and as it was.
+    void expectABackupPastTheDiskRefused();
+    // What a restore that failed or was refused leaves: the company opens
+    // as it was (which drops what was noted to be dropped), nothing of the
+    // restore is on the small disk, its room is back, and the other
+    // company there is as it was.
+    void expectTheSmallServerAsItWas(qint64 freeBefore)
+    {
+        EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+        EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+        EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+        EXPECT_EQ(otherCompanysRow(), "still here");
+    }
+
     QStringList smallBefore;
 };
-
-// A free space that a failed restore may change by a little (the server's
-// own files of statistics and free space) but never by what it wrote.
-constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
 
 // A restore whose rows need more than the server's disk has free fills it:
 // the user reads that the disk is full, how much the rows took and that
@@ -3468,10 +3485,7 @@ TEST_F(SmallDiskRestoreTest, ARestoreThatFillsTheServersDiskSaysSoAndLeavesItAsI
         EXPECT_EQ(match.captured(3),
                   "\n" + Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::DroppedOnceBack, staging));
     }
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-    EXPECT_EQ(otherCompanysRow(), "still here");
+    expectTheSmallServerAsItWas(freeBefore);
 }
 
 // The server stops while the restore sends its rows (as one whose disk
@@ -3535,11 +3549,8 @@ TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTh
             EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList { staging });
         }
         // Opening the company drops what was noted, and finds it as it was.
-        EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-        EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+        expectTheSmallServerAsItWas(freeBefore);
         EXPECT_EQ(Module1::StagingDrop::finishNoted(small), QStringList());
-        EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-        EXPECT_EQ(otherCompanysRow(), "still here");
     }
 }
 
@@ -3550,6 +3561,7 @@ class OneDiskRestoreTest : public SmallDiskRestoreTest
 {
 protected:
     QString serverVariables() const override { return QStringLiteral("TIZ_PG_ONEDISK"); }
+    bool logSharesTheDisk() const override { return true; }
 };
 
 // A backup whose company does not fit on the server's disk is refused
@@ -3576,7 +3588,7 @@ void refusesWhatDoesNotFit(qint64 freeBefore, const QString &said, const QString
     EXPECT_FALSE(reports.contains("Restore: Making the database to restore into.")) << reports.join(", ").toStdString();
 }
 
-TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeAnythingIsMade)
+void SmallDiskRestoreTest::expectABackupPastTheDiskRefused()
 {
     const qint64 freeBefore = freeOnDisk();
     bulkRows(freeBefore * 3 / 2);
@@ -3584,28 +3596,20 @@ TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeA
     tiz::test::WorkWatch watch;
     const QString said = restore(archive);
     refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
-    // The WAL is on a disk of its own: not counted on this one.
-    EXPECT_FALSE(said.contains("of the server's log")) << said.toStdString();
+    // The WAL is counted on this disk only where it shares it.
+    EXPECT_EQ(said.contains("MB of the server's log)"), logSharesTheDisk()) << said.toStdString();
     EXPECT_TRUE(smallServerAnswers());
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+    expectTheSmallServerAsItWas(freeBefore);
+}
+
+TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeAnythingIsMade)
+{
+    expectABackupPastTheDiskRefused();
 }
 
 TEST_F(OneDiskRestoreTest, ABackupThatDoesNotFitWithItsLogIsRefusedAndTheServerStaysUp)
 {
-    const qint64 freeBefore = freeOnDisk();
-    bulkRows(freeBefore * 3 / 2);
-    const QString archive = archived(dumpOfCompany("toolarge"), "toolarge");
-    tiz::test::WorkWatch watch;
-    const QString said = restore(archive);
-    refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
-    EXPECT_TRUE(said.contains("MB of the server's log)")) << said.toStdString();
-    EXPECT_TRUE(smallServerAnswers());
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-    EXPECT_EQ(otherCompanysRow(), "still here");
+    expectABackupPastTheDiskRefused();
 }
 
 // The case a server whose log shares its disk does not survive: the
@@ -3648,8 +3652,7 @@ TEST_F(OneDiskRestoreTest, ABackupThatFitsOnlyWithoutItsLogIsRefused)
     EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
         << watch.reports.join(", ").toStdString();
     EXPECT_TRUE(smallServerAnswers());
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+    expectTheSmallServerAsItWas(freeBefore);
 }
 
 // A company that fits, with its log, on the disk its server shares with
