@@ -52,8 +52,8 @@ frmMain *Main()
     if (!settingsProblem.isEmpty())
         tiz::ui::msgBox(settingsProblem);
     // What backups, restores and readings killed before their end left in
-    // the work folders.
-    DatabaseCommandSteps::removeLeftWorkFolders();
+    // the work folders and beside the user's files.
+    DatabaseCommandSteps::removeWhatKilledRunsLeft();
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::masterdata::installItemEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });

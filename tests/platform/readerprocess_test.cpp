@@ -2,11 +2,16 @@
 // whole answer arrives, however long; a failure, a hang and a missing
 // program each come back as what they are.
 #include "platform/process/readerprocess.h"
+#include "support/processwatch.h"
 
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +125,41 @@ TEST(ReaderProcess, TheCallersStopEndsTheProgram)
     ASSERT_EQ(answered.outcome, ReaderProcess::Outcome::Answered);
     EXPECT_EQ(whole.size(), 2097152);
     EXPECT_LE(lastTaken, 2097152);
+}
+
+// A program killed while a reader reads for it takes the reader with it:
+// the reader does not read on to its time limit on its own. The reader
+// tells its number through a pipe once it runs.
+TEST(ReaderProcess, TheReaderEndsWithTheProgramThatStartedIt)
+{
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::close(told[0]);
+        // bash: the pipe's number may take two digits.
+        ReaderProcess::run(QStringLiteral("/bin/bash"),
+                           { QStringLiteral("-c"), QStringLiteral("echo $$ >&%1; exec sleep 600").arg(told[1]) },
+                           600000, 1024);
+        ::_exit(1);
+    }
+    ::close(told[1]);
+    pollfd reading { told[0], POLLIN, 0 };
+    ASSERT_EQ(::poll(&reading, 1, 60000), 1);
+    char number[32] = {};
+    ASSERT_GT(::read(told[0], number, sizeof number - 1), 0);
+    ::close(told[0]);
+    const pid_t reader = pid_t(std::atoi(number));
+    ASSERT_EQ(tiz::test::ProcessWatch::childrenOf(program), QList<pid_t> { reader });
+
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    const bool ended = tiz::test::ProcessWatch::endsWithin(reader, 20000);
+    EXPECT_TRUE(ended);
+    if (!ended)
+        ::kill(reader, SIGKILL);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "core/settings/globals.h"
 #include "core/work/privatetemporaryfolder.h"
 #include "core/windows/maincaption.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/ini/partialfile.h"
 #include "platform/ini/safefilewriter.h"
 #include "platform/ui/dialogs.h"
 
@@ -129,7 +131,7 @@ WorkFolder freshWorkFolder(QString *error)
     return folder;
 }
 
-QStringList removeLeftWorkFolders()
+QStringList removeWhatKilledRunsLeft()
 {
     QStringList removed;
     // In the shared temporary folder only this user's private folders are
@@ -139,6 +141,9 @@ QStringList removeLeftWorkFolders()
         removed << RunFolder::removeLeftovers(parent);
         QDir().rmdir(parent);
     }
+    // Where partial files are built beside the user's when no run folder
+    // notes it: the settings files' folder.
+    removed << tiz::ini::PartialFile::removeLeftovers(tiz::ApplicationFolder::path());
     return removed;
 }
 

@@ -71,9 +71,11 @@ using WorkFolder = std::unique_ptr<RunFolder, WorkFolderRemoval>;
 // object: nothing left from an earlier run can be taken for this run's file.
 WorkFolder freshWorkFolder(QString *error);
 // At the program's start: removes what killed runs left in the work folder
-// and in the system's temporary folder (RunFolder::removeLeftovers), and
-// each folder itself once empty.
-QStringList removeLeftWorkFolders();
+// and in the system's temporary folder (RunFolder::removeLeftovers), each
+// folder itself once empty, and the partial files they left beside the
+// user's files (tiz::ini::PartialFile) and beside the settings files. The
+// folders and files removed.
+QStringList removeWhatKilledRunsLeft();
 
 // The window of a backup, with its Stop.
 WorkProgress::Names backupWindowNames();

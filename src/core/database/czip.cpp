@@ -1,9 +1,14 @@
 #include "core/database/czip.h"
 
+#include "platform/ini/partialfolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
 #include <zip.h>
 
 namespace {
@@ -102,10 +107,16 @@ bool cZip::Zip()
             return fail(QStringLiteral("No file matches %1.").arg(spec));
     }
 
-    // libzip writes a temporary file beside the archive and renames it over
-    // the archive on close; a discarded run leaves the old archive as it was.
+    // The archive is built in a partial folder beside it (where libzip
+    // makes its own temporary file) and renamed over the old archive only
+    // when complete: a discarded run leaves the old archive as it was, and
+    // a killed one leaves what the next start removes.
+    const tiz::ini::PartialFolder building(ZipFile);
+    if (!building.isValid())
+        return fail(QStringLiteral("Cannot write the archive %1: %2").arg(ZipFile, building.errorString()));
+    const QString built = building.filePath(QFileInfo(ZipFile).fileName());
     int code = 0;
-    const QByteArray archivePath = QFile::encodeName(ZipFile);
+    const QByteArray archivePath = QFile::encodeName(built);
     zip_t *archive = zip_open(archivePath.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t error;
@@ -147,5 +158,16 @@ bool cZip::Zip()
                                  : QStringLiteral("Cannot write the archive %1: %2")
                                        .arg(ZipFile, QString::fromUtf8(zip_strerror(archive))));
     }
+    return putInPlace(built);
+}
+
+bool cZip::putInPlace(const QString &built)
+{
+    // An archive replaced keeps who may read it.
+    if (QFileInfo::exists(ZipFile))
+        QFile::setPermissions(built, QFile::permissions(ZipFile));
+    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(ZipFile).constData()) != 0)
+        return fail(QStringLiteral("Cannot write the archive %1: %2")
+                        .arg(ZipFile, QString::fromLocal8Bit(std::strerror(errno))));
     return true;
 }

@@ -5,8 +5,10 @@
 #include <functional>
 
 // Writes a zip archive of the listed files. The archive is written beside its
-// final path and put in place only when complete, so an older archive of the
-// same name is replaced whole and a failed run leaves it as it was.
+// final path (in a tiz::ini::PartialFolder) and put in place only when
+// complete, so an older archive of the same name is replaced whole, a failed
+// run leaves it as it was, and a killed one leaves what the next start
+// removes.
 class cZip
 {
 public:
@@ -36,6 +38,8 @@ public:
 
 private:
     bool fail(const QString &message);
+    // Renames the archive `built` over ZipFile.
+    bool putInPlace(const QString &built);
 
     QStringList m_specs;
     QString m_lastError;

@@ -1,5 +1,7 @@
 #include "core/database/databasefilecopy.h"
 
+#include "core/work/interruptiblestep.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -88,7 +90,7 @@ bool DatabaseFileCopy::copy(const QString &source, const QString &target, QStrin
     return true;
 }
 
-bool DatabaseFileCopy::isDatabase(const QString &path, QString *error)
+bool DatabaseFileCopy::isDatabase(const QString &path, WorkProgress &progress, const QString &step, QString *error)
 {
     Database db;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db.handle, SQLITE_OPEN_READONLY,
@@ -97,8 +99,14 @@ bool DatabaseFileCopy::isDatabase(const QString &path, QString *error)
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
         return fail(error, QStringLiteral("%1 is no database file: %2").arg(path, db.message()));
-    const int step = sqlite3_step(statement);
-    const QString result = step == SQLITE_ROW
+    int stepped = SQLITE_ERROR;
+    sqlite3 *handle = db.handle;
+    if (!InterruptibleStep::run([handle] { sqlite3_interrupt(handle); }, progress, step,
+                                [statement, &stepped] { stepped = sqlite3_step(statement); })) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const QString result = stepped == SQLITE_ROW
         ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)))
         : db.message();
     sqlite3_finalize(statement);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class WorkProgress;
+
 namespace Module1 {
 
 // Copies of database files made through SQLite itself, so a copy is always
@@ -17,8 +19,10 @@ public:
     // leaves no target file). False with the reason in *error.
     static bool copy(const QString &source, const QString &target, QString *error, const Progress &progress = {});
     // True when `path` is a readable, undamaged database file; *error says
-    // what is wrong otherwise.
-    static bool isDatabase(const QString &path, QString *error);
+    // what is wrong otherwise. The check reads every page: it is the step
+    // `step` of the window `progress`, and Stop interrupts it (false, with
+    // progress.stopped()).
+    static bool isDatabase(const QString &path, WorkProgress &progress, const QString &step, QString *error);
 };
 
 } // namespace Module1

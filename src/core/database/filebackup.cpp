@@ -32,7 +32,7 @@ namespace {
 bool archiveDatabase(const QString &database, const QString &archive, WorkProgress &progress, QString *error)
 {
     const WorkFolder work = freshWorkFolder(error);
-    if (!work)
+    if (!work || !work->noteWritingIn(folderOf(archive), error))
         return false;
     const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
     if (!progress.report(QStringLiteral("Copying the company."), 0, 1))
@@ -81,8 +81,7 @@ QString restoredIndexProblem(tiz::db::Connection &restored, const QString &file)
 // is interrupted).
 bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *error)
 {
-    if (!progress.reportBusy(QStringLiteral("Checking the restored file."))
-        || !DatabaseFileCopy::isDatabase(file, error))
+    if (!DatabaseFileCopy::isDatabase(file, progress, QStringLiteral("Checking the restored file."), error))
         return false;
     QString problem;
     {
@@ -119,7 +118,7 @@ bool restoreFileFrom(DatabaseCommandHost &host, cUnzip &unzip, const QString &ta
                      QString *error)
 {
     const WorkFolder work = freshWorkFolder(error);
-    if (!work)
+    if (!work || !work->noteWritingIn(folderOf(target), error))
         return false;
     const QString extracted = unpackBackup(unzip, work->path(), progress, error);
     if (extracted.isEmpty() || !isCompanyDatabase(extracted, progress, error))

@@ -382,7 +382,7 @@ void BackupServerDatabase(DatabaseCommandHost &host)
     {
         WorkProgress progress(backupWindowNames());
         const WorkFolder work = freshWorkFolder(&error);
-        if (work) {
+        if (work && work->noteWritingIn(folderOf(archive), &error)) {
             host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
             done = writeServerBackup(*address, QDir(work->path()).filePath(kDumpName), archive, progress, &error);
             stopped = progress.stopped();

@@ -1,5 +1,7 @@
 #include "core/database/servertools.h"
 
+#include "platform/process/childlifetime.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -51,6 +53,7 @@ bool ServerTools::run(const QString &tool, const QStringList &arguments,
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("15"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    tiz::ChildLifetime::bindToThisProgram(process);
     process.start(program, arguments);
     if (!process.waitForStarted()) {
         m_lastError = QStringLiteral("%1 cannot be started: %2").arg(tool, process.errorString());

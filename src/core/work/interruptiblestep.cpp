@@ -20,9 +20,14 @@ constexpr int kServeEveryMilliseconds = 100;
 bool InterruptibleStep::run(tiz::db::Connection &connection, WorkProgress &progress, const QString &step,
                             const std::function<void()> &work)
 {
+    return run(connection.interrupter(), progress, step, work);
+}
+
+bool InterruptibleStep::run(const std::function<void()> &interrupt, WorkProgress &progress, const QString &step,
+                            const std::function<void()> &work)
+{
     if (!progress.reportBusy(step))
         return false;
-    const std::function<void()> interrupt = connection.interrupter();
     std::atomic<bool> ended { false };
     QEventLoop loop;
     QTimer serve;

@@ -22,4 +22,8 @@ public:
     // when Stop was chosen (before or during it).
     static bool run(tiz::db::Connection &connection, WorkProgress &progress, const QString &step,
                     const std::function<void()> &work);
+    // The same for a statement of a database handle of the caller's, which
+    // `interrupt` interrupts (safe from another thread).
+    static bool run(const std::function<void()> &interrupt, WorkProgress &progress, const QString &step,
+                    const std::function<void()> &work);
 };

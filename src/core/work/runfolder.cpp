@@ -1,6 +1,9 @@
 #include "core/work/runfolder.h"
 
+#include "platform/ini/partialfile.h"
+
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -9,6 +12,8 @@ namespace {
 const QString kRunPattern = QStringLiteral("run-XXXXXX");
 const QString kRunPrefix = QStringLiteral("run-");
 const QString kLockName = QStringLiteral(".izeziv-run.lock");
+// One folder a line: where the run builds files beside the user's.
+const QString kPlacesName = QStringLiteral(".izeziv-run.places");
 
 QString lockPathIn(const QString &folder)
 {
@@ -40,6 +45,18 @@ RunFolder::RunFolder(const QString &parent, QString *error)
     m_valid = true;
 }
 
+bool RunFolder::noteWritingIn(const QString &folder, QString *error)
+{
+    QFile places(filePath(kPlacesName));
+    const QByteArray line = QFile::encodeName(QFileInfo(folder).absoluteFilePath()) + '\n';
+    if (!places.open(QIODevice::Append) || places.write(line) != line.size() || !places.flush()) {
+        *error = QStringLiteral("Cannot write in the folder %1: %2")
+                     .arg(QDir::toNativeSeparators(path()), places.errorString());
+        return false;
+    }
+    return true;
+}
+
 QStringList RunFolder::removeLeftovers(const QString &parent)
 {
     QStringList removed;
@@ -55,6 +72,13 @@ QStringList RunFolder::removeLeftovers(const QString &parent)
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
+        QFile places(QDir(folder).filePath(kPlacesName));
+        if (places.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &place : places.readAll().split('\n')) {
+                if (!place.isEmpty())
+                    removed << tiz::ini::PartialFile::removeLeftovers(QFile::decodeName(place));
+            }
+        }
         if (QDir(folder).removeRecursively())
             removed << folder;
     }

@@ -22,9 +22,16 @@ public:
     QString path() const { return m_folder ? m_folder->path() : QString(); }
     QString filePath(const QString &name) const { return m_folder ? m_folder->filePath(name) : QString(); }
 
+    // Notes that this run builds a partial file (tiz::ini::PartialFile) in
+    // `folder`, beside a file of the user's: should the run be killed, the
+    // sweep of its folder sweeps that folder too. False, with the reason
+    // in *error, when the note cannot be written.
+    bool noteWritingIn(const QString &folder, QString *error);
+
     // Removes the run folders below `parent` whose runs are gone (their
-    // lock held by no running program); a folder without the lock, or whose
-    // run goes on, is kept. The folders removed.
+    // lock held by no running program), and the partial files such a run
+    // left where it noted it wrote; a folder without the lock, or whose run
+    // goes on, is kept. The folders and files removed.
     static QStringList removeLeftovers(const QString &parent);
 
 private:

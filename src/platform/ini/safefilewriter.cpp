@@ -1,11 +1,13 @@
 #include "platform/ini/safefilewriter.h"
 
 #include "platform/ini/filecalls.h"
+#include "platform/ini/partialfile.h"
 
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tiz::ini {
@@ -48,12 +50,21 @@ bool SafeFileWriter::replace(const QString &path, const QByteArray &content, QSt
 bool SafeFileWriter::replace(const QString &path, const Source &source, QString *error)
 {
     FileCalls &calls = FileCalls::current();
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    // mkstemp creates the file for its owner only.
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
+    QByteArray temporary;
+    // Made for its owner only and held until it is renamed or removed: a
+    // copy a killed run left is removed at the next start.
+    const int descriptor = PartialFile::create(path, &temporary);
+    // The hold outlives the closing of the written descriptor (whose
+    // failure must be seen before the file takes the old one's place).
+    const int hold = descriptor < 0 ? -1 : ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0 || hold < 0) {
+        const int failure = errno;
+        if (descriptor >= 0) {
+            ::unlink(temporary.constData());
+            ::close(descriptor);
+        }
         if (error)
-            *error = failureText(errno);
+            *error = failureText(failure);
         return false;
     }
     QString sourceError;
@@ -87,6 +98,7 @@ bool SafeFileWriter::replace(const QString &path, const Source &source, QString 
         if (error)
             *error = sourceFailed ? sourceError : failureText(failure);
     }
+    ::close(hold);
     return ok;
 }
 

@@ -8,7 +8,7 @@
 namespace tiz::ini {
 
 // Replaces a file's content whole or not at all: the bytes go to a new file
-// beside it (readable and writable by the owner only), which is flushed to
+// beside it (a PartialFile, readable and writable by the owner only), flushed to
 // the disk and only then renamed over the old one. Any failure (a full disk,
 // a failed flush) leaves the old file as it was and says why.
 class SafeFileWriter

@@ -1,5 +1,7 @@
 #include "platform/process/readerprocess.h"
 
+#include "platform/process/childlifetime.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -133,6 +135,7 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
+    tiz::ChildLifetime::bindToThisProgram(process);
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted()) {
         result.startError = process.errorString();

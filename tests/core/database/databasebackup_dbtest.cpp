@@ -31,6 +31,7 @@
 #include "db/viewtexts.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/filecalls.h"
+#include "platform/ini/partialfile.h"
 #include "platform/db/statement.h"
 #include "recordinghost.h"
 #include "support/dumparchivewriter.h"
@@ -38,6 +39,7 @@
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/processwatch.h"
 #include "support/workwatch.h"
 #include "core/database/commandhelpers.h"
 
@@ -53,7 +55,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStorageInfo>
+#include <QDeadlineTimer>
 #include <cerrno>
+#include <csignal>
+#include <poll.h>
 #include <unistd.h>
 #include <sys/wait.h>
 #include "core/work/runfolder.h"
@@ -2788,15 +2793,286 @@ TEST_F(FileBackupTest, TheNextStartRemovesWhatKilledRunsLeft)
     ASSERT_TRUE(QDir().mkpath(work + "/run-unmarked"));
     ASSERT_TRUE(QDir().mkpath(work + "/kept"));
 
-    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList { killedRun });
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList { killedRun });
     EXPECT_FALSE(QFileInfo::exists(killedRun));
     EXPECT_TRUE(QFileInfo::exists(running->path()));
     EXPECT_TRUE(QFileInfo::exists(work + "/run-unmarked"));
     EXPECT_TRUE(QFileInfo::exists(work + "/kept"));
     // Once removed, a second start finds nothing to remove.
-    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList());
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
     QDir(work + "/run-unmarked").removeRecursively();
     QDir(work + "/kept").removeRecursively();
+}
+
+// Stop while the restore of a company file checks the file or builds its
+// indexes again ends the statement running: on a company large enough for
+// each step to take a good while, the step reports once more at most after
+// Stop, and the file chosen is as it was.
+TEST_F(FileBackupTest, StopWhileARestoreChecksALargeCompanyEndsTheCheck)
+{
+    ASSERT_TRUE(Module1::gConnection->execute(
+        "INSERT INTO Customer (CustomNomer, FullName, CompanyName, BillingAddress1, ShippAddress1) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
+        "SELECT 'K' || i, 'Customer ' || i, hex(zeroblob(40)) || i, hex(zeroblob(100)), hex(zeroblob(100)) FROM n"));
+    const QString archive = folder.filePath("large.zip");
+    responder.answerFile(archive);
+    Module1::BackupDatabaseFile(host);
+    ASSERT_TRUE(QFile::exists(archive));
+    const QByteArray asItWas = folder.readFile("Invent.idb");
+    for (const char *step : { "Checking the restored file.", "Building the indexes of the restored company again." }) {
+        SCOPED_TRACE(step);
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes);
+        // The second report comes from within the step.
+        tiz::test::WorkWatch watch(stopAtReport({ step, 2 }, "frmRestoreProgress"));
+        int reportsAfterStop = 0;
+        watch.onReport = [&](WorkProgress &) { reportsAfterStop += watch.stopChosen ? 1 : 0; };
+        Module1::RestoreDatabaseFile(host);
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_LE(reportsAfterStop, 1);
+        EXPECT_EQ(responder.lastPrompt(), "The restore was stopped: the file " + database + " is as it was.");
+        EXPECT_EQ(folder.readFile("Invent.idb"), asItWas);
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+    }
+}
+
+// In a child forked from the test, windows are shown but never painted: the
+// painting hands work to threads of the test's that the child does not
+// have, and would wait for them for ever.
+class PaintingNowhere : public QObject
+{
+public:
+    PaintingNowhere() { qApp->installEventFilter(this); }
+    ~PaintingNowhere() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest
+               || event->type() == QEvent::UpdateLater;
+    }
+};
+
+// Runs `command` (a window's command) in a child that ends as a killed
+// program does (no destructor runs, no file is closed by the program) at
+// the `nth` report of `step` in its window; false when the child never got
+// there.
+bool killedAtReport(const BackupStop &at, const std::function<void()> &command)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const PaintingNowhere unpainted;
+        tiz::test::WorkWatch watch;
+        int seen = 0;
+        watch.onReport = [&at, &seen](WorkProgress &shown) {
+            if (shown.Label1->text() == QString::fromLatin1(at.step) && ++seen == at.nth)
+                ::_exit(0);
+        };
+        command();
+        ::_exit(1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A backup killed while it packs and a restore killed while it copies leave
+// their partial files beside the user's archive and company file; the next
+// start removes them and the killed runs' work folders, and keeps the
+// user's files (those named alike too) and what a run going on is writing.
+TEST_F(FileBackupTest, WhatKilledBackupsAndRestoresLeftBesideTheUsersFilesGoesAtTheNextStart)
+{
+    QDir().mkpath(folder.filePath("shop"));
+    const QString archive = folder.filePath("shop/existing.zip");
+    const QString company = folder.filePath("shop/Invent.idb");
+    const QString backup = folder.filePath("backup.zip");
+    responder.answerFile(backup);
+    Module1::BackupDatabaseFile(host);
+    ASSERT_TRUE(QFile::exists(backup));
+    ASSERT_TRUE(QFile::copy(database, company));
+    const QByteArray companyBytes = folder.readFile("shop/Invent.idb");
+    folder.writeFile("shop/existing.zip", "the old archive");
+    // The user's own files, named as partial files of other programs are.
+    folder.writeFile("shop/existing.zip.Ab12Cd", "the user's");
+    folder.writeFile("shop/Invent.idb.izeziv-partial", "the user's");
+
+    ASSERT_TRUE(killedAtReport({ "Packing the backup.", 2 }, [&] {
+        responder.answerFile(archive);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::BackupDatabaseFile(host);
+    }));
+    ASSERT_TRUE(killedAtReport({ "Putting the restored file in place.", 2 }, [&] {
+        responder.answerFile(backup);
+        responder.answerFile(company);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::RestoreDatabaseFile(host);
+    }));
+    const QStringList partial { "*.izeziv-partial-*" };
+    const QStringList left = QDir(folder.filePath("shop")).entryList(partial, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 2) << left.join(", ").toStdString();
+    const QStringList runs = QDir(folder.filePath("TMP")).entryList({ "run-*" }, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(runs.size(), 2);
+    // A copy this program is writing now, beside the same files.
+    QByteArray writing;
+    const int held = tiz::ini::PartialFile::create(company, &writing);
+    ASSERT_GE(held, 0);
+    const auto closeHeld = qScopeGuard([held] { ::close(held); });
+
+    QStringList expected;
+    for (const QString &name : left)
+        expected << folder.filePath("shop/" + name);
+    for (const QString &name : runs)
+        expected << folder.filePath("TMP/" + name);
+    QStringList removed = Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft();
+    removed.sort();
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    QStringList kept = QDir(folder.filePath("shop")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    kept.sort();
+    QStringList expectedKept { "existing.zip", "existing.zip.Ab12Cd", "Invent.idb", "Invent.idb.izeziv-partial",
+                               QFileInfo(QFile::decodeName(writing)).fileName() };
+    expectedKept.sort();
+    EXPECT_EQ(kept, expectedKept);
+    EXPECT_EQ(folder.readFile("shop/existing.zip"), QByteArray("the old archive"));
+    EXPECT_EQ(folder.readFile("shop/Invent.idb"), companyBytes);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
+}
+
+// Stop while the backup checks the company ends the check's statement: the
+// check waits on the company's tables, which another session holds locked
+// until the backup has ended (were the check not interrupted, it would wait
+// until that session is ended for its silence); the archive is as it was.
+TEST_F(ServerBackupTest, StopWhileTheBackupChecksTheCompanyEndsTheCheck)
+{
+    const QString archive = folder.filePath("existing.zip");
+    folder.writeFile("existing.zip", "the old archive");
+    const QString step = "Checking the company.";
+    const ServerLimits waitOnLocks([](tiz::db::ConnectionLimits &limits) {
+        limits.answerWaitSeconds = 0;
+        limits.lockWaitMilliseconds = 3600 * 1000;
+        limits.idleInTransactionSeconds = 20;
+    });
+    const std::unique_ptr<tiz::db::Connection> server = maintenance();
+    std::unique_ptr<tiz::db::Connection> holder;
+    bool stoppedWhileWaiting = false;
+    int reportsAfterStop = 0;
+    tiz::test::WorkWatch watch([&](WorkProgress &window) {
+        if (window.Label1->text() != step)
+            return false;
+        if (!holder) {
+            // Before the check's first statement: every table locked.
+            holder = database.openAnother();
+            EXPECT_TRUE(holder && holder->beginTransaction());
+            EXPECT_TRUE(holder->execute("LOCK TABLE " + holder->tableNames().join(", ") + " IN ACCESS EXCLUSIVE MODE"));
+            return false;
+        }
+        stoppedWhileWaiting = server->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                             "AND datname = ?",
+                                             { Value(database.parameters().database) })
+                                  .toInteger()
+                              > 0;
+        return stoppedWhileWaiting;
+    });
+    watch.onReport = [&](WorkProgress &window) {
+        if (watch.stopChosen && window.Label1->text() == step)
+            ++reportsAfterStop;
+    };
+    answerLogin();
+    responder.answerFile(archive);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::BackupServerDatabase(host);
+    EXPECT_TRUE(stoppedWhileWaiting);
+    EXPECT_TRUE(watch.stopChosen);
+    // The lock was held to the end: the check ended by Stop, not by the
+    // lock's going.
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->scalar("SELECT 1").toInteger(), 1);
+    EXPECT_LE(reportsAfterStop, 2);
+    EXPECT_EQ(responder.lastPrompt(), "The backup was stopped: the file " + archive + " is as it was.");
+    EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
+}
+
+// A server backup killed while the server's dump program dumps the company
+// takes that program with it, and its session on the company ends. The
+// dump is held on a table another session locks, so that it surely runs
+// when the program is killed; the program tells the test through pipes
+// where it is.
+TEST_F(ServerBackupTest, AKilledBackupTakesTheDumpProgramWithIt)
+{
+    const QString archive = folder.filePath("killed.zip");
+    const QString dumping = "Dumping the company from the server.";
+    int told[2];
+    int go[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        const PaintingNowhere unpainted;
+        tiz::test::WorkWatch watch;
+        watch.onReport = [&](WorkProgress &shown) {
+            char answer = 0;
+            if (shown.Label1->text() == dumping) {
+                // The dump starts once the table is locked.
+                if (::write(told[1], "d", 1) != 1 || ::read(go[0], &answer, 1) != 1)
+                    ::_exit(2);
+            } else if (shown.Label1->text().startsWith(dumping.chopped(1) + " (")) {
+                // The dump runs: the test kills this program now.
+                if (::write(told[1], "r", 1) == 1)
+                    while (::read(go[0], &answer, 1) != 0) {
+                    }
+                ::_exit(3);
+            }
+        };
+        answerLogin();
+        responder.answerFile(archive);
+        Module1::BackupServerDatabase(host);
+        ::_exit(1);
+    }
+    ::close(told[1]);
+    ::close(go[0]);
+    const auto heard = [&told](char expected) {
+        pollfd reading { told[0], POLLIN, 0 };
+        char said = 0;
+        return ::poll(&reading, 1, 60000) == 1 && ::read(told[0], &said, 1) == 1 && said == expected;
+    };
+    ASSERT_TRUE(heard('d'));
+    const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
+    ASSERT_TRUE(holder && holder->beginTransaction());
+    ASSERT_TRUE(holder->execute("LOCK TABLE Customer IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ASSERT_TRUE(heard('r'));
+    QList<pid_t> dumps;
+    for (const pid_t child : tiz::test::ProcessWatch::childrenOf(program)) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(child));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "pg_dump")
+            dumps << child;
+    }
+    ASSERT_EQ(dumps.size(), 1);
+
+    ASSERT_EQ(::kill(program, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ::close(told[0]);
+    ::close(go[1]);
+    const bool ended = tiz::test::ProcessWatch::endsWithin(dumps.first(), 20000);
+    EXPECT_TRUE(ended);
+    if (!ended)
+        ::kill(dumps.first(), SIGKILL);
+    // Its session, waiting on the lock, ends once the lock is let go.
+    holder->rollbackTransaction();
+    const std::unique_ptr<tiz::db::Connection> server = maintenance();
+    const QDeadlineTimer deadline(20000);
+    qint64 sessions = 0;
+    do {
+        sessions = server->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = 'pg_dump' "
+                                  "AND datname = ?", { Value(database.parameters().database) })
+                       .toInteger();
+    } while (sessions > 0 && !deadline.hasExpired());
+    EXPECT_EQ(sessions, 0);
+    EXPECT_FALSE(QFileInfo::exists(archive));
 }
 
 // A restore that fails after making its database drops that database once
@@ -2835,10 +3111,16 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
             EXPECT_TRUE(inStaging->open(database.parameters().withDatabase(staging)));
             return true;
         });
+        bool stopOfferedWhileWaiting = false;
+        QString whyNoStop;
         watch.onReport = [&](WorkProgress &window) {
             if (window.Label1->text()
-                    == "What the restore made is still in use on the server: waiting for it to be left, to drop it."
-                && c.letGo)
+                != "What the restore made is still in use on the server: waiting for it to be left, to drop it.")
+                return;
+            // Stop cannot end the wait: the window says so instead.
+            stopOfferedWhileWaiting = stopOfferedWhileWaiting || window.cmdStop->isEnabled();
+            whyNoStop = window.lblNoStop->isVisible() ? window.lblNoStop->text() : QString();
+            if (c.letGo)
                 inStaging.reset();
         };
         const QString said = restore(archive);
@@ -2847,6 +3129,9 @@ TEST_F(ServerBackupTest, WhatAFailedRestoreMadeIsDroppedOnceTheServerLetsItOrAtT
         EXPECT_TRUE(watch.reports.contains(
             "Restore: What the restore made is still in use on the server: waiting for it to be left, to drop it."))
             << watch.reports.join(", ").toStdString();
+        EXPECT_FALSE(stopOfferedWhileWaiting);
+        EXPECT_TRUE(whyNoStop.startsWith("Stop waits: what the restore made is dropped before the window closes."))
+            << whyNoStop.toStdString();
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
         if (c.letGo) {
             EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \n" + Module1::ServerDumpLoad::stoppedText()
@@ -2959,6 +3244,10 @@ TEST_F(ServerBackupTest, StopWhileALongRowIsSentEndsTheRestoreAtItsNextPiece)
 
 // The server on a small disk ------------------------------------------------
 
+// A free space that a failed restore may change by a little (the server's
+// own files of statistics and free space) but never by what it wrote.
+constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
+
 // Restores into a company on the tests' second server, whose data folder is
 // a small disk of its own (scripts/postgres.sh starts it): a backup whose
 // rows need more than the disk has free fills it, and a test stops and
@@ -2969,6 +3258,8 @@ protected:
     // The server's variables: TIZ_PG_SMALL_* (its WAL on a disk apart) or
     // TIZ_PG_ONEDISK_* (its WAL on the small disk).
     virtual QString serverVariables() const { return QStringLiteral("TIZ_PG_SMALL"); }
+    // Whether the server's WAL is on the small disk too.
+    virtual bool logSharesTheDisk() const { return false; }
     QString variable(const char *name) const { return qEnvironmentVariable(qPrintable(serverVariables() + "_" + name)); }
 
     void SetUp() override
@@ -3117,12 +3408,23 @@ protected:
 
     QString company;
     tiz::db::ConnectionParameters small;
+    // A backup of half again the disk's free room, restored: refused
+    // before anything is made, the server answering and as it was.
+    void expectABackupPastTheDiskRefused();
+    // What a restore that failed or was refused leaves: the company opens
+    // as it was (which drops what was noted to be dropped), nothing of the
+    // restore is on the small disk, its room is back, and the other
+    // company there is as it was.
+    void expectTheSmallServerAsItWas(qint64 freeBefore)
+    {
+        EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+        EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+        EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
+        EXPECT_EQ(otherCompanysRow(), "still here");
+    }
+
     QStringList smallBefore;
 };
-
-// A free space that a failed restore may change by a little (the server's
-// own files of statistics and free space) but never by what it wrote.
-constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
 
 // A restore whose rows need more than the server's disk has free fills it:
 // the user reads that the disk is full, how much the rows took and that
@@ -3183,10 +3485,7 @@ TEST_F(SmallDiskRestoreTest, ARestoreThatFillsTheServersDiskSaysSoAndLeavesItAsI
         EXPECT_EQ(match.captured(3),
                   "\n" + Module1::StagingDrop::sentence(Module1::StagingDrop::Outcome::DroppedOnceBack, staging));
     }
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-    EXPECT_EQ(otherCompanysRow(), "still here");
+    expectTheSmallServerAsItWas(freeBefore);
 }
 
 // The server stops while the restore sends its rows (as one whose disk
@@ -3250,11 +3549,8 @@ TEST_F(SmallDiskRestoreTest, ARestoreCutByTheServersRestartDropsWhatItMadeOnceTh
             EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList { staging });
         }
         // Opening the company drops what was noted, and finds it as it was.
-        EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-        EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
+        expectTheSmallServerAsItWas(freeBefore);
         EXPECT_EQ(Module1::StagingDrop::finishNoted(small), QStringList());
-        EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-        EXPECT_EQ(otherCompanysRow(), "still here");
     }
 }
 
@@ -3265,6 +3561,7 @@ class OneDiskRestoreTest : public SmallDiskRestoreTest
 {
 protected:
     QString serverVariables() const override { return QStringLiteral("TIZ_PG_ONEDISK"); }
+    bool logSharesTheDisk() const override { return true; }
 };
 
 // A backup whose company does not fit on the server's disk is refused
@@ -3291,7 +3588,7 @@ void refusesWhatDoesNotFit(qint64 freeBefore, const QString &said, const QString
     EXPECT_FALSE(reports.contains("Restore: Making the database to restore into.")) << reports.join(", ").toStdString();
 }
 
-TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeAnythingIsMade)
+void SmallDiskRestoreTest::expectABackupPastTheDiskRefused()
 {
     const qint64 freeBefore = freeOnDisk();
     bulkRows(freeBefore * 3 / 2);
@@ -3299,28 +3596,63 @@ TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeA
     tiz::test::WorkWatch watch;
     const QString said = restore(archive);
     refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
-    // The WAL is on a disk of its own: not counted on this one.
-    EXPECT_FALSE(said.contains("of the server's log")) << said.toStdString();
+    // The WAL is counted on this disk only where it shares it.
+    EXPECT_EQ(said.contains("MB of the server's log)"), logSharesTheDisk()) << said.toStdString();
     EXPECT_TRUE(smallServerAnswers());
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
+    expectTheSmallServerAsItWas(freeBefore);
+}
+
+TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeAnythingIsMade)
+{
+    expectABackupPastTheDiskRefused();
 }
 
 TEST_F(OneDiskRestoreTest, ABackupThatDoesNotFitWithItsLogIsRefusedAndTheServerStaysUp)
 {
+    expectABackupPastTheDiskRefused();
+}
+
+// The case a server whose log shares its disk does not survive: the
+// company's tables and indexes fit in the free room, the log they write
+// does not. The first restore, onto a disk left almost full, says what the
+// company and its log take; the disk then has room for the company and
+// half its log, and the restore is refused before it makes anything,
+// naming the log.
+TEST_F(OneDiskRestoreTest, ABackupThatFitsOnlyWithoutItsLogIsRefused)
+{
+    bulkRows(8 * 1024 * 1024);
+    const QString archive = archived(dumpOfCompany("withlog"), "withlog");
+    const qint64 megabyte = 1024 * 1024;
+    const QRegularExpression figures("takes (\\d+) MB on the server's disk \\(.*, (\\d+) MB of the server's log\\)");
+    qint64 company = 0;
+    qint64 log = 0;
+    {
+        const auto filled = fillDiskUpTo(megabyte);
+        const QRegularExpressionMatch first = figures.match(restore(archive));
+        ASSERT_TRUE(first.hasMatch()) << responder.lastPrompt().toStdString();
+        log = first.captured(2).toLongLong() * megabyte;
+        company = first.captured(1).toLongLong() * megabyte - log;
+    }
+    ASSERT_GT(log, 2 * kDiskNoise);
+    ASSERT_GT(freeOnDisk(), company + log);
+    const auto filled = fillDiskUpTo(company + log / 2);
     const qint64 freeBefore = freeOnDisk();
-    bulkRows(freeBefore * 3 / 2);
-    const QString archive = archived(dumpOfCompany("toolarge"), "toolarge");
     tiz::test::WorkWatch watch;
     const QString said = restore(archive);
-    refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
-    EXPECT_TRUE(said.contains("MB of the server's log)")) << said.toStdString();
+    const QRegularExpression told("^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe "
+                                  "restored company takes (\\d+) MB on the server's disk \\(.*, (\\d+) MB of the "
+                                  "server's log\\), more than the (\\d+) MB free on the disk of its data folder .+\\. "
+                                  "Nothing of it is restored: free room on that disk, or restore the backup on another "
+                                  "server\\.$");
+    const QRegularExpressionMatch second = told.match(said);
+    ASSERT_TRUE(second.hasMatch()) << said.toStdString();
+    EXPECT_EQ(second.captured(1).toLongLong() * megabyte, company + log);
+    EXPECT_EQ(second.captured(2).toLongLong() * megabyte, log);
+    EXPECT_LE(std::abs(second.captured(3).toLongLong() * megabyte - freeBefore), kDiskNoise + megabyte);
+    EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
+        << watch.reports.join(", ").toStdString();
     EXPECT_TRUE(smallServerAnswers());
-    EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
-    EXPECT_GE(freeOnDisk(), freeBefore - kDiskNoise);
-    EXPECT_EQ(companyOpened().join("\n"), smallBefore.join("\n"));
-    EXPECT_EQ(otherCompanysRow(), "still here");
+    expectTheSmallServerAsItWas(freeBefore);
 }
 
 // A company that fits, with its log, on the disk its server shares with

@@ -151,9 +151,9 @@ TEST(PrivateTemporaryFolder, TheNextStartSweepsWhatAKilledReadingLeft)
     const QString planted = killedReadingIn(open);
     ASSERT_FALSE(planted.isEmpty());
 
-    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList { killed });
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList { killed });
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(running.path()));
     EXPECT_TRUE(QFileInfo::exists(planted));
-    EXPECT_EQ(Module1::DatabaseCommandSteps::removeLeftWorkFolders(), QStringList());
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
 }
