@@ -8,6 +8,7 @@
 // The editors, the designer and the preview are ordinary windows there: the
 // window manager offers to minimise and maximise them.
 #include "admin/company.h"
+#include "core/windows/held/heldtypingrun.h"
 #include "core/windows/screenfit.h"
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
@@ -23,6 +24,8 @@
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgetresponder.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/designer/frmnewproperties.h"
 
@@ -32,6 +35,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QScreen>
@@ -428,8 +436,19 @@ protected:
         tiz::templates::BuiltInTemplates::install();
         WindowsOnShow::install();
         WindowsOnShow::setSettlingTime(kSettlingTime);
+        // However busy the machine, the keys a test types in one go belong to
+        // one run of typing; a test that means a pause makes one.
+        tiz::core::HeldTypingRun::setPause(kSettlingTime);
         responder.setDefaultMessageAnswer(1);
     }
+    void TearDown() override
+    {
+        tiz::core::HeldTypingRun::setPause(m_typingPause);
+        CompanyDatabaseTest::TearDown();
+    }
+
+private:
+    const std::chrono::milliseconds m_typingPause = tiz::core::HeldTypingRun::pause();
 
 public:
     std::unique_ptr<QWidget> invoiceEditor()
@@ -733,13 +752,6 @@ bool inFrontWithTheKeys(QWidget &window, QWidget &behind)
     return stackedAbove(window, behind) && hasTheKeys(window);
 }
 
-// Runs the window modally from the main window, as runModallyFrom does, and
-// waits until it stands in front with the keys.
-void runInFrontOf(QWidget &owner, QWidget &window)
-{
-    runModallyFrom(owner, window);
-    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, owner); })) << "the editor opened behind";
-}
 
 // The editors the user types in most.
 const WindowCase kEditorsTypedIn[] = {
@@ -773,6 +785,11 @@ public:
         xcb_send_event(display(), 0, idOf(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
         xcb_flush(display());
         EXPECT_TRUE(waitFor([this] { return m_seen; })) << "the program's own message never came back";
+        // What the program put off while handling them (a bring-back, a
+        // blink) is posted before this, and runs first.
+        bool ran = false;
+        QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+        EXPECT_TRUE(waitFor([&ran] { return ran; }));
     }
     ~ProgramCaughtUp() override { qApp->removeNativeEventFilter(this); }
     ProgramCaughtUp(const ProgramCaughtUp &) = delete;
@@ -793,6 +810,28 @@ private:
     xcb_atom_t m_marker;
     bool m_seen = false;
 };
+
+// Waits until the window stands in front of `behind` with the keys, and the
+// program has asked the display for all it asks on the events that brought
+// it there (a window shown is activated once mapped): the window manager
+// answers those before anything the test asks next, which then stands.
+void waitUntilInFrontWithTheKeys(QWidget &window, QWidget &behind)
+{
+    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, behind); }))
+        << "the window stays behind, or the keys go elsewhere";
+    { ProgramCaughtUp caughtUp(window); }
+    std::free(xcb_get_input_focus_reply(display(), xcb_get_input_focus(display()), nullptr));
+    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, behind); }))
+        << "the window went behind again, or lost the keys";
+}
+
+// Runs the window modally from the main window, as runModallyFrom does, and
+// waits until it stands in front with the keys.
+void runInFrontOf(QWidget &owner, QWidget &window)
+{
+    runModallyFrom(owner, window);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(window, owner)) << "the editor opened behind";
+}
 
 // What the program asks of the window manager and where the display puts
 // the focus, read as a task bar reads it: on a connection of its own that
@@ -960,21 +999,27 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
         activate(*window);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "the editor stays behind";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
 
         // A click on the held main window brings the editor back in front,
         // active: the keys the user types next go to it. So does a click
         // while the editor is minimised.
         activate(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window));
         clickOn(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "a click left the editor behind";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
         minimise(*window);
         ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
         clickOn(*owner);
         EXPECT_TRUE(waitFor([&] { return !window->isMinimized() && stackedAbove(*window, *owner); }))
             << "a click left the editor minimised";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        // Brought back from the task bar, it is mapped, and the program asks
+        // for its activation then: the user's next act comes after it.
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
 
         activate(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
@@ -1089,6 +1134,19 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
     }
 }
 
+// The user stops typing for a moment, then types `keys`: a run of typing
+// that began on a held window has ended, and they reach the window in front.
+void typeAfterAPause(QWidget &window, const QString &keys)
+{
+    constexpr std::chrono::milliseconds kMoment(300);
+    tiz::core::HeldTypingRun::setPause(kMoment);
+    // The user's pause: the display's times of his keys tell it.
+    QTest::qWait(int(2 * kMoment.count()));
+    pressKeys(keys);
+    { ProgramCaughtUp caughtUp(window); }
+    tiz::core::HeldTypingRun::setPause(kSettlingTime);
+}
+
 // The texts of the window's boxes, by name.
 std::map<QString, QString> boxTexts(QWidget &window)
 {
@@ -1143,12 +1201,246 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         EXPECT_EQ(boxTexts(*window), before) << "a key typed on the held main window reached a box";
         EXPECT_FALSE(box->hasSelectedText()) << "the box's text is marked for replacement";
 
-        pressKeys(QStringLiteral("x"));
+        typeAfterAPause(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
             << "the next key made \"" << box->text().toStdString() << "\" of \"" << text.toStdString() << "\"";
         // Left unsaved.
         window.reset();
     }
+}
+
+// The first box of the window the user types in, focused, its text marked
+// as Tab leaves it; its own box, not a combo's line.
+QLineEdit *focusFirstBox(QWidget &window)
+{
+    QLineEdit *box = nullptr;
+    for (QLineEdit *each : window.findChildren<QLineEdit *>()) {
+        const QWidget *holder = each->parentWidget();
+        if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
+            && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
+            && !holder->inherits("QAbstractSpinBox"))
+            box = each;
+    }
+    if (!box)
+        return nullptr;
+    if (box->text().isEmpty())
+        box->setText(QStringLiteral("Smith"));
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    return box;
+}
+
+// Watches the title the window manager shows for a window, as it reads it:
+// on a connection of its own, told of every change.
+class TitleWatch
+{
+public:
+    explicit TitleWatch(QWidget &window)
+        : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect), m_window(idOf(window)),
+          m_name(atom("_NET_WM_NAME")), m_shown(title())
+    {
+        EXPECT_EQ(xcb_connection_has_error(m_watch.get()), 0) << "no connection to the display";
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_watch.get(), m_window, XCB_CW_EVENT_MASK, &events);
+        std::free(xcb_get_input_focus_reply(m_watch.get(), xcb_get_input_focus(m_watch.get()), nullptr));
+    }
+
+    // Whether the title went blank and came back since the watch began.
+    bool blinked()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch.get())) {
+            if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+                if (change->window == m_window && change->atom == m_name) {
+                    const QString now = title();
+                    m_blanked = m_blanked || now.isEmpty();
+                    m_back = m_blanked && now == m_shown;
+                }
+            }
+            std::free(event);
+        }
+        return m_blanked && m_back && title() == m_shown;
+    }
+
+private:
+    QString title() const
+    {
+        const XReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(m_watch.get(),
+                                   xcb_get_property(m_watch.get(), 0, m_window, m_name, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                    4096),
+                                   nullptr),
+            &std::free);
+        if (!reply)
+            return {};
+        return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                 xcb_get_property_value_length(reply.get()));
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_watch;
+    xcb_window_t m_window;
+    xcb_atom_t m_name;
+    QString m_shown;
+    bool m_blanked = false;
+    bool m_back = false;
+};
+
+// Types the first key of a word on the held main window, in front, and
+// waits until the window that holds it stands in front again with the keys,
+// the program caught up: the user's next keys go to it.
+void typeFirstKeyOnTheHeldWindow(QWidget &owner, QWidget &holder, const QString &key)
+{
+    activate(owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(owner, holder)) << "the main window stays behind";
+    pressKeys(key);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(holder, owner))
+        << "a key on the held main window left the window that holds it behind";
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &holder; }));
+}
+
+TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesNoWindow)
+{
+    // The user types a word on the held main window: the first key brings
+    // the window that holds it back in front, its title blinking, and the
+    // rest of the word, typed once it stands there, reaches none of its
+    // boxes or buttons (a space or Enter would press its focused or default
+    // button). Once the user stops typing for a moment, or clicks, his keys
+    // reach the window again.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    const WindowCase windows[] = {
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+        { "our company", &WindowsUnderWindowManager::ourCompany },
+    };
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        QLineEdit *box = focusFirstBox(*window);
+        ASSERT_NE(box, nullptr) << "no box to type in";
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+        box->deselect();
+        const QString text = box->text();
+        const std::map<QString, QString> before = boxTexts(*window);
+        const int messages = int(responder.messages().size());
+
+        TitleWatch title(*window);
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("s")));
+        EXPECT_TRUE(waitFor([&] { return title.blinked(); })) << "the title of the window brought back never blinked";
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
+                  QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
+        { ProgramCaughtUp caughtUp(*window); }
+        EXPECT_TRUE(window->isVisible()) << "the rest of the word closed the window";
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get());
+        EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
+        EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
+
+        typeAfterAPause(*window, QStringLiteral("x"));
+        EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
+            << "the key after a pause made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
+            << "\"";
+
+        // A click ends the run too: the user has turned to the window.
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("t")));
+        pressKeys(QStringLiteral("y"));
+        const QPoint inTheBox = box->mapToGlobal(box->rect().center());
+        xdotool({ QStringLiteral("mousemove"), number(inTheBox.x()), number(inTheBox.y()), QStringLiteral("click"),
+                  QStringLiteral("1") });
+        pressKeys(QStringLiteral("End"));
+        pressKeys(QStringLiteral("x"));
+        EXPECT_TRUE(waitFor([&] { return box->text() == text + QStringLiteral("xx"); }))
+            << "the key after a click made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
+            << "\"";
+        window.reset();
+    }
+}
+
+TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestionStandingBehindIt)
+{
+    // An invoice changed and closed asks whether to close it unsaved; the
+    // user brings the main window in front of the question and types a
+    // word there. Its first key brings the question back; its "y" does not
+    // answer it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = invoiceEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
+    QLineEdit *box = focusFirstBox(editor);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    pressKeys(QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return editor.cmdUpdate->isEnabled(); })) << "the key changed nothing";
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    bool stillAsked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QMessageBox> question;
+        // Whatever happens, the question closes with No, the answer of its
+        // title bar: the test goes on.
+        const auto answer = qScopeGuard([&question] {
+            if (question)
+                question->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return question && question->windowHandle();
+        })) << "no question";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*question, *owner)) << "the question stands behind";
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *question, QStringLiteral("l")));
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("u"),
+                  QStringLiteral("c"), QStringLiteral("y"), QStringLiteral("Return") });
+        if (question) {
+            ProgramCaughtUp caughtUp(*question);
+        }
+        stillAsked = question && question->isVisible();
+    });
+    editor.cmdClose_Click();
+    EXPECT_TRUE(stillAsked) << "the word answered the question";
+    EXPECT_TRUE(editor.isVisible()) << "the invoice closed unsaved";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, EnterInAnInvoiceMovesOnAndNeverSaves)
+{
+    // Typed by the user in the invoice's number box, then Enter: the next
+    // box takes the keys, and nothing is saved or asked. Enter on the lines,
+    // no cell being edited, saves nothing either.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = invoiceEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
+    const auto stored = [this] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(); };
+    const std::int64_t before = stored();
+    const int messages = int(responder.messages().size());
+    QLineEdit *number = editor.txtFields[1];
+    number->setFocus(Qt::TabFocusReason);
+    number->selectAll();
+    ASSERT_TRUE(waitFor([&] { return number->hasFocus(); }));
+    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("00001249") });
+    pressKeys(QStringLiteral("Return"));
+    { ProgramCaughtUp caughtUp(editor); }
+    EXPECT_EQ(number->text(), QStringLiteral("00001249"));
+    EXPECT_TRUE(waitFor([&] { return editor.focusWidget() && editor.focusWidget() != number; }))
+        << "Enter left the keys in the number box";
+    EXPECT_EQ(stored(), before) << "Enter saved the invoice";
+    EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+
+    editor.grdDataGrid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return editor.grdDataGrid->hasFocus(); }));
+    pressKeys(QStringLiteral("Return"));
+    { ProgramCaughtUp caughtUp(editor); }
+    EXPECT_EQ(stored(), before) << "Enter on the lines saved the invoice";
+    EXPECT_EQ(responder.messages().size(), messages) << "Enter on the lines started a save";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    window.reset();
 }
 
 TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePickerBackWithTheKeys)

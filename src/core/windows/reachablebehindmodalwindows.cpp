@@ -1,5 +1,7 @@
 #include "core/windows/reachablebehindmodalwindows.h"
 
+#include "core/windows/held/holdingwindowflash.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -184,11 +186,22 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
         return false;
     catchUpAfterModality();
     followMapping(message);
-    if (const xcb_window_t pressed = pressedWindow(message); pressed && heldByModalWindow(pressed))
+    const xcb_window_t keyed = keyWindow(message);
+    const xcb_window_t pressed = pressedWindow(message);
+    if (pressed && pressed != keyed)
+        m_typingRun.end();  // a click
+    if (pressed && heldByModalWindow(pressed)) {
+        if (pressed == keyed)
+            m_typingRun.start(keyTime(message));
         bringBackAfterPress();
+    }
     // Qt hands a key to the window it counts as focused, which is the modal
     // window while the held one has the display's focus unbeknown to it.
-    if (const xcb_window_t keyed = keyWindow(message); keyed && heldByModalWindow(keyed))
+    if (keyed && heldByModalWindow(keyed))
+        return true;
+    // The rest of the word typed on the held window reaches the window
+    // brought back, which stands in front before the user's next key.
+    if (keyed && m_typingRun.takes(keyTime(message)))
         return true;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
@@ -257,6 +270,14 @@ std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) co
     default:
         return 0;
     }
+}
+
+std::uint32_t ReachableBehindModalWindows::keyTime(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) == XCB_GE_GENERIC)
+        return static_cast<const InputDeviceEvent *>(message)->time;
+    return reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
 }
 
 std::uint32_t ReachableBehindModalWindows::keyWindow(const void *message) const
@@ -359,6 +380,7 @@ void ReachableBehindModalWindows::bringBackModalWindow()
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
+    HoldingWindowFlash::flash(*modal);
 }
 
 // Once the modal window has gone, the window that holds the focus is told

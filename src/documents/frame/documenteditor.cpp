@@ -151,7 +151,8 @@ void DocumentEditor::buildWindow()
     }
     buildMenus();
     setTabChain();
-    cmdUpdate->setDefault(true);  // Enter in a header box saves
+    // Only a click or its accelerator saves: never an Enter in a box.
+    cmdUpdate->setAutoDefault(false);
 }
 
 // Tab walks the window as it reads: the command bar, the party and its

@@ -5,6 +5,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/files/helpcontents.h"
 #include "core/values/fieldvalues.h"
+#include "core/windows/keys/enterinheader.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/lines/saleslines.h"
@@ -230,6 +231,15 @@ void DocumentEditor::showEvent(QShowEvent *event)
 
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
+    switch (tiz::core::EnterInHeader::of(*this, *event, *grdDataGrid)) {
+    case tiz::core::EnterInHeader::Answer::MoveOn:
+        focusNextChild();
+        return;
+    case tiz::core::EnterInHeader::Answer::Nothing:
+        return;
+    case tiz::core::EnterInHeader::Answer::NotEnter:
+        break;
+    }
     if (event->key() == Qt::Key_Escape) {
         // A line just added waits for its save.
         if (!mbLineAdded)

@@ -128,7 +128,8 @@ void Payment::buildWindow()
     outer->addLayout(bottom);
     outer->addWidget(StatusBar1);
     buildMenus();
-    cmdUpdate->setDefault(true);
+    // Only a click or its accelerator saves: never an Enter in a box.
+    cmdUpdate->setAutoDefault(false);
 }
 
 void Payment::buildCommandBar()

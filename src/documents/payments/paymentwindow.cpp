@@ -7,6 +7,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/gridlayout.h"
+#include "core/windows/keys/enterinheader.h"
 #include "core/windows/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/textboxconventions.h"
@@ -183,6 +184,15 @@ bool Payment::eventFilter(QObject *watched, QEvent *event)
 
 void Payment::keyPressEvent(QKeyEvent *event)
 {
+    switch (tiz::core::EnterInHeader::of(*this, *event, *grdDataGrid)) {
+    case tiz::core::EnterInHeader::Answer::MoveOn:
+        focusNextChild();
+        return;
+    case tiz::core::EnterInHeader::Answer::Nothing:
+        return;
+    case tiz::core::EnterInHeader::Answer::NotEnter:
+        break;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (!mbLineAdded)
             cmdClose_Click();
