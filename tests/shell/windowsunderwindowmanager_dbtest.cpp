@@ -259,7 +259,7 @@ QRect frameOnTheDisplay(QWidget &window)
 // once it has seen the pointer move, and one move may serve it only as
 // that start: the hand then moves on by a pixel, as a user's does, until
 // the frame follows.
-void drag(QWidget &window, const QPoint &from, const QPoint &by)
+void drag(QWidget &window, const QPoint &from, const QPoint &by, const std::function<void()> &meanwhile = {})
 {
     const QRect before = frameOnTheDisplay(window);
     const QPoint to = from + by;
@@ -271,6 +271,8 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
         return 2 * change.x() * by.x() >= by.x() * by.x() && 2 * change.y() * by.y() >= by.y() * by.y();
     };
     const auto followed = [&] {
+        if (meanwhile)
+            meanwhile();
         const QRect now = frameOnTheDisplay(window);
         const QSize grown = now.size() - before.size();
         return most(now.topLeft() - before.topLeft()) || most(QPoint(grown.width(), grown.height()));
@@ -287,14 +289,87 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
                             << describe(frameOnTheDisplay(window));
 }
 
-// Drags the window's bottom right corner until its client area is `wanted`.
-void resizeByTheCorner(QWidget &window, const QSize &wanted)
+// The sizes the program lets the window manager give the window, as the
+// display holds them (WM_NORMAL_HINTS): its least and greatest size and the
+// steps it grows by.
+struct SizeHints
 {
+    QSize least;
+    QSize greatest { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+    QSize base;
+    QSize step { 1, 1 };
+};
+
+SizeHints sizeHintsOf(QWidget &window)
+{
+    const std::vector<std::uint32_t> hints = property(idOf(window), "WM_NORMAL_HINTS");
+    SizeHints given;
+    if (hints.size() < 17)
+        return given;
+    constexpr std::uint32_t kLeast = 16, kGreatest = 32, kSteps = 64, kBase = 256;
+    const std::uint32_t flags = hints[0];
+    const auto size = [&hints](int at) { return QSize(int(hints[at]), int(hints[at + 1])); };
+    if (flags & kLeast)
+        given.least = size(5);
+    if (flags & kGreatest)
+        given.greatest = size(7);
+    if (flags & kSteps)
+        given.step = size(9).expandedTo(QSize(1, 1));
+    // Without a base size, the least is the base of the steps (ICCCM).
+    given.base = flags & kBase ? size(15) : given.least;
+    return given;
+}
+
+// The client size a window manager that keeps the hints gives a window the
+// user drags to `wanted`: within the least and greatest, a whole number of
+// steps from the base.
+QSize givenFor(const SizeHints &hints, const QSize &wanted)
+{
+    const auto one = [](int want, int least, int greatest, int base, int step) {
+        const int bounded = std::clamp(want, least, std::max(least, greatest));
+        return bounded - (bounded - base) % step;
+    };
+    return { one(wanted.width(), hints.least.width(), hints.greatest.width(), hints.base.width(),
+                 hints.step.width()),
+             one(wanted.height(), hints.least.height(), hints.greatest.height(), hints.base.height(),
+                 hints.step.height()) };
+}
+
+// Drags the window's bottom right corner until its client area is `wanted`.
+// Returns the sizes the window manager may have given it: the program's
+// hints may change while the window settles, and the window manager keeps
+// those it read as the user let go, whatever they are now.
+std::set<std::pair<int, int>> resizeByTheCorner(QWidget &window, const QSize &wanted)
+{
+    std::set<std::pair<int, int>> given;
+    const auto note = [&] {
+        const QSize size = givenFor(sizeHintsOf(window), wanted);
+        given.insert({ size.width(), size.height() });
+    };
+    note();
     const QRect before = clientArea(window);
     const QMargins frame = window.windowHandle()->frameMargins();
     // Within the frame's corner, clear of the screen's edge.
     const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
-    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
+    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()), note);
+    note();
+    return given;
+}
+
+// Whether the window stands where it stood, at one of the sizes the window
+// manager may give it.
+bool resizedTo(QWidget &window, const QPoint &topLeft, const std::set<std::pair<int, int>> &given)
+{
+    const QRect now = clientArea(window);
+    return now.topLeft() == topLeft && given.count({ now.width(), now.height() }) > 0;
+}
+
+std::string describe(const std::set<std::pair<int, int>> &sizes)
+{
+    std::string text;
+    for (const auto &[width, height] : sizes)
+        text += (text.empty() ? "" : " or ") + std::to_string(width) + "x" + std::to_string(height);
+    return text;
 }
 
 // A point on the title bar, clear of its buttons.
@@ -439,6 +514,7 @@ protected:
         // However busy the machine, the keys a test types in one go belong to
         // one run of typing; a test that means a pause makes one.
         tiz::core::HeldTypingRun::setPause(kSettlingTime);
+        tiz::core::HeldTypingRun::endRuns();
         responder.setDefaultMessageAnswer(1);
     }
     void TearDown() override
@@ -566,10 +642,12 @@ TEST_F(WindowsUnderWindowManager, AWindowResizedByItsBorderKeepsTheSizeTheUserGa
     const QSize wanted(before.width() - 120, 280);
     ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
     ASSERT_LT(window->minimumSizeHint().height(), wanted.height());
-    resizeByTheCorner(*window, wanted);
+    const auto given = resizeByTheCorner(*window, wanted);
     waitUntilLeftToTheUser(*window);
-    EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-        << describe(before) << " resized, now " << describe(clientArea(*window));
+    // Left to the user, the program lets the window manager give it that size.
+    EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+    EXPECT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+        << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
 }
 
 TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUserGivesThemBelowTheirControls)
@@ -586,10 +664,12 @@ TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUs
         std::unique_ptr<QWidget> window = c.make(*this);
         showToTake(*window);
         const QRect before = clientArea(*window);
-        resizeByTheCorner(*window, wanted);
+        const auto given = resizeByTheCorner(*window, wanted);
         waitUntilLeftToTheUser(*window);
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-            << describe(before) << " resized, now " << describe(clientArea(*window));
+        // Left to the user, the program lets the window manager give it that size.
+        EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+        EXPECT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+            << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
     }
 }
 
@@ -635,10 +715,14 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
         const QSize wanted(std::max(least.width(), tiz::core::ScreenFit::kLeastSize.width() - 30),
                            std::max(least.height(), tiz::core::ScreenFit::kLeastSize.height() - 40));
         ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
-        resizeByTheCorner(*window, wanted);
+        const auto given = resizeByTheCorner(*window, wanted);
         waitUntilLeftToTheUser(*window);
-        ASSERT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-            << describe(before) << " resized, now " << describe(clientArea(*window));
+        // Left to the user, the program lets the window manager give it that size.
+        EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+        ASSERT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+            << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
+        // From here on the size the user gave it is the one it took.
+        const QSize took = clientArea(*window).size();
 
         minimise(*window);
         ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
@@ -646,18 +730,18 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
         ASSERT_TRUE(waitFor([&] { return !window->isMinimized() && window->windowHandle()->isExposed(); }));
         // What the program asks for is its size at once: the restore's
         // answer, before any request of its own could be answered.
-        EXPECT_EQ(window->size(), wanted) << "the program resized the window restored";
+        EXPECT_EQ(window->size(), took) << "the program resized the window restored";
         EXPECT_FALSE(WindowsOnShow::isSettling(*window)) << "the program fits the window restored";
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == took; }))
             << "after the restore: " << describe(clientArea(*window));
 
         maximise(*window, true);
         ASSERT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); })) << describe(frameOf(*window));
         maximise(*window, false);
         ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); }));
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == took; }))
             << "after the maximise: " << describe(clientArea(*window));
-        EXPECT_EQ(window->size(), wanted);
+        EXPECT_EQ(window->size(), took);
     }
 }
 

@@ -20,6 +20,9 @@ public:
     static std::chrono::milliseconds pause();
     // A longer pause holds runs typed on a busy machine together (tests).
     static void setPause(std::chrono::milliseconds pause);
+    // Ends every run under way, as a pause would: a test that begins
+    // afresh, whatever keys the one before it typed.
+    static void endRuns();
 
     // A key typed on a held window at the display's `time` (milliseconds).
     void start(std::uint32_t time);
@@ -31,6 +34,7 @@ public:
 private:
     bool m_running = false;
     std::uint32_t m_lastKey = 0;
+    std::uint64_t m_generation = 0;  // of the runs endRuns() has not ended
 };
 
 }  // namespace tiz::core
