@@ -1415,7 +1415,7 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
                   QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
         { ProgramCaughtUp caughtUp(*window); }
-        EXPECT_TRUE(window->isVisible()) << "the rest of the word closed the window";
+        ASSERT_TRUE(window->isVisible()) << "the rest of the word closed the window";
         EXPECT_EQ(QApplication::activeModalWidget(), window.get());
         EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
         EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
@@ -1513,6 +1513,10 @@ TEST_F(WindowsUnderWindowManager, EnterInAnInvoiceMovesOnAndNeverSaves)
     EXPECT_EQ(number->text(), QStringLiteral("00001249"));
     EXPECT_TRUE(waitFor([&] { return editor.focusWidget() && editor.focusWidget() != number; }))
         << "Enter left the keys in the number box";
+    // No button is drawn as the one an Enter in a box would press.
+    for (const QPushButton *button : editor.findChildren<QPushButton *>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
     EXPECT_EQ(stored(), before) << "Enter saved the invoice";
     EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
     EXPECT_TRUE(editor.cmdUpdate->isEnabled());

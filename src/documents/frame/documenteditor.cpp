@@ -151,8 +151,6 @@ void DocumentEditor::buildWindow()
     }
     buildMenus();
     setTabChain();
-    // Only a click or its accelerator saves: never an Enter in a box.
-    cmdUpdate->setAutoDefault(false);
 }
 
 // Tab walks the window as it reads: the command bar, the party and its

@@ -225,6 +225,7 @@ void DocumentEditor::WalkHeaderFocus(bool force)
 
 void DocumentEditor::showEvent(QShowEvent *event)
 {
+    tiz::core::EnterInHeader::leaveNoButtonDefault(*this);
     QDialog::showEvent(event);
     WalkHeaderFocus(false);
 }
@@ -235,7 +236,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent *event)
     case tiz::core::EnterInHeader::Answer::MoveOn:
         focusNextChild();
         return;
-    case tiz::core::EnterInHeader::Answer::Nothing:
+    case tiz::core::EnterInHeader::Answer::Handled:
         return;
     case tiz::core::EnterInHeader::Answer::NotEnter:
         break;

@@ -128,8 +128,6 @@ void Payment::buildWindow()
     outer->addLayout(bottom);
     outer->addWidget(StatusBar1);
     buildMenus();
-    // Only a click or its accelerator saves: never an Enter in a box.
-    cmdUpdate->setAutoDefault(false);
 }
 
 void Payment::buildCommandBar()

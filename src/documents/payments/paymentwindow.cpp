@@ -64,6 +64,7 @@ void Payment::WalkHeaderFocus(bool force)
 
 void Payment::showEvent(QShowEvent *event)
 {
+    tiz::core::EnterInHeader::leaveNoButtonDefault(*this);
     QDialog::showEvent(event);
     WalkHeaderFocus(false);
 }
@@ -188,7 +189,7 @@ void Payment::keyPressEvent(QKeyEvent *event)
     case tiz::core::EnterInHeader::Answer::MoveOn:
         focusNextChild();
         return;
-    case tiz::core::EnterInHeader::Answer::Nothing:
+    case tiz::core::EnterInHeader::Answer::Handled:
         return;
     case tiz::core::EnterInHeader::Answer::NotEnter:
         break;
