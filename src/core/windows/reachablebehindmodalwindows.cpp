@@ -1,6 +1,7 @@
 #include "core/windows/reachablebehindmodalwindows.h"
 
 #include "core/windows/held/holdingwindowflash.h"
+#include "core/windows/held/x11display.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -23,21 +24,6 @@ ReachableBehindModalWindows *theReachFilter = nullptr;
 
 // The mark of a window the user brings in front of others at will.
 constexpr char kOrdinaryWindow[] = "tizOrdinaryWindow";
-
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 QWindow *topLevelWithId(xcb_window_t id)
 {
@@ -148,7 +134,7 @@ void unmarkFocusedText(QWidget &window)
 // has still to read.
 bool isMappedNow(xcb_window_t id)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &std::free);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
@@ -157,10 +143,10 @@ bool isMappedNow(xcb_window_t id)
 }  // namespace
 
 ReachableBehindModalWindows::ReachableBehindModalWindows(xcb_connection_t *connection)
-    : m_protocols(internedAtom(connection, "WM_PROTOCOLS")),
-      m_takeFocus(internedAtom(connection, "WM_TAKE_FOCUS")),
-      m_wmState(internedAtom(connection, "_NET_WM_STATE")),
-      m_modalState(internedAtom(connection, "_NET_WM_STATE_MODAL")),
+    : m_protocols(X11Display::atom(connection, "WM_PROTOCOLS")),
+      m_takeFocus(X11Display::atom(connection, "WM_TAKE_FOCUS")),
+      m_wmState(X11Display::atom(connection, "_NET_WM_STATE")),
+      m_modalState(X11Display::atom(connection, "_NET_WM_STATE_MODAL")),
       m_inputOpcode(inputExtensionOpcode(connection)),
       m_modifierKeys(modifierKeys(connection))
 {
@@ -168,7 +154,7 @@ ReachableBehindModalWindows::ReachableBehindModalWindows(xcb_connection_t *conne
 
 void ReachableBehindModalWindows::install()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     if (theReachFilter || !connection)
         return;
     theReachFilter = new ReachableBehindModalWindows(connection);
@@ -210,7 +196,7 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
         return false;
     case XCB_MAPPING_NOTIFY:
         if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request == XCB_MAPPING_MODIFIER)
-            m_modifierKeys = modifierKeys(x11Connection());
+            m_modifierKeys = modifierKeys(X11Display::connection());
         return false;
     case XCB_FOCUS_IN: {
         // Whatever its mode: the focus a window manager moves while it holds
@@ -327,7 +313,7 @@ void ReachableBehindModalWindows::leaveModalHintOff(std::uint32_t mapped) const
     if (!window || !window->isWindow() || !window->property(kOrdinaryWindow).toBool()
         || window->windowModality() == Qt::NonModal)
         return;
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     constexpr std::uint32_t kRemove = 0;
     constexpr std::uint32_t kAsTheApplication = 1;
     xcb_client_message_event_t message {};
@@ -394,7 +380,7 @@ void ReachableBehindModalWindows::catchUpAfterModality()
     m_heldFocus = 0;
     if (!topLevelWithId(window))
         return;
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     xcb_focus_in_event_t focus {};
     focus.response_type = XCB_FOCUS_IN;
     focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;

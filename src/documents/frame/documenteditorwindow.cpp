@@ -232,15 +232,8 @@ void DocumentEditor::showEvent(QShowEvent *event)
 
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
-    switch (tiz::core::EnterInHeader::of(*this, *event, *grdDataGrid)) {
-    case tiz::core::EnterInHeader::Answer::MoveOn:
-        focusNextChild();
+    if (tiz::core::EnterInHeader::handled(*this, *event, *grdDataGrid))
         return;
-    case tiz::core::EnterInHeader::Answer::Handled:
-        return;
-    case tiz::core::EnterInHeader::Answer::NotEnter:
-        break;
-    }
     if (event->key() == Qt::Key_Escape) {
         // A line just added waits for its save.
         if (!mbLineAdded)

@@ -185,15 +185,8 @@ bool Payment::eventFilter(QObject *watched, QEvent *event)
 
 void Payment::keyPressEvent(QKeyEvent *event)
 {
-    switch (tiz::core::EnterInHeader::of(*this, *event, *grdDataGrid)) {
-    case tiz::core::EnterInHeader::Answer::MoveOn:
-        focusNextChild();
+    if (tiz::core::EnterInHeader::handled(*this, *event, *grdDataGrid))
         return;
-    case tiz::core::EnterInHeader::Answer::Handled:
-        return;
-    case tiz::core::EnterInHeader::Answer::NotEnter:
-        break;
-    }
     if (event->key() == Qt::Key_Escape) {
         if (!mbLineAdded)
             cmdClose_Click();

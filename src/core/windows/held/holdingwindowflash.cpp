@@ -1,12 +1,11 @@
 #include "core/windows/held/holdingwindowflash.h"
 
+#include "core/windows/held/x11display.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace tiz::core {
@@ -17,28 +16,13 @@ constexpr int kSteps = 6;
 constexpr int kStepMs = 150;
 constexpr char kFlashing[] = "tizHoldingWindowFlashing";
 
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 }  // namespace
 
 HoldingWindowFlash::HoldingWindowFlash(QWidget &window) : QObject(&window), m_window(&window) {}
 
 void HoldingWindowFlash::flash(QWidget &window)
 {
-    if (!x11Connection() || !window.windowHandle() || window.property(kFlashing).toBool())
+    if (!X11Display::connection() || !window.windowHandle() || window.property(kFlashing).toBool())
         return;
     window.setProperty(kFlashing, true);
     auto *flash = new HoldingWindowFlash(window);
@@ -65,10 +49,10 @@ void HoldingWindowFlash::step()
 // The title a window manager shows: the standard name and the older one.
 void HoldingWindowFlash::blank() const
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     const xcb_window_t id = xcb_window_t(m_window->windowHandle()->winId());
-    const xcb_atom_t utf8 = internedAtom(connection, "UTF8_STRING");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, internedAtom(connection, "_NET_WM_NAME"), utf8, 8,
+    const xcb_atom_t utf8 = X11Display::atom(connection, "UTF8_STRING");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, X11Display::atom(connection, "_NET_WM_NAME"), utf8, 8,
                         0, nullptr);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection);

@@ -13,10 +13,9 @@ namespace tiz::core {
 class EnterInHeader
 {
 public:
-    enum class Answer { NotEnter, MoveOn, Handled };
-    // What the window does with a key its focused control left unhandled;
-    // a focused button is pressed here.
-    static Answer of(QWidget &window, const QKeyEvent &event, const QWidget &lines);
+    // Whether `event`, a key the window's focused control left unhandled,
+    // was an Enter, now handled so.
+    static bool handled(QWidget &window, const QKeyEvent &event, const QWidget &lines);
     // No button of the window is its default, drawn as the one an Enter
     // presses; call as the window shows (a dialog makes its first button
     // the default as it shows unless none may be).
