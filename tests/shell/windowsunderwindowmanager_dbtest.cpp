@@ -1240,6 +1240,27 @@ std::map<QString, QString> boxTexts(QWidget &window)
     return texts;
 }
 
+// The first box of the window the user types in, focused, its text marked
+// as Tab leaves it; its own box, not a combo's line.
+QLineEdit *focusFirstBox(QWidget &window)
+{
+    QLineEdit *box = nullptr;
+    for (QLineEdit *each : window.findChildren<QLineEdit *>()) {
+        const QWidget *holder = each->parentWidget();
+        if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
+            && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
+            && !holder->inherits("QAbstractSpinBox"))
+            box = each;
+    }
+    if (!box)
+        return nullptr;
+    if (box->text().isEmpty())
+        box->setText(QStringLiteral("Smith"));
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    return box;
+}
+
 TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEditor)
 {
     // The user, with the main window in front of the editor that holds it,
@@ -1253,20 +1274,8 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
         ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
-        // The first box the user types in, its own (not a combo's line).
-        QLineEdit *box = nullptr;
-        for (QLineEdit *each : window->findChildren<QLineEdit *>()) {
-            const QWidget *holder = each->parentWidget();
-            if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
-                && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
-                && !holder->inherits("QAbstractSpinBox"))
-                box = each;
-        }
+        QLineEdit *box = focusFirstBox(*window);
         ASSERT_NE(box, nullptr) << "no box to type in";
-        if (box->text().isEmpty())
-            box->setText(QStringLiteral("Smith"));
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
         ASSERT_TRUE(waitFor([&] { return box->hasFocus() && box->hasSelectedText(); }))
             << box->objectName().toStdString() << " focused " << box->hasFocus();
         const QString text = box->text();
@@ -1291,27 +1300,6 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         // Left unsaved.
         window.reset();
     }
-}
-
-// The first box of the window the user types in, focused, its text marked
-// as Tab leaves it; its own box, not a combo's line.
-QLineEdit *focusFirstBox(QWidget &window)
-{
-    QLineEdit *box = nullptr;
-    for (QLineEdit *each : window.findChildren<QLineEdit *>()) {
-        const QWidget *holder = each->parentWidget();
-        if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
-            && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
-            && !holder->inherits("QAbstractSpinBox"))
-            box = each;
-    }
-    if (!box)
-        return nullptr;
-    if (box->text().isEmpty())
-        box->setText(QStringLiteral("Smith"));
-    box->setFocus(Qt::TabFocusReason);
-    box->selectAll();
-    return box;
 }
 
 // Watches the title the window manager shows for a window, as it reads it:
