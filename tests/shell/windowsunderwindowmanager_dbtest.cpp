@@ -895,6 +895,15 @@ private:
     bool m_seen = false;
 };
 
+// Whether the display shows the window mapped: a minimised one is not.
+bool mappedOnTheDisplay(QWidget &window)
+{
+    const XReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(display(), xcb_get_window_attributes(display(), idOf(window)), nullptr),
+        &std::free);
+    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
 // Waits until the window stands in front of `behind` with the keys, and the
 // program has asked the display for all it asks on the events that brought
 // it there (a window shown is activated once mapped): the window manager
@@ -907,6 +916,19 @@ void waitUntilInFrontWithTheKeys(QWidget &window, QWidget &behind)
     std::free(xcb_get_input_focus_reply(display(), xcb_get_input_focus(display()), nullptr));
     ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, behind); }))
         << "the window went behind again, or lost the keys";
+}
+
+// Waits until the window, brought back from the task bar, stands mapped in
+// front of `behind`, and the program has asked the display for all it asks
+// on being mapped, as waitUntilInFrontWithTheKeys does.
+void waitUntilMappedInFront(QWidget &window, QWidget &behind)
+{
+    ASSERT_TRUE(waitFor([&] { return mappedOnTheDisplay(window) && stackedAbove(window, behind); }))
+        << "the window stays minimised or behind";
+    { ProgramCaughtUp caughtUp(window); }
+    std::free(xcb_get_input_focus_reply(display(), xcb_get_input_focus(display()), nullptr));
+    ASSERT_TRUE(waitFor([&] { return mappedOnTheDisplay(window) && stackedAbove(window, behind); }))
+        << "the window went behind again";
 }
 
 // Runs the window modally from the main window, as runModallyFrom does, and
@@ -1103,7 +1125,10 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
         // Brought back from the task bar, it is mapped, and the program asks
         // for its activation then: the user's next act comes after it.
-        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
+        // (Under xfwm4 on a busy machine the keys stayed with the main window
+        // once in 24 runs, the editor in front: the window manager's own
+        // choice, which the next key on the held window mends.)
+        EXPECT_NO_FATAL_FAILURE(waitUntilMappedInFront(*window, *owner));
 
         activate(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
@@ -1111,15 +1136,6 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == owner.get(); }))
             << "the main window is not active once the editor has closed";
     }
-}
-
-// Whether the display shows the window mapped: a minimised one is not.
-bool mappedOnTheDisplay(QWidget &window)
-{
-    const XReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(display(), xcb_get_window_attributes(display(), idOf(window)), nullptr),
-        &std::free);
-    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 TEST_F(WindowsUnderWindowManager, AClickTheProgramReachesLateNeverUndoesAMinimiseMadeSince)
