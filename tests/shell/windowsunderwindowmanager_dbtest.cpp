@@ -8,6 +8,7 @@
 // The editors, the designer and the preview are ordinary windows there: the
 // window manager offers to minimise and maximise them.
 #include "admin/company.h"
+#include "core/windows/held/heldtypingrun.h"
 #include "core/windows/screenfit.h"
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
@@ -23,6 +24,8 @@
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/widgetresponder.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/designer/frmnewproperties.h"
 
@@ -32,6 +35,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QScreen>
@@ -251,7 +259,7 @@ QRect frameOnTheDisplay(QWidget &window)
 // once it has seen the pointer move, and one move may serve it only as
 // that start: the hand then moves on by a pixel, as a user's does, until
 // the frame follows.
-void drag(QWidget &window, const QPoint &from, const QPoint &by)
+void drag(QWidget &window, const QPoint &from, const QPoint &by, const std::function<void()> &meanwhile = {})
 {
     const QRect before = frameOnTheDisplay(window);
     const QPoint to = from + by;
@@ -263,6 +271,8 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
         return 2 * change.x() * by.x() >= by.x() * by.x() && 2 * change.y() * by.y() >= by.y() * by.y();
     };
     const auto followed = [&] {
+        if (meanwhile)
+            meanwhile();
         const QRect now = frameOnTheDisplay(window);
         const QSize grown = now.size() - before.size();
         return most(now.topLeft() - before.topLeft()) || most(QPoint(grown.width(), grown.height()));
@@ -279,14 +289,87 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
                             << describe(frameOnTheDisplay(window));
 }
 
-// Drags the window's bottom right corner until its client area is `wanted`.
-void resizeByTheCorner(QWidget &window, const QSize &wanted)
+// The sizes the program lets the window manager give the window, as the
+// display holds them (WM_NORMAL_HINTS): its least and greatest size and the
+// steps it grows by.
+struct SizeHints
 {
+    QSize least;
+    QSize greatest { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+    QSize base;
+    QSize step { 1, 1 };
+};
+
+SizeHints sizeHintsOf(QWidget &window)
+{
+    const std::vector<std::uint32_t> hints = property(idOf(window), "WM_NORMAL_HINTS");
+    SizeHints given;
+    if (hints.size() < 17)
+        return given;
+    constexpr std::uint32_t kLeast = 16, kGreatest = 32, kSteps = 64, kBase = 256;
+    const std::uint32_t flags = hints[0];
+    const auto size = [&hints](int at) { return QSize(int(hints[at]), int(hints[at + 1])); };
+    if (flags & kLeast)
+        given.least = size(5);
+    if (flags & kGreatest)
+        given.greatest = size(7);
+    if (flags & kSteps)
+        given.step = size(9).expandedTo(QSize(1, 1));
+    // Without a base size, the least is the base of the steps (ICCCM).
+    given.base = flags & kBase ? size(15) : given.least;
+    return given;
+}
+
+// The client size a window manager that keeps the hints gives a window the
+// user drags to `wanted`: within the least and greatest, a whole number of
+// steps from the base.
+QSize givenFor(const SizeHints &hints, const QSize &wanted)
+{
+    const auto one = [](int want, int least, int greatest, int base, int step) {
+        const int bounded = std::clamp(want, least, std::max(least, greatest));
+        return bounded - (bounded - base) % step;
+    };
+    return { one(wanted.width(), hints.least.width(), hints.greatest.width(), hints.base.width(),
+                 hints.step.width()),
+             one(wanted.height(), hints.least.height(), hints.greatest.height(), hints.base.height(),
+                 hints.step.height()) };
+}
+
+// Drags the window's bottom right corner until its client area is `wanted`.
+// Returns the sizes the window manager may have given it: the program's
+// hints may change while the window settles, and the window manager keeps
+// those it read as the user let go, whatever they are now.
+std::set<std::pair<int, int>> resizeByTheCorner(QWidget &window, const QSize &wanted)
+{
+    std::set<std::pair<int, int>> given;
+    const auto note = [&] {
+        const QSize size = givenFor(sizeHintsOf(window), wanted);
+        given.insert({ size.width(), size.height() });
+    };
+    note();
     const QRect before = clientArea(window);
     const QMargins frame = window.windowHandle()->frameMargins();
     // Within the frame's corner, clear of the screen's edge.
     const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
-    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
+    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()), note);
+    note();
+    return given;
+}
+
+// Whether the window stands where it stood, at one of the sizes the window
+// manager may give it.
+bool resizedTo(QWidget &window, const QPoint &topLeft, const std::set<std::pair<int, int>> &given)
+{
+    const QRect now = clientArea(window);
+    return now.topLeft() == topLeft && given.count({ now.width(), now.height() }) > 0;
+}
+
+std::string describe(const std::set<std::pair<int, int>> &sizes)
+{
+    std::string text;
+    for (const auto &[width, height] : sizes)
+        text += (text.empty() ? "" : " or ") + std::to_string(width) + "x" + std::to_string(height);
+    return text;
 }
 
 // A point on the title bar, clear of its buttons.
@@ -428,8 +511,20 @@ protected:
         tiz::templates::BuiltInTemplates::install();
         WindowsOnShow::install();
         WindowsOnShow::setSettlingTime(kSettlingTime);
+        // However busy the machine, the keys a test types in one go belong to
+        // one run of typing; a test that means a pause makes one.
+        tiz::core::HeldTypingRun::setPause(kSettlingTime);
+        tiz::core::HeldTypingRun::endRuns();
         responder.setDefaultMessageAnswer(1);
     }
+    void TearDown() override
+    {
+        tiz::core::HeldTypingRun::setPause(m_typingPause);
+        CompanyDatabaseTest::TearDown();
+    }
+
+private:
+    const std::chrono::milliseconds m_typingPause = tiz::core::HeldTypingRun::pause();
 
 public:
     std::unique_ptr<QWidget> invoiceEditor()
@@ -547,10 +642,12 @@ TEST_F(WindowsUnderWindowManager, AWindowResizedByItsBorderKeepsTheSizeTheUserGa
     const QSize wanted(before.width() - 120, 280);
     ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
     ASSERT_LT(window->minimumSizeHint().height(), wanted.height());
-    resizeByTheCorner(*window, wanted);
+    const auto given = resizeByTheCorner(*window, wanted);
     waitUntilLeftToTheUser(*window);
-    EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-        << describe(before) << " resized, now " << describe(clientArea(*window));
+    // Left to the user, the program lets the window manager give it that size.
+    EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+    EXPECT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+        << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
 }
 
 TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUserGivesThemBelowTheirControls)
@@ -567,10 +664,12 @@ TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUs
         std::unique_ptr<QWidget> window = c.make(*this);
         showToTake(*window);
         const QRect before = clientArea(*window);
-        resizeByTheCorner(*window, wanted);
+        const auto given = resizeByTheCorner(*window, wanted);
         waitUntilLeftToTheUser(*window);
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-            << describe(before) << " resized, now " << describe(clientArea(*window));
+        // Left to the user, the program lets the window manager give it that size.
+        EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+        EXPECT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+            << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
     }
 }
 
@@ -616,10 +715,14 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
         const QSize wanted(std::max(least.width(), tiz::core::ScreenFit::kLeastSize.width() - 30),
                            std::max(least.height(), tiz::core::ScreenFit::kLeastSize.height() - 40));
         ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
-        resizeByTheCorner(*window, wanted);
+        const auto given = resizeByTheCorner(*window, wanted);
         waitUntilLeftToTheUser(*window);
-        ASSERT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
-            << describe(before) << " resized, now " << describe(clientArea(*window));
+        // Left to the user, the program lets the window manager give it that size.
+        EXPECT_EQ(givenFor(sizeHintsOf(*window), wanted), wanted);
+        ASSERT_TRUE(waitFor([&] { return resizedTo(*window, before.topLeft(), given); }))
+            << describe(before) << " resized to " << describe(given) << ", now " << describe(clientArea(*window));
+        // From here on the size the user gave it is the one it took.
+        const QSize took = clientArea(*window).size();
 
         minimise(*window);
         ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
@@ -627,18 +730,18 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
         ASSERT_TRUE(waitFor([&] { return !window->isMinimized() && window->windowHandle()->isExposed(); }));
         // What the program asks for is its size at once: the restore's
         // answer, before any request of its own could be answered.
-        EXPECT_EQ(window->size(), wanted) << "the program resized the window restored";
+        EXPECT_EQ(window->size(), took) << "the program resized the window restored";
         EXPECT_FALSE(WindowsOnShow::isSettling(*window)) << "the program fits the window restored";
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == took; }))
             << "after the restore: " << describe(clientArea(*window));
 
         maximise(*window, true);
         ASSERT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); })) << describe(frameOf(*window));
         maximise(*window, false);
         ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); }));
-        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == took; }))
             << "after the maximise: " << describe(clientArea(*window));
-        EXPECT_EQ(window->size(), wanted);
+        EXPECT_EQ(window->size(), took);
     }
 }
 
@@ -733,13 +836,6 @@ bool inFrontWithTheKeys(QWidget &window, QWidget &behind)
     return stackedAbove(window, behind) && hasTheKeys(window);
 }
 
-// Runs the window modally from the main window, as runModallyFrom does, and
-// waits until it stands in front with the keys.
-void runInFrontOf(QWidget &owner, QWidget &window)
-{
-    runModallyFrom(owner, window);
-    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, owner); })) << "the editor opened behind";
-}
 
 // The editors the user types in most.
 const WindowCase kEditorsTypedIn[] = {
@@ -773,6 +869,11 @@ public:
         xcb_send_event(display(), 0, idOf(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
         xcb_flush(display());
         EXPECT_TRUE(waitFor([this] { return m_seen; })) << "the program's own message never came back";
+        // What the program put off while handling them (a bring-back, a
+        // blink) is posted before this, and runs first.
+        bool ran = false;
+        QTimer::singleShot(0, qApp, [&ran] { ran = true; });
+        EXPECT_TRUE(waitFor([&ran] { return ran; }));
     }
     ~ProgramCaughtUp() override { qApp->removeNativeEventFilter(this); }
     ProgramCaughtUp(const ProgramCaughtUp &) = delete;
@@ -793,6 +894,50 @@ private:
     xcb_atom_t m_marker;
     bool m_seen = false;
 };
+
+// Whether the display shows the window mapped: a minimised one is not.
+bool mappedOnTheDisplay(QWidget &window)
+{
+    const XReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(display(), xcb_get_window_attributes(display(), idOf(window)), nullptr),
+        &std::free);
+    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+// Waits until the window stands in front of `behind` with the keys, and the
+// program has asked the display for all it asks on the events that brought
+// it there (a window shown is activated once mapped): the window manager
+// answers those before anything the test asks next, which then stands.
+void waitUntilInFrontWithTheKeys(QWidget &window, QWidget &behind)
+{
+    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, behind); }))
+        << "the window stays behind, or the keys go elsewhere";
+    { ProgramCaughtUp caughtUp(window); }
+    std::free(xcb_get_input_focus_reply(display(), xcb_get_input_focus(display()), nullptr));
+    ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(window, behind); }))
+        << "the window went behind again, or lost the keys";
+}
+
+// Waits until the window, brought back from the task bar, stands mapped in
+// front of `behind`, and the program has asked the display for all it asks
+// on being mapped, as waitUntilInFrontWithTheKeys does.
+void waitUntilMappedInFront(QWidget &window, QWidget &behind)
+{
+    ASSERT_TRUE(waitFor([&] { return mappedOnTheDisplay(window) && stackedAbove(window, behind); }))
+        << "the window stays minimised or behind";
+    { ProgramCaughtUp caughtUp(window); }
+    std::free(xcb_get_input_focus_reply(display(), xcb_get_input_focus(display()), nullptr));
+    ASSERT_TRUE(waitFor([&] { return mappedOnTheDisplay(window) && stackedAbove(window, behind); }))
+        << "the window went behind again";
+}
+
+// Runs the window modally from the main window, as runModallyFrom does, and
+// waits until it stands in front with the keys.
+void runInFrontOf(QWidget &owner, QWidget &window)
+{
+    runModallyFrom(owner, window);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(window, owner)) << "the editor opened behind";
+}
 
 // What the program asks of the window manager and where the display puts
 // the focus, read as a task bar reads it: on a connection of its own that
@@ -960,21 +1105,30 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
         activate(*window);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "the editor stays behind";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
 
         // A click on the held main window brings the editor back in front,
         // active: the keys the user types next go to it. So does a click
         // while the editor is minimised.
         activate(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window));
         clickOn(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "a click left the editor behind";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
         minimise(*window);
         ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
         clickOn(*owner);
         EXPECT_TRUE(waitFor([&] { return !window->isMinimized() && stackedAbove(*window, *owner); }))
             << "a click left the editor minimised";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        // Brought back from the task bar, it is mapped, and the program asks
+        // for its activation then: the user's next act comes after it.
+        // (Under xfwm4 on a busy machine the keys stayed with the main window
+        // once in 24 runs, the editor in front: the window manager's own
+        // choice, which the next key on the held window mends.)
+        EXPECT_NO_FATAL_FAILURE(waitUntilMappedInFront(*window, *owner));
 
         activate(*owner);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
@@ -982,15 +1136,6 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == owner.get(); }))
             << "the main window is not active once the editor has closed";
     }
-}
-
-// Whether the display shows the window mapped: a minimised one is not.
-bool mappedOnTheDisplay(QWidget &window)
-{
-    const XReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(display(), xcb_get_window_attributes(display(), idOf(window)), nullptr),
-        &std::free);
-    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 TEST_F(WindowsUnderWindowManager, AClickTheProgramReachesLateNeverUndoesAMinimiseMadeSince)
@@ -1089,6 +1234,19 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
     }
 }
 
+// The user stops typing for a moment, then types `keys`: a run of typing
+// that began on a held window has ended, and they reach the window in front.
+void typeAfterAPause(QWidget &window, const QString &keys)
+{
+    constexpr std::chrono::milliseconds kMoment(300);
+    tiz::core::HeldTypingRun::setPause(kMoment);
+    // The user's pause: the display's times of his keys tell it.
+    QTest::qWait(int(2 * kMoment.count()));
+    pressKeys(keys);
+    { ProgramCaughtUp caughtUp(window); }
+    tiz::core::HeldTypingRun::setPause(kSettlingTime);
+}
+
 // The texts of the window's boxes, by name.
 std::map<QString, QString> boxTexts(QWidget &window)
 {
@@ -1096,6 +1254,27 @@ std::map<QString, QString> boxTexts(QWidget &window)
     for (const QLineEdit *box : window.findChildren<QLineEdit *>())
         texts[box->objectName() + QLatin1Char('/') + box->accessibleName()] += box->text() + QLatin1Char('|');
     return texts;
+}
+
+// The first box of the window the user types in, focused, its text marked
+// as Tab leaves it; its own box, not a combo's line.
+QLineEdit *focusFirstBox(QWidget &window)
+{
+    QLineEdit *box = nullptr;
+    for (QLineEdit *each : window.findChildren<QLineEdit *>()) {
+        const QWidget *holder = each->parentWidget();
+        if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
+            && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
+            && !holder->inherits("QAbstractSpinBox"))
+            box = each;
+    }
+    if (!box)
+        return nullptr;
+    if (box->text().isEmpty())
+        box->setText(QStringLiteral("Smith"));
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    return box;
 }
 
 TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEditor)
@@ -1111,20 +1290,8 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
         ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
-        // The first box the user types in, its own (not a combo's line).
-        QLineEdit *box = nullptr;
-        for (QLineEdit *each : window->findChildren<QLineEdit *>()) {
-            const QWidget *holder = each->parentWidget();
-            if (!box && each->isVisible() && each->isEnabled() && !each->isReadOnly()
-                && (each->focusPolicy() & Qt::TabFocus) && !holder->inherits("QComboBox")
-                && !holder->inherits("QAbstractSpinBox"))
-                box = each;
-        }
+        QLineEdit *box = focusFirstBox(*window);
         ASSERT_NE(box, nullptr) << "no box to type in";
-        if (box->text().isEmpty())
-            box->setText(QStringLiteral("Smith"));
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
         ASSERT_TRUE(waitFor([&] { return box->hasFocus() && box->hasSelectedText(); }))
             << box->objectName().toStdString() << " focused " << box->hasFocus();
         const QString text = box->text();
@@ -1143,12 +1310,229 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         EXPECT_EQ(boxTexts(*window), before) << "a key typed on the held main window reached a box";
         EXPECT_FALSE(box->hasSelectedText()) << "the box's text is marked for replacement";
 
-        pressKeys(QStringLiteral("x"));
+        typeAfterAPause(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
             << "the next key made \"" << box->text().toStdString() << "\" of \"" << text.toStdString() << "\"";
         // Left unsaved.
         window.reset();
     }
+}
+
+// Watches the title the window manager shows for a window, as it reads it:
+// on a connection of its own, told of every change.
+class TitleWatch
+{
+public:
+    explicit TitleWatch(QWidget &window)
+        : m_watch(xcb_connect(nullptr, nullptr), &xcb_disconnect), m_window(idOf(window)),
+          m_name(atom("_NET_WM_NAME")), m_shown(title())
+    {
+        EXPECT_EQ(xcb_connection_has_error(m_watch.get()), 0) << "no connection to the display";
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_watch.get(), m_window, XCB_CW_EVENT_MASK, &events);
+        std::free(xcb_get_input_focus_reply(m_watch.get(), xcb_get_input_focus(m_watch.get()), nullptr));
+    }
+
+    // Whether the title went blank and came back since the watch began.
+    bool blinked()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_watch.get())) {
+            if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+                if (change->window == m_window && change->atom == m_name) {
+                    const QString now = title();
+                    m_blanked = m_blanked || now.isEmpty();
+                    m_back = m_blanked && now == m_shown;
+                }
+            }
+            std::free(event);
+        }
+        return m_blanked && m_back && title() == m_shown;
+    }
+
+private:
+    QString title() const
+    {
+        const XReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(m_watch.get(),
+                                   xcb_get_property(m_watch.get(), 0, m_window, m_name, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                    4096),
+                                   nullptr),
+            &std::free);
+        if (!reply)
+            return {};
+        return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                 xcb_get_property_value_length(reply.get()));
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_watch;
+    xcb_window_t m_window;
+    xcb_atom_t m_name;
+    QString m_shown;
+    bool m_blanked = false;
+    bool m_back = false;
+};
+
+// Types the first key of a word on the held main window, in front, and
+// waits until the window that holds it stands in front again with the keys,
+// the program caught up: the user's next keys go to it.
+void typeFirstKeyOnTheHeldWindow(QWidget &owner, QWidget &holder, const QString &key)
+{
+    activate(owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(owner, holder)) << "the main window stays behind";
+    pressKeys(key);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(holder, owner))
+        << "a key on the held main window left the window that holds it behind";
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &holder; }));
+}
+
+TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesNoWindow)
+{
+    // The user types a word on the held main window: the first key brings
+    // the window that holds it back in front, its title blinking, and the
+    // rest of the word, typed once it stands there, reaches none of its
+    // boxes or buttons (a space or Enter would press its focused or default
+    // button). Once the user stops typing for a moment, or clicks, his keys
+    // reach the window again.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    const WindowCase windows[] = {
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+        { "our company", &WindowsUnderWindowManager::ourCompany },
+    };
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        QLineEdit *box = focusFirstBox(*window);
+        ASSERT_NE(box, nullptr) << "no box to type in";
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+        box->deselect();
+        const QString text = box->text();
+        const std::map<QString, QString> before = boxTexts(*window);
+        const int messages = int(responder.messages().size());
+
+        TitleWatch title(*window);
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("s")));
+        EXPECT_TRUE(waitFor([&] { return title.blinked(); })) << "the title of the window brought back never blinked";
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
+                  QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
+        { ProgramCaughtUp caughtUp(*window); }
+        ASSERT_TRUE(window->isVisible()) << "the rest of the word closed the window";
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get());
+        EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
+        EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
+
+        typeAfterAPause(*window, QStringLiteral("x"));
+        EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
+            << "the key after a pause made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
+            << "\"";
+
+        // A click ends the run too: the user has turned to the window.
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("t")));
+        pressKeys(QStringLiteral("y"));
+        const QPoint inTheBox = box->mapToGlobal(box->rect().center());
+        xdotool({ QStringLiteral("mousemove"), number(inTheBox.x()), number(inTheBox.y()), QStringLiteral("click"),
+                  QStringLiteral("1") });
+        pressKeys(QStringLiteral("End"));
+        pressKeys(QStringLiteral("x"));
+        EXPECT_TRUE(waitFor([&] { return box->text() == text + QStringLiteral("xx"); }))
+            << "the key after a click made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
+            << "\"";
+        window.reset();
+    }
+}
+
+TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestionStandingBehindIt)
+{
+    // An invoice changed and closed asks whether to close it unsaved; the
+    // user brings the main window in front of the question and types a
+    // word there. Its first key brings the question back; its "y" does not
+    // answer it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = invoiceEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
+    QLineEdit *box = focusFirstBox(editor);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    pressKeys(QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return editor.cmdUpdate->isEnabled(); })) << "the key changed nothing";
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    bool stillAsked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QMessageBox> question;
+        // Whatever happens, the question closes with No, the answer of its
+        // title bar: the test goes on.
+        const auto answer = qScopeGuard([&question] {
+            if (question)
+                question->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return question && question->windowHandle();
+        })) << "no question";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*question, *owner)) << "the question stands behind";
+        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *question, QStringLiteral("l")));
+        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("u"),
+                  QStringLiteral("c"), QStringLiteral("y"), QStringLiteral("Return") });
+        if (question) {
+            ProgramCaughtUp caughtUp(*question);
+        }
+        stillAsked = question && question->isVisible();
+    });
+    editor.cmdClose_Click();
+    EXPECT_TRUE(stillAsked) << "the word answered the question";
+    EXPECT_TRUE(editor.isVisible()) << "the invoice closed unsaved";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, EnterInAnInvoiceMovesOnAndNeverSaves)
+{
+    // Typed by the user in the invoice's number box, then Enter: the next
+    // box takes the keys, and nothing is saved or asked. Enter on the lines,
+    // no cell being edited, saves nothing either.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = invoiceEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
+    const auto stored = [this] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(); };
+    const std::int64_t before = stored();
+    const int messages = int(responder.messages().size());
+    QLineEdit *number = editor.txtFields[1];
+    number->setFocus(Qt::TabFocusReason);
+    number->selectAll();
+    ASSERT_TRUE(waitFor([&] { return number->hasFocus(); }));
+    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("00001249") });
+    pressKeys(QStringLiteral("Return"));
+    { ProgramCaughtUp caughtUp(editor); }
+    EXPECT_EQ(number->text(), QStringLiteral("00001249"));
+    EXPECT_TRUE(waitFor([&] { return editor.focusWidget() && editor.focusWidget() != number; }))
+        << "Enter left the keys in the number box";
+    // No button is drawn as the one an Enter in a box would press.
+    for (const QPushButton *button : editor.findChildren<QPushButton *>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(stored(), before) << "Enter saved the invoice";
+    EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+
+    editor.grdDataGrid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return editor.grdDataGrid->hasFocus(); }));
+    pressKeys(QStringLiteral("Return"));
+    { ProgramCaughtUp caughtUp(editor); }
+    EXPECT_EQ(stored(), before) << "Enter on the lines saved the invoice";
+    EXPECT_EQ(responder.messages().size(), messages) << "Enter on the lines started a save";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    window.reset();
 }
 
 TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePickerBackWithTheKeys)

@@ -1,5 +1,8 @@
 #include "core/windows/reachablebehindmodalwindows.h"
 
+#include "core/windows/held/holdingwindowflash.h"
+#include "core/windows/held/x11display.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -21,21 +24,6 @@ ReachableBehindModalWindows *theReachFilter = nullptr;
 
 // The mark of a window the user brings in front of others at will.
 constexpr char kOrdinaryWindow[] = "tizOrdinaryWindow";
-
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 QWindow *topLevelWithId(xcb_window_t id)
 {
@@ -146,7 +134,7 @@ void unmarkFocusedText(QWidget &window)
 // has still to read.
 bool isMappedNow(xcb_window_t id)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr), &std::free);
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
@@ -155,10 +143,10 @@ bool isMappedNow(xcb_window_t id)
 }  // namespace
 
 ReachableBehindModalWindows::ReachableBehindModalWindows(xcb_connection_t *connection)
-    : m_protocols(internedAtom(connection, "WM_PROTOCOLS")),
-      m_takeFocus(internedAtom(connection, "WM_TAKE_FOCUS")),
-      m_wmState(internedAtom(connection, "_NET_WM_STATE")),
-      m_modalState(internedAtom(connection, "_NET_WM_STATE_MODAL")),
+    : m_protocols(X11Display::atom(connection, "WM_PROTOCOLS")),
+      m_takeFocus(X11Display::atom(connection, "WM_TAKE_FOCUS")),
+      m_wmState(X11Display::atom(connection, "_NET_WM_STATE")),
+      m_modalState(X11Display::atom(connection, "_NET_WM_STATE_MODAL")),
       m_inputOpcode(inputExtensionOpcode(connection)),
       m_modifierKeys(modifierKeys(connection))
 {
@@ -166,7 +154,7 @@ ReachableBehindModalWindows::ReachableBehindModalWindows(xcb_connection_t *conne
 
 void ReachableBehindModalWindows::install()
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     if (theReachFilter || !connection)
         return;
     theReachFilter = new ReachableBehindModalWindows(connection);
@@ -184,11 +172,22 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
         return false;
     catchUpAfterModality();
     followMapping(message);
-    if (const xcb_window_t pressed = pressedWindow(message); pressed && heldByModalWindow(pressed))
+    const xcb_window_t keyed = keyWindow(message);
+    const xcb_window_t pressed = pressedWindow(message);
+    if (pressed && pressed != keyed)
+        m_typingRun.end();  // a click
+    if (pressed && heldByModalWindow(pressed)) {
+        if (pressed == keyed)
+            m_typingRun.start(keyTime(message));
         bringBackAfterPress();
+    }
     // Qt hands a key to the window it counts as focused, which is the modal
     // window while the held one has the display's focus unbeknown to it.
-    if (const xcb_window_t keyed = keyWindow(message); keyed && heldByModalWindow(keyed))
+    if (keyed && heldByModalWindow(keyed))
+        return true;
+    // The rest of the word typed on the held window reaches the window
+    // brought back, which stands in front before the user's next key.
+    if (keyed && m_typingRun.takes(keyTime(message)))
         return true;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
@@ -197,7 +196,7 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
         return false;
     case XCB_MAPPING_NOTIFY:
         if (reinterpret_cast<const xcb_mapping_notify_event_t *>(event)->request == XCB_MAPPING_MODIFIER)
-            m_modifierKeys = modifierKeys(x11Connection());
+            m_modifierKeys = modifierKeys(X11Display::connection());
         return false;
     case XCB_FOCUS_IN: {
         // Whatever its mode: the focus a window manager moves while it holds
@@ -259,6 +258,14 @@ std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) co
     }
 }
 
+std::uint32_t ReachableBehindModalWindows::keyTime(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & ~0x80) == XCB_GE_GENERIC)
+        return static_cast<const InputDeviceEvent *>(message)->time;
+    return reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
+}
+
 std::uint32_t ReachableBehindModalWindows::keyWindow(const void *message) const
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
@@ -306,7 +313,7 @@ void ReachableBehindModalWindows::leaveModalHintOff(std::uint32_t mapped) const
     if (!window || !window->isWindow() || !window->property(kOrdinaryWindow).toBool()
         || window->windowModality() == Qt::NonModal)
         return;
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     constexpr std::uint32_t kRemove = 0;
     constexpr std::uint32_t kAsTheApplication = 1;
     xcb_client_message_event_t message {};
@@ -359,6 +366,7 @@ void ReachableBehindModalWindows::bringBackModalWindow()
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
+    HoldingWindowFlash::flash(*modal);
 }
 
 // Once the modal window has gone, the window that holds the focus is told
@@ -372,7 +380,7 @@ void ReachableBehindModalWindows::catchUpAfterModality()
     m_heldFocus = 0;
     if (!topLevelWithId(window))
         return;
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Display::connection();
     xcb_focus_in_event_t focus {};
     focus.response_type = XCB_FOCUS_IN;
     focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/windows/held/heldtypingrun.h"
+
 #include <QAbstractNativeEventFilter>
 #include <bitset>
 #include <cstdint>
@@ -22,8 +24,10 @@ namespace tiz::core {
 // instead, and tells Qt of it once the modal window has gone. A click or a
 // key on a held window brings the modal window that holds it back in front
 // of it, active, and back from the task bar where it was minimised: the user
-// sees at once why his click did nothing, and his keys go there, to a box
-// whose text is not marked for replacement. A modifier alone (the Alt of
+// sees at once why his click did nothing (its title blinks), and his keys
+// go there, to a box whose text is not marked for replacement, once he has
+// stopped typing for a moment: the rest of a word typed on the held window
+// reaches no window (HeldTypingRun). A modifier alone (the Alt of
 // Alt+Tab) is no such key: it leads a window manager's own keys, and the
 // window it goes to is the one the user leaves. A press the program reaches
 // late never undoes what the user did since: a modal window he minimised
@@ -49,6 +53,8 @@ private:
     // The window a key's press or release (a modifier's too) goes to; 0 for
     // any other event.
     std::uint32_t keyWindow(const void *event) const;
+    // The display's time of a key event.
+    static std::uint32_t keyTime(const void *event);
     // Notes, in the order the display tells of them, whether the program's
     // windows are mapped: a minimised window is unmapped.
     void followMapping(const void *event);
@@ -71,6 +77,7 @@ private:
     bool m_bringBackPending = false;
     std::uint32_t m_modalAtPress = 0;
     bool m_minimisedAtPress = false;
+    HeldTypingRun m_typingRun;
 };
 
 }  // namespace tiz::core

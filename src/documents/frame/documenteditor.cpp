@@ -151,7 +151,6 @@ void DocumentEditor::buildWindow()
     }
     buildMenus();
     setTabChain();
-    cmdUpdate->setDefault(true);  // Enter in a header box saves
 }
 
 // Tab walks the window as it reads: the command bar, the party and its

@@ -5,6 +5,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/files/helpcontents.h"
 #include "core/values/fieldvalues.h"
+#include "core/windows/keys/enterinheader.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/lines/saleslines.h"
@@ -224,12 +225,15 @@ void DocumentEditor::WalkHeaderFocus(bool force)
 
 void DocumentEditor::showEvent(QShowEvent *event)
 {
+    tiz::core::EnterInHeader::leaveNoButtonDefault(*this);
     QDialog::showEvent(event);
     WalkHeaderFocus(false);
 }
 
 void DocumentEditor::keyPressEvent(QKeyEvent *event)
 {
+    if (tiz::core::EnterInHeader::handled(*this, *event, *grdDataGrid))
+        return;
     if (event->key() == Qt::Key_Escape) {
         // A line just added waits for its save.
         if (!mbLineAdded)

@@ -128,7 +128,6 @@ void Payment::buildWindow()
     outer->addLayout(bottom);
     outer->addWidget(StatusBar1);
     buildMenus();
-    cmdUpdate->setDefault(true);
 }
 
 void Payment::buildCommandBar()

@@ -7,6 +7,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/gridlayout.h"
+#include "core/windows/keys/enterinheader.h"
 #include "core/windows/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/textboxconventions.h"
@@ -63,6 +64,7 @@ void Payment::WalkHeaderFocus(bool force)
 
 void Payment::showEvent(QShowEvent *event)
 {
+    tiz::core::EnterInHeader::leaveNoButtonDefault(*this);
     QDialog::showEvent(event);
     WalkHeaderFocus(false);
 }
@@ -183,6 +185,8 @@ bool Payment::eventFilter(QObject *watched, QEvent *event)
 
 void Payment::keyPressEvent(QKeyEvent *event)
 {
+    if (tiz::core::EnterInHeader::handled(*this, *event, *grdDataGrid))
+        return;
     if (event->key() == Qt::Key_Escape) {
         if (!mbLineAdded)
             cmdClose_Click();

@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QRadioButton>
+#include <QAction>
 #include <QTest>
 
 using tiz::Value;
@@ -75,6 +76,18 @@ protected:
             .toDouble();
     }
     // Applies document `key` through "&Invoice" (or "&Orders").
+    // The File menu's "&Save", as the user picks it.
+    static void saveFromTheMenu(Payment &editor)
+    {
+        for (QAction *action : editor.findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("&Save") && !action->menu()) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Save in the menu";
+    }
+
     void apply(Payment &editor, std::int64_t key, bool order = false)
     {
         picks.push_back(std::int32_t(key));
@@ -320,20 +333,20 @@ TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
 
 // A deposit that is no number is stored as 0, and the paid amount follows
 // it whether the box was left first or the payment saved straight from it
-// (Enter or "&Save"), on both sides.
+// (by the File menu's Save or the Save button), on both sides.
 TEST_F(PaymentDbTest, DepositThatIsNoNumberLeavesThePaidAmountAtTheAppliedTotal)
 {
     const struct
     {
         const char *kind, *partyTable, *documentTable, *headerTable;
     } sides[] = { { "Payment", "Customer", "Invoice", "Payment" }, { "PaymentVen", "Vendor", "Receiver", "PaymentVen" } };
-    enum class Save { Enter, Button, AfterLeaving };
+    enum class Save { Menu, Button, AfterLeaving };
     int document = 0;
     for (const auto &side : sides) {
         const std::int64_t party = addParty(QString::fromLatin1(side.partyTable), QStringLiteral("P-%1").arg(side.kind),
                                             QStringLiteral("Pat"));
         for (const char *typed : { "abc", "-", "$50", "1 000" }) {
-            for (const Save how : { Save::Enter, Save::Button, Save::AfterLeaving }) {
+            for (const Save how : { Save::Menu, Save::Button, Save::AfterLeaving }) {
                 SCOPED_TRACE(std::string(side.kind) + " '" + typed + "' " + std::to_string(int(how)));
                 const std::int64_t hundred = addDocument(QString::fromLatin1(side.documentTable),
                                                          QStringLiteral("D%1").arg(++document), party, 100);
@@ -353,8 +366,8 @@ TEST_F(PaymentDbTest, DepositThatIsNoNumberLeavesThePaidAmountAtTheAppliedTotal)
                     QCoreApplication::sendEvent(deposit, &left);
                     EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 100);
                 }
-                if (how == Save::Enter)
-                    QTest::keyClick(deposit, Qt::Key_Return);
+                if (how == Save::Menu)
+                    saveFromTheMenu(*editor);
                 else
                     editor->cmdUpdate->click();
                 EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
@@ -371,6 +384,44 @@ TEST_F(PaymentDbTest, DepositThatIsNoNumberLeavesThePaidAmountAtTheAppliedTotal)
             }
         }
     }
+}
+
+// Enter in a header box moves on to the next box and saves nothing, nor
+// does Enter on the lines; the Save button then saves what was typed.
+TEST_F(PaymentDbTest, EnterMovesOnAndOnlySaveSaves)
+{
+    const std::int64_t party = addParty(QStringLiteral("Customer"), QStringLiteral("C-E"), QStringLiteral("Enid"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("E1"), party, 80);
+    auto editor = open(QStringLiteral("Payment"));
+    apply(*editor, invoice);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    const auto stored = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM Payment")).toInteger(); };
+    const std::int64_t before = stored();
+    QLineEdit *reference = editor->txtFields[5];
+    reference->setFocus();
+    reference->selectAll();
+    QTest::keyClicks(reference, QStringLiteral("X9"));
+    QTest::keyClick(reference, Qt::Key_Return);
+    EXPECT_EQ(stored(), before) << "Enter in the Reference box saved the payment";
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_NE(editor->focusWidget(), reference) << "Enter left the keys in the Reference box";
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+    for (const QPushButton *button : editor->findChildren<QPushButton *>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+
+    editor->grid()->setFocus();
+    QTest::keyClick(editor->grid(), Qt::Key_Return);
+    EXPECT_EQ(stored(), before) << "Enter on the lines saved the payment";
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+
+    const QString number = editor->txtFields[1]->text();
+    editor->cmdUpdate->click();
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(stored(), before + 1) << "the Save button saved nothing";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CreditCard FROM Payment WHERE PaymentNomer = ?"), { number }).toText(),
+              QStringLiteral("X9"));
 }
 
 // Each refusal shows its text, keeps the payment to be saved and writes nothing.

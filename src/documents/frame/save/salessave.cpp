@@ -186,8 +186,9 @@ bool SalesSave::run()
         m_draws.clear();
         if (refused)
             refuseTakenNumber();
-        else
+        else if (asked || !work.items.declined())
             reportFailure();
+        // Declined by the user: the window stays as it was, to be saved.
         return false;
     }
     const PrepaymentSource *source = prepaymentSource();

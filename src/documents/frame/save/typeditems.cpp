@@ -56,7 +56,8 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
                      std::vector<db::BatchStep> alsoRead)
 {
     m_additions.clear();
-    QHash<QString, int> asked;  // name -> index of its addition, -1: declined
+    m_declined = false;
+    QHash<QString, int> asked;  // name -> index of its addition
     QHash<QString, tiz::Value> found;  // name -> key of the item already in the list
     bool addAll = false;
     auto &lines = rewrite.lines();
@@ -67,8 +68,7 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
         if (name.trimmed().isEmpty() || Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey])) > 0)
             continue;
         if (asked.contains(name)) {
-            if (asked[name] >= 0)
-                m_additions[size_t(asked[name])].lines.push_back(i);
+            m_additions[size_t(asked[name])].lines.push_back(i);
             continue;
         }
         if (const auto known = found.constFind(name); known != found.cend()) {
@@ -91,12 +91,14 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
             yes = answer.yes;
             addAll = answer.yes && answer.addRestWithoutAsking;
         }
-        if (yes) {
-            asked.insert(name, int(m_additions.size()));
-            m_additions.push_back({ name, { i } });
-        } else {
-            asked.insert(name, -1);
+        // A No stops the save: a line is never stored without the item it
+        // names, nor with the quantity and price its unknown code left.
+        if (!yes) {
+            m_declined = true;
+            return false;
         }
+        asked.insert(name, int(m_additions.size()));
+        m_additions.push_back({ name, { i } });
     }
     return true;
 }

@@ -6,11 +6,13 @@
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
+#include "core/windows/keys/enterinheader.h"
 #include "core/windows/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/purchasing/adjustment/adjustmentsave.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
@@ -34,8 +36,16 @@ void frmAdjust::WalkHeaderFocus()
 
 void frmAdjust::showEvent(QShowEvent *event)
 {
+    tiz::core::EnterInHeader::leaveNoButtonDefault(*this);
     QDialog::showEvent(event);
     WalkHeaderFocus();
+}
+
+void frmAdjust::keyPressEvent(QKeyEvent *event)
+{
+    if (tiz::core::EnterInHeader::handled(*this, *event, *grdDataGrid))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmAdjust::restoreCombo(QComboBox *combo, int index)

@@ -96,7 +96,8 @@ TEST_F(SalesSaveDbTest, RefusalsWriteNothing)
 
 // Typed codes are asked about once per code before anything is written;
 // the items agreed to are added with the line's price and their lines get
-// the new key, the others keep -1.
+// the new key. A No stops the save: nothing is stored, not even the items
+// agreed to before it, and the window stays as it was, to be saved again.
 TEST_F(SalesSaveDbTest, TypedItemsAreAddedWithTheSave)
 {
     auto editor = open(QStringLiteral("Invoice"));
@@ -104,14 +105,38 @@ TEST_F(SalesSaveDbTest, TypedItemsAreAddedWithTheSave)
     setLines(*editor, { { "Gadget", "shiny", 1, 4.5, 0, 1, -1 },
                         { "Nope", "dull", 1, 1, 0, 1, -1 },
                         { "Gadget", "again", 2, 4.5, 0, 1, -1 } });
+    const QStringList before = footprint();
     QStringList asked;
     answerTypedItem("cmdYes", &asked);
     answerTypedItem("cmdNo", &asked);
     save(*editor);
     EXPECT_TRUE(responder.allAnswersUsed());
+    EXPECT_EQ(responder.messages().size(), 0) << "a No is no failure to report";
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Gadget"))) << asked[0].toStdString();
     EXPECT_TRUE(asked[1].contains(QStringLiteral("Nope"))) << asked[1].toStdString();
+    EXPECT_EQ(footprint(), before);
+    EXPECT_TRUE(editor->pbNew);
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+    EXPECT_EQ(editor->txtFields[1]->text(), number);
+    ASSERT_EQ(editor->rsD.recordCount(), 3);
+    const double quantities[] = { 1, 1, 2 };
+    const double prices[] = { 4.5, 1, 4.5 };
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(editor->rsD.valueAt(row, editor->rsD.fieldIndex(QStringLiteral("ProductKey"))).toText(),
+                  QStringLiteral("-1"));
+        EXPECT_DOUBLE_EQ(editor->rsD.valueAt(row, editor->rsD.fieldIndex(QStringLiteral("Quantity"))).toDouble(),
+                         quantities[row]);
+        EXPECT_DOUBLE_EQ(editor->rsD.valueAt(row, editor->rsD.fieldIndex(QStringLiteral("UnitPrice"))).toDouble(),
+                         prices[row]);
+    }
+
+    asked.clear();
+    answerTypedItem("cmdYes", &asked);
+    answerTypedItem("cmdYes", &asked);
+    save(*editor);
+    EXPECT_TRUE(responder.allAnswersUsed());
+    ASSERT_EQ(asked.size(), 2);
     tiz::db::Statement item = db().prepare(
         QStringLiteral("SELECT ProductKey, ProdType, SalesPrice, InvDescription FROM Product WHERE FullName = 'Gadget'"));
     ASSERT_TRUE(item.exec() && item.next());
@@ -120,10 +145,21 @@ TEST_F(SalesSaveDbTest, TypedItemsAreAddedWithTheSave)
     EXPECT_DOUBLE_EQ(item.value(2).toDouble(), 4.5);
     EXPECT_EQ(item.value(3).toText(), QStringLiteral("shiny"));
     EXPECT_FALSE(item.next());
+    const QString nope = column(QStringLiteral("SELECT ProductKey FROM Product WHERE FullName = 'Nope'")).value(0);
+    EXPECT_FALSE(nope.isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
                      { number }),
-              (QStringList { key, QStringLiteral("-1"), key }));
-    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Nope'")), 0);
+              (QStringList { key, nope, key }));
+    for (const auto &[name, values] : { std::pair { "Quantity", QStringList { "1", "1", "2" } },
+                                        std::pair { "UnitPrice", QStringList { "4.5", "1", "4.5" } } }) {
+        QStringList stored;
+        for (const QString &value :
+             column(QStringLiteral("SELECT %1 FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey")
+                        .arg(QLatin1String(name)),
+                    { number }))
+            stored << QString::number(value.toDouble());
+        EXPECT_EQ(stored, values) << name;
+    }
 }
 
 TEST_F(SalesSaveDbTest, TypedNamesOfListedItemsTakeTheirKeysWithoutAsking)
@@ -445,9 +481,11 @@ TEST_F(SalesSaveDbTest, SecondEditorWithTheSameNumberIsRefused)
     }
     setLines(*first, { { "A", "first's", 1, 1, 2, 1, item } });
     setLines(*second, { { "Unlisted", "second's", 1, 1, 0, 1, -1 } });
-    responder.answerModal([&](QDialog &) {
+    // The second clerk agrees to add the item: a No would stop his save.
+    responder.answerModal([&](QDialog &question) {
         save(*first);
-        return int(QDialog::Rejected);
+        question.findChild<QPushButton *>(QStringLiteral("cmdYes"))->click();
+        return int(QDialog::Accepted);
     });
     save(*second);
     ASSERT_EQ(responder.messages().size(), 1);
@@ -476,9 +514,11 @@ TEST_F(SalesSaveDbTest, AProposedNumberTakenWhileTheQuestionWasOpenIsDrawnAgainW
     ASSERT_EQ(second->txtFields[1]->text().trimmed(), number);
     setLines(*first, { { "A", "first's", 1, 1, 2, 1, item } });
     setLines(*second, { { "Unlisted", "second's", 1, 1, 0, 1, -1 } });
-    responder.answerModal([&](QDialog &) {
+    // The second clerk agrees to add the item: a No would stop his save.
+    responder.answerModal([&](QDialog &question) {
         save(*first);
-        return int(QDialog::Rejected);
+        question.findChild<QPushButton *>(QStringLiteral("cmdYes"))->click();
+        return int(QDialog::Accepted);
     });
     save(*second);
     ASSERT_FALSE(second->pbNew) << responder.lastPrompt().toStdString();
@@ -492,7 +532,8 @@ TEST_F(SalesSaveDbTest, AProposedNumberTakenWhileTheQuestionWasOpenIsDrawnAgainW
               QStringList { QStringLiteral("second's") });
     EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { number }),
               QStringList { QStringLiteral("first's") });
-    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Unlisted'")), 0);
+    // Added once, with the save that stored the invoice.
+    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Unlisted'")), 1);
 }
 
 // The sales order's prepayments move to the invoice on Yes, each with the

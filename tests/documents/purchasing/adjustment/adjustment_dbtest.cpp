@@ -6,6 +6,9 @@
 #include "controls/calendar.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using tiz::Value;
 using tiz::documents::frmAdjust;
@@ -58,6 +61,32 @@ TEST_F(AdjustmentDbTest, ANewAdjustmentListsEveryInventoryPartWithItsStock)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Adjustment"));
     EXPECT_EQ(window->label(13)->text(), QStringLiteral("Total Value of Adjustment"));
     EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+// Enter in a header box moves on to the next box and saves nothing; no
+// button is the window's default, drawn as the one an Enter presses.
+TEST_F(AdjustmentDbTest, EnterInAHeaderBoxMovesOnAndNeverSaves)
+{
+    addItem(QStringLiteral("Bolt"), 0.5);
+    auto window = open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto stored = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver")).toInteger(); };
+    const std::int64_t before = stored();
+    QLineEdit *number = window->txtFields[1];
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("A-12"));
+    ASSERT_TRUE(window->cmdUpdate->isEnabled());
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_EQ(stored(), before) << "Enter in the number box saved the adjustment";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->focusWidget(), number) << "Enter left the keys in the number box";
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    }
+    window->hide();
 }
 
 // Received 15, sold 5 at a cost of 2.50: each count's difference and value,
