@@ -237,3 +237,55 @@ TEST_F(StoredNamesDbTest, AStoredPaymentPointedAtARowDeletedMeanwhileIsRefusedNa
 }
 
 }  // namespace
+
+namespace {
+
+// An invoice, new or stored, given the customer Dora: the invoice takes her
+// sales-tax code Z with her. Before Save the other clerk moves Dora to
+// another code and deletes Z from the tax-code list (no customer names it
+// now). Save is refused naming the code; nothing names it.
+TEST_F(StoredNamesDbTest, AnInvoiceTakingATaxCodeDeletedMeanwhileWithItsCustomerIsRefusedNamingIt)
+{
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored ? "stored" : "new");
+        const std::int64_t zone = insert(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, "
+                                                        "InActive, ListID) VALUES ('Z', 'Zone', 1, 0, '')"),
+                                         {}, QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"));
+        const std::int64_t dora = addParty(QStringLiteral("Customer"), QStringLiteral("D1"), QStringLiteral("Dora"));
+        // Held in QuickBooks, she keeps her own code on the invoice.
+        run(QStringLiteral("UPDATE Customer SET ListID = '80000-1', SalesTaxCode = ? WHERE CustomerKey = ?"),
+            { key(zone), key(dora) });
+        std::unique_ptr<DocumentEditor> e = stored ? storedAndReopened(QStringLiteral("Invoice"))
+                                                   : newInvoice(QStringLiteral("Invoice"));
+        const std::int64_t invoice = stored ? e->header(e->keyColumn()).toInteger() : 0;
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(dora)));
+        ASSERT_EQ(e->header(QStringLiteral("TaxCodeCust")).toInteger(), zone);
+        {
+            const tiz::test::FixtureWrites fixture;
+            ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
+                                            { key(dora) }));
+        }
+        const RecordDeleter::Result deleted = deleteRecord("CustomerTax", zone);
+        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        const int shown = responder.messages().size();
+        e->cmdUpdate_Click();
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The invoice could not be saved: sales tax code Z has been deleted by another user meanwhile.")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ? OR Customer = ?"), { key(zone), key(dora) }), 0);
+        EXPECT_EQ(count(QStringLiteral("Invoice")), stored ? 1 : 0);
+        if (stored) {
+            EXPECT_EQ(storedColumn("Invoice", "InvKey", "Customer", invoice).toInteger(), carla);
+        }
+        EXPECT_EQ(e->pbNew, !stored);
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        EXPECT_EQ(e->header(QStringLiteral("TaxCodeCust")).toInteger(), zone);
+        e.reset();
+        forgetDocuments();
+    }
+}
+
+}  // namespace
