@@ -54,6 +54,22 @@ protected:
             run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
+    // The other clerk deletes `record` from the list `list`; then this
+    // clerk's Save is refused, in one message naming `told`.
+    void deletedThenRefused(DocumentEditor &e, const char *list, std::int64_t record, const QString &told)
+    {
+        const RecordDeleter::Result deleted = deleteRecord(list, record);
+        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+        const int shown = responder.messages().size();
+        e.cmdUpdate_Click();
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The %1 could not be saved: %2 has been deleted by another user meanwhile.")
+                .arg(tiz::documents::documentNoun(*e.kind()), told)))
+            << responder.lastPrompt().toStdString();
+    }
+
     // The stored header's `column`, read apart from the window.
     Value storedColumn(const char *table, const char *keyColumn, const char *column, std::int64_t stored)
     {
@@ -137,17 +153,7 @@ TEST_F(StoredNamesDbTest, AStoredDocumentPointedAtARowDeletedMeanwhileIsRefusedN
         const Value before = storedColumn(c.table, c.keyColumn, c.column, stored);
         ASSERT_NO_FATAL_FAILURE(c.choose(*e, chosen));
         ASSERT_EQ(e->header(QLatin1String(c.column)).toInteger(), chosen);
-        const RecordDeleter::Result deleted = deleteRecord(c.named.list, chosen);
-        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
-            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
-
-        const int shown = responder.messages().size();
-        e->cmdUpdate_Click();
-        ASSERT_EQ(responder.messages().size(), shown + 1);
-        EXPECT_TRUE(responder.lastPrompt().startsWith(
-            QStringLiteral("The %1 could not be saved: %2 has been deleted by another user meanwhile.")
-                .arg(tiz::documents::documentNoun(*e->kind()), QLatin1String(c.named.told))))
-            << responder.lastPrompt().toStdString();
+        ASSERT_NO_FATAL_FAILURE(deletedThenRefused(*e, c.named.list, chosen, QLatin1String(c.named.told)));
         EXPECT_EQ(storedColumn(c.table, c.keyColumn, c.column, stored).toInteger(), before.toInteger());
         EXPECT_EQ(count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
                         { key(chosen) }),
@@ -265,16 +271,7 @@ TEST_F(StoredNamesDbTest, AnInvoiceTakingATaxCodeDeletedMeanwhileWithItsCustomer
             ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
                                             { key(dora) }));
         }
-        const RecordDeleter::Result deleted = deleteRecord("CustomerTax", zone);
-        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
-            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
-
-        const int shown = responder.messages().size();
-        e->cmdUpdate_Click();
-        ASSERT_EQ(responder.messages().size(), shown + 1);
-        EXPECT_TRUE(responder.lastPrompt().startsWith(
-            QStringLiteral("The invoice could not be saved: sales tax code Z has been deleted by another user meanwhile.")))
-            << responder.lastPrompt().toStdString();
+        ASSERT_NO_FATAL_FAILURE(deletedThenRefused(*e, "CustomerTax", zone, QStringLiteral("sales tax code Z")));
         EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ? OR Customer = ?"), { key(zone), key(dora) }), 0);
         EXPECT_EQ(count(QStringLiteral("Invoice")), stored ? 1 : 0);
         if (stored) {

@@ -4,7 +4,7 @@
 // the fixed layouts in their preview window and the page it saves as HTML,
 // and the built-in print templates laid out by the template preview.
 
-#include "documents/pos/posfixture.h"
+#include "documents/pos/registersalefixture.h"
 
 #include "core/connection/database.h"
 #include "layouts/preview/frmpreview.h"
@@ -19,35 +19,9 @@ using tiz::Value;
 
 namespace {
 
-class RegisterPrintDbTest : public tiz::test::PosFixture
+class RegisterPrintDbTest : public tiz::test::RegisterSaleFixture
 {
 protected:
-    void SetUp() override
-    {
-        PosFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        run(QStringLiteral("INSERT INTO Company (CompanyName, Phone1) VALUES ('Our Co', '555-0100')"));
-        carla = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Carla', "
-                                      "'Carla Co')"),
-                       {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
-        options({ { "Customer", QString::number(carla) } });
-    }
-
-    // The register's sale to Carla of two items at 7, paid 14, at the
-    // fixture's clock; its invoice's key.
-    std::int64_t registerSale()
-    {
-        const std::int64_t item = addItem(QStringLiteral("T1"), QStringLiteral("Tea"), 7, false);
-        auto screen = open();
-        EXPECT_TRUE(screen->AddItem(2, std::int32_t(item)));
-        pay(QStringLiteral("14"));
-        screen->cmdReceipt_Click();
-        return scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE Customer = ? AND Total = 14"),
-                      { Value(static_cast<long long>(carla)) })
-            .toInteger();
-    }
-
     // The texts of a display list that carry the sale's day in its short
     // or long form or its time of day, in order.
     static QStringList datesIn(const std::vector<tiz::print::PageTextItem> &texts)
@@ -62,8 +36,6 @@ protected:
     static QString saleTime() { return QLocale().toString(QTime(14, 35, 10), QLocale::ShortFormat); }
     static QString shortDay() { return QLocale().toString(QDate(2026, 3, 2), QLocale::ShortFormat); }
     static QString longDay() { return QLocale().toString(QDate(2026, 3, 2), QLocale::LongFormat); }
-
-    std::int64_t carla = 0;
 };
 
 TEST_F(RegisterPrintDbTest, TheSaleAndItsPaymentPrintTheirDateAsADay)
