@@ -128,9 +128,9 @@ QString PageValues::date(const Value &value, const QLocale &locale)
     const QDateTime when = value.toDateTime();
     if (!when.isValid())
         return value.toText();
-    if (when.time() == QTime(0, 0))
-        return locale.toString(when.date(), QLocale::ShortFormat);
-    return locale.toString(when, QLocale::ShortFormat);
+    // Every date a page writes is a day: a document's date prints as its day
+    // though the register stores its sales with their time.
+    return locale.toString(when.date(), QLocale::ShortFormat);
 }
 
 QString PageValues::text(const Value &value)

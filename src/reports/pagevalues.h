@@ -34,8 +34,9 @@ public:
     static QString generalNumber(double number);
     // The same with the locale taken when this object was made (long pages).
     QString generalText(const Value &value) const;
-    // A date in the short date form (with the time when it has one); the
-    // empty text for Empty and Null; a text that is no date as it is.
+    // A date in the short date form, as its day (its time of day left
+    // out); the empty text for Empty and Null; a text that is no date as it
+    // is.
     static QString date(const Value &value);
     // The same with the locale taken when this object was made (long pages).
     QString dateText(const Value &value) const;

@@ -1,7 +1,6 @@
 #include "reports/statementhtml.h"
 
 #include "core/printsettings/documentprintsection.h"
-#include "core/values/fieldvalues.h"
 #include "core/values/money.h"
 #include "db/views/viewsql.h"
 #include "platform/db/connection.h"
@@ -246,7 +245,7 @@ bool StatementTableWriter::documentRows(std::int32_t key)
         const core::Money paidAmount = money(row.value(paidColumn));
         totals += total;
         paidTotals += paidAmount;
-        cell("<TR><TD  align=center>", values.dateText(Module1::FieldDay(row.value(dateColumn))), 6, false, "</TD>");
+        cell("<TR><TD  align=center>", values.dateText(row.value(dateColumn)), 6, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(numberColumn)), 6, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(notesColumn)), 6, comment, "</TD>");
         cell("<TD  align=right>", values.amount(total.toDouble()), 6, false, "</TD>");
@@ -275,7 +274,7 @@ bool StatementTableWriter::paymentRows(std::int32_t key)
         totals += total;
         appliedTotals += appliedAmount;
         depositTotals += depositAmount;
-        cell("<TR><TD  align=center>", values.dateText(Module1::FieldDay(q.payments["Date"])), 5, false, "</TD>");
+        cell("<TR><TD  align=center>", values.dateText(q.payments["Date"]), 5, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["PaymentNomer"]), 5, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["Comments"]), 5, comment, "</TD>");
         cell("<TD  align=right>", values.amount(total.toDouble()), 5, false, "</TD>");

@@ -1,6 +1,5 @@
 #include "core/values/fieldvalues.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -52,12 +51,6 @@ tiz::Value FieldDate(const tiz::Value &value)
     if (value.isEmptyOrNull())
         return QString();
     return value;
-}
-
-tiz::Value FieldDay(const tiz::Value &value)
-{
-    const QDateTime when = value.isEmptyOrNull() ? QDateTime() : value.toDateTime();
-    return when.isValid() ? tiz::Value(when.date()) : FieldDate(value);
 }
 
 tiz::Value NullToZero(const tiz::Value &value)

@@ -12,9 +12,6 @@ tiz::Value FieldText(const tiz::Value &value);
 tiz::Value FieldNum(const tiz::Value &value);
 // The empty text for Empty and Null; otherwise the value itself.
 tiz::Value FieldDate(const tiz::Value &value);
-// The day of a date-time, its time of day dropped (the register stores its
-// sales with theirs), for what prints a day; otherwise as FieldDate().
-tiz::Value FieldDay(const tiz::Value &value);
 // The number 0 for Empty and Null; otherwise the value itself.
 tiz::Value NullToZero(const tiz::Value &value);
 // The value as a number when it passes the numeric test, else 0.

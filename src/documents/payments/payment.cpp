@@ -283,7 +283,8 @@ void Payment::buildMenus()
     file->addAction(QStringLiteral("E&mail"), this, &Payment::cmdEmail_Click);
     file->addAction(QStringLiteral("&Close"), this, &Payment::cmdClose_Click);
     mnuEdit = bar->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->addAction(QStringLiteral("&Customer List"), this, &Payment::cmdCustomer_Click);
+    mnuCustomerList = mnuEdit->addAction(QStringLiteral("&Customer List"), this, &Payment::cmdCustomer_Click);
+    mnuCustomerList->setObjectName(QStringLiteral("mnuCustomerList"));
     mnuEdit->addAction(QStringLiteral("&New Item"), this, &Payment::cmdNewItem_Click);
     mnuEdit->addAction(QStringLiteral("&Invoice List"), this, &Payment::cmdProduct_Click);
     mnuEdit->addAction(QStringLiteral("&Order List"), this, &Payment::cmdOrder_Click);

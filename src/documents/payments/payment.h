@@ -122,6 +122,7 @@ public:
     grid::GridView *grdDataGrid = nullptr;
     StatusLine *StatusBar1 = nullptr;
     QMenu *mnuEdit = nullptr;
+    QAction *mnuCustomerList = nullptr;  // the Edit menu's "&Customer List"
 
     bool mbLineAdded = false;
 
@@ -159,6 +160,9 @@ private:
     void setGridColumnsAtLoad();
     void prefillFromViewer();
     void lockParty(bool connected);
+    // The Customer button, its box and the Edit menu's command together:
+    // whichever road the clerk takes, the party is chosen or kept alike.
+    void allowPartyChoice(bool allowed);
     void fail(const QString &description);
 
     // Applying documents.

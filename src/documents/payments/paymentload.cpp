@@ -24,6 +24,8 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -118,10 +120,8 @@ bool Payment::Form_Load()
         mbTrackChanges = false;
         RecalcPaymentTotal();
         SetChanged(false);
-        if (pbCustomer > 0) {
-            cmdCustomer->setEnabled(false);
-            txtCustomNomer->setEnabled(false);
-        }
+        if (pbCustomer > 0)
+            allowPartyChoice(false);
         if (pbInvKey > 0 && pbNew)
             prefillFromViewer();
         mbTrackChanges = true;
@@ -299,7 +299,9 @@ void Payment::openApplications()
         paymentload_detail::raiseFrom(m_connection);
     rsD.setUpdateTarget(table, QStringLiteral("PayDetKey"));
     m_appliedAsRead = core::AppliedDocuments::of(rsD);
-    lockParty(rsD.recordCount() > 0);
+    // A stored row that names no document (a payment of a deposit alone)
+    // applies to nobody's documents: it keeps the party free.
+    lockParty(!m_appliedAsRead.isEmpty());
     m_rows->setRecordset(&rsD);
     setGridColumnsAtLoad();
     grdDataGrid->setRowHeightTwips(250);
@@ -311,10 +313,12 @@ void Payment::openApplications()
     }
 }
 
+// A payment applied to a party's documents stays that party's while its
+// applications stand: moved to another, it would pay documents that are not
+// his.
 void Payment::lockParty(bool connected)
 {
-    cmdCustomer->setEnabled(!connected);
-    txtCustomNomer->setEnabled(!connected);
+    allowPartyChoice(!connected);
     StatusBar1->setStext(connected ? QStringLiteral("This payment is already connected to the invoices") : QString());
 }
 
@@ -340,8 +344,14 @@ void Payment::prefillFromViewer()
     setHeader(QStringLiteral("PaidAmount"), document->balance);
     RecalcPaymentTotal();
     SetChanged(true);
-    cmdCustomer->setEnabled(false);
-    txtCustomNomer->setEnabled(false);
+    lockParty(true);
+}
+
+void Payment::allowPartyChoice(bool allowed)
+{
+    cmdCustomer->setEnabled(allowed);
+    txtCustomNomer->setEnabled(allowed);
+    mnuCustomerList->setEnabled(allowed);
 }
 
 }  // namespace tiz::documents

@@ -65,7 +65,7 @@ public:
     // Number and date formats of the layouts.
     static QString price(const Value &value);
     static QString amount(const Value &value);
-    static QString date(const Value &value);
+    static QString date(const Value &value);  // the day, its time of day left out
     static QString plain(const Value &value);    // Null prints nothing
     static QString number(const Value &value);   // standard numeric form
     static double numberOrZero(const Value &value);

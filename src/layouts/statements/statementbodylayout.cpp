@@ -1,6 +1,5 @@
 #include "layouts/statements/statementbodylayout.h"
 
-#include "core/values/fieldvalues.h"
 #include "layouts/kit/fixedlayoutkit.h"
 #include "layouts/statements/fixedstatement.h"
 #include "layouts/statements/statementcaptions.h"
@@ -95,7 +94,7 @@ int StatementBodyLayout::placeRow(const LayoutRow &row, double y0, int r, double
         rest = cut.rest;
         continued = true;
     }
-    m_kit.text(font, 0, y, FixedLayoutKit::date(Module1::FieldDay(row.value(QStringLiteral("Date")))));
+    m_kit.text(font, 0, y, FixedLayoutKit::date(row.value(QStringLiteral("Date"))));
     m_kit.text(font, 1300, y,
                settings.switchIsOne(0) ? QString() : FixedLayoutKit::plain(row.value(QStringLiteral("InvNomer"))));
     m_kit.text(font, 2500, y, comment);

@@ -474,8 +474,12 @@ Value Recordset::value(const QString &name) const
 
 Value Recordset::originalValue(int index) const
 {
-    const int row = currentRow();
-    if (row < 0 || index < 0 || index >= fieldCount())
+    return originalValueAt(currentRow(), index);
+}
+
+Value Recordset::originalValueAt(int row, int index) const
+{
+    if (row < 0 || row >= int(d->rows.size()) || index < 0 || index >= fieldCount())
         return Value();
     const RecordsetRow &held = d->rows[row];
     return held.original ? (*held.original)[index] : held.value(std::size_t(index));

@@ -158,6 +158,8 @@ public:
     Value value(int index) const;
     Value value(const QString &name) const;
     Value originalValue(int index) const;
+    // Row `row`'s value of field `index` as it was read (or last saved).
+    Value originalValueAt(int row, int index) const;
     // Empty is stored as Null; a text in a number column as its number, or
     // refused with a reason when it is none. A new row starts all Null and
     // inserts only the columns given a value (the others take the table's

@@ -59,9 +59,11 @@ QString FormatValue(const Value &value, const QString &format, bool saleReceipt)
     }
     if (when && format == QLatin1String("Short Date"))
         return locale.toString(when->date(), QLocale::ShortFormat);
+    // A date without a date format prints its day too: every date a
+    // template prints is a day, though the register stores its sales with
+    // their time of day.
     if (when)
-        return when->time() == QTime(0, 0) ? locale.toString(when->date(), QLocale::ShortFormat)
-                                           : locale.toString(*when, QLocale::ShortFormat);
+        return locale.toString(when->date(), QLocale::ShortFormat);
     return value.toText();
 }
 

@@ -159,3 +159,60 @@ TEST_F(AdjustmentDeletedDbTest, AnAdjustmentPointedAtARowDeletedMeanwhileIsRefus
 }
 
 }  // namespace
+
+namespace {
+
+// A new count of Axe and Bucket, or a stored adjustment of Axe given a
+// difference for Bucket: the other clerk deletes Bucket from the item list
+// (no document names it yet) before Save. Save is refused naming it and
+// stores nothing; the window keeps what was typed, still to be saved.
+TEST_F(AdjustmentDeletedDbTest, AnAdjustmentLineOfAnItemDeletedMeanwhileIsRefusedNamingIt)
+{
+    std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    const tiz::lists::ListMode *items = tiz::lists::findListMode(QStringLiteral("Product"));
+    ASSERT_TRUE(items);
+    addItem(QStringLiteral("Axe"), 2);
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored ? "stored" : "new");
+        const std::int64_t bucket = addItem(QStringLiteral("Bucket"), 3);
+        std::int64_t key = -1;
+        QString number;
+        if (stored) {
+            auto counting = open();
+            ASSERT_TRUE(type(*counting, QStringLiteral("Axe"), "NewQuantity", QStringLiteral("1")));
+            ASSERT_TRUE(counting->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            key = counting->pbReceiverKey;
+            number = counting->pbReceiverNomer;
+        }
+        const QStringList before = stored ? differences(number) : QStringList();
+        auto window = open(key);
+        const char *column = stored ? "Difference" : "NewQuantity";
+        if (!stored) {
+            ASSERT_TRUE(type(*window, QStringLiteral("Axe"), column, QStringLiteral("1")));
+        }
+        ASSERT_TRUE(type(*window, QStringLiteral("Bucket"), column, QStringLiteral("4")));
+        ASSERT_EQ(tiz::lists::RecordDeleter::remove(*otherClerk, *items, bucket).outcome,
+                  tiz::lists::RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        EXPECT_FALSE(window->cmdUpdate_Click());
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The adjustment could not be saved: item Bucket has been deleted by another user meanwhile.")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Receiver")), stored ? 1 : 0);
+        if (stored) {
+            EXPECT_EQ(differences(number), before);
+        }
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ProductKey = ?"), { Value(static_cast<long long>(bucket)) }),
+                  0);
+        EXPECT_EQ(window->pbNew, !stored);
+        EXPECT_TRUE(window->cmdUpdate->isEnabled());
+        EXPECT_EQ(cell(*window, QStringLiteral("Bucket"), column).toText(), QStringLiteral("4"));
+        window.reset();
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM Receiver"));
+    }
+}
+
+}  // namespace

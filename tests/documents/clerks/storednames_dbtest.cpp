@@ -54,6 +54,22 @@ protected:
             run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
+    // The other clerk deletes `record` from the list `list`; then this
+    // clerk's Save is refused, in one message naming `told`.
+    void deletedThenRefused(DocumentEditor &e, const char *list, std::int64_t record, const QString &told)
+    {
+        const RecordDeleter::Result deleted = deleteRecord(list, record);
+        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+        const int shown = responder.messages().size();
+        e.cmdUpdate_Click();
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The %1 could not be saved: %2 has been deleted by another user meanwhile.")
+                .arg(tiz::documents::documentNoun(*e.kind()), told)))
+            << responder.lastPrompt().toStdString();
+    }
+
     // The stored header's `column`, read apart from the window.
     Value storedColumn(const char *table, const char *keyColumn, const char *column, std::int64_t stored)
     {
@@ -137,17 +153,7 @@ TEST_F(StoredNamesDbTest, AStoredDocumentPointedAtARowDeletedMeanwhileIsRefusedN
         const Value before = storedColumn(c.table, c.keyColumn, c.column, stored);
         ASSERT_NO_FATAL_FAILURE(c.choose(*e, chosen));
         ASSERT_EQ(e->header(QLatin1String(c.column)).toInteger(), chosen);
-        const RecordDeleter::Result deleted = deleteRecord(c.named.list, chosen);
-        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
-            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
-
-        const int shown = responder.messages().size();
-        e->cmdUpdate_Click();
-        ASSERT_EQ(responder.messages().size(), shown + 1);
-        EXPECT_TRUE(responder.lastPrompt().startsWith(
-            QStringLiteral("The %1 could not be saved: %2 has been deleted by another user meanwhile.")
-                .arg(tiz::documents::documentNoun(*e->kind()), QLatin1String(c.named.told))))
-            << responder.lastPrompt().toStdString();
+        ASSERT_NO_FATAL_FAILURE(deletedThenRefused(*e, c.named.list, chosen, QLatin1String(c.named.told)));
         EXPECT_EQ(storedColumn(c.table, c.keyColumn, c.column, stored).toInteger(), before.toInteger());
         EXPECT_EQ(count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.column)),
                         { key(chosen) }),
@@ -232,6 +238,49 @@ TEST_F(StoredNamesDbTest, AStoredPaymentPointedAtARowDeletedMeanwhileIsRefusedNa
         EXPECT_TRUE(e->cmdUpdate->isEnabled());
         EXPECT_EQ(e->header(QLatin1String(column)).toInteger(), chosen);
         EXPECT_EQ(e->txtFields[8]->text().toDouble(), 50);
+        forgetDocuments();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An invoice, new or stored, given the customer Dora: the invoice takes her
+// sales-tax code Z with her. Before Save the other clerk moves Dora to
+// another code and deletes Z from the tax-code list (no customer names it
+// now). Save is refused naming the code; nothing names it.
+TEST_F(StoredNamesDbTest, AnInvoiceTakingATaxCodeDeletedMeanwhileWithItsCustomerIsRefusedNamingIt)
+{
+    for (const bool stored : { false, true }) {
+        SCOPED_TRACE(stored ? "stored" : "new");
+        const std::int64_t zone = insert(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, "
+                                                        "InActive, ListID) VALUES ('Z', 'Zone', 1, 0, '')"),
+                                         {}, QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"));
+        const std::int64_t dora = addParty(QStringLiteral("Customer"), QStringLiteral("D1"), QStringLiteral("Dora"));
+        // Held in QuickBooks, she keeps her own code on the invoice.
+        run(QStringLiteral("UPDATE Customer SET ListID = '80000-1', SalesTaxCode = ? WHERE CustomerKey = ?"),
+            { key(zone), key(dora) });
+        std::unique_ptr<DocumentEditor> e = stored ? storedAndReopened(QStringLiteral("Invoice"))
+                                                   : newInvoice(QStringLiteral("Invoice"));
+        const std::int64_t invoice = stored ? e->header(e->keyColumn()).toInteger() : 0;
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(dora)));
+        ASSERT_EQ(e->header(QStringLiteral("TaxCodeCust")).toInteger(), zone);
+        {
+            const tiz::test::FixtureWrites fixture;
+            ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
+                                            { key(dora) }));
+        }
+        ASSERT_NO_FATAL_FAILURE(deletedThenRefused(*e, "CustomerTax", zone, QStringLiteral("sales tax code Z")));
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ? OR Customer = ?"), { key(zone), key(dora) }), 0);
+        EXPECT_EQ(count(QStringLiteral("Invoice")), stored ? 1 : 0);
+        if (stored) {
+            EXPECT_EQ(storedColumn("Invoice", "InvKey", "Customer", invoice).toInteger(), carla);
+        }
+        EXPECT_EQ(e->pbNew, !stored);
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        EXPECT_EQ(e->header(QStringLiteral("TaxCodeCust")).toInteger(), zone);
+        e.reset();
         forgetDocuments();
     }
 }

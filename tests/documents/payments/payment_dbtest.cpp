@@ -15,12 +15,15 @@
 #include "platform/ui/dialogs.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -818,6 +821,92 @@ TEST_F(PaymentDbTest, SimplePreviewAndPageOptionsOpenTheirWindows)
               QStringLiteral("Ref No:"));
     ASSERT_NE(editor->label(9), nullptr);
     EXPECT_EQ(editor->label(9)->text(), QStringLiteral("Ref No:"));
+}
+
+}  // namespace
+
+namespace {
+
+// The Edit menu's "&Customer List", as the clerk finds it in the menu bar.
+QAction *customerListCommand(const Payment &editor)
+{
+    for (QAction *menu : editor.findChild<QMenuBar *>(QStringLiteral("MenuBar"))->actions())
+        if (menu->text() == QLatin1String("&Edit"))
+            for (QAction *command : menu->menu()->actions())
+                if (command->text() == QLatin1String("&Customer List"))
+                    return command;
+    return nullptr;
+}
+
+// A payment applied to Carla's invoice stays Carla's while the application
+// stands: the Edit menu's "&Customer List" is shut as the Customer button
+// is, the status line saying why, and choosing there changes nothing. A
+// stored payment of a deposit alone applies to nothing: the command moves
+// it to another customer, and the save stores him.
+TEST_F(PaymentDbTest, TheCustomerListCommandMovesOnlyAPaymentAppliedToNothing)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t dora = addParty(QStringLiteral("Customer"), QStringLiteral("D1"), QStringLiteral("Dora"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 70);
+    const auto storedParty = [this](const QString &number) {
+        return scalar(QStringLiteral("SELECT Customer FROM Payment WHERE PaymentNomer = ?"), { number }).toInteger();
+    };
+    struct Case
+    {
+        const char *name;
+        bool applied;
+    };
+    for (const Case c : { Case { "applied to an invoice", true }, Case { "a deposit alone", false } }) {
+        SCOPED_TRACE(c.name);
+        QString number;
+        std::int64_t key = 0;
+        {
+            auto typing = open(QStringLiteral("Payment"));
+            if (c.applied) {
+                apply(*typing, invoice);
+                // Shut already while the application is new.
+                ASSERT_NE(customerListCommand(*typing), nullptr);
+                EXPECT_FALSE(customerListCommand(*typing)->isEnabled());
+            } else {
+                picks.push_back(std::int32_t(carla));
+                customerListCommand(*typing)->trigger();
+                type(typing->txtFields[8], QStringLiteral("10"));
+            }
+            ASSERT_EQ(typing->header(QStringLiteral("Customer")).toInteger(), carla);
+            ASSERT_TRUE(typing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            number = typing->pbPaymentNomer;
+            key = typing->pbPaymentKey.toLongLong();
+        }
+        pickerRequests.clear();
+        auto editor = open(QStringLiteral("Payment"), key);
+        QAction *command = customerListCommand(*editor);
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->isEnabled(), !c.applied);
+        EXPECT_EQ(editor->cmdCustomer->isEnabled(), !c.applied);
+        EXPECT_EQ(editor->statusLine()->Stext(), c.applied ? QStringLiteral("This payment is already connected to "
+                                                                            "the invoices")
+                                                           : QString());
+        picks.push_back(std::int32_t(dora));
+        command->trigger();
+        if (c.applied) {
+            EXPECT_TRUE(pickerRequests.empty());
+            picks.clear();
+            EXPECT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), carla);
+            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            EXPECT_EQ(storedParty(number), carla);
+            EXPECT_EQ(storedApplications(QStringLiteral("PaymentDetail"), number),
+                      QStringList { QStringLiteral("Invoice|%1|I1|70|70||0").arg(invoice) });
+        } else {
+            ASSERT_EQ(pickerRequests.size(), 1u);
+            EXPECT_EQ(pickerRequests[0].parent, carla);
+            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("D1"));
+            ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(storedParty(number), dora);
+            EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaymentNomer = ? AND InvKey > 0"), { number }), 0);
+        }
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // and its page saved as HTML (the page its mail sends) count both on both
 // engines, and print the sale's date as a day.
 
-#include "documents/pos/posfixture.h"
+#include "documents/pos/registersalefixture.h"
 
 #include "core/connection/database.h"
 #include "layouts/preview/frmpreview.h"
@@ -17,38 +17,18 @@ using tiz::Value;
 
 namespace {
 
-class RegisterStatementDbTest : public tiz::test::PosFixture
+class RegisterStatementDbTest : public tiz::test::RegisterSaleFixture
 {
 protected:
     void SetUp() override
     {
-        PosFixture::SetUp();
+        RegisterSaleFixture::SetUp();
         if (HasFatalFailure())
             return;
-        run(QStringLiteral("INSERT INTO Company (CompanyName, Phone1) VALUES ('Our Co', '555-0100')"));
-        carla = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Carla', "
-                                      "'Carla Co')"),
-                       {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
         // Owed from before the period.
         run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status) "
                            "VALUES ('OLD-1', 0, ?, ?, 6, 6, 0)"),
             { Value(static_cast<long long>(carla)), Value(QDate(2026, 2, 20)) });
-        options({ { "Customer", QString::number(carla) } });
-    }
-
-    // The register's sale to Carla of two items at 7, paid 14, at the
-    // fixture's clock: 2 March 2026, 14:35.
-    QString registerSale()
-    {
-        const std::int64_t item = addItem(QStringLiteral("T1"), QStringLiteral("Tea"), 7, false);
-        auto screen = open();
-        EXPECT_TRUE(screen->AddItem(2, std::int32_t(item)));
-        pay(QStringLiteral("14"));
-        screen->cmdReceipt_Click();
-        return scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE Customer = ? AND Total = 14"),
-                      { Value(static_cast<long long>(carla)) })
-            .toText()
-            .trimmed();
     }
 
     // The texts the statement window lays out on the line of `text`, left to
@@ -70,13 +50,11 @@ protected:
             result << item->text.trimmed();
         return result;
     }
-
-    std::int64_t carla = 0;
 };
 
 TEST_F(RegisterStatementDbTest, AStatementCountsTheRegisterSaleOfItsLastDayAndPrintsItsDay)
 {
-    const QString sale = registerSale();
+    const QString sale = invoiceNumber(registerSale());
     ASSERT_FALSE(sale.isEmpty()) << responder.lastPrompt().toStdString();
     ASSERT_EQ(count(QStringLiteral("Payment WHERE Customer = ? AND Total = 14"), { Value(static_cast<long long>(carla)) }),
               1);

@@ -528,6 +528,9 @@ TEST(FormatValue, FormatsPricesAmountsAndDates)
         {Value(sold), QStringLiteral("Long Date"), false, QStringLiteral("Tuesday, March 5, 2024")},
         {Value(sold), QStringLiteral("Long Date"), true, QStringLiteral("March 05,24 14:07:09")},
         {Value(QStringLiteral("2024-03-05")), QStringLiteral("Short Date"), false, QStringLiteral("3/5/24")},
+        // A date without a date format prints its day, as a register sale's.
+        {Value(sold), QString(), false, QStringLiteral("3/5/24")},
+        {Value(QStringLiteral("2024-03-05 14:07:09")), QString(), true, QStringLiteral("3/5/24")},
         {Value(1234.5), QStringLiteral("decimalext"), false, QStringLiteral("1234.5")},  // names exact
         {Value(QStringLiteral("INV-1")), QStringLiteral("Short Date"), false, QStringLiteral("INV-1")},
     };

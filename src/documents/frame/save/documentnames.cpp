@@ -74,9 +74,12 @@ std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &l
     core::NamedRecords terms { QStringLiteral("PaymentTerms"), QStringLiteral("PKey"), {} };
     core::NamedRecords methods { QStringLiteral("PaymentMethod"), QStringLiteral("PKey"), {} };
     core::NamedRecords shipMethods { QStringLiteral("ShipMethod"), QStringLiteral("PKey"), {} };
+    core::NamedRecords taxCodes { QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"), {} };
     // The header columns that name a list row, each with the box that
     // chose it. A work order's or transfer's TermPkey is its destination; a
-    // sales receipt's is its payment method.
+    // sales receipt's is its payment method. An invoice's customer tax code
+    // comes with the customer chosen (his own, or the one his taxability
+    // gives one QuickBooks does not hold yet): no customer need name it.
     const bool moves = e.traits().movesStock;
     const char *termsColumn = moves ? nullptr : e.traits().termsKeyColumn;
     const bool paidAtOnce = e.kind()->terms == TermsSource::PaymentMethods;
@@ -94,11 +97,13 @@ std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &l
         { termsColumn, paidAtOnce ? methods : terms, e.cmbPaymentTerms,
           paidAtOnce ? "payment method " : "payment terms " },
         { moves ? nullptr : "ShipMethod", shipMethods, e.cmbShipVia, "shipping method " },
+        { moves ? nullptr : "TaxCodeCust", taxCodes, e.cmbTaxCustomer, "sales tax code " },
     };
     for (const auto &named : headerNames)
         if (named.column)
             nameFromHeader(named.into, named.column, named.combo, QLatin1String(named.noun));
-    return { std::move(items), std::move(locations), std::move(terms), std::move(methods), std::move(shipMethods) };
+    return { std::move(items),   std::move(locations),   std::move(terms),
+             std::move(methods), std::move(shipMethods), std::move(taxCodes) };
 }
 
 void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column, const QComboBox *combo,

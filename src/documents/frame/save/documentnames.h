@@ -25,9 +25,10 @@ struct PrepaymentSource;
 // What a document's save names besides itself: its customer or vendor, the
 // order it is made from, the items and locations of its lines, its own
 // location (a work order's or transfer's destination too), tax items,
-// terms or a sales receipt's payment method and the shipping method. The save's last batch locks them (no round trip of its own) and
-// the save is refused, naming them, when another clerk deleted them
-// meanwhile. A stored document's unchanged names are not looked at again:
+// terms or a sales receipt's payment method, the shipping method and an
+// invoice's customer tax code. The save's last batch locks them (no round
+// trip of its own) and the save is refused, naming them, when another clerk
+// deleted them meanwhile. A stored document's unchanged names are not looked at again:
 // while it names them their deletes are refused.
 class DocumentNames
 {

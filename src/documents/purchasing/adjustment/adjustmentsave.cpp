@@ -290,7 +290,7 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
     return SaveSteps::guarded(connection, [&] {
         const LineRewrite lines = rows(number);
         // Read before the header row is written: written, it reads as stored.
-        const AdjustmentNames names(e);
+        const AdjustmentNames names(e, lines);
         db::Transaction transaction(connection);
         if (!transaction.isActive() || !holdItems())
             return false;
@@ -302,7 +302,8 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
         if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
             return false;
-        // What the header names is locked at the head of the number's batch.
+        // What the header and the lines name is locked at the head of the
+        // number's batch.
         std::vector<db::BatchStep> lock;
         names.sendWith(lock, connection.engine());
         const DocumentNumbers::Claim claim
