@@ -270,3 +270,45 @@ TEST_F(CompanyFormTest, StopWhileTheAmountsAreSettledStoresNothing)
                                     "SELECT PaidAmount FROM Payment UNION ALL SELECT PaidAmount FROM PaymentDetail")),
               (QStringList { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1") }));
 }
+
+// The settling's round trips to the server do not grow with the documents
+// it settles: Save settling 10 invoices and 600 (each in one run of
+// invoices, beside a payment of each) costs the same exchanges.
+TEST_F(CompanyFormTest, SettlingFewerDecimalsTakesTheSameRoundTripsForTenOrSixHundredInvoices)
+{
+    const auto tripsSettling = [this](int invoices) -> std::int64_t {
+        {
+            const tiz::test::FixtureWrites fixture;
+            for (const char *table : { "Invoice", "InvoiceDetail", "Payment", "PaymentDetail" })
+                run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            run(QStringLiteral("UPDATE Company SET DataProvider = 2"));
+            const QString series =
+                QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+                    .arg(invoices);
+            run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, "
+                               "BalanceDue) ")
+                + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 2.5, 2.5, 1.25 FROM n"));
+            run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ")
+                + series + QStringLiteral("SELECT 'I' || k, 2, 1.25, 2.5, 2 FROM n"));
+            run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) ")
+                + series + QStringLiteral("SELECT 'P' || k, 1, 1.25, 0, 1.25, 0 FROM n"));
+            run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, "
+                               "Status) ")
+                + series + QStringLiteral("SELECT 'P' || k, 'Invoice', k, 'I' || k, 1.25, 0 FROM n"));
+        }
+        auto form = openForm();
+        form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(0));
+        const std::int64_t before = db().roundTrips();
+        form->cmdSave->click();
+        const std::int64_t trips = db().roundTrips() - before;
+        EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE Total = 3 AND SubTotal = 3")), invoices);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE Extention = 3")), invoices);
+        EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaidAmount = 1")), invoices);
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue = 2")), invoices);
+        return trips;
+    };
+    tripsSettling(10);  // the statements' first use on this connection
+    const std::int64_t few = tripsSettling(10);
+    EXPECT_EQ(tripsSettling(600), few);
+}
