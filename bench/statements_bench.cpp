@@ -53,7 +53,7 @@ const char *const statementRows[] = {
     "100.1234 + i % 7, 100.0, CASE WHEN i % 50 = 0 THEN NULL ELSE 0 END FROM n",
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
     "INSERT INTO Payment (PaymentKey, PaymentNomer, Customer, Date, PaidAmount, Total, Deposit, Status) "
-    "SELECT i, 'P-' || i, 1, date('2024-01-01', '+' || (i % 366) || ' days'), 30.0123, 30.0123, 5.0, "
+    "SELECT i, 'P-' || i, 1, date('2024-01-01', '+' || (i % 366) || ' days'), 35.0123, 30.0123, 5.0, "
     "CASE WHEN i % 3 = 0 THEN 2 ELSE 0 END FROM n",
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
     "INSERT INTO PaymentDetail (PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, PaidAmount, Status) "
@@ -103,8 +103,8 @@ bool readBySql(db::Connection &connection, SqlStatement &out)
         "SELECT SUM(CASE WHEN Date < ? THEN CAST(ROUND(Total * 10000) AS INTEGER) ELSE 0 END), "
         "SUM(CAST(ROUND(Total * 10000) AS INTEGER)) FROM Invoice WHERE Customer = 1 "
         "AND TxnType = 0 AND (Status < 2 OR Status IS NULL) AND Date <= ?",
-        "SELECT SUM(CASE WHEN Date < ? THEN CAST(ROUND(Total * 10000) AS INTEGER) ELSE 0 END), "
-        "SUM(CAST(ROUND(Total * 10000) AS INTEGER)) FROM Payment WHERE Customer = 1 "
+        "SELECT SUM(CASE WHEN Date < ? THEN CAST(ROUND(PaidAmount * 10000) AS INTEGER) ELSE 0 END), "
+        "SUM(CAST(ROUND(PaidAmount * 10000) AS INTEGER)) FROM Payment WHERE Customer = 1 "
         "AND (Status < 2 OR Status IS NULL) AND Date <= ?"};
     for (int i = 0; i < 2; ++i) {
         db::Statement query = connection.prepare(QLatin1String(balances[i]));

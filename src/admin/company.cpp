@@ -15,12 +15,14 @@
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
+#include "core/work/workprogress.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -455,12 +457,31 @@ bool Company::store()
                                  { Value(name), Value("_Company") }))
         return false;
     if (!before.isNumber() || before.toInteger() != decimals) {
-        m_settled = tiz::core::ShownAmountsSettlement::settle(m_connection, decimals,
-                                                              tiz::core::ShownAmountsSettlement::Shown::DecimalValue);
-        if (!m_settled)
+        m_settled = settle(decimals);
+        if (!m_settled || m_settled->stopped)
             return false;
     }
     return transaction.commit();
+}
+
+// Every stored document and payment settled to `decimals`, under a bar and
+// a Stop: on a shop's ten years it takes a while.
+std::optional<tiz::core::ShownAmountsSettlement::Settled> Company::settle(int decimals)
+{
+    // Stop takes the pointer as every button does.
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QApplication::restoreOverrideCursor();
+    WorkProgress progress({ QStringLiteral("frmSettleProgress"), QStringLiteral("Our Company"),
+                            QStringLiteral("Documents and payments settled"), QStringLiteral("Stop the save") },
+                          this);
+    const QString step = QStringLiteral("Settling the stored documents and payments to %1 decimal places.").arg(decimals);
+    const auto settled = tiz::core::ShownAmountsSettlement::settle(
+        m_connection, decimals, tiz::core::ShownAmountsSettlement::Shown::DecimalValue,
+        [&progress, &step](qint64 done, qint64 total) { return progress.report(step, done, total); });
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    return settled;
 }
 
 // Says what the new amount decimals settled, when they settled anything.
@@ -508,7 +529,11 @@ void Company::cmdSave_Click()
     }
     if (!saved) {
         pbNeedSave = false;
-        Module1::ShowErrorList(m_connection.errors());
+        if (m_settled && m_settled->stopped)
+            tiz::ui::msgBox(QStringLiteral("The save was stopped: nothing of it is stored."), tiz::ui::vbInformation,
+                            QStringLiteral("Our Company"));
+        else
+            Module1::ShowErrorList(m_connection.errors());
         return;
     }
     takeGlobals();

@@ -84,6 +84,7 @@ private:
     void changed();
     bool writeUnboundValues();
     bool store();
+    std::optional<tiz::core::ShownAmountsSettlement::Settled> settle(int decimals);
     void tellSettled() const;
     void takeGlobals();
 

@@ -1,5 +1,6 @@
 #include "reports/statementhtml.h"
 
+#include "core/balances/statementbalance.h"
 #include "core/printsettings/documentprintsection.h"
 #include "core/values/money.h"
 #include "db/views/viewsql.h"
@@ -45,8 +46,6 @@ struct StatementQueries
     StatementQueries(db::Connection &c, const StatementSide &side)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-          documentsBefore(c, sumBefore(c, side.documents, side.party)),
-          paymentsBefore(c, sumBefore(c, side.payments, "Customer")),
           party(c, QStringLiteral("SELECT * FROM %1 WHERE CustomerKey = ?").arg(side.balanceView)),
           documents(c, QStringLiteral("SELECT d.%2, d.Date, d.%3 AS InvNomer, d.Total, d.Notes, "
                                       "%6 AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
@@ -59,16 +58,7 @@ struct StatementQueries
                           .arg(side.payments))
     {
     }
-    // The party's documents' (or payments') Total summed exactly, before a
-    // day: the first day's opening, the day after the last for the current
-    // balance (the last day whole: the register stores its sales with their
-    // time of day).
-    static QString sumBefore(db::Connection &c, const char *table, const char *party)
-    {
-        return QStringLiteral("SELECT %1 AS SumTotal FROM %2 WHERE Date < ? AND %3 = ?")
-            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(party));
-    }
-    PageQuery company, documentsBefore, paymentsBefore, party, documents, payments;
+    PageQuery company, party, documents, payments;
 };
 
 struct Period
@@ -83,8 +73,8 @@ class StatementTableWriter
 {
 public:
     StatementTableWriter(QString &out, const core::DocumentPrintSection &section, StatementQueries &queries,
-                         const Period &period)
-        : out(out), s(section), fonts(section), q(queries), period(period)
+                         const Period &period, db::Connection &connection)
+        : out(out), s(section), fonts(section), q(queries), period(period), connection(connection)
     {
     }
     bool write(std::int32_t key);
@@ -99,7 +89,6 @@ private:
         error = query.errorText();
         return false;
     }
-    bool sum(PageQuery &query, const QDate &day, std::int32_t key, core::Money &total);
     void companyBlock(core::Money opening, core::Money current);
     void partyBlock(bool found);
     void head(const int labels[6], const char *const fallbacks[6], const char *const words[6]);
@@ -122,28 +111,22 @@ private:
     HtmlFontText fonts;
     StatementQueries &q;
     const Period &period;
+    db::Connection &connection;
     PageValues values;
 };
 
-bool StatementTableWriter::sum(PageQuery &query, const QDate &day, std::int32_t key, core::Money &total)
-{
-    bool found = false;
-    if (!query.first({day, key}, found))
-        return failed(query);
-    total = found ? money(query["SumTotal"]) : core::Money();
-    return true;
-}
-
 bool StatementTableWriter::write(std::int32_t key)
 {
-    core::Money documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd;
-    if (!sum(q.documentsBefore, period.from, key, documentsBefore)
-        || !sum(q.paymentsBefore, period.from, key, paymentsBefore)
-        || !sum(q.documentsBefore, period.dayAfter(), key, documentsToEnd)
-        || !sum(q.paymentsBefore, period.dayAfter(), key, paymentsToEnd))
+    // The balances the printed statement states.
+    const std::optional<core::StatementBalance> balance =
+        core::StatementBalance::read(connection, s.kind() == QLatin1String("Vendor"), key, period.from, period.to);
+    if (!balance) {
+        error = connection.errors().isEmpty() ? QStringLiteral("The statement's balances were not read.")
+                                              : connection.errors().back().description;
         return false;
+    }
     out += HtmlPageFrame::tableOpen(PageFamily::Statement);
-    companyBlock(documentsBefore - paymentsBefore, documentsToEnd - paymentsToEnd);
+    companyBlock(balance->opening, balance->current);
     bool partyFound = false;
     if (!q.party.first({key}, partyFound))
         return failed(q.party);
@@ -324,7 +307,7 @@ std::optional<QString> StatementHtml::render(const QString &kind, const QString 
         return QString();
     QString page = HtmlPageFrame::head();
     page.reserve(1 << 16);
-    StatementTableWriter writer(page, section, queries, period);
+    StatementTableWriter writer(page, section, queries, period, m_connection);
     for (const std::int32_t key : keys) {
         if (!writer.write(key)) {
             m_errorText = writer.error;

@@ -9,10 +9,15 @@
 #include "platform/registry/userregistry.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/workwatch.h"
+#include "support/balancewatch.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using tiz::Value;
@@ -170,4 +175,140 @@ TEST_F(CompanyFormTest, AMailPasswordThatCannotBeStoredIsRefused)
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("cannot be stored")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DefaultEmail FROM Company")), Value(false));
+}
+
+// Fewer amount decimals settle a shop's documents a piece at a time under a
+// bar with Stop. Stopped once two runs of invoices are settled (the fifth
+// report: the start, each side's payments, two runs of invoices), the save
+// stores nothing: the company keeps its name and decimals, every document
+// and payment its figures, and the window what was typed; saved again, all
+// of it is settled and stored.
+TEST_F(CompanyFormTest, StopWhileTheAmountsAreSettledStoresNothing)
+{
+    constexpr int kInvoices = 4500;
+    {
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) VALUES (1, 'C1', 'Carla')"));
+        const QString invoices =
+            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, "
+                           "BalanceDue) ")
+            + invoices + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.25, 1.25, 1.25 FROM n"));
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + invoices
+            + QStringLiteral("SELECT 'I' || k, 1, 1.25, 1.25, 2 FROM n"));
+        run(QStringLiteral("UPDATE Invoice SET BalanceDue = 0 WHERE InvKey = 1"));
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                           "VALUES ('P1', 1, 1.25, 0.5, 1.75, 0)"));
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
+                           "VALUES ('P1', 'Invoice', 1, 'I1', 1.25, 0)"));
+    }
+    // What fewer amount decimals settle: every figure of the stored
+    // documents and payments, in key order.
+    const auto settledFigures = [this] {
+        const struct
+        {
+            const char *table;
+            const char *key;
+            const char *columns;
+        } tables[] = {
+            { "Invoice", "InvKey", "SubTotal Total BalanceDue" },
+            { "InvoiceDetail", "InvDetKey", "Extention" },
+            { "Payment", "PaymentKey", "Total Deposit PaidAmount" },
+            { "PaymentDetail", "PayDetKey", "PaidAmount" },
+        };
+        QStringList figures;
+        for (const auto &t : tables)
+            for (const QString &name : QString::fromLatin1(t.columns).split(QLatin1Char(' ')))
+                figures << QStringLiteral("%1.%2").arg(QLatin1String(t.table), name)
+                        << column(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                      .arg(name, QLatin1String(t.table), QLatin1String(t.key)));
+        return figures;
+    };
+    const QStringList before = settledFigures();
+    auto form = openForm();
+    type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
+    form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(0));
+    int reports = 0, reportsAfterStop = 0;
+    QList<int> bars;
+    {
+        tiz::test::WorkWatch watch([&reports](WorkProgress &window) {
+            return window.objectName() == QLatin1String("frmSettleProgress") && ++reports == 5;
+        });
+        watch.onReport = [&](WorkProgress &window) {
+            reportsAfterStop += watch.stopChosen ? 1 : 0;
+            bars << window.ProgressBar1->value();
+        };
+        form->cmdSave->click();
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+    }
+    EXPECT_EQ(reportsAfterStop, 0) << "nothing is settled after Stop";
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_GT(bars.last(), 0);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The save was stopped: nothing of it is stored."));
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->cmdSave->isEnabled());
+    EXPECT_EQ(form->textBox(QStringLiteral("CompanyName"))->text(), QStringLiteral("Whole Units"));
+    EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Old Name"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    EXPECT_EQ(settledFigures(), before);
+
+    form->cmdSave->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("%1 documents and 1 payment held more than 0 decimal places and were settled to 0: each "
+                             "document's lines and figures add up to its total, and what paid a document in full "
+                             "still pays it.")
+                  .arg(kInvoices));
+    EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 0);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE SubTotal = 1 AND Total = 1")), kInvoices);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE Extention = 1")), kInvoices);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue = 1")), kInvoices - 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = 1")).toDouble(), 0);
+    EXPECT_EQ(column(QStringLiteral("SELECT Total FROM Payment UNION ALL SELECT Deposit FROM Payment UNION ALL "
+                                    "SELECT PaidAmount FROM Payment UNION ALL SELECT PaidAmount FROM PaymentDetail")),
+              (QStringList { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1") }));
+}
+
+// The settling's round trips to the server do not grow with the documents
+// it settles: Save settling 10 invoices and 600 (each in one run of
+// invoices, beside a payment of each) costs the same exchanges.
+TEST_F(CompanyFormTest, SettlingFewerDecimalsTakesTheSameRoundTripsForTenOrSixHundredInvoices)
+{
+    const auto tripsSettling = [this](int invoices) -> std::int64_t {
+        {
+            const tiz::test::FixtureWrites fixture;
+            for (const char *table : { "Invoice", "InvoiceDetail", "Payment", "PaymentDetail" })
+                run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            run(QStringLiteral("UPDATE Company SET DataProvider = 2"));
+            const QString series =
+                QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+                    .arg(invoices);
+            run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, "
+                               "BalanceDue) ")
+                + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 2.5, 2.5, 1.25 FROM n"));
+            run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ")
+                + series + QStringLiteral("SELECT 'I' || k, 2, 1.25, 2.5, 2 FROM n"));
+            run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) ")
+                + series + QStringLiteral("SELECT 'P' || k, 1, 1.25, 0, 1.25, 0 FROM n"));
+            run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, "
+                               "Status) ")
+                + series + QStringLiteral("SELECT 'P' || k, 'Invoice', k, 'I' || k, 1.25, 0 FROM n"));
+        }
+        auto form = openForm();
+        form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(0));
+        const std::int64_t before = db().roundTrips();
+        form->cmdSave->click();
+        const std::int64_t trips = db().roundTrips() - before;
+        EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE Total = 3 AND SubTotal = 3")), invoices);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE Extention = 3")), invoices);
+        EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaidAmount = 1")), invoices);
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue = 2")), invoices);
+        return trips;
+    };
+    tripsSettling(10);  // the statements' first use on this connection
+    const std::int64_t few = tripsSettling(10);
+    EXPECT_EQ(tripsSettling(600), few);
 }

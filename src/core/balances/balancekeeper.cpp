@@ -49,12 +49,13 @@ bool BalanceKeeper::addDocuments(db::Connection &connection, const QList<QPair<Q
 
 bool BalanceKeeper::store(db::Connection &connection) const
 {
-    for (const AppliedDocuments &group : m_named) {
-        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
-        if (!steps.empty() && !connection.executeBatch(steps))
-            return false;
-    }
-    return true;
+    // Every group in one exchange: the round trips do not grow with the
+    // documents named.
+    std::vector<db::BatchStep> steps;
+    for (const AppliedDocuments &group : m_named)
+        for (db::BatchStep &step : group.balanceUpdates(connection.engine()))
+            steps.push_back(std::move(step));
+    return steps.empty() || connection.executeBatch(steps);
 }
 
 }  // namespace tiz::core

@@ -1,16 +1,13 @@
 #include "core/balances/shownamountssettlement.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/balances/documentsettlement.h"
 #include "core/balances/paymentsettlement.h"
-#include "core/balances/settlementrule.h"
 #include "core/values/money.h"
-#include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -19,230 +16,73 @@ namespace tiz::core {
 
 namespace shownamounts_detail {
 
-    using namespace settlementrule;
-
-    // A kind of document: its header table, its lines, and the word its
-    // applications name it by (none for an estimate, which keeps no balance).
-    struct DocumentTables
-    {
-        const char *header;
-        const char *key;
-        const char *number;  // the lines belong to the header of this number
-        const char *lines;
-        const char *lineKey;
-        const char *balanceKind;
-    };
-
-    const DocumentTables kDocuments[] = {
-        { "Invoice", "InvKey", "InvNomer", "InvoiceDetail", "InvDetKey", "Invoice" },
-        { "SOrder", "InvKey", "InvNomer", "OrderDetail", "InvDetKey", "Order" },
-        { "Estimate", "InvKey", "InvNomer", "EstimateDetail", "InvDetKey", nullptr },
-        { "POrder", "POrdKey", "POrdNomer", "POrderDetail", "POrdDetKey", "POrder" },
-        { "Receiver", "ReceiverKey", "ReceiverNomer", "ReceiverDetail", "RecDetKey", "Receive" },
-    };
-
-    // The header's money in this order: the total is the sum of the subtotal,
-    // shipping and both taxes; the subtotal the lines' sum with the discount.
-    enum HeaderColumn { Discount, SubTotal, Shipping, Tax, Tax2, Total, PaidAmount, HeaderColumns };
-    const QStringList kHeaderAmounts { QStringLiteral("Discount"), QStringLiteral("SubTotal"),
-                                       QStringLiteral("Shipping"), QStringLiteral("Tax"),
-                                       QStringLiteral("Tax2"),     QStringLiteral("Total"),
-                                       QStringLiteral("PaidAmount") };
-    const QStringList kLineAmounts { QStringLiteral("Extention") };
-
-    // Subtotal and closing lines show a sum of lines: they add to nothing.
-    bool addsToTheSubTotal(std::int64_t itemType) { return itemType != 6 && itemType != 77; }
-
-    struct StoredLine
-    {
-        std::int64_t key = 0;
-        std::int64_t itemType = 0;
-        Value amount;
-    };
-
-    // The documents of one kind whose money holds more places than the build
-    // showed, or whose lines miss their subtotal, settled each as a whole:
-    // its total as shown (what was paid), the subtotal, shipping and taxes
-    // adding up to it, its lines adding up to the subtotal less the discount.
-    class DocumentSettlement
+    // How far the settling has come: a unit a stored payment or document
+    // header, counted before it starts.
+    class Progress
     {
     public:
-        DocumentSettlement(db::Connection &connection, const DocumentTables &t, int decimals, Shown shown)
-            : m_connection(connection), m_t(t), m_decimals(decimals), m_shown(shown)
-        {
-        }
+        explicit Progress(const ShownAmountsSettlement::GoOn &goOn) : m_goOn(goOn) {}
 
-        bool settle(BalanceKeeper &keeper)
+        // The payments of each side, then the headers of each kind of
+        // document, as many as a table holds; false when it could not be read.
+        bool count(db::Connection &connection)
         {
-            if (!readLines() || !settleHeaders())
+            QStringList tables;
+            for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors })
+                tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->payments));
+            for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds())
+                tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(t.header));
+            db::Statement row = connection.prepare(QStringLiteral("SELECT ") + tables.join(QStringLiteral(", ")),
+                                                   db::Connection::StatementUse::Once);
+            if (!row.isValid() || !row.exec())
                 return false;
-            // Lines of no header of their own (or of a number two headers share).
-            for (auto lines = m_lines.cbegin(); lines != m_lines.cend(); ++lines)
-                for (const StoredLine &line : *lines)
-                    if (line.amount.isNumber())
-                        writeLine(line, shownAmount(moneyOf(line.amount), m_decimals, m_shown));
-            if (m_t.balanceKind)
-                for (std::int64_t key : m_settled)
-                    keeper.add(QLatin1String(m_t.balanceKind), key);
-            return m_writes.empty() || m_connection.executeBatch(m_writes);
+            if (row.next())
+                for (int column = 0; column < tables.size(); ++column) {
+                    m_counts.push_back(row.value(column).toInteger());
+                    m_total += m_counts.back();
+                }
+            if (row.failed())
+                return false;
+            if (m_counts.size() != std::size_t(tables.size()))
+                connection.setError(0, QStringLiteral("The stored documents and payments could not be counted."));
+            return m_counts.size() == std::size_t(tables.size());
         }
-
-        int settledDocuments() const { return int(m_settled.size()); }
+        // What table `at` (in the order counted) holds.
+        qint64 countOf(std::size_t at) const { return m_counts[at]; }
+        // Says how far it came; false once the user chose to stop.
+        bool goesOn(qint64 done) const { return !m_goOn || m_goOn(qMin(done, m_total), m_total); }
 
     private:
-        QString header() const { return QLatin1String(m_t.header); }
-        QString number() const { return QLatin1String(m_t.number); }
-
-        QString linePast() const { return pastThePlaces(QStringLiteral("Extention"), m_decimals); }
-
-        // The headers (as h) to settle: those holding more places, and those
-        // whose lines miss the subtotal less the discount.
-        QString headersToSettle() const
-        {
-            const QString lines = QStringLiteral("COALESCE(h.SubTotal, 0) - COALESCE(h.Discount, 0) - COALESCE((SELECT "
-                                                 "SUM(l.Extention) FROM %1 l WHERE l.%2 = h.%2 AND COALESCE(l.ItemType, 0) "
-                                                 "NOT IN (6, 77)), 0)")
-                                      .arg(QLatin1String(m_t.lines), number());
-            QStringList past;
-            for (const QString &column : kHeaderAmounts)
-                past << pastThePlaces(QStringLiteral("h.") + column, m_decimals);
-            return QStringLiteral("(%1 OR NOT %2)").arg(past.join(QStringLiteral(" OR ")), agreeing(lines));
-        }
-
-        // The lines that hold more places, and every line of a header settled.
-        bool readLines()
-        {
-            const QString sql = QStringLiteral("SELECT %1, %2, ItemType, Extention FROM %3 WHERE %4 "
-                                               "OR %2 IN (SELECT h.%2 FROM %5 h WHERE %6) ORDER BY %1")
-                                    .arg(QLatin1String(m_t.lineKey), number(), QLatin1String(m_t.lines), linePast(),
-                                         header(), headersToSettle());
-            db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-            if (!rows.isValid() || !rows.exec())
-                return false;
-            while (rows.next())
-                m_lines[rows.value(1).toText()].push_back(
-                    { rows.value(0).toInteger(), rows.value(2).toInteger(), rows.value(3) });
-            return !rows.failed();
-        }
-
-        bool settleHeaders()
-        {
-            // The headers to settle, and every header of a line that holds more places.
-            QStringList columns;
-            for (const QString &column : kHeaderAmounts)
-                columns << QStringLiteral("h.") + column;
-            const QString sql = QStringLiteral("SELECT h.%1, h.%2, %3, (SELECT COUNT(*) FROM %4 o WHERE o.%2 = h.%2) "
-                                               "FROM %4 h WHERE %5 OR h.%2 IN (SELECT %2 FROM %6 WHERE %7)")
-                                    .arg(QLatin1String(m_t.key), number(), columns.join(QStringLiteral(", ")),
-                                         header(), headersToSettle(), QLatin1String(m_t.lines), linePast());
-            db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-            if (!rows.isValid() || !rows.exec())
-                return false;
-            while (rows.next()) {
-                const std::int64_t key = rows.value(0).toInteger();
-                QList<Value> stored;
-                for (int c = 0; c < HeaderColumns; ++c)
-                    stored << rows.value(2 + c);
-                const bool editorsShape = !registerSaleShape(stored);
-                const std::vector<Money> settled = settledHeader(stored, editorsShape);
-                QList<Value> values;
-                bool changed = false;
-                for (int c = 0; c < HeaderColumns; ++c) {
-                    values << (stored[c].isNumber() ? Value(settled[std::size_t(c)].toDouble()) : stored[c]);
-                    changed = changed || (stored[c].isNumber() && moneyOf(stored[c]) != settled[std::size_t(c)]);
-                }
-                if (changed) {
-                    values << Value(key);
-                    m_writes.push_back({ updateOf(m_t.header, kHeaderAmounts, m_t.key), values });
-                    m_settled.insert(key);
-                }
-                // The lines of a number only one header holds add up to it.
-                if (rows.value(2 + HeaderColumns).toInteger() == 1
-                    && settleLinesOf(rows.value(1).toText(), moneyOf(stored[SubTotal]) - moneyOf(stored[Discount]),
-                                     settled[SubTotal] - settled[Discount], editorsShape))
-                    m_settled.insert(key);
-            }
-            return !rows.failed();
-        }
-
-        // A register sale stores its lines' sum as the subtotal and its
-        // discount beside it, the total adding both: its figures are kept
-        // as they add up.
-        static bool registerSaleShape(const QList<Value> &stored)
-        {
-            return moneyOf(stored[Discount]) != Money()
-                && moneyOf(stored[SubTotal]) + moneyOf(stored[Discount]) + moneyOf(stored[Shipping])
-                        + moneyOf(stored[Tax]) + moneyOf(stored[Tax2])
-                    == moneyOf(stored[Total]);
-        }
-
-        // The total as shown; the subtotal, shipping and taxes adding up to
-        // it where they did, or, on a document of the editor's shape, where
-        // they miss it by no more than a unit each.
-        std::vector<Money> settledHeader(const QList<Value> &stored, bool editorsShape) const
-        {
-            std::vector<Money> settled;
-            for (const Value &value : stored)
-                settled.push_back(shownAmount(moneyOf(value), m_decimals, m_shown));
-            const std::vector<Money> parts { moneyOf(stored[SubTotal]), moneyOf(stored[Shipping]),
-                                             moneyOf(stored[Tax]), moneyOf(stored[Tax2]) };
-            const std::vector<Money> spread =
-                settledParts(parts, moneyOf(stored[Total]), settled[Total], m_decimals, m_shown, editorsShape);
-            settled[SubTotal] = spread[0];
-            settled[Shipping] = spread[1];
-            settled[Tax] = spread[2];
-            settled[Tax2] = spread[3];
-            return settled;
-        }
-
-        // True when a line changed. The lines of a document of the editor's
-        // shape are brought to its subtotal also where they missed it.
-        bool settleLinesOf(const QString &number, Money storedSum, Money settledSum, bool editorsShape)
-        {
-            const auto found = m_lines.find(number);
-            if (found == m_lines.end())
-                return false;
-            std::vector<Money> adding;
-            for (const StoredLine &line : *found)
-                if (addsToTheSubTotal(line.itemType))
-                    adding.push_back(moneyOf(line.amount));
-            const std::vector<Money> spread =
-                settledParts(adding, storedSum, settledSum, m_decimals, m_shown, editorsShape);
-            std::size_t next = 0;
-            bool changed = false;
-            for (const StoredLine &line : *found) {
-                const Money settled = addsToTheSubTotal(line.itemType)
-                    ? spread[next++]
-                    : shownAmount(moneyOf(line.amount), m_decimals, m_shown);
-                if (line.amount.isNumber())
-                    changed = writeLine(line, settled) || changed;
-            }
-            m_lines.erase(found);
-            return changed;
-        }
-
-        bool writeLine(const StoredLine &line, Money settled)
-        {
-            if (moneyOf(line.amount) == settled)
-                return false;
-            m_writes.push_back(
-                { updateOf(m_t.lines, kLineAmounts, m_t.lineKey), { Value(settled.toDouble()), Value(line.key) } });
-            return true;
-        }
-
-        db::Connection &m_connection;
-        const DocumentTables &m_t;
-        int m_decimals;
-        Shown m_shown;
-        QHash<QString, std::vector<StoredLine>> m_lines;  // by their document's number
-        std::vector<db::BatchStep> m_writes;
-        QSet<std::int64_t> m_settled;  // the headers whose figures or lines changed
+        const ShownAmountsSettlement::GoOn &m_goOn;
+        std::vector<qint64> m_counts;
+        qint64 m_total = 0;
     };
+
+    // The documents of one kind, a piece at a time, each piece's balances
+    // stored after its writes; false when a statement failed or the user
+    // chose to stop (`stopped` then says so).
+    bool settleDocuments(db::Connection &connection, DocumentSettlement &documents, const Progress &progress,
+                         qint64 &done, qint64 headers, bool &stopped)
+    {
+        const qint64 end = done + headers;
+        while (!documents.finished()) {
+            BalanceKeeper keeper;
+            if (!documents.settleNextPiece(keeper) || !keeper.store(connection))
+                return false;
+            done = documents.finished() ? end : qMin(end, done + DocumentSettlement::kPieceHeaders);
+            if (!progress.goesOn(done)) {
+                stopped = true;
+                return false;
+            }
+        }
+        return true;
+    }
 
 }  // namespace shownamounts_detail
 
 std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db::Connection &connection,
-                                                                               int decimals, Shown shown)
+                                                                               int decimals, Shown shown,
+                                                                               const GoOn &goOn)
 {
     Settled settled;
     if (decimals >= Money::kDecimals)
@@ -252,21 +92,37 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
     if (!transaction.isActive())
         return std::nullopt;
     using namespace shownamounts_detail;
-    BalanceKeeper keeper;
+    Progress progress(goOn);
+    if (!progress.count(connection))
+        return std::nullopt;
+    qint64 done = 0;
+    std::size_t table = 0;
+    // Stopped: the transaction goes back, nothing of it stored.
+    const auto stop = [&settled] {
+        settled.stopped = true;
+        return settled;
+    };
+    if (!progress.goesOn(done))
+        return stop();
     // The payments first: they read the documents' totals as stored.
     for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors }) {
+        BalanceKeeper keeper;
         PaymentSettlement payments(connection, *side, decimals, shown);
-        if (!payments.settle(keeper))
+        if (!payments.settle(keeper) || !keeper.store(connection))
             return std::nullopt;
         settled.payments += payments.settledPayments();
+        done += progress.countOf(table++);
+        if (!progress.goesOn(done))
+            return stop();
     }
-    for (const DocumentTables &t : kDocuments) {
+    for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds()) {
         DocumentSettlement documents(connection, t, decimals, shown);
-        if (!documents.settle(keeper))
-            return std::nullopt;
+        bool stopped = false;
+        if (!settleDocuments(connection, documents, progress, done, progress.countOf(table++), stopped))
+            return stopped ? stop() : std::optional<Settled>();
         settled.documents += documents.settledDocuments();
     }
-    if (!keeper.store(connection) || !transaction.commit())
+    if (!transaction.commit())
         return std::nullopt;
     return settled;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace tiz::db {
@@ -20,7 +22,10 @@ namespace tiz::core {
 // here and there is brought to that subtotal the same way. What paid a
 // document in full pays its settled total (PaymentSettlement). The
 // balances of the documents whose figures or applications changed are
-// stored again by the keeper. One transaction: all of it or nothing.
+// stored again by the keeper. One transaction: all of it or nothing. It goes
+// a piece at a time (the payments of a side, a run of a kind's documents),
+// each in a few round trips whatever the documents hold, and says how far
+// it came between pieces, where it can be stopped.
 class ShownAmountsSettlement
 {
 public:
@@ -35,11 +40,18 @@ public:
     {
         int documents = 0;
         int payments = 0;
+        // Stopped by the user: nothing of it is stored.
+        bool stopped = false;
     };
+
+    // Told, between pieces, how many of the stored payments and documents
+    // are settled (`done` of `total`); answers false to stop.
+    using GoOn = std::function<bool(qint64 done, qint64 total)>;
 
     // `decimals` the places shown (4 or more: nothing to do). nullopt, with
     // the reason on the connection, when a statement failed.
-    static std::optional<Settled> settle(db::Connection &connection, int decimals, Shown shown);
+    static std::optional<Settled> settle(db::Connection &connection, int decimals, Shown shown,
+                                         const GoOn &goOn = {});
 };
 
 }  // namespace tiz::core

@@ -79,6 +79,8 @@ public:
     AssemblyComposition::Stored compositionStored;
     // A stored transfer's arriving rows, which the save writes over.
     std::vector<std::int64_t> arrivingRowsStored;
+    // What a unit a work order makes costs, as its save's writes take it.
+    double producedUnitCost = 0;
 
     // This editor's own controls (objectName = the control's name).
     QLineEdit *txtProductNomer = nullptr, *txtProductName = nullptr, *txtQuantity = nullptr,

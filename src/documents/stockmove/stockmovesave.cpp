@@ -9,6 +9,7 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/savesteps.h"
 #include "documents/stockmove/assemblycomposition.h"
+#include "documents/stockmove/assemblycost.h"
 #include "documents/stockmove/assemblyentry.h"
 #include "documents/stockmove/stockmoveheader.h"
 #include "documents/stockmove/stockmovetotals.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <cmath>
 
 namespace tiz::documents {
 
@@ -39,14 +39,6 @@ namespace stockmovesave_detail {
     Value kept(const char *table, const char *column, const Value &value)
     {
         return schema::StoredNumber::bound(QLatin1String(table), QLatin1String(column), value);
-    }
-
-    // A cost rounded to `places` decimals, halves to the even digit (the
-    // default rounding mode's).
-    double costHalfEven(double value, int places)
-    {
-        const double scale = std::pow(10.0, places);
-        return std::nearbyint(value * scale) / scale;
     }
 
     double boxNumber(const QLineEdit *box) { return modFunctions::ToDouble(Value(box->text())); }
@@ -106,25 +98,29 @@ namespace stockmovesave_detail {
         return false;
     }
 
-    // What one assembly made costs: what its components cost (the lines at
-    // their cost, the order's subtotal) per unit made (a quantity of 0
-    // counts as 1), at the places a cost keeps.
-    double assemblyCost(const DocumentEditor &editor)
+    // What one assembly made costs: what its components cost, at the places
+    // a cost keeps (never the subtotal as shown at the amount decimals).
+    double assemblyCost(const DocumentEditor &editor, const LineRewrite &lines)
     {
-        double quantity = boxNumber(StockMoveHeader::of(editor)->txtQuantity);
-        if (quantity == 0)
-            quantity = 1;
-        return costHalfEven(boxNumber(editor.txtFields[13]) / quantity,
-                            schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
+        const int itemType = lines.columnOf("ItemType");
+        std::vector<AssemblyCost::Line> components;
+        for (const LineRewrite::Line &line : lines.lines())
+            components.push_back({ Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::Quantity])),
+                                   Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::UnitPrice])),
+                                   itemType < 0 ? 0 : int(Module1::NumOrZero(Module1::FieldNum(line[size_t(itemType)]))) });
+        return AssemblyCost::perUnit(components,
+                                     { headerNumber(editor, "DiscountProc"), headerNumber(editor, "Discount") },
+                                     boxNumber(StockMoveHeader::of(editor)->txtQuantity),
+                                     schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
     }
 
     // The assembly's cost and list price are what its components cost; its
     // sales price is the Price box's only when the clerk typed another than
     // the one it proposed.
-    db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly)
+    db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly, double unitCost)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
-        const Value cost(assemblyCost(editor));
+        const Value cost(unitCost);
         const QString description = h.txtProductName->text();
         QList<Value> values { kept("Product", "YourCost", cost), kept("Product", "ListPrice", cost) };
         QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?");
@@ -149,10 +145,10 @@ namespace stockmovesave_detail {
     // The row carries the Price box as shown on the order (its unit price)
     // and what a unit made cost (its landed cost and price paid), so that
     // the assembly's average cost counts it at its cost.
-    QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly)
+    QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly, double unitCost)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
-        const Value cost(assemblyCost(editor));
+        const Value cost(unitCost);
         const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
         return { Value(static_cast<long long>(assembly)),
                  Value(h.txtProductNomer->text()),
@@ -181,7 +177,7 @@ namespace stockmovesave_detail {
     // that is a produced assembly (any other row it may name is left alone).
     db::BatchStep producedRowUpdate(const DocumentEditor &editor, std::int64_t assembly, std::int64_t row)
     {
-        QList<Value> values = producedValues(editor, assembly);
+        QList<Value> values = producedValues(editor, assembly, StockMoveHeader::of(editor)->producedUnitCost);
         values << Value(static_cast<long long>(row));
         return { QStringLiteral("UPDATE ReceiverDetail SET %1 = ? WHERE RecDetKey = ? AND ReceiverNomer = 'm'"
                                 " AND ItemType = 12")
@@ -201,7 +197,7 @@ namespace stockmovesave_detail {
                                         : QStringLiteral("last_insert_rowid()");
         return { { QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?%2) RETURNING RecDetKey")
                        .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(int(names.size()) - 1)),
-                   producedValues(editor, assembly) },
+                   producedValues(editor, assembly, StockMoveHeader::of(editor)->producedUnitCost) },
                  { QStringLiteral("UPDATE Invoice SET OrdKey = %1 WHERE InvKey = ?").arg(insertedKey),
                    { Value(static_cast<long long>(documentKey)) } } };
     }
@@ -218,12 +214,14 @@ namespace stockmovesave_detail {
     // A work order's writes beside its lines: the assembly's prices, its
     // produced row (and the order's link to a new one) and the composition
     // the clerk chose to store.
-    std::vector<db::BatchStep> producedWrites(DocumentEditor &editor, std::int64_t documentKey)
+    std::vector<db::BatchStep> producedWrites(DocumentEditor &editor, const LineRewrite &lines,
+                                              std::int64_t documentKey)
     {
         StockMoveHeader &h = *StockMoveHeader::of(editor);
         const std::int64_t assembly = h.assembly().mbAssemblyKey;
         const auto ordKey = std::int64_t(headerNumber(editor, "OrdKey"));
-        std::vector<db::BatchStep> steps { assemblyPrices(editor, assembly) };
+        h.producedUnitCost = assemblyCost(editor, lines);
+        std::vector<db::BatchStep> steps { assemblyPrices(editor, assembly, h.producedUnitCost) };
         if (ordKey > 0)
             steps.push_back(producedRowUpdate(editor, assembly, ordKey));
         else
@@ -397,7 +395,7 @@ namespace stockmovesave_detail {
         if (!StockMoveHeader::of(editor))
             return {};
         if (editor.pbManufacture)
-            return producedWrites(editor, documentKey);
+            return producedWrites(editor, lines, documentKey);
         return arrivingWrites(editor, lines, documentKey);
     }
 

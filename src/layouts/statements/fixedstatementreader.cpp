@@ -1,8 +1,7 @@
 #include "layouts/statements/fixedstatementreader.h"
 
-#include "core/values/money.h"
+#include "core/balances/statementbalance.h"
 #include "db/views/viewsql.h"
-#include "layouts/kit/fixedlayoutkit.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -20,14 +19,13 @@ struct StatementSide
     const char *documentNumber;
     const char *documentParty;
     const char *documentRule;  // which documents of the table count
-    const char *payments;
     const char *applications;  // counted applications to these documents
 };
 
 const StatementSide kCustomerSide{"Customer", "CustomerKey", "Invoice", "InvKey", "InvNomer", "Customer",
-                                  "d.TxnType = 0", "Payment", "PaymentDetaili"};
+                                  "d.TxnType = 0", "PaymentDetaili"};
 const StatementSide kVendorSide{"Vendor", "VendorKey", "Receiver", "ReceiverKey", "ReceiverNomer", "Vendor",
-                                "1 = 1", "PaymentVen", "PaymentDetailVenR"};
+                                "1 = 1", "PaymentDetailVenR"};
 
 const StatementSide &sideOf(bool vendor)
 {
@@ -66,38 +64,15 @@ bool FixedStatementReader::readRest(std::int32_t key, FixedStatement &statement)
     return readBalances(key, statement) && readDocuments(key, statement);
 }
 
-// Opening balance: documents less payments dated before the first day;
-// current balance: the same up to and including the last day, taken whole
-// (before the day after it): the register stores its sales with their time
-// of day. Of a payment only its Total (what it applied) counts, not its
-// deposit.
+// The opening and current balance, as every statement states them.
 bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statement)
 {
-    using namespace fixedstatementreader_detail;
-    const StatementSide &side = sideOf(statement.vendor);
-    // Summed exactly: the balances are the decimals the stored totals add up to.
-    const ViewSql sql(m_connection.engine());
-    const auto sums = [&sql](const char *table, const QString &party, const QString &rule) {
-        return QStringLiteral("SELECT %1 AS Before, %2 AS ToEnd FROM %3 d WHERE d.%4 = ? AND %5 "
-                              "AND (d.Status < 2 OR d.Status IS NULL) AND d.Date < ?")
-            .arg(sql.moneySum(QStringLiteral("CASE WHEN d.Date < ? THEN d.Total ELSE 0 END")),
-                 sql.moneySum(QStringLiteral("d.Total")), QLatin1String(table), party, rule);
-    };
-    const QList<Value> values{Value(statement.from), Value(qint64(key)), Value(statement.to.addDays(1))};
-    LayoutRow documents;
-    LayoutRow payments;
-    if (readRow(sums(side.documents, QLatin1String(side.documentParty), QLatin1String(side.documentRule)), values,
-                documents)
-            == Found::Failed
-        || readRow(sums(side.payments, QStringLiteral("Customer"), QStringLiteral("1 = 1")), values, payments)
-               == Found::Failed)
-        return false;
-    // The server's sums of stored amounts, taken as the money they stand for.
-    const auto sum = [](const LayoutRow &row, const char *column) {
-        return core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QLatin1String(column))));
-    };
-    statement.opening = (sum(documents, "Before") - sum(payments, "Before")).toDouble();
-    statement.current = (sum(documents, "ToEnd") - sum(payments, "ToEnd")).toDouble();
+    const std::optional<core::StatementBalance> balance =
+        core::StatementBalance::read(m_connection, statement.vendor, key, statement.from, statement.to);
+    if (!balance)
+        return failed();
+    statement.opening = balance->opening.toDouble();
+    statement.current = balance->current.toDouble();
     return true;
 }
 

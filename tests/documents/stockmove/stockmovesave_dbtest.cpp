@@ -241,6 +241,55 @@ TEST_F(StockMoveSaveTest, WorkOrderCostsItsComponentsAndKeepsTheSalesPrice)
     EXPECT_EQ(figures(), (std::vector<double> { 8, 8, 130, 130, 8, 8 }));
 }
 
+// An assembly costs what its components cost, whatever places the company
+// shows amounts at: 3 legs at 2.40123 and half a top at 1.00001, less 10 %
+// of them (a percent line under their subtotal line) and 1 % off the order
+// (its header's discount), make 3 tables of 6.863992245 in all, 2.28800 a
+// table (2.287997415 kept at a cost's five places). The subtotal as shown
+// would have made it 2.33333 at 0 places, 2.28667 at 2 and 2.28833 at 3.
+TEST_F(StockMoveSaveTest, AnAssemblyCostsWhatItsComponentsCostAtEveryAmountDecimals)
+{
+    const std::int64_t subtotal = addItem({ "SUB", "Subtotal", 6, 0, 0 });
+    const std::int64_t off = addItem({ "OFF", "Ten off", 8, -10, 0 });
+    struct Restore
+    {
+        ~Restore() { Module1::BuildNumberFormats(2, 2, true); }
+    } restore;
+    for (const int decimals : { 0, 2, 3 }) {
+        SCOPED_TRACE(decimals);
+        Module1::BuildNumberFormats(2, decimals, true);
+        auto e = openOrder("WorkOrder", -1, true);
+        setAssembly(*e, QStringLiteral("3"), QStringLiteral("150"));
+        chooseDestination(*e, "Yard");
+        setLines(*e, { { "L-1", 3, 2.40123, leg },
+                       { "P-1", 0.5, 1.00001, top },
+                       { "SUB", 0, 0, subtotal },
+                       { "OFF", 0, -10, off } });
+        for (const auto &[row, kind] : { std::pair { 2, 6 }, std::pair { 3, 8 } })
+            ASSERT_TRUE(e->rsD.setValueAt(row, e->rsD.fieldIndex(QStringLiteral("ItemType")), kind));
+        // Typed as the clerk types it.
+        e->txtFields[11]->selectAll();
+        e->txtFields[11]->insert(QStringLiteral("1"));
+        e->RecalcTotals();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        const Value key(qint64(orderKey(*e)));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { Value(qint64(table)) })
+                             .toDouble(),
+                         2.288);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { Value(qint64(table)) })
+                             .toDouble(),
+                         2.288);
+        const auto made = rows(QStringLiteral("SELECT r.Costs, r.ReceivPrice, r.ToDayReceiv FROM ReceiverDetail r"
+                                              " JOIN Invoice i ON i.OrdKey = r.RecDetKey WHERE i.InvKey = ?"),
+                               { key });
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_DOUBLE_EQ(made[0][0].toDouble(), 2.288);
+        EXPECT_DOUBLE_EQ(made[0][1].toDouble(), 2.288);
+        EXPECT_DOUBLE_EQ(made[0][2].toDouble(), 3);
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+    }
+}
+
 // What leaves and what arrives keep a price's five places: a transfer's
 // arriving row at the price its line left at, a work order's produced row
 // at the cost of what went into it.

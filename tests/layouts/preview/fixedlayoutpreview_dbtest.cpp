@@ -297,7 +297,8 @@ TEST_F(FixedLayoutPreviewTest, ASixtyInvoiceStatementPrintsToPdfWithItsBalancesA
 {
     run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES ('OLD', 0, ?, ?, 1000, 0)",
         {Value(customer), Value(QDate(2024, 2, 1))});
-    run("INSERT INTO Payment (PaymentNomer, Customer, Date, Total, Deposit, Status) VALUES ('P', ?, ?, 100, 50, 0)",
+    run("INSERT INTO Payment (PaymentNomer, Customer, Date, Total, Deposit, PaidAmount, Status) "
+        "VALUES ('P', ?, ?, 100, 50, 150, 0)",
         {Value(customer), Value(QDate(2024, 2, 15))});
     for (int i = 1; i <= 60; ++i)
         run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES (?, 0, ?, ?, 10, 0)",
@@ -322,8 +323,8 @@ TEST_F(FixedLayoutPreviewTest, ASixtyInvoiceStatementPrintsToPdfWithItsBalancesA
     };
     const QString first = pageText(1);
     ASSERT_FALSE(first.isEmpty()) << "pdftotext is missing or read nothing";
-    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Begining balance:\\s+900\\.00"))));
-    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Current balance:\\s+1,500\\.00"))));
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Begining balance:\\s+850\\.00"))));
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Current balance:\\s+1,450\\.00"))));
     EXPECT_TRUE(first.contains(QStringLiteral("Cust Co")));
     const QString second = pageText(2);
     EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Page\\s+2"))));
@@ -481,5 +482,86 @@ TEST_F(FixedLayoutPreviewTest, StatementsAndPaymentsAreMailedAndSavedWithTheirPe
         QFile saved(path + QStringLiteral(".htm"));
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(saved.readAll()), *expected + QStringLiteral("\r\n"));
+    }
+}
+
+// A statement's balances count what a payment paid, the deposit it holds
+// included (money received is no longer owed, as the balance lists count
+// it), and leave out what the statement does not count (a cancelled
+// invoice, a sales receipt); the printed statement and its saved page
+// state the same figures, for a customer and a vendor.
+TEST_F(FixedLayoutPreviewTest, AStatementsBalancesCountTheDepositsPaidInPrintAndOnItsPage)
+{
+    const auto invoice = [this](const char *number, int txnType, QDate day, double total, int status) {
+        run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {Value(number), Value(txnType), Value(customer), Value(day), Value(total), Value(total), Value(status)});
+    };
+    const auto payment = [this](const char *table, const char *number, std::int64_t party, QDate day, double applied,
+                                double deposit) {
+        run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, Date, Total, Deposit, PaidAmount, Status) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0)")
+                .arg(QLatin1String(table)),
+            {Value(number), Value(party), Value(day), Value(applied), Value(deposit), Value(applied + deposit)});
+    };
+    invoice("OLD", 0, {2024, 2, 10}, 100, 0);
+    payment("Payment", "P-1", customer, {2024, 2, 20}, 40, 2.35);
+    invoice("NEW", 0, {2024, 3, 5}, 10, 0);
+    invoice("CANCELLED", 0, {2024, 3, 6}, 500, 4);
+    invoice("RECEIPT", 1, {2024, 3, 7}, 70, 0);
+    payment("Payment", "P-2", customer, {2024, 3, 10}, 0, 5);
+    run("INSERT INTO Receiver (ReceiverNomer, Vendor, Date, Total, Status) VALUES ('R-1', ?, ?, 30, 0)",
+        {Value(vendor), Value(QDate(2024, 3, 2))});
+    payment("PaymentVen", "VP-1", vendor, {2024, 3, 3}, 10, 4);
+    Module1::gConnection = database.openAnother();
+    // The saved page reads the program's own connection.
+    struct Restore
+    {
+        ~Restore() { Module1::CloseConnection(); }
+    } restore;
+    ASSERT_TRUE(Module1::gConnection);
+
+    const struct
+    {
+        const char *kind;
+        std::int64_t key;
+        const char *opening;
+        const char *current;
+    } cases[] = {
+        {"Customer", customer, "57.65", "62.65"},
+        {"Vendor", vendor, "0.00", "16.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        frmPreview window(db());
+        window.pbRegim = QLatin1String(c.kind);
+        window.printKeys = {std::int32_t(c.key)};
+        window.pbDateFrom = QStringLiteral("03/01/24");
+        window.pbDateTo = QStringLiteral("03/31/24");
+        ASSERT_TRUE(window.Form_Load());
+        QStringList printed;
+        for (const print::PageTextItem &item : window.pages().displayList().texts())
+            printed << item.text.trimmed();
+        const auto printedAfter = [&printed](const char *caption) {
+            const qsizetype at = printed.indexOf(QLatin1String(caption));
+            return at < 0 ? QString() : printed.value(at + 1);
+        };
+        EXPECT_EQ(printedAfter("Begining balance:"), QLatin1String(c.opening)) << printed.join('|').toStdString();
+        EXPECT_EQ(printedAfter("Current balance:"), QLatin1String(c.current)) << printed.join('|').toStdString();
+
+        const QString path = appFolder.filePath(QLatin1String(c.kind) + QStringLiteral("-balances"));
+        responder.answerFile(path);
+        window.cmdExport->click();
+        QFile saved(path + QStringLiteral(".htm"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(saved.readAll());
+        const auto pageAfter = [&page](const char *caption) {
+            const QRegularExpression cell(QRegularExpression::escape(QLatin1String(caption))
+                                              + QStringLiteral("</FONT></B></TD><TD  valign=center align=right>"
+                                                               "<FONT[^>]*>([^<]*)</FONT>"));
+            return cell.match(page).captured(1);
+        };
+        EXPECT_EQ(pageAfter("Begining balance:"), QLatin1String(c.opening)) << page.toStdString();
+        EXPECT_EQ(pageAfter("Current balance:"), QLatin1String(c.current));
     }
 }

@@ -66,7 +66,7 @@ TEST_F(FixedStatementReaderTest, BalancesCountWhatTheBalanceViewsCount)
         {"invoice without a status", "Invoice", {2024, 2, 10}, 0, -1, 0, 100, 100},
         {"payment on the first day", "Payment", {2024, 3, 1}, 0, 0, 0, 0, -100},
         {"payment the day before", "Payment", {2024, 2, 29}, 0, 0, 0, -100, -100},
-        {"payment with a deposit", "Payment", {2024, 2, 29}, 0, 0, 500, -100, -100},
+        {"payment with a deposit", "Payment", {2024, 2, 29}, 0, 0, 500, -600, -600},
         {"payment without a status", "Payment", {2024, 3, 2}, 0, -1, 0, 0, -100},
         {"void payment", "Payment", {2024, 3, 2}, 0, 3, 0, 0, 0},
         {"receipt before the period", "Receiver", {2024, 2, 10}, 0, 0, 0, 100, 100},
@@ -88,10 +88,10 @@ TEST_F(FixedStatementReaderTest, BalancesCountWhatTheBalanceViewsCount)
             run("INSERT INTO Receiver (ReceiverNomer, Vendor, Date, Total, Status) VALUES ('R', ?, ?, 100, ?)",
                 {party, Value(c.date), status(c.status)});
         else
-            run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, Date, Total, Deposit, Status)"
-                               " VALUES ('P', ?, ?, 100, ?, ?)")
+            run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, Date, Total, Deposit, PaidAmount, Status)"
+                               " VALUES ('P', ?, ?, 100, ?, ?, ?)")
                     .arg(table),
-                {party, Value(c.date), Value(c.deposit), status(c.status)});
+                {party, Value(c.date), Value(c.deposit), Value(100 + c.deposit), status(c.status)});
         const FixedStatement statement = read(vendorSide ? "Vendor" : "Customer", vendorSide ? vendor : customer);
         EXPECT_DOUBLE_EQ(statement.opening, c.opening);
         EXPECT_DOUBLE_EQ(statement.current, c.current);

@@ -1,0 +1,120 @@
+// Changing the amount decimals in Our Company settles every stored document
+// and payment in the save's transaction. On the generated company (see
+// bench/support/companysize.h), on SQLite and, when ./test.sh's server is
+// named (TIZ_PG_HOST), on PostgreSQL:
+//
+// SettleToWholeUnits: ShownAmountsSettlement::settle from two places to
+// none, piece by piece with the bar's reports, in a transaction rolled back
+// afterwards, against a bare rounding of every amount column of the same
+// tables, one UPDATE a column, also rolled back. Counters: settle_s, bare_s,
+// ratio = settle_s / bare_s (target 5 or less: the settling reads every
+// document and spreads its remainders, the bare rounding does neither),
+// pieces, documents (settled), longest_wait_ms (the longest time between two
+// reports, what a Stop may wait at most; target under 2,000 ms on the full
+// company).
+
+#include "core/balances/shownamountssettlement.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "support/benchcompanies.h"
+#include "support/benchtiming.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+
+using namespace tiz;
+
+namespace {
+
+using bench::Clock;
+using bench::CompanySize;
+using Company = bench::GeneratedCompany;
+
+// The amount columns fewer decimals settle, table by table.
+const char *const kAmountColumns[][2] = {
+    { "InvoiceDetail", "Extention" },   { "OrderDetail", "Extention" },    { "EstimateDetail", "Extention" },
+    { "POrderDetail", "Extention" },    { "ReceiverDetail", "Extention" }, { "Payment", "Total" },
+    { "Payment", "Deposit" },           { "Payment", "PaidAmount" },       { "PaymentDetail", "PaidAmount" },
+    { "PaymentVen", "Total" },          { "PaymentVen", "Deposit" },       { "PaymentVen", "PaidAmount" },
+    { "PaymentDetailVen", "PaidAmount" },
+};
+const char *const kHeaders[] = { "Invoice", "SOrder", "Estimate", "POrder", "Receiver" };
+const char *const kHeaderAmounts[] = { "Discount", "SubTotal", "Shipping", "Tax", "Tax2", "Total", "PaidAmount" };
+
+// Every amount rounded to whole units by the engine, a statement a column.
+bool bareRounding(db::Connection &connection)
+{
+    for (const auto &column : kAmountColumns)
+        if (!connection.execute(QStringLiteral("UPDATE %1 SET %2 = ROUND(%2)")
+                                    .arg(QLatin1String(column[0]), QLatin1String(column[1]))))
+            return false;
+    for (const char *header : kHeaders)
+        for (const char *amount : kHeaderAmounts)
+            if (!connection.execute(QStringLiteral("UPDATE %1 SET %2 = ROUND(%2)")
+                                        .arg(QLatin1String(header), QLatin1String(amount))))
+                return false;
+    return true;
+}
+
+void SettleToWholeUnits(benchmark::State &state, Company company)
+{
+    QString problem;
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
+    if (!connection)
+        return state.SkipWithError(problem.toStdString().c_str());
+    double settling = 0, bare = 0, longestWait = 0;
+    int pieces = 0, documents = 0;
+    for (auto _ : state) {
+        {
+            db::Transaction kept(*connection);
+            Clock::time_point last = Clock::now();
+            const Clock::time_point start = last;
+            pieces = 0;
+            const auto settled = core::ShownAmountsSettlement::settle(
+                *connection, 0, core::ShownAmountsSettlement::Shown::DecimalValue, [&](qint64, qint64) {
+                    longestWait = std::max(longestWait, bench::secondsSince(last));
+                    last = Clock::now();
+                    ++pieces;
+                    return true;
+                });
+            settling += bench::secondsSince(start);
+            if (!settled || settled->stopped)
+                return state.SkipWithError("the settling failed");
+            documents = settled->documents;
+            kept.rollback();
+        }
+        {
+            db::Transaction kept(*connection);
+            const Clock::time_point start = Clock::now();
+            if (!bareRounding(*connection))
+                return state.SkipWithError("the bare rounding failed");
+            bare += bench::secondsSince(start);
+            kept.rollback();
+        }
+    }
+    if (documents == 0)
+        return state.SkipWithError("nothing was settled");
+    state.counters["settle_s"] = settling / double(state.iterations());
+    state.counters["bare_s"] = bare / double(state.iterations());
+    state.counters["ratio"] = settling / bare;
+    state.counters["pieces"] = pieces;
+    state.counters["documents"] = documents;
+    state.counters["longest_wait_ms"] = longestWait * 1000;
+}
+
+int registerAll()
+{
+    for (const db::Engine engine : bench::benchEngines())
+        for (const CompanySize &size : { CompanySize::tenth(), CompanySize::full() }) {
+            const Company company { engine, size };
+            benchmark::RegisterBenchmark(("SettleToWholeUnits/" + company.label()).toStdString().c_str(),
+                                         SettleToWholeUnits, company)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
+        }
+    return 0;
+}
+
+const int registered = registerAll();
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/balances/shownamountssettlement.h"
+#include "core/values/money.h"
+#include "platform/db/batchstep.h"
+#include "platform/db/value.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+class Statement;
+}
+
+namespace tiz::core {
+
+class BalanceKeeper;
+
+// The documents of one kind whose money holds more places than shown, or
+// whose lines miss their subtotal, settled each as a whole: its total as
+// shown (what was paid), the subtotal, shipping and taxes adding up to it,
+// its lines adding up to the subtotal less the discount. A piece at a time:
+// the headers of a run of keys with their lines, read, settled and written
+// in a few round trips, whatever the documents hold.
+class DocumentSettlement
+{
+public:
+    // A kind of document: its header table, its lines, and the word its
+    // applications name it by (none for an estimate, which keeps no balance).
+    struct Tables
+    {
+        const char *header;
+        const char *key;
+        const char *number;  // the lines belong to the header of this number
+        const char *lines;
+        const char *lineKey;
+        const char *balanceKind;
+    };
+    static const std::vector<Tables> &kinds();
+
+    // At most this many headers a piece.
+    static constexpr int kPieceHeaders = 2000;
+
+    DocumentSettlement(db::Connection &connection, const Tables &t, int decimals, ShownAmountsSettlement::Shown shown);
+
+    // Settles the next piece (kPieceHeaders headers, the last the rest and
+    // the lines of no header of their own), its documents' balances to
+    // `keeper`; false, with the reason on the connection, when a statement
+    // failed.
+    bool settleNextPiece(BalanceKeeper &keeper);
+    // Whether the last piece was settled.
+    bool finished() const { return m_finished; }
+    int settledDocuments() const { return m_settledDocuments; }
+
+private:
+    struct StoredLine
+    {
+        std::int64_t key = 0;
+        std::int64_t itemType = 0;
+        Value amount;
+    };
+
+    QString header() const { return QLatin1String(m_t.header); }
+    QString number() const { return QLatin1String(m_t.number); }
+    QString linePast(const QString &alias) const;
+    QString headersToSettle() const;
+    QString inThePiece(const std::optional<std::int64_t> &last, QList<Value> &values) const;
+    bool readPieceEnd(std::optional<std::int64_t> &last);
+    bool readLines(const std::optional<std::int64_t> &last);
+    bool settleHeaders(const std::optional<std::int64_t> &last);
+    bool settleLinesOfNoHeader();
+    void settleHeader(const db::Statement &row);
+    static bool registerSaleShape(const QList<Value> &stored);
+    std::vector<Money> settledHeader(const QList<Value> &stored, bool editorsShape) const;
+    bool settleLinesOf(const QString &number, Money storedSum, Money settledSum, bool editorsShape);
+    bool writeLine(const StoredLine &line, Money settled);
+    bool writePiece(BalanceKeeper &keeper);
+
+    db::Connection &m_connection;
+    const Tables &m_t;
+    int m_decimals;
+    ShownAmountsSettlement::Shown m_shown;
+    std::optional<std::int64_t> m_after;  // the last key of the pieces settled
+    bool m_finished = false;
+    int m_settledDocuments = 0;
+    // The piece's state.
+    QHash<QString, std::vector<StoredLine>> m_lines;  // by their document's number
+    std::vector<db::BatchStep> m_writes;
+    QSet<std::int64_t> m_settled;  // the headers whose figures or lines changed
+};
+
+}  // namespace tiz::core
