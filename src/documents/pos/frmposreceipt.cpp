@@ -9,6 +9,7 @@
 #include "core/connection/database.h"
 #include "core/fillers/templatecombo.h"
 #include "core/numbering/numbering.h"
+#include "core/values/discountitem.h"
 #include "core/printsettings/printkeys.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
@@ -48,6 +49,20 @@ namespace frmposreceipt_detail {
         return templates.count() > 2 ? templates.itemData(2).toInt() : 0;
     }
 
+    // Why a sale whose prices hold the tax is not taken with an untaxed
+    // percent line under a taxed one, and what the cashier can do.
+    QString untaxedPercentRefusal(const std::vector<PosLine> &lines, std::size_t percentLine)
+    {
+        std::size_t taxedLine = percentLine;
+        while (taxedLine > 0 && lines[taxedLine].itemType == DiscountItem::kItemKind)
+            --taxedLine;
+        return QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"%1\" "
+                              "under \"%2\" is not taxed, so the tax the prices of \"%2\" hold would be billed "
+                              "nowhere. Take the discount off the sale, or give it with a discount item that is "
+                              "taxed.")
+            .arg(lines[percentLine].fullName, lines[taxedLine].fullName);
+    }
+
 }  // namespace frmposreceipt_detail
 
 void frmPOS::cmdReceipt_Click()
@@ -69,6 +84,12 @@ void frmPOS::cmdReceipt_Click()
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     const PosTotals stored = posTotals(totalsLines, totalsRules());
+    if (stored.untaxedPercentLine >= 0) {
+        // Refused before the payment: nothing is taken or stored.
+        ui::msgBox(frmposreceipt_detail::untaxedPercentRefusal(lines, std::size_t(stored.untaxedPercentLine)),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lines[i].extension = stored.storedExtensions.empty() ? stored.extensions[i] : stored.storedExtensions[i];
         if (!stored.storedPrices.empty())

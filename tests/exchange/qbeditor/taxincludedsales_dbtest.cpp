@@ -1,7 +1,8 @@
 // A register sale priced with its tax included, for customers QuickBooks
 // holds: what the customer pays is what the prices make, never more; a cent
 // under them is shown as rounding; a percent line follows its netted line
-// and the tax the prices held is billed; a return gives back what the item
+// and the tax the prices held is billed (an untaxed one, which cannot, is
+// refused at the till); a return gives back what the item
 // sells for. The till, the stored sale, the invoice editor and QuickBooks
 // (the test peer, which computes by QuickBooks' rules) agree to the cent.
 // Driven through the register's and the editor's own commands.
@@ -121,24 +122,50 @@ TEST_F(TaxIncludedSalesTest, APercentLineFollowsItsNettedLineAndItsTaxIsBilled)
     EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 2.78, 1e-9);
 }
 
-// An untaxed percent line under a taxed line (netting the line would change
-// an untaxed amount) keeps the sale as priced, billing no tax; where
-// neither QuickBooks nor the program holds a code that taxes nothing, the
-// editor opens the paid sale as the till took it and saving it unchanged
-// changes nothing.
-TEST_F(TaxIncludedSalesTest, ASaleKeptAsPricedOpensAsTheTillTookIt)
+// An untaxed percent line under a taxed line cannot follow its netted line
+// (netting the line would change an untaxed amount), and kept as priced the
+// sale would bill nowhere the tax its prices hold: the receipt command
+// refuses it before the payment, saying what to do, and nothing is stored.
+// Taken off, the sale bills its tax, and QuickBooks agrees. An exempt
+// customer's sale bills no tax either way and is taken as priced.
+TEST_F(TaxIncludedSalesTest, AnUntaxedPercentUnderATaxedLineIsRefusedBeforeThePayment)
 {
+    const auto basket = [this](const char *customer) {
+        auto screen = till(customer);
+        EXPECT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Installation")));
+        return screen;
+    };
     {
-        test::FixtureWrites fixture;
-        run("UPDATE SalesTaxCode SET ListID = '' WHERE Taxable = 0");
+        SCOPED_TRACE("exempt");
+        auto screen = basket("Grace Church");
+        EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
+        const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
+        exportAndExpectBilled(number, QStringLiteral("County Tax/EXM"), 80.98);
     }
-    auto screen = till("Harbor Cafe");
+    auto screen = basket("Harbor Cafe");
+    const int invoices = count("Invoice");
+    const int lines = count("InvoiceDetail");
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.lastPrompt(),
+        QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"Staff Off\" "
+                       "under \"Lamp\" is not taxed, so the tax the prices of \"Lamp\" hold would be billed "
+                       "nowhere. Take the discount off the sale, or give it with a discount item that is taxed."));
+    EXPECT_TRUE(screen->pbInvNomer.isEmpty());
+    EXPECT_EQ(count("Invoice"), invoices);
+    EXPECT_EQ(count("InvoiceDetail"), lines);
+    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9) << "the receipt stays on the screen";
+    // The sale again without the discount, as the sentence says.
+    screen = till("Harbor Cafe");
     ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
-    ASSERT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
     ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
-    EXPECT_NEAR(screen->totals().tax, 0.0, 1e-9);
-    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
-    paidAndAgreed(*screen, QStringLiteral("100"));
+    EXPECT_NEAR(screen->totals().tax, 3.09, 1e-9);
+    EXPECT_NEAR(screen->totals().total, 84.98, 1e-9);
+    const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
+    EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 84.98);
+    EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 3.09, 1e-9);
 }
 
 // Where no net amount makes the prices to the cent the sale takes a cent
@@ -232,6 +259,10 @@ TEST_F(TaxIncludedSalesTest, RandomBasketsTakeNoMoreThanTheirPricesAndAgreeEvery
         const double total = screen->totals().total;
         EXPECT_LE(std::llround(total * 100), prices);
         EXPECT_GE(std::llround(total * 100), prices - 2);
+        // The first discounted sale asks for the company's discount item;
+        // the first listed is taken.
+        if (screen->totals().discount != 0 && count("Company WHERE QbDiscountItem <> ''") == 0)
+            responder.answerInput(QStringLiteral("1"));
         const QString number = paidAndAgreed(*screen, QStringLiteral("5000"));
         sales.append({ number, total });
     }
