@@ -8,7 +8,13 @@
 // Driven through the register's and the editor's own commands.
 #include "qbregisterfixture.h"
 
+#include "platform/print/fixedpitchmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "preview/layout/templaterecordlayout.h"
+#include "preview/loading/templatepreviewloader.h"
+
 #include <QLabel>
+#include <QPrinter>
 #include <random>
 
 using namespace tiz;
@@ -48,6 +54,25 @@ protected:
     std::unique_ptr<documents::frmPOS> till(const char *customer)
     {
         return openRegister(customerKey(QLatin1String(customer)), QStringLiteral("8.375"), QStringLiteral("InclTax=1\n"));
+    }
+    // The receipts the register prints from now on, laid out by their
+    // template as the preview lays them out: the texts of each.
+    void printReceiptsInto(QList<QStringList> &printed)
+    {
+        preview::setTemplatePreviewOpener([this, &printed](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) {
+            print::FixedPitchMeasurer measurer;
+            preview::TemplateRecordLayout layout(measurer, folder.path());
+            preview::TemplatePreviewLoader loader(db(), layout);
+            QPrinter printer;
+            print::PageDisplayList list;
+            preview::PreviewPageState state;
+            const preview::PreviewLoadResult result = loader.load(request, printer, list, state);
+            EXPECT_TRUE(result.ok) << result.error.toStdString();
+            QStringList texts;
+            for (const print::PageTextItem &item : list.texts())
+                texts << item.text;
+            printed << texts;
+        });
     }
     // What the screen shows as rounding: empty where it shows none.
     static QString rounding(documents::frmPOS &screen)
@@ -169,7 +194,7 @@ TEST_F(TaxIncludedSalesTest, AnUntaxedPercentUnderATaxedLineIsRefusedBeforeThePa
 }
 
 // Where no net amount makes the prices to the cent the sale takes a cent
-// less and the screen says so: 525 pencils of 519.75 are 479.58 + 40.16 =
+// less and the screen and the printed receipt say so: 525 pencils of 519.75 are 479.58 + 40.16 =
 // 519.74 (479.59 would take 519.76); one lamp 19.98. Two lamps make theirs.
 TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
 {
@@ -184,6 +209,8 @@ TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
         { "Lamp", 1, 1.54, 19.98, "-0.01" },
         { "Lamp", 2, 3.09, 39.98, "" },
     };
+    QList<QStringList> printed;
+    printReceiptsInto(printed);
     for (const auto &sale : cases) {
         SCOPED_TRACE(std::string(sale.item) + " " + std::to_string(sale.quantity));
         auto screen = till("Harbor Cafe");
@@ -191,7 +218,18 @@ TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
         EXPECT_NEAR(screen->totals().tax, sale.tax, 1e-9);
         EXPECT_NEAR(screen->totals().total, sale.total, 1e-9);
         EXPECT_EQ(rounding(*screen), QLatin1String(sale.shown));
+        const qsizetype receipts = printed.size();
         const QString number = paidAndAgreed(*screen, QStringLiteral("600"));
+        // The printed receipt says it as the screen does, beside the
+        // stored lines, tax and total.
+        ASSERT_EQ(printed.size(), receipts + 1);
+        const QStringList &receipt = printed.last();
+        EXPECT_TRUE(receipt.contains(QStringLiteral("%1").arg(sale.total, 0, 'f', 2))) << receipt.join(u'|').toStdString();
+        const QString said = QStringLiteral("%1 (the prices make %2)").arg(QLatin1String(sale.shown))
+                                 .arg(sale.total - QString::fromLatin1(sale.shown).toDouble(), 0, 'f', 2);
+        EXPECT_EQ(receipt.contains(QStringLiteral("Rounding")), *sale.shown != 0) << receipt.join(u'|').toStdString();
+        // The description column wraps it: its pieces joined.
+        EXPECT_EQ(receipt.join(QString()).contains(said), *sale.shown != 0) << receipt.join(u'|').toStdString();
         exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), sale.total);
     }
 }
