@@ -68,11 +68,13 @@ std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &co
         connection,
         QStringLiteral(
             // The bound is written out: a bound number is taken to the stored money scale.
+            // An item made inactive is offered and taken nowhere, as every
+            // other list of QuickBooks' items leaves it out.
             "SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID FROM ("
             "SELECT 1 AS Part, ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID FROM Product"
-            " WHERE ProdType = 10 AND ListID <> '' AND ABS(SalesPrice - ?) < 0.0000001"
+            " WHERE ProdType = 10 AND ListID <> '' AND HoldSales = 0 AND ABS(SalesPrice - ?) < 0.0000001"
             " UNION ALL SELECT 2, g.ProductKey, g.ProductCode, g.ProductName, g.FullName, g.InvDescription, g.ListID"
-            " FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
+            " FROM Product g WHERE g.ProdType = 11 AND g.ListID <> '' AND g.HoldSales = 0"
             " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
             " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001) AS held"
             " ORDER BY Part, ProductKey"),

@@ -9,6 +9,8 @@
 #include "core/connection/database.h"
 #include "core/fillers/templatecombo.h"
 #include "core/numbering/numbering.h"
+#include "core/values/discountitem.h"
+#include "core/values/money.h"
 #include "core/printsettings/printkeys.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
@@ -48,6 +50,40 @@ namespace frmposreceipt_detail {
         return templates.count() > 2 ? templates.itemData(2).toInt() : 0;
     }
 
+    // Why a sale whose prices hold the tax is not taken with an untaxed
+    // percent line under a taxed one, and what the cashier can do.
+    QString untaxedPercentRefusal(const std::vector<PosLine> &lines, std::size_t percentLine)
+    {
+        std::size_t taxedLine = percentLine;
+        while (taxedLine > 0 && lines[taxedLine].itemType == DiscountItem::kItemKind)
+            --taxedLine;
+        return QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"%1\" "
+                              "under \"%2\" is not taxed, so the tax the prices of \"%2\" hold would be billed "
+                              "nowhere. Take the discount off the sale, or give it with a discount item that is "
+                              "taxed.")
+            .arg(lines[percentLine].fullName, lines[taxedLine].fullName);
+    }
+
+    // The receipt's line for a total off what the prices make (prices that
+    // hold the tax, held net of it, that no net amount makes to the cent),
+    // as the screen shows it: the stored sale keeps its net lines, tax and
+    // total, and not the prices, so the line is printed from the totals the
+    // register took. Its amount stays out of the amounts' column, which adds
+    // up to the stored subtotal.
+    std::optional<QHash<QString, tiz::Value>> roundingRow(const PosTotals &totals)
+    {
+        const core::Money rounding = core::Money::fromDouble(totals.total) - core::Money::fromDouble(totals.pricesTotal);
+        if (rounding == core::Money())
+            return std::nullopt;
+        const grid::NumberPattern amount(Module1::gAmountFormat);
+        return QHash<QString, tiz::Value> {
+            { QStringLiteral("ProductCode"), tiz::Value(QStringLiteral("Rounding")) },
+            { QStringLiteral("Description"),
+                tiz::Value(QStringLiteral("%1 (the prices make %2)")
+                               .arg(amount.format(rounding.toDouble()), amount.format(totals.pricesTotal))) },
+        };
+    }
+
 }  // namespace frmposreceipt_detail
 
 void frmPOS::cmdReceipt_Click()
@@ -69,6 +105,12 @@ void frmPOS::cmdReceipt_Click()
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     const PosTotals stored = posTotals(totalsLines, totalsRules());
+    if (stored.untaxedPercentLine >= 0) {
+        // Refused before the payment: nothing is taken or stored.
+        ui::msgBox(frmposreceipt_detail::untaxedPercentRefusal(lines, std::size_t(stored.untaxedPercentLine)),
+                   ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lines[i].extension = stored.storedExtensions.empty() ? stored.extensions[i] : stored.storedExtensions[i];
         if (!stored.storedPrices.empty())
@@ -123,6 +165,7 @@ void frmPOS::cmdReceipt_Click()
                                           attempted.key, attempted.number, true, tiz::Value(),
                                           PosFailures::receiptWording())) {
             m_pendingTemplate = printing.Template;
+            m_pendingTotals = storedTotals;
             settlePendingReceipt(true);
             return;
         }
@@ -130,7 +173,7 @@ void frmPOS::cmdReceipt_Click()
         ui::msgBox(PosFailures::saveFailure(m_connection));
         return;
     }
-    printReceipt(*saved, printing.Template);
+    printReceipt(*saved, printing.Template, storedTotals);
 }
 
 // Looks whether the receipt whose commit got no answer was stored: a stored
@@ -139,13 +182,13 @@ PendingSave::Step frmPOS::settlePendingReceipt(bool rightAfterSave)
 {
     return m_pending.settle(
         m_connection, rightAfterSave,
-        [this](std::int64_t key, const QString &number) { printReceipt({ key, number }, m_pendingTemplate); },
+        [this](std::int64_t key, const QString &number) { printReceipt({ key, number }, m_pendingTemplate, m_pendingTotals); },
         [] {});
 }
 
 // The stored receipt goes to the printer (or the preview) and the screen
 // opens the next one.
-void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey)
+void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey, const PosTotals &totals)
 {
     pbInvKey = saved.key;
     pbInvNomer = saved.number;
@@ -159,6 +202,8 @@ void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey
     request.templateButton = QStringLiteral("Edit Template");
     request.print = m_options.Preview != 1;
     request.fastPrint = m_options.Preview != 1;
+    if (const std::optional<QHash<QString, tiz::Value>> rounding = frmposreceipt_detail::roundingRow(totals))
+        request.closingDetails.insert(std::int32_t(saved.key), { *rounding });
     preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
     NewReceipt();
 }

@@ -36,24 +36,27 @@ namespace {
     };
 
     // The sale's lines as what is netted (the blocks) and what stays as
-    // priced; nullopt where a percent line under a taxed line is untaxed
-    // (netting the line above would change an untaxed amount).
+    // priced; `unnettable`: the first untaxed percent line under a taxed
+    // line (netting the line above would change an untaxed amount).
     struct Netted
     {
         std::vector<Block> blocks;
         Money taxedGross;   // the blocks' sum
         Money fixedTaxed;   // taxed amounts that stay (a taxed percent of an untaxed line)
         Money untaxed;
+        std::optional<std::size_t> unnettable;
     };
 
-    std::optional<Netted> nettedOf(const std::vector<PosTotalsLine> &lines, const std::vector<Money> &gross)
+    Netted nettedOf(const std::vector<PosTotalsLine> &lines, const std::vector<Money> &gross)
     {
         Netted sale;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const bool follows = percentLine(lines[i]) && !sale.blocks.empty() && sale.blocks.back().end == i;
             if (follows) {
-                if (!taxed(lines[i]))
-                    return std::nullopt;
+                if (!taxed(lines[i])) {
+                    sale.unnettable = i;
+                    return sale;
+                }
                 ++sale.blocks.back().end;
                 sale.blocks.back().gross += gross[i];
                 sale.taxedGross += gross[i];
@@ -167,22 +170,27 @@ namespace {
 
 }  // namespace
 
+std::optional<std::size_t> PosNetPrices::untaxedPercentUnderTaxed(const std::vector<PosTotalsLine> &lines)
+{
+    return nettedOf(lines, std::vector<Money>(lines.size())).unnettable;
+}
+
 std::optional<PosNetPrices> PosNetPrices::of(const std::vector<PosTotalsLine> &lines, const std::vector<Money> &gross,
                                              const totals::TotalsHeaderInput &header)
 {
     const int decimals = totals::amountDecimalsOf(header);
-    const std::optional<Netted> sale = nettedOf(lines, gross);
-    if (!sale || sale->blocks.empty() || Money::fromDouble(header.discountPercent) >= Money::fromInteger(100))
+    const Netted sale = nettedOf(lines, gross);
+    if (sale.unnettable || sale.blocks.empty() || Money::fromDouble(header.discountPercent) >= Money::fromInteger(100))
         return std::nullopt;
     totals::TotalsHeaderInput asPriced = header;
     asPriced.calcTax = false;
     asPriced.typedTax = 0;
-    const Money taxedAsPriced = sale->taxedGross + sale->fixedTaxed;
+    const Money taxedAsPriced = sale.taxedGross + sale.fixedTaxed;
     const Money pricesTotal = Money::fromDouble(
-        totals::computeHeaderTotals(taxedAsPriced + sale->untaxed, taxedAsPriced, asPriced).total);
+        totals::computeHeaderTotals(taxedAsPriced + sale.untaxed, taxedAsPriced, asPriced).total);
     const Money unit = unitOf(decimals);
-    const Money net = PosNetSum::of(pricesTotal, sale->untaxed, header, unit) - sale->fixedTaxed;
-    const std::vector<Money> share = shares(sale->blocks, sale->taxedGross, net, decimals, unit);
+    const Money net = PosNetSum::of(pricesTotal, sale.untaxed, header, unit) - sale.fixedTaxed;
+    const std::vector<Money> share = shares(sale.blocks, sale.taxedGross, net, decimals, unit);
     PosNetPrices prices;
     prices.pricesTotal = pricesTotal.toDouble();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -190,8 +198,8 @@ std::optional<PosNetPrices> PosNetPrices::of(const std::vector<PosTotalsLine> &l
         prices.extensions.push_back(gross[i].toDouble());
     }
     const Money rates = PosNetSum::ratesOf(header);
-    for (std::size_t b = 0; b < sale->blocks.size(); ++b)
-        BlockNetting(lines, sale->blocks[b], rates, decimals).net(share[b], unit, prices.prices, prices.extensions);
+    for (std::size_t b = 0; b < sale.blocks.size(); ++b)
+        BlockNetting(lines, sale.blocks[b], rates, decimals).net(share[b], unit, prices.prices, prices.extensions);
     return prices;
 }
 

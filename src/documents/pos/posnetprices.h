@@ -3,6 +3,7 @@
 #include "core/values/money.h"
 #include "documents/totals/totalsinput.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct PosNetPrices
     // untaxed amount), or a discount of everything. `gross`: each line's
     // amount at its own price; `header`: the sale's header with the tax
     // computed (calcTax).
+    // The first untaxed percent line right under a taxed line (or under
+    // the percent lines that follow one): such a sale cannot be netted, and
+    // kept as priced it would bill nowhere the tax its prices hold.
+    static std::optional<std::size_t> untaxedPercentUnderTaxed(const std::vector<PosTotalsLine> &lines);
+
     static std::optional<PosNetPrices> of(const std::vector<PosTotalsLine> &lines, const std::vector<core::Money> &gross,
                                           const totals::TotalsHeaderInput &header);
 };

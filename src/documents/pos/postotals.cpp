@@ -1,6 +1,7 @@
 #include "documents/pos/postotals.h"
 
 #include "documents/pos/posnetprices.h"
+#include "documents/pos/posnetsum.h"
 
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
@@ -63,10 +64,15 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
                     taxable += amount;
             }
         } else if (taxable != Money()) {
-            // Kept as priced (an untaxed percent of a taxed line), the sale
-            // bills no tax on top of prices that hold it, and stores so that
-            // the editor computes none on opening it: as taken, untaxed.
+            // Kept as priced, the sale bills no tax on top of prices that
+            // hold it, and stores so that the editor computes none on
+            // opening it: as taken, untaxed.
             header.calcTax = false;
+            // An untaxed percent of a taxed line would leave the tax its
+            // prices hold billed and reported nowhere: the till refuses it.
+            if (!rules.customerExempt && PosNetSum::ratesOf(header) != Money())
+                if (const std::optional<std::size_t> line = PosNetPrices::untaxedPercentUnderTaxed(lines))
+                    totals.untaxedPercentLine = int(*line);
         }
     }
     const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);

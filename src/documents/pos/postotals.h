@@ -59,6 +59,10 @@ struct PosTotals
     // amount as stored; empty: as the lines hold them (`extensions`).
     std::vector<double> storedPrices;
     std::vector<double> storedExtensions;
+    // Prices that include the tax held net of it, an untaxed percent line
+    // (this index) right under a taxed line: the sale is not netted, kept as
+    // priced it would bill no tax, and the till does not take it. -1: none.
+    int untaxedPercentLine = -1;
 };
 
 // The receipt's totals: a pure function of its lines and the options, by

@@ -108,9 +108,10 @@ namespace {
             kTaxBox, kCalcTaxCheck },
         { &carriesStoredTax,
             "Its sales tax was stored with Calc Tax cleared, as the register stored its sales, and QuickBooks "
-            "computes an invoice's sales tax from its sales tax item. Tick Calc Tax: the invoice then bills the tax "
-            "of its sales tax item, as QuickBooks does; check the total before saving, as the sale was paid.",
-            kTaxBox, kCalcTaxCheck },
+            "computes an invoice's sales tax from its sales tax item; ticking Calc Tax would compute again the tax of "
+            "a sale already paid. Close the invoice without saving it: it stays as it was paid, and the export sends it as "
+            "it is stored. Goods brought back are taken as a return at the register.",
+            kTaxBox, -1 },
     };
 
     void focusRefusedBox(QWidget *widget)

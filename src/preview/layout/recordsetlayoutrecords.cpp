@@ -14,12 +14,14 @@ enum Slot { Header, Company, Party, Payments, Details };
 
 RecordsetLayoutRecords::RecordsetLayoutRecords(const PrintKind &kind, PrintDataSource &data,
                                                db::Recordset &header, db::Recordset &payments,
-                                               QString documentNumber)
+                                               QString documentNumber,
+                                               QList<QHash<QString, Value>> closingDetails)
     : m_kind(kind),
       m_data(data),
       m_header(header),
       m_payments(payments),
-      m_documentNumber(std::move(documentNumber))
+      m_documentNumber(std::move(documentNumber)),
+      m_closingDetails(std::move(closingDetails))
 {
 }
 
@@ -72,15 +74,27 @@ bool RecordsetLayoutRecords::openDetails(QString &error)
     return true;
 }
 
-int RecordsetLayoutRecords::detailCount() const
+int RecordsetLayoutRecords::storedDetailCount() const
 {
     return m_details.isOpen() ? m_details.recordCount() : 0;
+}
+
+int RecordsetLayoutRecords::detailCount() const
+{
+    return storedDetailCount() + int(m_closingDetails.size());
 }
 
 std::optional<Value> RecordsetLayoutRecords::detailValue(int row, const QString &column) const
 {
     if (row < 0 || row >= detailCount())
         return std::nullopt;
+    if (row >= storedDetailCount()) {
+        const QHash<QString, Value> &closing = m_closingDetails[row - storedDetailCount()];
+        const auto found = closing.constFind(column.trimmed());
+        if (found == closing.constEnd())
+            return std::nullopt;
+        return *found;
+    }
     const int index = columnOf(m_details, Details, column);
     if (index < 0)
         return std::nullopt;

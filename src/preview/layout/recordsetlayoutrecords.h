@@ -4,6 +4,7 @@
 #include "preview/layout/layoutrecords.h"
 
 #include <QHash>
+#include <QList>
 #include <array>
 
 namespace tiz::preview {
@@ -17,8 +18,10 @@ struct PrintKind;
 class RecordsetLayoutRecords : public LayoutRecords
 {
 public:
+    // `closingDetails`: rows that follow the stored detail rows.
     RecordsetLayoutRecords(const PrintKind &kind, PrintDataSource &data, db::Recordset &header,
-                           db::Recordset &payments, QString documentNumber);
+                           db::Recordset &payments, QString documentNumber,
+                           QList<QHash<QString, Value>> closingDetails = {});
 
     // Reads the party and company records of the kind; false with the
     // reason when a query failed.
@@ -30,6 +33,7 @@ public:
     std::optional<Value> detailValue(int row, const QString &column) const override;
 
 private:
+    int storedDetailCount() const;
     // Column positions by name, looked up once per record.
     int columnOf(const db::Recordset &rows, int slot, const QString &column) const;
 
@@ -41,6 +45,7 @@ private:
     db::Recordset m_company;
     db::Recordset m_details;
     QString m_documentNumber;
+    QList<QHash<QString, Value>> m_closingDetails;
     mutable std::array<QHash<QString, int>, 5> m_columns;
 };
 

@@ -41,7 +41,7 @@ bool TemplateRecordLayout::layOut(const LayoutRecord &record, PreviewPageState &
                                ? QString()
                                : record.header.value(numberColumn).toText();
     RecordsetLayoutRecords records(record.kind, record.data, record.header, record.payments,
-                                   state.documentNumber);
+                                   state.documentNumber, record.closingDetails);
     if (!records.openRelated(error))
         return false;
     if (kind.label)

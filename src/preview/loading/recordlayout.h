@@ -2,6 +2,10 @@
 
 #include "preview/loading/printkind.h"
 
+#include "platform/db/value.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace tiz::db {
@@ -26,6 +30,7 @@ struct LayoutRecord
     db::Recordset &header;
     db::Recordset &payments;  // closed when the kind has none
     PrintDataSource &data;
+    const QList<QHash<QString, Value>> &closingDetails;  // printed after the detail rows
 };
 
 // Turns records into pages of the display list. For documents the first

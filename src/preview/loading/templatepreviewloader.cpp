@@ -133,7 +133,8 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
         state.bandCursor = state.printer.topMargin;
     }
     QString error;
-    const LayoutRecord laidOut{kind, *text, header, payments, *m_data};
+    const QList<QHash<QString, Value>> closingDetails = request.closingDetails.value(record.key);
+    const LayoutRecord laidOut{kind, *text, header, payments, *m_data, closingDetails};
     if (!m_layout.layOut(laidOut, state, list, error))
         return fail(error);
     state.documentStartPage = state.pageCount;

@@ -481,6 +481,18 @@ TEST_F(RegisterTaxTest, ARegisterSaleStoredWithCalcTaxClearedIsToldWhatToDo)
                                                                "register stored its sales")))
         << responder.lastPrompt().toStdString();
     EXPECT_FALSE(responder.lastPrompt().contains(QStringLiteral("typed"))) << responder.lastPrompt().toStdString();
+    // What it says can be done: the sale closed unsaved, as paid, goes to
+    // QuickBooks as stored and is billed what the till took.
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Close the invoice without saving it: it stays as it was "
+                                                               "paid, and the export sends it as it is stored.")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(responder.lastPrompt().contains(QStringLiteral("Tick Calc Tax"))) << responder.lastPrompt().toStdString();
+    EXPECT_NEAR(stored("Total", number), 88.33, 1e-9);
+    EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9);
+    editor.reset();
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 88.33);
+    // Ticking Calc Tax, where it computes the tax stored, saves.
+    editor = openInvoice(number);
     editor->chkFields[0]->setChecked(true); // "Calc Tax"
     save(*editor);
     EXPECT_NEAR(box(*editor, 17), 88.33, 1e-9);

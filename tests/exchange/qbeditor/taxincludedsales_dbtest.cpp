@@ -1,13 +1,20 @@
 // A register sale priced with its tax included, for customers QuickBooks
 // holds: what the customer pays is what the prices make, never more; a cent
 // under them is shown as rounding; a percent line follows its netted line
-// and the tax the prices held is billed; a return gives back what the item
+// and the tax the prices held is billed (an untaxed one, which cannot, is
+// refused at the till); a return gives back what the item
 // sells for. The till, the stored sale, the invoice editor and QuickBooks
 // (the test peer, which computes by QuickBooks' rules) agree to the cent.
 // Driven through the register's and the editor's own commands.
 #include "qbregisterfixture.h"
 
+#include "platform/print/fixedpitchmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "preview/layout/templaterecordlayout.h"
+#include "preview/loading/templatepreviewloader.h"
+
 #include <QLabel>
+#include <QPrinter>
 #include <random>
 
 using namespace tiz;
@@ -47,6 +54,25 @@ protected:
     std::unique_ptr<documents::frmPOS> till(const char *customer)
     {
         return openRegister(customerKey(QLatin1String(customer)), QStringLiteral("8.375"), QStringLiteral("InclTax=1\n"));
+    }
+    // The receipts the register prints from now on, laid out by their
+    // template as the preview lays them out: the texts of each.
+    void printReceiptsInto(QList<QStringList> &printed)
+    {
+        preview::setTemplatePreviewOpener([this, &printed](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) {
+            print::FixedPitchMeasurer measurer;
+            preview::TemplateRecordLayout layout(measurer, folder.path());
+            preview::TemplatePreviewLoader loader(db(), layout);
+            QPrinter printer;
+            print::PageDisplayList list;
+            preview::PreviewPageState state;
+            const preview::PreviewLoadResult result = loader.load(request, printer, list, state);
+            EXPECT_TRUE(result.ok) << result.error.toStdString();
+            QStringList texts;
+            for (const print::PageTextItem &item : list.texts())
+                texts << item.text;
+            printed << texts;
+        });
     }
     // What the screen shows as rounding: empty where it shows none.
     static QString rounding(documents::frmPOS &screen)
@@ -121,28 +147,54 @@ TEST_F(TaxIncludedSalesTest, APercentLineFollowsItsNettedLineAndItsTaxIsBilled)
     EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 2.78, 1e-9);
 }
 
-// An untaxed percent line under a taxed line (netting the line would change
-// an untaxed amount) keeps the sale as priced, billing no tax; where
-// neither QuickBooks nor the program holds a code that taxes nothing, the
-// editor opens the paid sale as the till took it and saving it unchanged
-// changes nothing.
-TEST_F(TaxIncludedSalesTest, ASaleKeptAsPricedOpensAsTheTillTookIt)
+// An untaxed percent line under a taxed line cannot follow its netted line
+// (netting the line would change an untaxed amount), and kept as priced the
+// sale would bill nowhere the tax its prices hold: the receipt command
+// refuses it before the payment, saying what to do, and nothing is stored.
+// Taken off, the sale bills its tax, and QuickBooks agrees. An exempt
+// customer's sale bills no tax either way and is taken as priced.
+TEST_F(TaxIncludedSalesTest, AnUntaxedPercentUnderATaxedLineIsRefusedBeforeThePayment)
 {
+    const auto basket = [this](const char *customer) {
+        auto screen = till(customer);
+        EXPECT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Installation")));
+        return screen;
+    };
     {
-        test::FixtureWrites fixture;
-        run("UPDATE SalesTaxCode SET ListID = '' WHERE Taxable = 0");
+        SCOPED_TRACE("exempt");
+        auto screen = basket("Grace Church");
+        EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
+        const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
+        exportAndExpectBilled(number, QStringLiteral("County Tax/EXM"), 80.98);
     }
-    auto screen = till("Harbor Cafe");
+    auto screen = basket("Harbor Cafe");
+    const int invoices = count("Invoice");
+    const int lines = count("InvoiceDetail");
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.lastPrompt(),
+        QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"Staff Off\" "
+                       "under \"Lamp\" is not taxed, so the tax the prices of \"Lamp\" hold would be billed "
+                       "nowhere. Take the discount off the sale, or give it with a discount item that is taxed."));
+    EXPECT_TRUE(screen->pbInvNomer.isEmpty());
+    EXPECT_EQ(count("Invoice"), invoices);
+    EXPECT_EQ(count("InvoiceDetail"), lines);
+    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9) << "the receipt stays on the screen";
+    // The sale again without the discount, as the sentence says.
+    screen = till("Harbor Cafe");
     ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
-    ASSERT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
     ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
-    EXPECT_NEAR(screen->totals().tax, 0.0, 1e-9);
-    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9);
-    paidAndAgreed(*screen, QStringLiteral("100"));
+    EXPECT_NEAR(screen->totals().tax, 3.09, 1e-9);
+    EXPECT_NEAR(screen->totals().total, 84.98, 1e-9);
+    const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
+    EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 84.98);
+    EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), 3.09, 1e-9);
 }
 
 // Where no net amount makes the prices to the cent the sale takes a cent
-// less and the screen says so: 525 pencils of 519.75 are 479.58 + 40.16 =
+// less and the screen and the printed receipt say so: 525 pencils of 519.75 are 479.58 + 40.16 =
 // 519.74 (479.59 would take 519.76); one lamp 19.98. Two lamps make theirs.
 TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
 {
@@ -157,6 +209,8 @@ TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
         { "Lamp", 1, 1.54, 19.98, "-0.01" },
         { "Lamp", 2, 3.09, 39.98, "" },
     };
+    QList<QStringList> printed;
+    printReceiptsInto(printed);
     for (const auto &sale : cases) {
         SCOPED_TRACE(std::string(sale.item) + " " + std::to_string(sale.quantity));
         auto screen = till("Harbor Cafe");
@@ -164,7 +218,18 @@ TEST_F(TaxIncludedSalesTest, ACentUnderThePricesIsShownAsRounding)
         EXPECT_NEAR(screen->totals().tax, sale.tax, 1e-9);
         EXPECT_NEAR(screen->totals().total, sale.total, 1e-9);
         EXPECT_EQ(rounding(*screen), QLatin1String(sale.shown));
+        const qsizetype receipts = printed.size();
         const QString number = paidAndAgreed(*screen, QStringLiteral("600"));
+        // The printed receipt says it as the screen does, beside the
+        // stored lines, tax and total.
+        ASSERT_EQ(printed.size(), receipts + 1);
+        const QStringList &receipt = printed.last();
+        EXPECT_TRUE(receipt.contains(QStringLiteral("%1").arg(sale.total, 0, 'f', 2))) << receipt.join(u'|').toStdString();
+        const QString said = QStringLiteral("%1 (the prices make %2)").arg(QLatin1String(sale.shown))
+                                 .arg(sale.total - QString::fromLatin1(sale.shown).toDouble(), 0, 'f', 2);
+        EXPECT_EQ(receipt.contains(QStringLiteral("Rounding")), *sale.shown != 0) << receipt.join(u'|').toStdString();
+        // The description column wraps it: its pieces joined.
+        EXPECT_EQ(receipt.join(QString()).contains(said), *sale.shown != 0) << receipt.join(u'|').toStdString();
         exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), sale.total);
     }
 }
@@ -232,6 +297,10 @@ TEST_F(TaxIncludedSalesTest, RandomBasketsTakeNoMoreThanTheirPricesAndAgreeEvery
         const double total = screen->totals().total;
         EXPECT_LE(std::llround(total * 100), prices);
         EXPECT_GE(std::llround(total * 100), prices - 2);
+        // The first discounted sale asks for the company's discount item;
+        // the first listed is taken.
+        if (screen->totals().discount != 0 && count("Company WHERE QbDiscountItem <> ''") == 0)
+            responder.answerInput(QStringLiteral("1"));
         const QString number = paidAndAgreed(*screen, QStringLiteral("5000"));
         sales.append({ number, total });
     }

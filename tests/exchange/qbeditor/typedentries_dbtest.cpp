@@ -11,12 +11,15 @@ namespace {
 
 // Two single items of 8.375 % (the county's and the port's), and 7.375 %
 // both as the group Metro (the state's 6.25 % and the city's 1.125 %) and
-// as the single Metro Flat, the group read in first; Harbor Cafe is taxed
-// by the county.
+// as the single Metro Flat, the group read in first, and as the inactive
+// single Old Metro Flat, read in before it; Harbor Cafe is taxed by the
+// county.
 const QString kTypedEntriesCompany = test::qbrecords::kCountyTax
     + test::qbrecords::kCityTax
     + test::qbrecords::kMetroGroup
     + QStringLiteral(
+    "<ItemSalesTaxRet><ListID>60038-1</ListID><EditSequence>4238</EditSequence><Name>Old Metro Flat</Name>"
+    "<IsActive>false</IsActive><TaxRate>7.375</TaxRate></ItemSalesTaxRet>"
     "<ItemSalesTaxRet><ListID>60036-1</ListID><EditSequence>4236</EditSequence><Name>Port Tax</Name>"
     "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
     "<ItemSalesTaxRet><ListID>60037-1</ListID><EditSequence>4237</EditSequence><Name>Metro Flat</Name>"
@@ -72,7 +75,8 @@ protected:
 };
 
 // 7.375 % is both the single Metro Flat and the group Metro: the invoice
-// takes the single item, says so and names the group as the other choice;
+// takes the single item, says so and names the group as the other choice
+// (an inactive item of that rate is not offered);
 // 8.375 % is the county's and the port's, and the port's chosen goes to
 // QuickBooks, which then bills what is stored here.
 TEST_F(TypedEntriesTest, ASingleTaxItemGoesBeforeAGroupOfTheSameRateAndTheUserMayChooseAnother)
@@ -81,7 +85,8 @@ TEST_F(TypedEntriesTest, ASingleTaxItemGoesBeforeAGroupOfTheSameRateAndTheUserMa
     saveRate(QStringLiteral("7.375"), QStringLiteral("1"));
     ASSERT_EQ(responder.inputs().size(), 1);
     const QString asked = responder.inputs().last().prompt;
-    EXPECT_TRUE(asked.contains(QStringLiteral("1  Metro Flat\n2  Metro\n"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("QuickBooks holds 2 sales tax items of 7.375 %:\n1  Metro Flat\n2  Metro\n")))
+        << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("The invoice takes Metro Flat."))) << asked.toStdString();
     EXPECT_EQ(storedTaxItem(number), QStringLiteral("Metro Flat"));
     // 7.375 % of 79.96 is 5.8971: 5.90.
