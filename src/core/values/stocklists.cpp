@@ -1,6 +1,7 @@
 #include "core/values/stocklists.h"
 
 #include "core/fillers/combofillers.h"
+#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/vendorstockallocation.h"
 #include "platform/db/connection.h"
@@ -26,7 +27,7 @@ const QString kCounted = QStringLiteral("(%1.Status < 2 OR %1.Status IS NULL)");
 QString perLocationSql(const QString &onHandColumns)
 {
     return QStringLiteral(
-               "SELECT Warehouse.PKey, Warehouse.FullName, %1 FROM Warehouse "
+               "SELECT Warehouse.PKey, %4 AS FullName, %1 FROM Warehouse "
                "LEFT JOIN (SELECT ReceiverDetail.Warehouse, SUM(ReceiverDetail.ToDayReceiv) AS SumToDayReceiv "
                "FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = ? AND %2 AND (ReceiverDetail.Transfer > 0 OR "
                "EXISTS (SELECT 1 FROM Product WHERE Product.ProductKey = ? AND Product.NonStock = 0)) "
@@ -38,9 +39,9 @@ QString perLocationSql(const QString &onHandColumns)
                "OR EXISTS (SELECT 1 FROM Product WHERE Product.ProductKey = ? AND Product.NonDepleting = 0)) "
                "GROUP BY InvoiceDetail.Warehouse) LocOut "
                "ON Warehouse.PKey = LocOut.Warehouse "
-               "ORDER BY Warehouse.FullName")
+               "ORDER BY %4")
         .arg(onHandColumns, kCounted.arg(QStringLiteral("ReceiverDetail")),
-             kCounted.arg(QStringLiteral("InvoiceDetail")));
+             kCounted.arg(QStringLiteral("InvoiceDetail")), tiz::core::LocationName::shownSql());
 }
 
 QList<tiz::Value> keyFourTimes(std::int32_t productKey)
