@@ -371,6 +371,29 @@ TEST_F(ProduDetTest, ComponentSaveTable)
     EXPECT_TRUE(components(kit).isEmpty());
 }
 
+// A new kit's components keep their quantities' five places as they are
+// first stored (a sixth place is rounded off), as a changed one keeps them.
+TEST_F(ProduDetTest, ANewKitsComponentQuantitiesKeepFivePlaces)
+{
+    const int a = create(QStringLiteral("A")), b = create(QStringLiteral("B")), c = create(QStringLiteral("C"));
+    installPicker({a, b, c});
+    auto group = open(-1, 12);
+    group->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Fine kit"));
+    for (int i = 0; i < 3; ++i)
+        group->pickComponent(true);
+    tiz::db::Recordset &rows = group->components()->rows();
+    ASSERT_EQ(rows.recordCount(), 3);
+    const double typed[] = { 0.12345, 2.00001, 0.123456 };
+    for (int row = 0; row < 3; ++row) {
+        rows.setCurrentRow(row);
+        rows.setValue("Quantity", Value(typed[row]));
+    }
+    rows.update();
+    ASSERT_TRUE(group->okClicked()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(components(group->pbInvKey), (QStringList{QString::number(a) + "x0.12345", QString::number(b) + "x2.00001",
+                                                        QString::number(c) + "x0.12346"}));
+}
+
 TEST_F(ProduDetTest, PictureRoundTripRemovalAndFailedSaveChangesNothing)
 {
     QTemporaryDir folder;

@@ -1628,5 +1628,74 @@ TEST_F(WindowsUnderWindowManager, TheCompanyWindowsBoxesOpenAsWideAsTheirText)
     }
 }
 
+// Asks the window manager for a client size, as a tool that resizes
+// windows asks it: some honour a size below the program's least (icewm).
+void askForSize(QWidget &window, const QSize &size)
+{
+    xdotool({ QStringLiteral("windowsize"), number(int(idOf(window))), number(size.width()),
+              number(size.height()) });
+}
+
+TEST_F(WindowsUnderWindowManager, TheRegistersDepartmentListComesBackAfterASizeBelowItsLeast)
+{
+    // The register asked for 200 x 150, below its least: the window manager
+    // gives that or the least. At a roomy size again, after a maximise and
+    // after closing while small and opening again, the department list and
+    // its buttons stand as at that size before, within the window.
+    const QSize roomy(800, 560);
+    const auto departmentsAt = [](tiz::documents::frmPOS &pos) {
+        return std::make_pair(pos.lstDepartmernt->geometry(), pos.frmNavigator1->geometry());
+    };
+    const auto expectDepartmentsShown = [](tiz::documents::frmPOS &pos, const char *when) {
+        EXPECT_GT(pos.lstDepartmernt->width(), 0) << when;
+        EXPECT_GT(pos.lstDepartmernt->height(), 0) << when;
+        EXPECT_GE(pos.frmNavigator1->x(), 0) << when << ": the department's buttons stand left of the window";
+        EXPECT_TRUE(pos.Frame1->rect().contains(pos.frmNavigator1->geometry())) << when;
+    };
+    const auto resizeTo = [](QWidget &window, const QSize &size) {
+        askForSize(window, size);
+        // Whatever the window manager gave, once the program has it too.
+        return waitFor([&] { return window.size() == size && clientArea(window).size() == size; });
+    };
+    const auto shrinkBelowTheLeast = [](QWidget &window, const QSize &from) {
+        askForSize(window, QSize(200, 150));
+        EXPECT_TRUE(waitFor([&] {
+            return clientArea(window).size() != from && window.size() == clientArea(window).size();
+        })) << "never made smaller: " << describe(clientArea(window));
+    };
+    std::unique_ptr<QWidget> window = pointOfSale();
+    auto &pos = dynamic_cast<tiz::documents::frmPOS &>(*window);
+    const QSize least = pos.minimumSize();
+    showToTake(*window);
+    ASSERT_TRUE(resizeTo(*window, roomy)) << describe(clientArea(*window));
+    waitUntilLeftToTheUser(*window);
+    const auto before = departmentsAt(pos);
+    expectDepartmentsShown(pos, "before");
+
+    shrinkBelowTheLeast(*window, roomy);
+    ASSERT_TRUE(resizeTo(*window, roomy)) << describe(clientArea(*window));
+    EXPECT_EQ(departmentsAt(pos), before) << "at the roomy size again";
+    maximise(*window, true);
+    ASSERT_TRUE(waitFor([&] { return maximisedToTheFreeArea(*window); })) << describe(frameOf(*window));
+    expectDepartmentsShown(pos, "maximised");
+    maximise(*window, false);
+    ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); }));
+    ASSERT_TRUE(resizeTo(*window, roomy)) << describe(clientArea(*window));
+    EXPECT_EQ(departmentsAt(pos), before) << "after the maximise";
+
+    // Closed while small: the next register opens no smaller than its least.
+    shrinkBelowTheLeast(*window, roomy);
+    pos.reject();
+    window.reset();
+    window = pointOfSale();
+    auto &again = dynamic_cast<tiz::documents::frmPOS &>(*window);
+    showToTake(*window);
+    EXPECT_GE(window->width(), least.width());
+    EXPECT_GE(window->height(), least.height());
+    expectDepartmentsShown(again, "opened again");
+    ASSERT_TRUE(resizeTo(*window, roomy)) << describe(clientArea(*window));
+    EXPECT_EQ(departmentsAt(again), before) << "opened again at the roomy size";
+}
+
 }  // namespace
 }  // namespace windowsunderwindowmanager

@@ -95,11 +95,11 @@ namespace {
         return {};
     }
 
-    // A statement that makes, changes or drops a view or a database: the
-    // views the watch knows may have changed.
+    // A statement that makes, changes or drops a view, a rule or a
+    // database: the views the watch knows may have changed.
     bool changesViews(const QString &sql)
     {
-        static const QRegularExpression object(QStringLiteral("\\b(view|database)\\b"),
+        static const QRegularExpression object(QStringLiteral("\\b(view|rule|database)\\b"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression verb(QStringLiteral("\\b(create|drop|alter)\\b"),
             QRegularExpression::CaseInsensitiveOption);
@@ -199,10 +199,13 @@ namespace {
                 return;
             }
             // Committed alone, the rows are gone: picked by the document
-            // they name, they are watched; picked by their payment they may
-            // have paid nothing.
-            if (write.picks.contains(QStringLiteral("invkey")))
-                steps.push_back({ { at.table, keyText(write.picks.value(QStringLiteral("invkey"))) }, at.sql });
+            // they name, that document is named; picked otherwise (by their
+            // payment), the documents they paid can no longer be told, and
+            // the table is named.
+            steps.push_back({ { at.table, write.picks.contains(QStringLiteral("invkey"))
+                                              ? keyText(write.picks.value(QStringLiteral("invkey")))
+                                              : QString() },
+                              at.sql });
             return;
         }
         if (!write.rowsKnown) {

@@ -25,10 +25,12 @@ namespace tiz::test {
 // …)`, an application's payment) is followed to the documents it changed
 // by reading the rows it picked again in a session of the watch's own,
 // which sees them as they were before the writer's transaction; the keeper
-// must then store exactly those. A write through a view is a write of the
-// balance table under it (the server's catalog tells which). Where neither
+// must then store exactly those. A write through a view (a view of a view,
+// a temporary view) or a table a rule rewrites is a write of the balance
+// table under it (the server's catalog tells which). Where neither
 // tells the documents (rows the transaction wrote earlier, a text that
-// computes its marks), the mark names the table and no keeper's run clears
+// computes its marks, applications deleted by their payment outside a
+// transaction), the mark names the table and no keeper's run clears
 // it; only a new document whose key the server drew as it stored the row
 // (the key is in the program's answer, not the text) is taken as stored
 // by the keeper's next run for its table. A write that changed no row is

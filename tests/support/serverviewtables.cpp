@@ -11,14 +11,18 @@ namespace tiz::test {
 
 namespace {
 
-    // Every view of the session's schema with each relation its query reads.
+    // Every view of the session's schema, and every table a rule rewrites a
+    // write of, with each relation the view's query or the rule reads or
+    // writes. A session's temporary views stand in a schema of their own,
+    // which the catalog shows every session.
     const QString kViewSources = QStringLiteral(
         "SELECT DISTINCT lower(v.relname), lower(t.relname) FROM pg_class v "
         "JOIN pg_rewrite r ON r.ev_class = v.oid "
         "JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid "
         "AND d.refclassid = 'pg_class'::regclass AND d.refobjid <> v.oid "
         "JOIN pg_class t ON t.oid = d.refobjid "
-        "WHERE v.relkind = 'v' AND v.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
+        "WHERE v.relkind IN ('v', 'r') AND v.relnamespace IN (SELECT oid FROM pg_namespace "
+        "WHERE nspname = current_schema() OR nspname LIKE 'pg\\_temp\\_%')");
 
     const QString kTableColumns = QStringLiteral(
         "SELECT lower(c.relname), lower(a.attname) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "

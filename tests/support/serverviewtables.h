@@ -13,9 +13,11 @@ namespace tiz::test {
 
 // The balance tables (documents and their applications) a statement writes
 // when it writes through a view of a server database: the server writes
-// the table under an updatable view, or under a view of such a view. Read
-// from the server's catalog in a session of the watch's own, once for each
-// database until a statement changes a view or a database.
+// the table under an updatable view, under a view of such a view, under a
+// session's temporary view, or the table a rule on the written one rewrites
+// the write to. Read from the server's catalog in a session of the watch's
+// own, once for each database until a statement changes a view, a rule or
+// a database.
 class ServerViewTables
 {
 public:

@@ -176,8 +176,13 @@ void BackupDatabaseFile(DatabaseCommandHost &)
                 tell(backupStoppedText(chosen));
             else if (!archived)
                 report(QStringLiteral("The backup was not written: ") + error);
-            else if (!DatabaseSettings::putPath(QStringLiteral("DatabaseC"), chosen, &error))
-                report(error);
+            else {
+                // Said as the server's backup says it: the user knows it is done.
+                if (!DatabaseSettings::putPath(QStringLiteral("DatabaseC"), chosen, &error))
+                    report(error);
+                tell(QStringLiteral("The database ") + database + QStringLiteral(" Backup Successfully to ")
+                     + chosen);
+            }
         }
     }
 }

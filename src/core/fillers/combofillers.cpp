@@ -1,5 +1,6 @@
 #include "core/fillers/combofillers.h"
 
+#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -30,15 +31,18 @@ const KeyedBox kCustomerBox{"SELECT CustomerKey, FullName FROM Customer WHERE Ho
                           "FullName", "CustomerKey", kSeparator};
 const KeyedBox kVendorBox{"SELECT VendorKey, FullName FROM Vendor WHERE Hold = 0 ORDER BY FullName", "FullName",
                         "VendorKey", kSeparator};
-// The company's own location (1) is kept under the name "_Company"; its
-// boxes name it as Our Company does, once a name is given there.
-#define TIZ_LOCATION_NAME                                                                                         \
-    "CASE WHEN PKey = 1 AND WarehouseName IS NOT NULL AND WarehouseName <> '' THEN WarehouseName ELSE FullName END"
-// Sorted without regard to case, as the names themselves compare.
-#define TIZ_LOCATION_ORDER " ORDER BY LOWER(" TIZ_LOCATION_NAME ")"
-const KeyedBox kLocations{"SELECT PKey, " TIZ_LOCATION_NAME " AS FullName"
-                          " FROM Warehouse WHERE Inactive = 0 AND PKey > 0" TIZ_LOCATION_ORDER,
-                          "FullName", "PKey", kSeparator};
+// Every location by the name it is shown by (the company's own by the
+// company's name), sorted without regard to case, as the names compare.
+const KeyedBox kLocations{"", "FullName", "PKey", kSeparator};
+
+QString locationsSql(const QString &condition)
+{
+    const QString shown = tiz::core::LocationName::shownSql();
+    return QStringLiteral("SELECT PKey, %1 AS FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0%2"
+                          " ORDER BY LOWER(%1)")
+        .arg(shown, condition);
+}
+
 const KeyedBox kTerms{"SELECT PKey, PaymentTerm FROM PaymentTerms WHERE Inactive = 0 ORDER BY PaymentTerm",
                       "PaymentTerm", "PKey", kSeparator};
 const KeyedBox kShipVia{"SELECT PKey, ShippingMethod FROM ShipMethod WHERE Inactive = 0 ORDER BY ShippingMethod",
@@ -245,7 +249,10 @@ bool FillLocationCombo(tiz::db::Connection &c, EntryBox box, std::int32_t exclud
     return true;
 }
 
-bool FillLocationList(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kLocations); }
+bool FillLocationList(tiz::db::Connection &c, EntryBox box)
+{
+    return fillKeyed(c, box, kLocations, {}, {}, locationsSql(QString()));
+}
 bool FillTermsCombo(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kTerms); }
 bool FillShipViaCombo(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kShipVia); }
 bool FillPaymentMethodCombo(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kPaymentMethods); }
@@ -378,15 +385,10 @@ tiz::db::BatchStep GroupComboRead(const QString &table)
 
 tiz::db::BatchStep LocationComboRead(std::int32_t excludedKey)
 {
-    return { QStringLiteral("SELECT PKey, " TIZ_LOCATION_NAME " AS FullName"
-                            " FROM Warehouse WHERE Inactive = 0 AND PKey > 0 AND PKey <> ?" TIZ_LOCATION_ORDER),
-             { excludedKey } };
+    return { locationsSql(QStringLiteral(" AND PKey <> ?")), { excludedKey } };
 }
 
-#undef TIZ_LOCATION_NAME
-#undef TIZ_LOCATION_ORDER
-
-tiz::db::BatchStep LocationListRead() { return keyedRead(kLocations); }
+tiz::db::BatchStep LocationListRead() { return { locationsSql(QString()), {} }; }
 tiz::db::BatchStep TermsComboRead() { return keyedRead(kTerms); }
 tiz::db::BatchStep ShipViaComboRead() { return keyedRead(kShipVia); }
 tiz::db::BatchStep PaymentMethodComboRead() { return keyedRead(kPaymentMethods); }

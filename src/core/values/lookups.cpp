@@ -1,5 +1,6 @@
 #include "core/values/lookups.h"
 
+#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "db/storednumber.h"
@@ -82,7 +83,6 @@ constexpr NameByKey kProductCode{"Product", "ProductKey", "ProductCode"};
 constexpr NameByKey kProductDescription{"Product", "ProductKey", "InvDescription"};
 constexpr NameByKey kVendorName{"Vendor", "VendorKey", "FullName"};
 constexpr NameByKey kCustomerName{"Customer", "CustomerKey", "FullName"};
-constexpr NameByKey kLocationName{"Warehouse", "PKey", "FullName"};
 constexpr NameByKey kTermsName{"PaymentTerms", "PKey", "PaymentTerm"};
 constexpr NameByKey kShipViaName{"ShipMethod", "PKey", "ShippingMethod"};
 constexpr NameByKey kPaymentMethodName{"PaymentMethod", "PKey", "PaymentMethod"};
@@ -123,7 +123,6 @@ std::optional<QString> GetProductCode(tiz::db::Connection &c, std::int32_t key) 
 std::optional<QString> GetProductDescription(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductDescription, key); }
 std::optional<QString> GetVendorName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kVendorName, key); }
 std::optional<QString> GetCustomerName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kCustomerName, key); }
-std::optional<QString> GetLocationName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kLocationName, key); }
 std::optional<QString> GetTermsName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kTermsName, key); }
 std::optional<QString> GetShipViaName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kShipViaName, key); }
 std::optional<QString> GetPaymentMethodName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kPaymentMethodName, key); }
@@ -138,6 +137,18 @@ std::optional<std::int32_t> GetTermsKey(tiz::db::Connection &c, const QString &t
 std::optional<std::int32_t> GetCustomerKeyByNumber(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerByNumber, text); }
 std::optional<std::int32_t> GetVendorTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kVendorTypeKey, text); }
 std::optional<std::int32_t> GetCustomerTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerTypeKey, text); }
+
+// By the name the location is shown by: the company's own by its name.
+std::optional<QString> GetLocationName(tiz::db::Connection &c, std::int32_t key)
+{
+    if (key <= 0)
+        return QString();
+    const auto name = firstValue(
+        c, QStringLiteral("SELECT %1 FROM Warehouse WHERE PKey = ?").arg(tiz::core::LocationName::shownSql()), { key });
+    if (!name)
+        return std::nullopt;
+    return FieldText(*name).toText();
+}
 
 std::optional<double> GetSalesPrice(tiz::db::Connection &connection, std::int32_t productKey)
 {

@@ -53,15 +53,16 @@ QString LocationStockSql::quantity(const QString &units) const
     return m_sql.quantityOfUnits(units);
 }
 
-QString LocationStockSql::itemPerLocation() const
+QString LocationStockSql::itemPerLocation(const QString &nameSql) const
 {
     const QString item = QStringLiteral("ProductKey = ?");
-    return QStringLiteral("SELECT Warehouse.PKey, Warehouse.FullName, %1 AS On_Hand FROM Warehouse "
+    return QStringLiteral("SELECT Warehouse.PKey, %4 AS FullName, %1 AS On_Hand FROM Warehouse "
                           "LEFT JOIN Product ON Product.ProductKey = ? "
                           "LEFT JOIN (%2) LocReceiv ON Warehouse.PKey = LocReceiv.Warehouse "
                           "LEFT JOIN (%3) LocOut ON Warehouse.PKey = LocOut.Warehouse")
         .arg(onHand(QStringLiteral("Product"), QStringLiteral("LocReceiv"), QStringLiteral("LocOut")),
-             receivedSums(QStringLiteral("Warehouse"), item), shippedSums(QStringLiteral("Warehouse"), item));
+             receivedSums(QStringLiteral("Warehouse"), item), shippedSums(QStringLiteral("Warehouse"), item),
+             nameSql.isEmpty() ? QStringLiteral("Warehouse.FullName") : nameSql);
 }
 
 }  // namespace tiz

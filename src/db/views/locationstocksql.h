@@ -41,8 +41,9 @@ public:
 
     // One item's stock at every location: "PKey, FullName, On_Hand" of
     // each Warehouse row, unordered; three '?' marks, each the item's key.
-    // Without such an item every location has 0.
-    QString itemPerLocation() const;
+    // Without such an item every location has 0. `nameSql`, when given, is
+    // the expression FullName shows (the name a user sees a location by).
+    QString itemPerLocation(const QString &nameSql = QString()) const;
 
 private:
     ViewSql m_sql;

@@ -6,6 +6,7 @@
 #include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
+#include "core/fillers/locationname.h"
 #include "core/fillers/templatecombo.h"
 #include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
@@ -597,7 +598,8 @@ db::BatchStep DocumentEditor::linesRead(const QString &number) const
     for (const char *c : { "InvKey", "InvDetKey", "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
                            "Extention", "ProductKey", "InvNomer", "Serial" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
-    columns << QStringLiteral("Warehouse.FullName AS Location") << QStringLiteral("Vendor.FullName AS Vendor");
+    columns << core::LocationName::shownSql() + QStringLiteral(" AS Location")
+            << QStringLiteral("Vendor.FullName AS Vendor");
     for (const char *c : { "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
     // The kind's own line columns ride along unseen, so that each stays

@@ -111,11 +111,7 @@ bool Payment::Form_Load()
         m_binder->revert();
         openApplications();
         // The captions of the payment's screen template, each time it opens.
-        if (pbNew)
-            reads.rememberNewPaymentTemplate(
-                core::RememberedReads::during(m_connection, [this] { ApplyScreenTemplate(); }));
-        else
-            ApplyScreenTemplate();
+        ApplyScreenTemplate();
         mbCalcAllowed = true;
         mbTrackChanges = false;
         RecalcPaymentTotal();
@@ -152,7 +148,13 @@ void Payment::readAheadPayment(const PaymentReads &reads)
             ahead.push_back(std::move(read));
         ahead.push_back(lastNumberRead());
         ahead.push_back(reads.applications(paymentload_detail::kUnsavedNumber));
-        core::RememberedReads::append(ahead, reads.newPaymentTemplate());
+        ahead.push_back(reads.kindScreenTemplates());
+        // Opened from a document: its open balance, which the first row takes.
+        if (pbInvKey > 0 && m_kind->prefill.document)
+            ahead.push_back({ PaymentDocumentBalance(m_connection, m_kind->prefill,
+                                                     QString::fromLatin1(m_kind->side->detailTable))
+                                  .sql(),
+                              { tiz::Value(static_cast<long long>(pbInvKey)) } });
     }
     m_connection.readAhead(ahead);
 }

@@ -16,11 +16,6 @@ namespace {
         return QStringLiteral("payment lists: ") + kind;
     }
 
-    QString newTemplateName(const QString &kind)
-    {
-        return QStringLiteral("new payment template: ") + kind;
-    }
-
 }  // namespace
 
 db::BatchStep PaymentReads::header(std::int64_t key) const
@@ -71,14 +66,10 @@ void PaymentReads::rememberLists(std::vector<db::BatchStep> reads) const
     core::RememberedReads::remember(listsName(m_kind), std::move(reads));
 }
 
-std::vector<db::BatchStep> PaymentReads::newPaymentTemplate() const
+db::BatchStep PaymentReads::kindScreenTemplates() const
 {
-    return core::RememberedReads::of(newTemplateName(m_kind));
-}
-
-void PaymentReads::rememberNewPaymentTemplate(std::vector<db::BatchStep> reads) const
-{
-    core::RememberedReads::remember(newTemplateName(m_kind), std::move(reads));
+    return { QStringLiteral("SELECT PKey, TemplateScreen FROM Template WHERE Inactive = 0 AND FormName = ?"),
+             { tiz::Value(m_regim) } };
 }
 
 std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString &number, std::int32_t partyKey,

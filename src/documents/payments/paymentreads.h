@@ -32,9 +32,9 @@ public:
     std::vector<db::BatchStep> lists() const;
     void rememberLists(std::vector<db::BatchStep> reads) const;
     // A new payment's screen template is known only once the template list
-    // is read: the kind's last new payment's is sent ahead instead.
-    std::vector<db::BatchStep> newPaymentTemplate() const;
-    void rememberNewPaymentTemplate(std::vector<db::BatchStep> reads) const;
+    // is read: the screens of the kind's templates go ahead with that list,
+    // so the first new payment of a session opens in one exchange too.
+    db::BatchStep kindScreenTemplates() const;
     // Everything the load of the stored payment runs.
     std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party,
                                       std::int64_t templateKey) const;

@@ -2,6 +2,7 @@
 #include "documents/payments/payment.h"
 
 #include "documents/frame/storedscreentemplate.h"
+#include "documents/payments/paymentreads.h"
 
 #include "core/connection/companysettings.h"
 #include "core/printsettings/documentprintsection.h"
@@ -27,6 +28,26 @@ namespace tiz::documents {
 namespace paymenttemplate_detail {
 
     constexpr auto kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
+
+    // A new payment's template is one of the kind's, whose screens its load
+    // read along with the template list; a template of another kind (chosen
+    // since) is read by its key.
+    std::optional<QList<templates::ScreenTemplateRecord>>
+    newPaymentScreenTemplate(db::Connection &connection, const db::BatchStep &kindScreens, std::int64_t key)
+    {
+        db::Statement query = connection.prepare(kindScreens.sql);
+        if (!query.exec(kindScreens.values) || query.failed())
+            throw std::runtime_error(connection.errors().value(0).description.toStdString());
+        std::optional<QString> screen;
+        while (query.next())
+            if (Module1::FieldNum(query.value(0)).toInteger() == key)
+                screen = Module1::FieldText(query.value(1)).toText();
+        if (query.failed())
+            throw std::runtime_error(connection.errors().value(0).description.toStdString());
+        if (!screen)
+            return readStoredScreenTemplate(connection, key);
+        return templates::ScreenTemplateText::read(*screen);
+    }
 
     // The payment editor's indexes of a screen template.
     const QList<ScreenTemplateTarget> &paymentScreenTemplateMap()
@@ -128,7 +149,9 @@ void Payment::ApplyScreenTemplate()
     if (key > 0) {
         std::optional<QList<templates::ScreenTemplateRecord>> records;
         try {
-            records = readStoredScreenTemplate(m_connection, key);
+            records = pbNew ? paymenttemplate_detail::newPaymentScreenTemplate(
+                                  m_connection, PaymentReads(pbRegim, *m_kind->side).kindScreenTemplates(), key)
+                            : readStoredScreenTemplate(m_connection, key);
         } catch (...) {
             mbLoaded = wasLoaded;
             throw;

@@ -399,8 +399,11 @@ void frmPOS::storePlacement()
     if (!isMaximized()) {
         PosPlacement::store(kWindowKey, "Top", PosPlacement::toTwips(*this, y()));
         PosPlacement::store(kWindowKey, "Left", PosPlacement::toTwips(*this, x()));
-        PosPlacement::store(kWindowKey, "Width", PosPlacement::toTwips(*this, width()));
-        PosPlacement::store(kWindowKey, "Height", PosPlacement::toTwips(*this, height()));
+        // A window manager may honour a size below the register's least
+        // (icewm does); the next session opens at the least, never below.
+        const QSize kept = size().expandedTo(minimumSize());
+        PosPlacement::store(kWindowKey, "Width", PosPlacement::toTwips(*this, kept.width()));
+        PosPlacement::store(kWindowKey, "Height", PosPlacement::toTwips(*this, kept.height()));
     }
     PosPlacement::store(kWindowKey, "FrWidth", m_layout.frameWidth);
     PosPlacement::store(kWindowKey, "FrHeight", m_layout.frameHeight);

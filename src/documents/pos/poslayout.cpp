@@ -12,10 +12,13 @@ void PosLayout::arrange()
     const int leastReceipt = std::max({ kLeastFrame, navigator3.height(), totals.height() });
     const int leastFrame = std::max({ kLeastFrame, listTop + navigator1.height(), navigator2.height() });
     const int roomForFrame = status.top() - kMargin - kDividerSize - leastReceipt;
-    frameHeight = std::max(std::min(frameHeight, roomForFrame), std::min(leastFrame, std::max(0, roomForFrame)));
-    frameHeight = std::max(frameHeight, 0);
-    frame1 = QRect(kMargin, kMargin, frameWidth, frameHeight);
-    verticalDivider = QRect(frame1.x() + frame1.width(), kMargin, kDividerSize, frameHeight);
+    // The frame's size the dividers gave stays as it was: a window made
+    // small for a while shows a smaller frame and the same again once it
+    // has the room.
+    int shownHeight = std::max(std::min(frameHeight, roomForFrame), std::min(leastFrame, std::max(0, roomForFrame)));
+    shownHeight = std::max(shownHeight, 0);
+    frame1 = QRect(kMargin, kMargin, frameWidth, shownHeight);
+    verticalDivider = QRect(frame1.x() + frame1.width(), kMargin, kDividerSize, shownHeight);
     itemGrid.setLeft(verticalDivider.x() + verticalDivider.width());
     itemGrid.moveTop(kMargin);
     // The item grid keeps at least its least width beside its buttons; the
@@ -28,10 +31,9 @@ void PosLayout::arrange()
         itemGrid.moveLeft(scaleWidth - kLeastGrid - kMargin - besideItems);
         itemGrid.setWidth(kLeastGrid);
         verticalDivider.moveLeft(itemGrid.left() - kDividerSize);
-        frameWidth = std::max(0, verticalDivider.left() - frame1.left());
-        frame1.setWidth(frameWidth);
+        frame1.setWidth(std::max(0, verticalDivider.left() - frame1.left()));
     }
-    itemGrid.setHeight(frameHeight);
+    itemGrid.setHeight(shownHeight);
     nav2 = QRect(itemGrid.right() + 1 + kGap, std::max(itemGrid.top(), itemGrid.bottom() + 1 - navigator2.height()),
                  navigator2.width(), navigator2.height());
     horizontalDivider = QRect(kMargin, itemGrid.top() + itemGrid.height(), scaleWidth - 2 * kMargin, kDividerSize);
@@ -44,7 +46,7 @@ void PosLayout::arrange()
     nav3 = QRect(totalsFrame.left() - kGap - navigator3.width(), receiptTop, navigator3.width(), navigator3.height());
     receiptGrid = QRect(kMargin, receiptTop, std::max(kLeastGrid, nav3.left() - kGap - kMargin), receiptHeight);
     verticalDivider.setHeight(frame1.height());
-    nav1 = QRect(frame1.width() - navigator1.width(), listTop, navigator1.width(), navigator1.height());
+    nav1 = QRect(std::max(0, frame1.width() - navigator1.width()), listTop, navigator1.width(), navigator1.height());
     list = QRect(0, listTop, std::max(0, frame1.width() - nav1.width()), std::max(0, frame1.height() - listTop));
 }
 

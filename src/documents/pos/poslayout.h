@@ -5,8 +5,9 @@
 namespace tiz::documents {
 
 // Where the point-of-sale screen's parts stand, in twips. The left frame's
-// size is set by the two dividers and only shrinks when the window leaves
-// no room; everything else follows from it and the window's inner size.
+// size is set by the two dividers; it is shown smaller while the window
+// leaves no room for it, and kept, so that it comes back with the room.
+// Everything else follows from it and the window's inner size.
 // No part lies over another: each grid's buttons stand beside it, and the
 // receipt's totals beside the receipt's buttons.
 struct PosLayout

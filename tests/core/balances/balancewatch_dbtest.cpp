@@ -49,6 +49,24 @@ protected:
             run(QStringLiteral("CREATE TRIGGER WatchedInvoicesWrite INSTEAD OF UPDATE ON WatchedInvoices BEGIN "
                                "UPDATE Invoice SET Total = NEW.Total, Status = NEW.Status, BalanceDue = NEW.BalanceDue "
                                "WHERE InvKey = OLD.InvKey; END"));
+        // A view of that view, a view of this session alone, and a table of
+        // totals whose writes a rule (on a file, a trigger) passes on to the
+        // invoices.
+        run(QStringLiteral("CREATE VIEW WatchedInvoicesAgain AS SELECT * FROM WatchedInvoices"));
+        run(QStringLiteral("CREATE TEMPORARY VIEW SessionInvoices AS SELECT * FROM Invoice"));
+        run(QStringLiteral("CREATE TABLE InvoiceTotals (InvKey integer, Total numeric)"));
+        run(QStringLiteral("INSERT INTO InvoiceTotals (InvKey, Total) VALUES (?, 100)"), { Value(invoice) });
+        if (onServer(db())) {
+            run(QStringLiteral("CREATE RULE InvoiceTotalsWrite AS ON UPDATE TO InvoiceTotals DO INSTEAD "
+                               "UPDATE Invoice SET Total = NEW.Total WHERE InvKey = OLD.InvKey"));
+        } else {
+            for (const char *view : { "WatchedInvoicesAgain", "SessionInvoices" })
+                run(QStringLiteral("CREATE TEMPORARY TRIGGER %1Write INSTEAD OF UPDATE ON %1 BEGIN "
+                                   "UPDATE Invoice SET Total = NEW.Total WHERE InvKey = OLD.InvKey; END")
+                        .arg(QLatin1String(view)));
+            run(QStringLiteral("CREATE TRIGGER InvoiceTotalsWrite AFTER UPDATE ON InvoiceTotals BEGIN "
+                               "UPDATE Invoice SET Total = NEW.Total WHERE InvKey = OLD.InvKey; END"));
+        }
     }
 
     // The invoice and its one application as the fixture wrote them.
@@ -79,9 +97,6 @@ struct RoadWriter
 {
     const char *what;
     Write write;
-    // Committed alone, its rows are gone before a server's watch can read
-    // them, and the text does not tell whether they paid anything.
-    bool namedAloneOnServer = true;
 };
 
 // Runs `sql` with its one mark given `value` (the invoice's key, or what
@@ -162,8 +177,15 @@ const RoadWriter kRoadWriters[] = {
                 key);
         } },
     { "an application deleted by its payment",
-        [](auto &db, auto) { return db.execute(QStringLiteral("DELETE FROM PaymentDetail WHERE PaymentNomer = 'P-1'")); },
-        false },
+        [](auto &db, auto) { return db.execute(QStringLiteral("DELETE FROM PaymentDetail WHERE PaymentNomer = 'P-1'")); } },
+    { "a total through a view of a view",
+        [](auto &db, auto key) {
+            return executed(db, "UPDATE WatchedInvoicesAgain SET Total = 128 WHERE InvKey = ?", key);
+        } },
+    { "a total through a temporary view",
+        [](auto &db, auto key) { return executed(db, "UPDATE SessionInvoices SET Total = 129 WHERE InvKey = ?", key); } },
+    { "a total through a rule",
+        [](auto &db, auto key) { return executed(db, "UPDATE InvoiceTotals SET Total = 130 WHERE InvKey = ?", key); } },
 };
 
 constexpr const char *kNamed = "without the balance keeper storing its balance";
@@ -175,8 +197,6 @@ TEST_F(BalanceWatchOnBothEnginesTest, AWriterThatLeavesTheKeeperOutIsNamedInATra
         EXPECT_NONFATAL_FAILURE(commit([&] { return writer.write(db(), invoice); }, false), kNamed);
         putBack();
         // A single statement outside a transaction commits by itself.
-        if (!writer.namedAloneOnServer && onServer(db()))
-            continue;
         EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(writer.write(db(), invoice)) << tiz::test::errorsOf(db()).toStdString(),
             kNamed);
         putBack();
@@ -216,6 +236,35 @@ TEST_F(BalanceWatchOnBothEnginesTest, AWriteNamingNoKeyIsKeptOnlyWhenTheKeeperSt
     };
     EXPECT_NONFATAL_FAILURE(writeAndKeep({ invoice }), namedChangeOf(other));
     writeAndKeep({ invoice, other });
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE Status = 2")), 2);
+}
+
+// On a server a write whose documents the watch cannot tell (it also picks
+// a row the transaction added, which the watch's own session cannot see)
+// names the table: no run of the keeper clears it, not even one storing
+// every document the write changed. A file's watch sees the rows.
+TEST_F(BalanceWatchOnBothEnginesTest, AWriteTheServersWatchCannotTellIsKeptByNoKeeperOfItsTable)
+{
+    const auto writeAndKeep = [&] {
+        tiz::db::Transaction transaction(db());
+        ASSERT_TRUE(transaction.isActive());
+        const long long added = insert(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Status, Total, "
+                                                      "BalanceDue) VALUES ('INV-2', ?, 0, 0, 10, 10)"),
+            { Value(kCustomer) }, QStringLiteral("Invoice"), QStringLiteral("InvKey"));
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Invoice SET Status = 2 WHERE Customer = ?"),
+            { Value(kCustomer) }))
+            << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_EQ(db().rowsAffected(), 2);
+        tiz::core::BalanceKeeper keeper;
+        keeper.add(QStringLiteral("Invoice"), invoice);
+        keeper.add(QStringLiteral("Invoice"), added);
+        ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_TRUE(transaction.commit()) << tiz::test::errorsOf(db()).toStdString();
+    };
+    if (onServer(db()))
+        EXPECT_NONFATAL_FAILURE(writeAndKeep(), "neither the statement nor the rows it picked tell which");
+    else
+        writeAndKeep();
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE Status = 2")), 2);
 }
 

@@ -266,8 +266,11 @@ TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
 {
     const QString archive = folder.filePath("backup.zip");
     responder.answerFile(archive);
+    responder.answerMessage(tiz::ui::vbOK);
     Module1::BackupDatabaseFile(host);
     ASSERT_TRUE(QFile::exists(archive)) << responder.lastPrompt().toStdString();
+    // Done, and said so, as the server's backup says it.
+    EXPECT_EQ(responder.lastPrompt(), "The database " + database + " Backup Successfully to " + archive);
     EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
     EXPECT_EQ(setting("DatabaseC"), archive);
     // The entry docked in the main window is left as it is.

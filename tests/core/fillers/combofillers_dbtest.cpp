@@ -95,7 +95,9 @@ TEST_F(FillersTest, LocationsTypesAndStatus)
     run("INSERT INTO Warehouse (PKey, FullName, Inactive) VALUES (2, 'Back', 0), (3, 'Old', 1)");
     QComboBox combo;
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 0, true));
-    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All locations>", "_Company", "Back"}));
+    // The company has no name yet: its location is called after the window
+    // that names it, never by its internal name.
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All locations>", "Back", "Our Company"}));
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 1, false));
     EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", "______________________", "Back"}));
     // Once Our Company names it, the company's own location shows that name,

@@ -37,7 +37,7 @@ TEST_F(LookupsTest, NamesByKey)
     EXPECT_EQ(GetProductTaxPO(db(), nut), "N");
     EXPECT_EQ(GetProductTaxPO(db(), 9999), "N");
     EXPECT_EQ(GetProductTaxPO(db(), 0), "");
-    EXPECT_EQ(GetLocationName(db(), 1), "_Company");
+    EXPECT_EQ(GetLocationName(db(), 1), "Our Company");
     EXPECT_EQ(GetProductName(db(), 0), "");
     EXPECT_EQ(GetProductName(db(), -1), "");
     EXPECT_EQ(GetCustomerName(db(), 77), "");

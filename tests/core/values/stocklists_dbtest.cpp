@@ -59,8 +59,8 @@ TEST_F(StockListsTest, PerLocationFigures)
     sell(4, 2);
     QListWidget list;
     ASSERT_TRUE(FillOnHandList(db(), &list, 5, false));
-    EXPECT_EQ(texts(list), (QStringList{"<Add new>", "______________________", "0    _Company", "6    A", "0    B"}));
-    EXPECT_EQ(list.item(3)->data(Qt::UserRole).toInt(), 2);
+    EXPECT_EQ(texts(list), (QStringList{"<Add new>", "______________________", "6    A", "0    B", "0    Our Company"}));
+    EXPECT_EQ(list.item(2)->data(Qt::UserRole).toInt(), 2);
     ASSERT_TRUE(FillOnHandList(db(), &list, 5, true));
     EXPECT_EQ(texts(list), (QStringList{"<Item on locations>", "______________________", "6    A"}));
 }
@@ -104,7 +104,7 @@ TEST_F(StockListsTest, OnHandGridShowsEveryLocation)
     QStringList figures;
     for (int row = 0; row < rows.recordCount(); ++row)
         figures << rows.valueAt(row, 1).toText() + "=" + QString::number(rows.valueAt(row, 2).toDouble());
-    EXPECT_EQ(figures, (QStringList{"_Company=0", "A=0", "B=3"}));
+    EXPECT_EQ(figures, (QStringList{"A=0", "B=3", "Our Company=0"}));
     model.setRecordset(nullptr);
 }
 

@@ -67,8 +67,9 @@ constexpr long long kMostPosFirstSaveTrips = 4;
 
 // A payment's save is held to the 5 it takes (its read-back, screen
 // template included, comes with the commit), and a new payment's window,
-// once the kind was opened in the session, to the 1 it takes (its lists,
-// number, rows and screen template in one exchange).
+// the session's first too, to the 1 it takes (its lists, number, rows, the
+// kind's screen templates and a document it is opened from in one
+// exchange).
 constexpr long long kMostPaymentSaveTrips = 5;
 constexpr long long kMostPaymentNewTrips = 1;
 
@@ -401,7 +402,7 @@ TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
     EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
     std::fprintf(stderr, "Payment first of the session: open new %lld, open %lld\n", openNew, open);
     if (onServer()) {
-        EXPECT_LE(openNew, kMostFirstNewTrips);
+        EXPECT_LE(openNew, kMostPaymentNewTrips);
         EXPECT_LE(open, kMostFirstOpenTrips);
     }
     // The other payment kinds, new, for the customer or vendor 1.
@@ -423,9 +424,29 @@ TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
             editor.reset();
             std::fprintf(stderr, "%s first of the session: open new %lld\n", kindName, trips);
             if (onServer() && session == 1) {
-                EXPECT_LE(trips, kMostFirstNewTrips);
+                EXPECT_LE(trips, kMostPaymentNewTrips);
             }
         }
+    }
+    // A vendor payment opened from a receipt, the receipt's open balance
+    // taken, as the receipt's Pay opens it: its read goes with the load's.
+    run(QStringLiteral("INSERT INTO Receiver (ReceiverKey, ReceiverNomer, Vendor, Total, Date) "
+                       "VALUES (700, 'R700', 1, 40, '2025-12-01')"));
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    const long long fromReceipt = tripsOf([&] {
+        editor = std::make_unique<tiz::documents::Payment>(program());
+        editor->pbRegim = QStringLiteral("PaymentVen");
+        editor->pbPaymentKey = QStringLiteral("-1");
+        editor->pbNew = true;
+        editor->pbCustomer = 1;
+        editor->pbInvKey = 700;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+    });
+    EXPECT_EQ(editor->rsD.value(QStringLiteral("InvNomer")).toText(), QStringLiteral("R700"));
+    EXPECT_DOUBLE_EQ(editor->rsD.value(QStringLiteral("PaidAmount")).toDouble(), 40.0);
+    std::fprintf(stderr, "PaymentVen from a receipt, first of the session: open new %lld\n", fromReceipt);
+    if (onServer()) {
+        EXPECT_LE(fromReceipt, kMostPaymentNewTrips);
     }
 }
 

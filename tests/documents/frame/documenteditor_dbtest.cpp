@@ -3,6 +3,8 @@
 #include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
+#include "core/fillers/combofillers.h"
+#include "core/values/lookups.h"
 #include "core/windows/dlgyesno.h"
 #include "core/settings/modini.h"
 #include "documents/frame/editorfixture.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <memory>
 
@@ -362,6 +365,40 @@ TEST_F(DocumentEditorTest, TypedLocationQuickAddOrCancel)
     EXPECT_EQ(editor->header(QStringLiteral("Warehouse")).toInteger(), added.toInteger());
     EXPECT_EQ(editor->cmbWarehouse->currentText(), QStringLiteral("Annex"));
     EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+}
+
+// The company's own location is shown by the company's name wherever the
+// invoice shows a location: the header's box, the line's cell and the
+// floating list; while the company has no name, by the window that names
+// it. Its internal name shows nowhere.
+TEST_F(DocumentEditorTest, TheCompanysLocationShowsTheCompanysName)
+{
+    addInvoice(7, QStringLiteral("L-7"), 0, Value(0), 0, 5);
+    run(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Description, Quantity, UnitPrice,"
+                       " Extention, Warehouse) VALUES (7, 'L-7', 'W', 'Widget', 1, 5, 5, 1)"));
+    const struct
+    {
+        const char *name;  // as Our Company stores it; nullptr: NULL
+        const char *shown;
+    } cases[] = { { "Acme Tools", "Acme Tools" }, { "", "Our Company" }, { nullptr, "Our Company" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        run(QStringLiteral("UPDATE Warehouse SET WarehouseName = ?, FullName = '_Company' WHERE PKey = 1"),
+            { c.name ? Value(QString::fromLatin1(c.name)) : Value::null() });
+        auto editor = open(QStringLiteral("Invoice"), 7);
+        EXPECT_EQ(editor->cmbWarehouse->currentText(), QLatin1String(c.shown));
+        ASSERT_GT(editor->rsD.recordCount(), 0);
+        editor->rsD.setCurrentRow(0);
+        EXPECT_EQ(editor->rsD.value(QStringLiteral("Location")).toText(), QLatin1String(c.shown));
+        ASSERT_TRUE(Module1::FillLocationList(db(), editor->ListWarehouse));
+        QStringList listed;
+        for (int i = 0; i < editor->ListWarehouse->count(); ++i)
+            listed << editor->ListWarehouse->item(i)->text();
+        EXPECT_TRUE(listed.contains(QLatin1String(c.shown))) << listed.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(listed.contains(QStringLiteral("_Company")));
+        EXPECT_EQ(Module1::GetLocationName(db(), 1).value_or(QStringLiteral("?")), QLatin1String(c.shown));
+        editor->cmdClose_Click();
+    }
 }
 
 TEST_F(DocumentEditorTest, FailedLoadKeepsSaveDisabled)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <map>
 
 using tiz::Value;
 
@@ -148,6 +149,53 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
     for (const auto &b : boxes)
         EXPECT_EQ(stored(b.box), QStringLiteral("<absent>")) << b.box;
     EXPECT_EQ(printedTexts(key), printedBefore);
+}
+
+// Page Options of a new customer or vendor payment, as the window opens it
+// with its kind's template: the boxes where the page prints the party, the
+// date and the deposit or credit are empty and hint the kind's own caption;
+// a caption given there and emptied again goes back to that caption, hint
+// and all.
+TEST_F(PaymentCaptions, PageOptionsOfANewPaymentHintTheKindsCaptionsFreshAndEmptied)
+{
+    tiz::layouts::installFixedLayoutCaptions();
+    const struct
+    {
+        const char *kind;
+        std::map<int, const char *> hints;
+    } kinds[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
+                  { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        // Fresh, then given a caption, then emptied, then as it opens again.
+        QString shownText;
+        for (const char *typed : std::initializer_list<const char *> { "", "Given:", "", nullptr }) {
+            SCOPED_TRACE(typed ? typed : "opened again");
+            auto editor = open(QString::fromLatin1(k.kind));
+            ASSERT_GT(editor->header(QStringLiteral("TemplateKey")).toInteger(), 0);
+            responder.answerModal([&](QDialog &shown) {
+                auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+                for (const auto &[box, hint] : k.hints) {
+                    auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
+                    EXPECT_NE(caption, nullptr) << box;
+                    if (!caption)
+                        continue;
+                    EXPECT_TRUE(caption->isVisibleTo(&options)) << box;
+                    EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
+                    // What the last round left: the given caption, else none.
+                    EXPECT_EQ(caption->text(), shownText) << box;
+                    if (typed)
+                        caption->setText(QString::fromLatin1(typed));
+                }
+                options.cmdOk_Click();
+                return options.result();
+            });
+            editor->mnuOptions_Click();
+            editor->cmdClose_Click();
+            if (typed)
+                shownText = QString::fromLatin1(typed);
+        }
+    }
 }
 
 // A caption given in the payment's Screen Options is kept by the payment's

@@ -83,6 +83,39 @@ TEST(PosLayout, NoPartLiesOverAnotherAndEachStaysInTheWindow)
     }
 }
 
+// A window manager may make the register smaller than its least for a
+// while (200 x 150 under icewm): the department list gives way then, and
+// comes back whole at the size it had, the dividers' sizes untouched.
+TEST(PosLayout, TheDepartmentListComesBackWhenTheWindowHasRoomAgain)
+{
+    PosLayout layout;
+    layout.navigator1 = QRect(0, 0, 1500, 2100);
+    layout.frameWidth = 5000;
+    layout.frameHeight = 3000;
+    const auto arrangeAt = [&layout](int width, int height) {
+        layout.scaleWidth = width;
+        layout.scaleHeight = height;
+        layout.arrange();
+    };
+    arrangeAt(9600, 6000);
+    const PosLayout roomy = layout;
+    ASSERT_GT(roomy.list.width(), 0);
+    ASSERT_GT(roomy.list.height(), 0);
+    arrangeAt(3000, 2250);
+    EXPECT_LT(layout.frame1.width(), roomy.frame1.width());
+    EXPECT_GE(layout.nav1.left(), 0) << "the department's buttons stand left of the window";
+    for (const QSize &size : { QSize(9600, 6000), QSize(19200, 10800), QSize(9600, 6000) }) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        arrangeAt(size.width(), size.height());
+        EXPECT_EQ(layout.frameWidth, 5000);
+        EXPECT_EQ(layout.frameHeight, 3000);
+        EXPECT_EQ(layout.frame1.size(), QSize(5000, 3000));
+        EXPECT_EQ(layout.list.width(), roomy.list.width());
+        EXPECT_EQ(layout.list.height(), roomy.list.height());
+        EXPECT_EQ(layout.nav1, roomy.nav1);
+    }
+}
+
 TEST(PosLayout, DividerDragsOutsideTheirLimitsDoNothing)
 {
     PosLayout layout;

@@ -2,6 +2,7 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/pos/posreceiptsave.h"
+#include "platform/db/connectionlimits.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
@@ -466,6 +467,39 @@ TEST_F(PosReceiptTest, ManyReceiptsSinceTheLastInvoiceAreSkippedAndAFreedNumberI
     EXPECT_EQ(sell(), QStringLiteral("0000344"));
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'")), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), QStringLiteral("0000041"));
+}
+
+// Another clerk's save holds the document numbers past the lock-wait
+// limit: the register says so, not that a payment it names is held (the
+// step that waited records the payment number drawn); nothing is stored.
+TEST_F(PosReceiptTest, ASaleBehindAnotherClerksNumbersIsToldTheNumbersAreHeld)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "the file's lock is the whole file's";
+    const tiz::db::ConnectionLimits limits = tiz::db::ConnectionLimits::current();
+    tiz::db::ConnectionLimits::set({ 400, 120 });
+    std::unique_ptr<db::Connection> station = database.openAnother();
+    std::unique_ptr<db::Connection> other = database.openAnother();
+    ASSERT_TRUE(station && station->isOpen() && other && other->isOpen());
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 4);
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    documents::PosOptions options;
+    options.Group = QStringLiteral("Cash Sale");
+    const documents::PosTotals totals = documents::posTotals({ { 2, 4.0, QStringLiteral("Y") } }, {});
+    const std::optional<documents::PosSavedReceipt> saved = documents::PosReceiptSave(*station).save(
+        documents::PosReceiptHeader::from(options, clock.now()), totals,
+        { { std::int32_t(item), QStringLiteral("Pen"), QStringLiteral("Pen to sell"), QStringLiteral("Y"), 2, 4.0,
+            2 } });
+    const QString shown = station->errors().value(0).description;
+    ASSERT_TRUE(other->rollbackTransaction());
+    tiz::db::ConnectionLimits::set(limits);
+    EXPECT_FALSE(saved.has_value());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Another clerk is saving a document and holds the document numbers")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("payment it names"))) << shown.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 0);
 }
 
 // Another station stores the number this one found, while this one's save

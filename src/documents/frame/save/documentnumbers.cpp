@@ -44,12 +44,15 @@ bool DocumentNumbers::lockSending(const QString &numberToCheck, std::vector<db::
 // Another clerk's save held the numbers past the lock-wait limit: the clerk
 // is told so, not that some data was in use. When it was one of the save's
 // own steps sent ahead of the lock that waited (an item's row another save
-// holds), the clerk is told what that step holds instead.
+// holds), the clerk is told what that step holds instead, unless that step
+// was itself the one that takes the numbers (a register recording the
+// payment number it drew).
 bool DocumentNumbers::toldAsNumbersInUse(bool done)
 {
     if (!done && db::FailureMessages::isDataInUse(m_connection.errors())) {
         const tiz::ProviderError held = m_connection.errors().first();
-        m_connection.setError(held.number, m_heldBefore.isEmpty()
+        const bool numbers = m_heldBefore.isEmpty() || HeldRecords::takesTheNumbers(m_heldBefore);
+        m_connection.setError(held.number, numbers
                                                ? db::FailureMessages::numbersInUse(held.description)
                                                : db::FailureMessages::heldInUse(HeldRecords::nounOf(m_heldBefore),
                                                                                 held.description));

@@ -53,4 +53,12 @@ QString HeldRecords::nounOf(const QString &sql)
     return QStringLiteral("%1 or %2").arg(nouns.join(QStringLiteral(", ")), last);
 }
 
+bool HeldRecords::takesTheNumbers(const QString &sql)
+{
+    static const QRegularExpression numbersTaken(
+        QStringLiteral("^\\s*UPDATE\\s+LastNum\\b|\\bFROM\\s+LastNum\\b.*\\bFOR\\s+UPDATE\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return numbersTaken.match(sql).hasMatch();
+}
+
 }  // namespace tiz::documents

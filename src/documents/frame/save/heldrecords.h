@@ -11,6 +11,10 @@ class HeldRecords
 {
 public:
     static QString nounOf(const QString &sql);
+    // Whether the statement takes the last numbers' row (recording a number
+    // drawn): what it waited for is the document numbers, whatever tables
+    // it reads to compute the number.
+    static bool takesTheNumbers(const QString &sql);
 };
 
 }  // namespace tiz::documents
