@@ -63,7 +63,13 @@ protected:
             result.insert(rows->valueAt(r, 1).toText(), rows->valueAt(r, 2).toDouble());
         return result;
     }
-    QString company() { return db().scalar(QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey = 1")).toText(); }
+    // The company's own location as a user sees it: the company's name, and
+    // while it has none, "Our Company" (never the internal "_Company").
+    QString company()
+    {
+        const QString name = db().scalar(QStringLiteral("SELECT WarehouseName FROM Warehouse WHERE PKey = 1")).toText();
+        return name.isEmpty() ? QStringLiteral("Our Company") : name;
+    }
 
     tiz::test::TestDatabase database;
     tiz::test::ScriptedResponder responder;
