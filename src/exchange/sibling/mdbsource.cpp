@@ -35,6 +35,11 @@ int readerTimeout()
 // Beside the rows it carries, an answer holds a few marks and counts.
 constexpr qint64 kAnswerFrame = 64 * 1024;
 
+// What this program keeps of one table's answer, held whole as it came:
+// a sibling company's largest list takes a fraction of it. (A workbook's
+// hold is larger: it admits every sheet within the reading's cell limit.)
+constexpr int kTableHoldMegabytes = 256;
+
 QString unreadable(const QString &path)
 {
     return QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path));
@@ -77,13 +82,13 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     }
     // The bounds of the workbook reader: a file built to exhaust the
     // machine ends the reading program at its memory limit, and this
-    // program keeps no more of an answer than it keeps of a workbook.
+    // program keeps no more of an answer than kTableHoldMegabytes.
     const QStringList bounded = QStringList { QStringLiteral("--memory"),
                                               QString::number(ChildSheetSource::memoryLimitMegabytes()),
                                               QStringLiteral("--seconds"),
                                               QString::number(ChildSheetSource::timeLimitSeconds()) }
         + arguments;
-    const qint64 hold = qint64(ChildSheetSource::holdLimitMegabytes()) * 1024 * 1024;
+    const qint64 hold = qint64(kTableHoldMegabytes) * 1024 * 1024;
     ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame);
     switch (run.outcome) {
     case ReaderProcess::Outcome::Answered:
@@ -97,7 +102,7 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     case ReaderProcess::Outcome::TooLarge:
         *error = unreadable(path)
             + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one table.")
-                  .arg(ChildSheetSource::holdLimitMegabytes());
+                  .arg(kTableHoldMegabytes);
         break;
     case ReaderProcess::Outcome::NotKept:
     case ReaderProcess::Outcome::Stopped:

@@ -676,6 +676,47 @@ TEST_F(ImportWindow, ATextFilePastTheReadingsBoundIsRefusedNamingIt)
     EXPECT_EQ(window->sourceRows()->rowCount(), 3);
 }
 
+// A text file of as many values as the reading reads, each a text of its
+// own (42 MB), is kept whole: what this program keeps of a file admits
+// every file within the cell limit. A file past what it keeps is refused
+// as the text file it is, in either mode of the window.
+TEST_F(ImportWindow, ATextFileOfTheMostValuesIsReadAndOnePastTheHoldIsCalledATextFile)
+{
+    constexpr int kColumns = 10;
+    const int rows = int(tiz::sheetimport::SheetLimits().sheetCells / kColumns);
+    QByteArray text;
+    text.reserve(qsizetype(rows) * kColumns * 11);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            text += "r" + QByteArray::number(r).rightJustified(7, '0') + "c" + QByteArray::number(c)
+                    + (c + 1 < kColumns ? "," : "\n");
+    folder.writeFile(QStringLiteral("most.csv"), text);
+    text.clear();
+    text.squeeze();
+    auto window = prepare("Customer", false, folder.filePath(QStringLiteral("most.csv")));
+    QString error;
+    ASSERT_TRUE(window->load(&error)) << error.toStdString();
+    // The first record names the columns.
+    ASSERT_EQ(window->sourceRows()->rowCount(), rows - 1);
+    EXPECT_EQ(window->sourceRows()->index(rows - 2, kColumns - 1).data().toString(),
+              QStringLiteral("r%1c%2").arg(rows - 1, 7, 10, QLatin1Char('0')).arg(kColumns - 1));
+    window.reset();
+
+    tiz::sheetimport::ChildSheetSource::setHoldLimitMegabytes(1);
+    const auto holdBack = qScopeGuard([] { tiz::sheetimport::ChildSheetSource::setHoldLimitMegabytes(0); });
+    const QString path = folder.filePath(QStringLiteral("long.csv"));
+    folder.writeFile(QStringLiteral("long.csv"), "no,name\nC1," + QByteArray(1024 * 1024, 'x') + "\n");
+    for (const bool spreadsheet : { false, true }) {
+        SCOPED_TRACE(spreadsheet ? "spreadsheet mode" : "text mode");
+        auto refused = prepare("Customer", spreadsheet, path);
+        EXPECT_FALSE(refused->load(&error));
+        EXPECT_EQ(error, QStringLiteral("The text file '%1' cannot be read: its values hold more than the 1 MB the "
+                                        "import keeps of one text file.")
+                             .arg(path));
+        EXPECT_EQ(refused->sourceRows()->rowCount(), 0);
+    }
+}
+
 TEST_F(ImportWindow, StopWhileTheFileIsReadEndsTheReadingAndShowsNoRows)
 {
     // A reading program that never answers: Stop, not the time limit, ends it.
