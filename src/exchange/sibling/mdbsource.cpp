@@ -71,7 +71,8 @@ void MdbSource::setReaderTimeout(int milliseconds)
     readerTimeoutSetting() = milliseconds;
 }
 
-std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error)
+std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error,
+                                               const GoOn &goOn)
 {
     using sheetimport::ChildSheetSource;
     const QString program = readerProgram();
@@ -89,7 +90,10 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
                                               QString::number(ChildSheetSource::timeLimitSeconds()) }
         + arguments;
     const qint64 hold = qint64(kTableHoldMegabytes) * 1024 * 1024;
-    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame);
+    ReaderProcess::GoOn readingGoesOn;
+    if (goOn)
+        readingGoesOn = [&goOn](qint64) { return goOn(); };
+    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame, readingGoesOn);
     switch (run.outcome) {
     case ReaderProcess::Outcome::Answered:
         return std::move(run.output);
@@ -104,8 +108,10 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
             + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one table.")
                   .arg(kTableHoldMegabytes);
         break;
-    case ReaderProcess::Outcome::NotKept:
     case ReaderProcess::Outcome::Stopped:
+        *error = unreadable(path) + QStringLiteral("\nIts reading was stopped.");
+        break;
+    case ReaderProcess::Outcome::NotKept:
     case ReaderProcess::Outcome::Failed:
         *error = unreadable(path) + QStringLiteral("\nIt may be damaged.");
         break;
@@ -113,9 +119,9 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     return std::nullopt;
 }
 
-std::optional<QByteArray> MdbSource::run(const QStringList &arguments, QString *error) const
+std::optional<QByteArray> MdbSource::run(const QStringList &arguments, QString *error, const GoOn &goOn) const
 {
-    return runReader(m_path, arguments, error);
+    return runReader(m_path, arguments, error, goOn);
 }
 
 std::unique_ptr<MdbSource> MdbSource::open(const QString &path, QString *error)
@@ -149,14 +155,14 @@ bool MdbSource::hasTable(const QString &name) const
     return m_tables.contains(name, Qt::CaseInsensitive);
 }
 
-bool MdbSource::read(const QString &table, MdbTableData *data, QString *error)
+bool MdbSource::read(const QString &table, MdbTableData *data, QString *error, const GoOn &goOn)
 {
     *data = {};
     if (!hasTable(table)) {
         *error = QStringLiteral("The table %1 is missing from %2.").arg(table, m_path);
         return false;
     }
-    const std::optional<QByteArray> bytes = run({ QStringLiteral("--table"), table, m_path }, error);
+    const std::optional<QByteArray> bytes = run({ QStringLiteral("--table"), table, m_path }, error, goOn);
     if (!bytes)
         return false;
     std::optional<MdbTransfer::Answer> answer = MdbTransfer::readTable(*bytes);
