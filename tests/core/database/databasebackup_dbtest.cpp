@@ -258,6 +258,19 @@ protected:
         host.calls.clear();
     }
 
+    // Restores an archive of a grown entry (grownArchive) over the
+    // database, as the user does; the archive's path.
+    QString restoreGrownArchive()
+    {
+        const QString archive = folder.filePath("grown.zip");
+        EXPECT_TRUE(grownArchive(archive, "Invent.idb"));
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::RestoreDatabaseFile(host);
+        return archive;
+    }
+
     QString database;
     QStringList before;
 };
@@ -757,12 +770,7 @@ TEST_F(FileBackupTest, AnArchiveThatUnpacksPastItsBoundIsRefused)
     if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
         GTEST_SKIP() << "this libzip packs no bzip2";
     const LeastBound least(2 * 1024 * 1024);
-    const QString archive = folder.filePath("grown.zip");
-    ASSERT_TRUE(grownArchive(archive, "Invent.idb"));
-    responder.answerFile(archive);
-    responder.answerFile(database);
-    responder.answerMessage(tiz::ui::vbYes);
-    Module1::RestoreDatabaseFile(host);
+    const QString archive = restoreGrownArchive();
     EXPECT_EQ(responder.lastPrompt().toStdString(),
               (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, the most a restore takes "
                          "of a backup packed into 1 KB. Nothing of it is restored.")
@@ -785,12 +793,7 @@ TEST_F(FileBackupTest, ABackupTheDiskHasNoRoomForIsRefusedNamingTheRoomItHas)
     constexpr qint64 kKeptMegabytes = qint64(1) << 30;
     Module1::RestoreBound::setKeptFree(kKeptMegabytes * 1024 * 1024);
     const auto keptBack = qScopeGuard([] { Module1::RestoreBound::setKeptFree(-1); });
-    const QString archive = folder.filePath("grown.zip");
-    ASSERT_TRUE(grownArchive(archive, "Invent.idb"));
-    responder.answerFile(archive);
-    responder.answerFile(database);
-    responder.answerMessage(tiz::ui::vbYes);
-    Module1::RestoreDatabaseFile(host);
+    const QString archive = restoreGrownArchive();
     const QRegularExpression refusal(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(archive + " Restored Not Successfull \n")
         + QStringLiteral("The backup cannot be unpacked on the disk of (.+): it has (\\d+) (bytes|KB|MB) free, less than "
