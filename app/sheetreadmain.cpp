@@ -61,10 +61,11 @@ QByteArray readWorkbook(const Request &request)
     const std::optional<QByteArray> answer = SheetTransfer::workbook(sheets, request.holdMegabytes * 1024 * 1024);
     if (answer)
         return *answer;
+    const QString kind = SheetSource::kindName(request.path, request.plainText);
+    const bool text = kind != QLatin1String("workbook");
     return SheetTransfer::failure(
-        QStringLiteral("The workbook '%1' cannot be read: its sheets hold more than the %2 MB the import keeps of one "
-                       "workbook.")
-            .arg(request.path)
+        QStringLiteral("The %1 '%2' cannot be read: its %3 hold more than the %4 MB the import keeps of one %1.")
+            .arg(kind, request.path, text ? QStringLiteral("values") : QStringLiteral("sheets"))
             .arg(request.holdMegabytes));
 }
 
@@ -96,9 +97,10 @@ QByteArray answer(const QStringList &arguments)
     try {
         return readWorkbook(request);
     } catch (const std::bad_alloc &) {
+        const QString kind = SheetSource::kindName(path, request.plainText);
         return SheetTransfer::failure(
-            QStringLiteral("The workbook '%1' cannot be read: it needs more than the %2 MB of memory a workbook may take.")
-                .arg(path)
+            QStringLiteral("The %1 '%2' cannot be read: it needs more than the %3 MB of memory a %1 may take.")
+                .arg(kind, path)
                 .arg(request.memoryMegabytes));
     }
 }

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace Module1::DatabaseCommandSteps {
 
@@ -58,7 +57,8 @@ bool samePath(const QString &a, const QString &b)
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
-bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress)
+bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress,
+                 const std::function<void()> &whenWhole)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -85,22 +85,10 @@ bool replaceFile(const QString &from, const QString &to, QString *error, const C
                 copiedSoFar += read;
             return read;
         },
-        &reason);
+        &reason, whenWhole);
     if (!copied && error)
         *error = QStringLiteral("Cannot write %1: %2.").arg(to, reason);
     return copied;
-}
-
-bool moveOver(const QString &from, const QString &to, QString *error)
-{
-    // rename() replaces the old file in one step.
-    std::error_code failed;
-    std::filesystem::rename(
-        QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failed);
-    if (failed && error)
-        *error = QStringLiteral("Cannot replace %1: %2")
-                     .arg(to, QString::fromLocal8Bit(failed.message().c_str()));
-    return !failed;
 }
 
 QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,

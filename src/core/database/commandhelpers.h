@@ -32,12 +32,12 @@ bool samePath(const QString &a, const QString &b);
 // Told how far a copy is (`copied` of `size` bytes) at each piece; false
 // stops it there.
 using CopyProgress = std::function<bool(qint64 copied, qint64 size)>;
-// Copies `from` over `to` through a temporary file beside `to`: the old
+// Copies `from` over `to` through a partial file beside `to`: the old
 // file stays whole until the copy is complete, and whole when `progress`
-// stops it.
-bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress = {});
-// Renames `from` over `to` in one step (the old `to` is replaced whole).
-bool moveOver(const QString &from, const QString &to, QString *error);
+// stops it. `whenWhole`, when given, is called once the copy is whole,
+// just before it takes the old file's place.
+bool replaceFile(const QString &from, const QString &to, QString *error, const CopyProgress &progress = {},
+                 const std::function<void()> &whenWhole = {});
 
 // Packs the files given to `zip` into its archive, the bar following the
 // bytes written; false when it failed (*error says why) or Stop was chosen

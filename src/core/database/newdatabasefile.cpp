@@ -67,18 +67,17 @@ QString MakeDatabaseFileFromTemplate(DatabaseCommandHost &host, NewFileKind kind
         && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
         return {};
     host.dockMainForm();
-    // The copy is complete before the current database is closed; the file
+    // The copy is built in a partial file beside the chosen one, noted by
+    // this run, so that what a killed run leaves there goes at the next
+    // start. It is complete before the current database is closed; the file
     // it replaces stays whole until then.
-    const QString building = chosen + QStringLiteral(".new");
     QString error;
-    if (!replaceFile(templatePath, building, &error)) {
-        QFile::remove(building);
+    const WorkFolder work = freshWorkFolder(&error);
+    if (!work || !work->noteWritingIn(folderOf(chosen), &error)) {
         report(error);
         return {};
     }
-    releaseConnection();
-    if (!moveOver(building, chosen, &error)) {
-        QFile::remove(building);
+    if (!replaceFile(templatePath, chosen, &error, {}, [] { releaseConnection(); })) {
         report(error);
         return {};
     }

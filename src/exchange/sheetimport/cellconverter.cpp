@@ -152,6 +152,10 @@ ConvertedCell textCell(const Value &source, int definedSize)
 {
     ConvertedCell cell;
     QString text = isBlankCell(source) ? QString() : source.toText();
+    // Neither engine stores such a text: the row is refused by its place
+    // here rather than the whole import by the statement.
+    if (text.contains(QChar(u'\0')))
+        return refusedCell(QStringLiteral("a text holding a NUL character (code 0), which cannot be stored"));
     if (definedSize > 0 && text.size() > definedSize) {
         text.truncate(definedSize);
         cell.cut = true;

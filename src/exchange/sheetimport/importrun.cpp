@@ -19,7 +19,9 @@ namespace {
 QString quotedCell(const Value &cell)
 {
     constexpr qsizetype kQuoted = 80;
-    const QString text = cell.toText();
+    QString text = cell.toText();
+    // A NUL would end the message where it stands.
+    text.replace(QChar(u'\0'), QChar(0xFFFD));
     return text.size() <= kQuoted ? text : text.left(kQuoted) + QStringLiteral("…");
 }
 
@@ -105,6 +107,14 @@ bool ImportRun::confirm(const SourceRows &source, int *keyColumn)
                                      + QStringLiteral("' is impossible")
                                : QStringLiteral("The update without destination column  '") + m_settings.keyField
                                      + QStringLiteral("' is impossible"));
+        return false;
+    }
+    // An update of the key column alone would find its rows and change
+    // nothing of them.
+    if (m_settings.mode == Mode::Update && fields.isEmpty()) {
+        tiz::ui::msgBox(QStringLiteral("Only the column '%1' is mapped: the update has nothing to write. Map the "
+                                       "columns to update.")
+                            .arg(m_settings.keyField));
         return false;
     }
     // A title that names no column would stop the run half-way.

@@ -35,6 +35,11 @@ int readerTimeout()
 // Beside the rows it carries, an answer holds a few marks and counts.
 constexpr qint64 kAnswerFrame = 64 * 1024;
 
+// What this program keeps of one table's answer, held whole as it came:
+// a sibling company's largest list takes a fraction of it. (A workbook's
+// hold is larger: it admits every sheet within the reading's cell limit.)
+constexpr int kTableHoldMegabytes = 256;
+
 QString unreadable(const QString &path)
 {
     return QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path));
@@ -66,7 +71,8 @@ void MdbSource::setReaderTimeout(int milliseconds)
     readerTimeoutSetting() = milliseconds;
 }
 
-std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error)
+std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error,
+                                               const GoOn &goOn)
 {
     using sheetimport::ChildSheetSource;
     const QString program = readerProgram();
@@ -77,14 +83,17 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     }
     // The bounds of the workbook reader: a file built to exhaust the
     // machine ends the reading program at its memory limit, and this
-    // program keeps no more of an answer than it keeps of a workbook.
+    // program keeps no more of an answer than kTableHoldMegabytes.
     const QStringList bounded = QStringList { QStringLiteral("--memory"),
                                               QString::number(ChildSheetSource::memoryLimitMegabytes()),
                                               QStringLiteral("--seconds"),
                                               QString::number(ChildSheetSource::timeLimitSeconds()) }
         + arguments;
-    const qint64 hold = qint64(ChildSheetSource::holdLimitMegabytes()) * 1024 * 1024;
-    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame);
+    const qint64 hold = qint64(kTableHoldMegabytes) * 1024 * 1024;
+    ReaderProcess::GoOn readingGoesOn;
+    if (goOn)
+        readingGoesOn = [&goOn](qint64) { return goOn(); };
+    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame, readingGoesOn);
     switch (run.outcome) {
     case ReaderProcess::Outcome::Answered:
         return std::move(run.output);
@@ -97,10 +106,12 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     case ReaderProcess::Outcome::TooLarge:
         *error = unreadable(path)
             + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one table.")
-                  .arg(ChildSheetSource::holdLimitMegabytes());
+                  .arg(kTableHoldMegabytes);
+        break;
+    case ReaderProcess::Outcome::Stopped:
+        *error = unreadable(path) + QStringLiteral("\nIts reading was stopped.");
         break;
     case ReaderProcess::Outcome::NotKept:
-    case ReaderProcess::Outcome::Stopped:
     case ReaderProcess::Outcome::Failed:
         *error = unreadable(path) + QStringLiteral("\nIt may be damaged.");
         break;
@@ -108,9 +119,9 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     return std::nullopt;
 }
 
-std::optional<QByteArray> MdbSource::run(const QStringList &arguments, QString *error) const
+std::optional<QByteArray> MdbSource::run(const QStringList &arguments, QString *error, const GoOn &goOn) const
 {
-    return runReader(m_path, arguments, error);
+    return runReader(m_path, arguments, error, goOn);
 }
 
 std::unique_ptr<MdbSource> MdbSource::open(const QString &path, QString *error)
@@ -144,14 +155,14 @@ bool MdbSource::hasTable(const QString &name) const
     return m_tables.contains(name, Qt::CaseInsensitive);
 }
 
-bool MdbSource::read(const QString &table, MdbTableData *data, QString *error)
+bool MdbSource::read(const QString &table, MdbTableData *data, QString *error, const GoOn &goOn)
 {
     *data = {};
     if (!hasTable(table)) {
         *error = QStringLiteral("The table %1 is missing from %2.").arg(table, m_path);
         return false;
     }
-    const std::optional<QByteArray> bytes = run({ QStringLiteral("--table"), table, m_path }, error);
+    const std::optional<QByteArray> bytes = run({ QStringLiteral("--table"), table, m_path }, error, goOn);
     if (!bytes)
         return false;
     std::optional<MdbTransfer::Answer> answer = MdbTransfer::readTable(*bytes);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +26,11 @@ public:
     QStringList tables() const;
     bool hasTable(const QString &name) const;
     // The whole table; false with the reason in *error when it is missing or
-    // cannot be read.
-    bool read(const QString &table, MdbTableData *data, QString *error);
+    // cannot be read. `goOn`, when given, is asked a few times a second
+    // while the reading program reads (it may serve a window with Stop);
+    // its false ends that program at once and the read fails.
+    using GoOn = std::function<bool()>;
+    bool read(const QString &table, MdbTableData *data, QString *error, const GoOn &goOn = {});
 
     const QString &path() const { return m_path; }
 
@@ -42,8 +46,9 @@ private:
     MdbSource(QString path, QStringList tables);
     // The reader's answer for these arguments; nothing with *error set when
     // it could not answer (did not start, crashed, hung, answered garbage).
-    std::optional<QByteArray> run(const QStringList &arguments, QString *error) const;
-    static std::optional<QByteArray> runReader(const QString &path, const QStringList &arguments, QString *error);
+    std::optional<QByteArray> run(const QStringList &arguments, QString *error, const GoOn &goOn) const;
+    static std::optional<QByteArray> runReader(const QString &path, const QStringList &arguments, QString *error,
+                                               const GoOn &goOn = {});
 
     QString m_path;
     QStringList m_tables;

@@ -149,8 +149,31 @@ bool SiblingCopy::goesOn(QString *error)
 {
     if (!m_goOn || m_goOn(m_tablesDone, qint64(siblingTableMaps().size())))
         return true;
+    noteStop(error);
+    return false;
+}
+
+void SiblingCopy::noteStop(QString *error)
+{
     m_stopped = true;
     *error = QStringLiteral("The import was stopped: nothing of it is stored.");
+}
+
+// A table is read by the reading program in one run, which may take long
+// on a large file: Stop is asked while it runs and ends it.
+bool SiblingCopy::readSource(const QString &table, MdbTableData *data, QString *error)
+{
+    bool stopSaid = false;
+    MdbSource::GoOn goOn;
+    if (m_goOn)
+        goOn = [this, &stopSaid] {
+            stopSaid = !m_goOn(m_tablesDone, qint64(siblingTableMaps().size()));
+            return !stopSaid;
+        };
+    if (m_source.read(table, data, error, goOn))
+        return true;
+    if (stopSaid)
+        noteStop(error);
     return false;
 }
 
@@ -202,7 +225,7 @@ void SiblingCopy::noteNumber(const TableMap &map, const std::vector<Value> &writ
 bool SiblingCopy::copyCompany(QString *error)
 {
     MdbTableData data;
-    if (!m_source.read(QStringLiteral("Company"), &data, error))
+    if (!readSource(QStringLiteral("Company"), &data, error))
         return false;
     if (data.rows.empty())
         return true;
@@ -499,7 +522,7 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
 {
     const QString table = QString::fromLatin1(map.table);
     MdbTableData data;
-    if (!m_source.read(table, &data, error) || !checkSourceColumns(map, data, error))
+    if (!readSource(table, &data, error) || !checkSourceColumns(map, data, error))
         return false;
     const std::optional<DestinationColumns> here = destinationColumns(m_destination, table, error);
     if (!here)

@@ -50,6 +50,10 @@ public:
 private:
     // Asks the caller; false (and *error says so) once it said to stop.
     bool goesOn(QString *error);
+    // Marks the copy stopped and says so in *error.
+    void noteStop(QString *error);
+    // The source's table, Stop asked while the reading program reads it.
+    bool readSource(const QString &table, MdbTableData *data, QString *error);
 
     GoOn m_goOn;
     qint64 m_tablesDone = 0;

@@ -47,7 +47,8 @@ bool SafeFileWriter::replace(const QString &path, const QByteArray &content, QSt
         error);
 }
 
-bool SafeFileWriter::replace(const QString &path, const Source &source, QString *error)
+bool SafeFileWriter::replace(const QString &path, const Source &source, QString *error,
+                             const std::function<void()> &whenWhole)
 {
     FileCalls &calls = FileCalls::current();
     QByteArray temporary;
@@ -89,6 +90,8 @@ bool SafeFileWriter::replace(const QString &path, const Source &source, QString 
         ok = false;
         failure = errno;
     }
+    if (ok && whenWhole)
+        whenWhole();
     if (ok && calls.rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         ok = false;
         failure = errno;

@@ -21,7 +21,11 @@ public:
     // 0 at its end, or -1 after a failure of its own (said in *error).
     using Source = std::function<qint64(char *buffer, qint64 size, QString *error)>;
     // As above, for content too large to hold in memory (a database file).
-    static bool replace(const QString &path, const Source &source, QString *error);
+    // `whenWhole`, when given, is called once the new content is whole on
+    // the disk, just before it takes the old one's place (a caller lets go
+    // of the old file there).
+    static bool replace(const QString &path, const Source &source, QString *error,
+                        const std::function<void()> &whenWhole = {});
 
     // The reason for a failed system call, in words: a full disk or quota
     // is named as such, other errors take the system's text.

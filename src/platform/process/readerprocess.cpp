@@ -183,6 +183,12 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
     return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink, goOn);
 }
 
+ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
+                                         int timeoutMilliseconds, qint64 maxOutputBytes, const GoOn &goOn)
+{
+    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr, goOn);
+}
+
 namespace {
 
 // The address space this program holds now: its code and libraries, before

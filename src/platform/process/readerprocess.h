@@ -47,6 +47,9 @@ public:
     using GoOn = std::function<bool(qint64 answered)>;
     static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
                       qint64 maxOutputBytes, QIODevice &sink, const GoOn &goOn = {});
+    // The answer taken into output, with `goOn` asked as above.
+    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+                      qint64 maxOutputBytes, const GoOn &goOn);
 
     // The reader's side: writes its whole answer to `descriptor` (its
     // standard output, or the copy it kept of it); false when it could not.

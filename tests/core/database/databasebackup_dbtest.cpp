@@ -258,6 +258,19 @@ protected:
         host.calls.clear();
     }
 
+    // Restores an archive of a grown entry (grownArchive) over the
+    // database, as the user does; the archive's path.
+    QString restoreGrownArchive()
+    {
+        const QString archive = folder.filePath("grown.zip");
+        EXPECT_TRUE(grownArchive(archive, "Invent.idb"));
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::RestoreDatabaseFile(host);
+        return archive;
+    }
+
     QString database;
     QStringList before;
 };
@@ -760,16 +773,43 @@ TEST_F(FileBackupTest, AnArchiveThatUnpacksPastItsBoundIsRefused)
     if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
         GTEST_SKIP() << "this libzip packs no bzip2";
     const LeastBound least(2 * 1024 * 1024);
-    const QString archive = folder.filePath("grown.zip");
-    ASSERT_TRUE(grownArchive(archive, "Invent.idb"));
-    responder.answerFile(archive);
-    responder.answerFile(database);
-    responder.answerMessage(tiz::ui::vbYes);
-    Module1::RestoreDatabaseFile(host);
+    const QString archive = restoreGrownArchive();
     EXPECT_EQ(responder.lastPrompt().toStdString(),
               (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, the most a restore takes "
                          "of a backup packed into 1 KB. Nothing of it is restored.")
                   .toStdString());
+    tiz::db::Connection current;
+    ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+}
+
+// A disk whose free room is less than a restore leaves free for the rest
+// of the machine: the refusal names the disk, the room it has and what the
+// restore leaves, each in a unit that shows it (never "0 MB" of a disk
+// with megabytes free), and the database stays as it was.
+TEST_F(FileBackupTest, ABackupTheDiskHasNoRoomForIsRefusedNamingTheRoomItHas)
+{
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "this libzip packs no bzip2";
+    const LeastBound least(qint64(64) * 1024 * 1024 * 1024);
+    // More than any disk of the test machine has free.
+    constexpr qint64 kKeptMegabytes = qint64(1) << 30;
+    Module1::RestoreBound::setKeptFree(kKeptMegabytes * 1024 * 1024);
+    const auto keptBack = qScopeGuard([] { Module1::RestoreBound::setKeptFree(-1); });
+    const QString archive = restoreGrownArchive();
+    const QRegularExpression refusal(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(archive + " Restored Not Successfull \n")
+        + QStringLiteral("The backup cannot be unpacked on the disk of (.+): it has (\\d+) (bytes|KB|MB) free, less than "
+                         "the %1 MB a restore leaves free for the rest of the machine\\. Nothing of it is restored\\.")
+              .arg(kKeptMegabytes)));
+    const QRegularExpressionMatch match = refusal.match(responder.lastPrompt());
+    ASSERT_TRUE(match.hasMatch()) << responder.lastPrompt().toStdString();
+    const qint64 unit = match.captured(3) == "MB" ? 1024 * 1024 : match.captured(3) == "KB" ? 1024 : 1;
+    const qint64 said = match.captured(2).toLongLong() * unit;
+    const qint64 free = QStorageInfo(match.captured(1)).bytesAvailable();
+    EXPECT_GT(said, 0);
+    // Other work on the machine moves the free room meanwhile.
+    EXPECT_LT(std::abs(free - said), qint64(256) * 1024 * 1024) << said << " said, " << free << " free now";
     tiz::db::Connection current;
     ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
     EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));

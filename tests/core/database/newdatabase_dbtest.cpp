@@ -2,6 +2,7 @@
 // the table script, the views and the default rows.
 #include "core/connection/connectionsecrets.h"
 #include "core/connection/database.h"
+#include "core/database/commandhelpers.h"
 #include "core/database/newdatabasefile.h"
 #include "core/database/newserverdatabase.h"
 #include "core/database/serverdatabases.h"
@@ -15,11 +16,16 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testenv.h"
+#include "platform/ini/filecalls.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +85,58 @@ TEST_F(NewDatabaseTest, ANewFileOverAnExistingOneAsksOnceAndNoKeepsIt)
     ASSERT_TRUE(Module1::gConnection);
     EXPECT_EQ(count("ItemType"), 12);
     EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", "Database", {}), chosen);
+}
+
+// The program killed as it writes a file whose path holds `pathPart`: it
+// ends there, as a killed program does (no destructor runs).
+class KilledWhileWriting : public tiz::ini::FileCalls
+{
+public:
+    explicit KilledWhileWriting(const QString &pathPart) : m_pathPart(pathPart) { install(this); }
+    ~KilledWhileWriting() override { install(nullptr); }
+    ssize_t write(int descriptor, const void *data, size_t size) override
+    {
+        if (QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget().contains(m_pathPart))
+            ::_exit(0);
+        return FileCalls::write(descriptor, data, size);
+    }
+
+private:
+    QString m_pathPart;
+};
+
+// Killed while it copies the template beside the chosen file, the command
+// leaves a partial file there, which the next start removes with the
+// killed run's work folder; the file the user chose to replace stays.
+TEST_F(NewDatabaseTest, WhatAKilledNewFileLeftBesideTheChosenOneGoesAtTheNextStart)
+{
+    if (tiz::test::onPostgres())
+        GTEST_SKIP() << "database files are SQLite";
+    copyBuilt("Ginvent.ddb");
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("shop")));
+    const QString chosen = folder.filePath("shop/Invent0505.idb");
+    folder.writeFile("shop/Invent0505.idb", "the old file");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const KilledWhileWriting killed(chosen);
+        responder.answerFile(chosen);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::NewDatabaseFile(host);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_TRUE(::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the command was never killed in its copy";
+    const QStringList left = QDir(folder.filePath("shop")).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 2) << left.join(", ").toStdString();
+
+    const QStringList removed = Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft();
+    EXPECT_EQ(QDir(folder.filePath("shop")).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList { "Invent0505.idb" })
+        << removed.join(", ").toStdString();
+    EXPECT_EQ(folder.readFile("shop/Invent0505.idb"), QByteArray("the old file"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
 }
 
 TEST_F(NewDatabaseTest, TheTemplateItselfAndAMissingTemplateAreRefused)

@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         ChildSheetSource::setReaderProgram(program);
-        ChildSheetSource::setHoldLimitMegabytes(256);
+        ChildSheetSource::setHoldLimitMegabytes(0);
     }
     // A workbook whose one sheet "Items" has a heading and a row of one
     // text of a million letters in 520 cells: an .ods repeating one cell

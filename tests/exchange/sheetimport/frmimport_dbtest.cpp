@@ -567,6 +567,57 @@ TEST_F(ImportWindow, AnEmptyCellInAnUpdateChangesNothing)
               QStringList({ QStringLiteral("A|5|2.5|kept"), QStringLiteral("B|0|3|new"), QStringLiteral("C|0|0|") }));
 }
 
+// An update that maps the key column alone would write nothing: it is
+// refused before it runs, and the rows stay as they were.
+TEST_F(ImportWindow, AnUpdateOfTheKeyColumnAloneIsRefusedBeforeItRuns)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice) VALUES ('A', 'A', 5)"));
+    auto window = open("Product", true, "Name,Price\nA,7\n");
+    mapColumn(*window, 0, QStringLiteral("ProductName"));
+    mapColumn(*window, 1, QStringLiteral("Nothing"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Only the column 'ProductName' is mapped: the update has nothing to write. "
+                                            "Map the columns to update."));
+    EXPECT_EQ(window->pbAdd, 0);
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, SalesPrice FROM Product")), QStringList({ QStringLiteral("A|5") }));
+}
+
+// A NUL character cannot be stored: its row is left out and named, key
+// column or another, and the rest is imported.
+TEST_F(ImportWindow, ANulCharacterLeavesOutItsRowNamingIt)
+{
+    const QByteArray file = QByteArray("no,name\nC1,One\nC2,T\0wo\nC\0" "3,Three\nC4,Four\n", 41);
+    auto window = open("Customer", false, file);
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("Append 2 records. \n\n"
+                             "These rows were left out: a value does not fit its column.\n"
+                             "line 3, CompanyName: \"T\uFFFDwo\" is a text holding a NUL character (code 0), which "
+                             "cannot be stored\n"
+                             "line 4, CustomNomer: \"C\uFFFD3\" is a text holding a NUL character (code 0), which "
+                             "cannot be stored"));
+    EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer, CompanyName FROM Customer ORDER BY CustomerKey")),
+              QStringList({ QStringLiteral("C1|One"), QStringLiteral("C4|Four") }));
+    EXPECT_EQ(window->sourceRows()->rowCount(), 2);
+}
+
+// The file's leading byte-order mark tells its encoding; one inside a line
+// (files joined together) is dropped from the value it stands in.
+TEST_F(ImportWindow, AByteOrderMarkInsideALineIsDroppedFromItsValue)
+{
+    auto window = open("Customer", false, "\xEF\xBB\xBFno,name\nC1,On\xEF\xBB\xBF" "e\n\xEF\xBB\xBF" "C2,Two\n");
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Append 2 records. "));
+    EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer, CompanyName FROM Customer ORDER BY CustomerKey")),
+              QStringList({ QStringLiteral("C1|One"), QStringLiteral("C2|Two") }));
+}
+
 TEST_F(ImportWindow, AFailureInTheBatchLeavesTheTableAndTheGridAsTheyWere)
 {
     run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C0', 'C0')"));
@@ -623,6 +674,47 @@ TEST_F(ImportWindow, ATextFilePastTheReadingsBoundIsRefusedNamingIt)
     QString error;
     EXPECT_TRUE(window->load(&error)) << error.toStdString();
     EXPECT_EQ(window->sourceRows()->rowCount(), 3);
+}
+
+// A text file of as many values as the reading reads, each a text of its
+// own (42 MB), is kept whole: what this program keeps of a file admits
+// every file within the cell limit. A file past what it keeps is refused
+// as the text file it is, in either mode of the window.
+TEST_F(ImportWindow, ATextFileOfTheMostValuesIsReadAndOnePastTheHoldIsCalledATextFile)
+{
+    constexpr int kColumns = 10;
+    const int rows = int(tiz::sheetimport::SheetLimits().sheetCells / kColumns);
+    QByteArray text;
+    text.reserve(qsizetype(rows) * kColumns * 11);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            text += "r" + QByteArray::number(r).rightJustified(7, '0') + "c" + QByteArray::number(c)
+                    + (c + 1 < kColumns ? "," : "\n");
+    folder.writeFile(QStringLiteral("most.csv"), text);
+    text.clear();
+    text.squeeze();
+    auto window = prepare("Customer", false, folder.filePath(QStringLiteral("most.csv")));
+    QString error;
+    ASSERT_TRUE(window->load(&error)) << error.toStdString();
+    // The first record names the columns.
+    ASSERT_EQ(window->sourceRows()->rowCount(), rows - 1);
+    EXPECT_EQ(window->sourceRows()->index(rows - 2, kColumns - 1).data().toString(),
+              QStringLiteral("r%1c%2").arg(rows - 1, 7, 10, QLatin1Char('0')).arg(kColumns - 1));
+    window.reset();
+
+    tiz::sheetimport::ChildSheetSource::setHoldLimitMegabytes(1);
+    const auto holdBack = qScopeGuard([] { tiz::sheetimport::ChildSheetSource::setHoldLimitMegabytes(0); });
+    const QString path = folder.filePath(QStringLiteral("long.csv"));
+    folder.writeFile(QStringLiteral("long.csv"), "no,name\nC1," + QByteArray(1024 * 1024, 'x') + "\n");
+    for (const bool spreadsheet : { false, true }) {
+        SCOPED_TRACE(spreadsheet ? "spreadsheet mode" : "text mode");
+        auto refused = prepare("Customer", spreadsheet, path);
+        EXPECT_FALSE(refused->load(&error));
+        EXPECT_EQ(error, QStringLiteral("The text file '%1' cannot be read: its values hold more than the 1 MB the "
+                                        "import keeps of one text file.")
+                             .arg(path));
+        EXPECT_EQ(refused->sourceRows()->rowCount(), 0);
+    }
 }
 
 TEST_F(ImportWindow, StopWhileTheFileIsReadEndsTheReadingAndShowsNoRows)

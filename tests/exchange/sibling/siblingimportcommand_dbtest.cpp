@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include "platform/ui/dialogs.h"
 #include "support/workwatch.h"
 
@@ -343,6 +344,41 @@ TEST_F(SiblingImportTest, AStoppedCopyLeavesTheNewFileAsTheTemplateMadeIt)
     ASSERT_TRUE(Module1::gConnection) << "the new database stays the open one";
     EXPECT_EQ(count("Vendor"), 0);
     EXPECT_EQ(count("Customer"), 0);
+}
+
+// Stop while the reading program reads a table ends that program at once
+// (not at its time limit): the import ends stopped, nothing of it stored.
+TEST_F(SiblingImportTest, StopWhileATableIsReadEndsTheReadingAndStoresNothing)
+{
+    writeSource();
+    copyTemplate();
+    // The real reader, but one that never ends on the customers; it leaves
+    // a mark once it is reading them.
+    const QString reading = folder.filePath("reading-customers");
+    const QString slow = folder.filePath("slow-reader.sh");
+    folder.writeFile("slow-reader.sh",
+        ("#!/bin/sh\ncase \" $* \" in *\" --table Customer \"*) : > '" + reading + "'; exec sleep 600;; esac\nexec '"
+            + tiz::test::builtAppDir() + "/izeziv-mdbread\' \"$@\"\n")
+            .toUtf8());
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    tiz::sibling::MdbSource::setReaderProgram(slow);
+    // Stop not answered would end the reading only here.
+    tiz::sibling::MdbSource::setReaderTimeout(30000);
+    const auto readerBack = qScopeGuard([] {
+        tiz::sibling::MdbSource::setReaderProgram(tiz::test::builtAppDir() + "/izeziv-mdbread");
+        tiz::sibling::MdbSource::setReaderTimeout(0);
+    });
+    responder.answerFile(source);
+    responder.answerFile(folder.filePath("StoppedReading.idb"));
+    tiz::test::WorkWatch watch([&reading](WorkProgress &window) {
+        return window.objectName() == "frmImportProgress" && QFile::exists(reading);
+    });
+    EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+    EXPECT_TRUE(watch.stopChosen);
+    EXPECT_EQ(responder.lastPrompt(), "The import was stopped: nothing of it is stored.");
+    ASSERT_TRUE(Module1::gConnection) << "the new database stays the open one";
+    EXPECT_EQ(count("Customer"), 0);
+    EXPECT_EQ(count("Invoice"), 0);
 }
 
 } // namespace

@@ -19,6 +19,38 @@ namespace {
         return bytes;
     }
 
+    qint64 &keptFree()
+    {
+        static qint64 bytes = kKeptFree;
+        return bytes;
+    }
+
+    // A room on a disk in the unit that shows it, rounded down (a room is
+    // never promised larger than it is) and never 0 when there is some.
+    QString roomText(qint64 bytes)
+    {
+        if (bytes < 1024)
+            return QStringLiteral("%1 bytes").arg(bytes);
+        if (bytes < kMegabyte)
+            return QStringLiteral("%1 KB").arg(bytes / 1024);
+        return QStringLiteral("%1 MB").arg(bytes / kMegabyte);
+    }
+
+    // The refusal of a backup whose unpacking the free room of its disk
+    // bounds: the room the disk has and what the restore leaves of it, so
+    // that the user knows how much to free.
+    QString refusalByDisk(const QStorageInfo &storage, qint64 room)
+    {
+        const QString disk = QDir::toNativeSeparators(storage.rootPath());
+        if (room <= 0)
+            return QStringLiteral("The backup cannot be unpacked on the disk of %1: it has %2 free, less than the %3 a "
+                                  "restore leaves free for the rest of the machine. Nothing of it is restored.")
+                .arg(disk, roomText(storage.bytesAvailable()), roomText(keptFree()));
+        return QStringLiteral("The backup unpacks to more than the %1 a restore may take of the disk of %2 (%3 free, "
+                              "less the %4 left free for the rest of the machine). Nothing of it is restored.")
+            .arg(roomText(room), disk, roomText(storage.bytesAvailable()), roomText(keptFree()));
+    }
+
     QString sizeText(qint64 bytes)
     {
         return bytes < kMegabyte ? QStringLiteral("%1 KB").arg((bytes + 1023) / 1024)
@@ -56,13 +88,12 @@ RestoreBound RestoreBound::unpacked(qint64 packed, const QString &folder)
     QStorageInfo storage(folder);
     storage.refresh();
     if (storage.isValid() && storage.bytesAvailable() >= 0) {
-        const qint64 room = qMax(qint64(0), storage.bytesAvailable() - kKeptFree);
+        const qint64 room = qMax(qint64(0), storage.bytesAvailable() - keptFree());
         if (room < bound.bytes) {
             bound.bytes = room;
             // The run's own folder goes with the run: the disk it is on is
             // what the user can free.
-            bound.why = QStringLiteral(", more than the %1 free on the disk of %2")
-                            .arg(sizeText(room), QDir::toNativeSeparators(storage.rootPath()));
+            bound.diskRefusal = refusalByDisk(storage, room);
         }
     }
     return bound;
@@ -81,6 +112,8 @@ RestoreBound RestoreBound::rows(qint64 dumpSize, qint64 ceiling)
 
 QString RestoreBound::unpackedRefusal() const
 {
+    if (!diskRefusal.isEmpty())
+        return diskRefusal;
     return QStringLiteral("The backup unpacks to more than %1 MB%2. Nothing of it is restored.")
         .arg(megabytes(bytes))
         .arg(why);
@@ -89,6 +122,11 @@ QString RestoreBound::unpackedRefusal() const
 void RestoreBound::setLeast(qint64 bytes)
 {
     leastBound() = bytes > 0 ? bytes : kLeastBound;
+}
+
+void RestoreBound::setKeptFree(qint64 bytes)
+{
+    keptFree() = bytes >= 0 ? bytes : kKeptFree;
 }
 
 qint64 RestoreBound::megabytes(qint64 bytes)

@@ -13,6 +13,9 @@ struct RestoreBound
     // The end of a sentence after the bound in megabytes: why that much
     // (", more than 1032 times …", ", the most …").
     QString why;
+    // The whole refusal when the free room of the disk written to is the
+    // bound (its figures say more than one bound in megabytes can).
+    QString diskRefusal;
 
     // A zip archive or a dump packs at most this many times over in one
     // pass (deflate's own limit). Each layer of packing is taken at this
@@ -31,6 +34,10 @@ struct RestoreBound
     // backup is a few kilobytes): tests lower it; 0 puts the program's own
     // back.
     static void setLeast(qint64 bytes);
+    // What a restore leaves free on the disk it unpacks to, for the rest of
+    // the machine: tests set it about the disk's free room; below 0 puts
+    // the program's own back.
+    static void setKeptFree(qint64 bytes);
 
     // The sentence refusing a backup whose unzip reached this bound.
     QString unpackedRefusal() const;

@@ -2,6 +2,7 @@
 
 #include "core/work/privatetemporaryfolder.h"
 #include "core/work/runfolder.h"
+#include "exchange/sheetimport/child/sheetfootprint.h"
 #include "platform/process/readerprocess.h"
 
 #include <QCoreApplication>
@@ -34,11 +35,11 @@ int &sheetTimeLimit()
     return seconds;
 }
 
-// What this program keeps of one workbook: a shop's item list with every
-// column takes a fraction of it.
-int &sheetHoldLimit()
+// What this program keeps of one workbook when a test has set it; 0 for
+// the program's own.
+int &sheetHoldSetting()
 {
-    static int megabytes = 256;
+    static int megabytes = 0;
     return megabytes;
 }
 
@@ -48,49 +49,66 @@ std::size_t &cellLimitSetting()
     return cells;
 }
 
+// The letters of a workbook's texts kept beside its cells: a shop's item
+// list with every column takes a fraction of it.
+constexpr qint64 kTextHoldMegabytes = 256;
+
+// A file within the cells the reading reads must fit what this program
+// keeps of it: the cells those limits admit, each at its largest, and the
+// letters of their texts.
+int defaultHoldMegabytes()
+{
+    constexpr quint64 kMegabyte = 1024 * 1024;
+    SheetLimits limits;
+    limits.sheetCells = cellLimitSetting();
+    return int(kTextHoldMegabytes + (SheetFootprint::cellsRoom(limits.workbookCells()) + kMegabyte - 1) / kMegabyte);
+}
+
 qint64 holdBytes()
 {
-    return qint64(sheetHoldLimit()) * 1024 * 1024;
+    return qint64(ChildSheetSource::holdLimitMegabytes()) * 1024 * 1024;
 }
 
 // Beside what its sheets cost to keep, an answer carries a few marks and
 // counts, or the reason of a failure.
 constexpr qint64 kAnswerFrame = 64 * 1024;
 
-QString unreadableWorkbook(const QString &path)
+// `kind`: what the file is called (SheetSource::kindName).
+QString unreadableFile(const QString &path, const QString &kind)
 {
-    return QStringLiteral("The workbook '%1' cannot be read.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("The %1 '%2' cannot be read.").arg(kind, QDir::toNativeSeparators(path));
 }
 
-QString pastHoldLimit(const QString &path)
+QString pastHoldLimit(const QString &path, const QString &kind)
 {
-    return unreadableWorkbook(path)
-           + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one workbook.")
-                 .arg(sheetHoldLimit());
+    return unreadableFile(path, kind)
+           + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one %2.")
+                 .arg(ChildSheetSource::holdLimitMegabytes())
+                 .arg(kind);
 }
 
 // Why the reading program gave no answer, for a run that did not answer.
-QString readingFailure(const QString &path, const ReaderProcess::Result &run)
+QString readingFailure(const QString &path, const QString &kind, const ReaderProcess::Result &run)
 {
     switch (run.outcome) {
     case ReaderProcess::Outcome::NotStarted:
-        return unreadableWorkbook(path) + QStringLiteral("\nThe program that reads workbooks (%1) did not start: %2")
+        return unreadableFile(path, kind) + QStringLiteral("\nThe program that reads workbooks (%1) did not start: %2")
                                               .arg(QDir::toNativeSeparators(ChildSheetSource::readerProgram()),
                                                    run.startError);
     case ReaderProcess::Outcome::TimedOut:
-        return unreadableWorkbook(path)
+        return unreadableFile(path, kind)
                + QStringLiteral("\nReading it took longer than %1 seconds.").arg(sheetTimeLimit());
     case ReaderProcess::Outcome::TooLarge:
-        return pastHoldLimit(path);
+        return pastHoldLimit(path, kind);
     case ReaderProcess::Outcome::NotKept:
-        return unreadableWorkbook(path) + QStringLiteral("\nWhat its reading gave could not be kept: %1").arg(run.keepError);
+        return unreadableFile(path, kind) + QStringLiteral("\nWhat its reading gave could not be kept: %1").arg(run.keepError);
     case ReaderProcess::Outcome::Stopped:
         return ChildSheetSource::stoppedText();
     case ReaderProcess::Outcome::Failed:
     case ReaderProcess::Outcome::Answered:
         break;
     }
-    return unreadableWorkbook(path) + QStringLiteral("\nIt may be damaged.");
+    return unreadableFile(path, kind) + QStringLiteral("\nIt may be damaged.");
 }
 
 // While an answer is taken in, the window repaints and its timers run (user
@@ -138,12 +156,12 @@ void ChildSheetSource::setTimeLimitSeconds(int seconds)
 
 int ChildSheetSource::holdLimitMegabytes()
 {
-    return sheetHoldLimit();
+    return sheetHoldSetting() > 0 ? sheetHoldSetting() : defaultHoldMegabytes();
 }
 
 void ChildSheetSource::setHoldLimitMegabytes(int megabytes)
 {
-    sheetHoldLimit() = megabytes;
+    sheetHoldSetting() = qMax(0, megabytes);
 }
 
 std::size_t ChildSheetSource::sheetCellLimit()
@@ -179,6 +197,7 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
     m_sheets.clear();
     m_sheets.shrink_to_fit();
     const QString &path = m_path;
+    const QString kind = SheetSource::kindName(path, m_kind == Kind::PlainText);
     if (!QFileInfo(path).isFile()) {
         *error = QStringLiteral("The file '%1' does not exist.").arg(path);
         return false;
@@ -197,7 +216,7 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
         ReaderProcess::Result unkept;
         unkept.outcome = ReaderProcess::Outcome::NotKept;
         unkept.keepError = work && work->isValid() ? answer.errorString() : unkeptWhy;
-        *error = readingFailure(path, unkept);
+        *error = readingFailure(path, kind, unkept);
         return false;
     }
     if (progress && !progress(0, 0)) {
@@ -206,7 +225,7 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
     }
     QStringList arguments { QStringLiteral("--memory"), QString::number(sheetMemoryLimit()),
                             QStringLiteral("--seconds"), QString::number(sheetTimeLimit()),
-                            QStringLiteral("--hold"), QString::number(sheetHoldLimit()),
+                            QStringLiteral("--hold"), QString::number(holdLimitMegabytes()),
                             QStringLiteral("--cells"), QString::number(cellLimitSetting()) };
     if (m_kind == Kind::PlainText)
         arguments << QStringLiteral("--text");
@@ -221,7 +240,7 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
         run.keepError = answer.errorString();
     }
     if (run.outcome != ReaderProcess::Outcome::Answered || !answer.seek(0)) {
-        *error = readingFailure(path, run);
+        *error = readingFailure(path, kind, run);
         return false;
     }
     const qint64 answerSize = answer.size();
@@ -234,10 +253,10 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
         *error = stoppedText();
         return false;
     case SheetTransfer::Refusal::Damaged:
-        *error = readingFailure(path, run);
+        *error = readingFailure(path, kind, run);
         return false;
     case SheetTransfer::Refusal::PastBound:
-        *error = pastHoldLimit(path);
+        *error = pastHoldLimit(path, kind);
         return false;
     case SheetTransfer::Refusal::None:
         break;

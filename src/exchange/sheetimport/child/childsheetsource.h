@@ -53,7 +53,9 @@ public:
     static void setTimeLimitSeconds(int seconds);
     // What this program keeps of one workbook's answer at most (its sheets'
     // rows, cells and texts, each distinct text once); a workbook past it
-    // is refused with a message naming it.
+    // is refused with a message naming it. By default every file within the
+    // cell limit fits, with room for the letters of its texts; 0 puts the
+    // default back.
     static int holdLimitMegabytes();
     static void setHoldLimitMegabytes(int megabytes);
     // The most filled cells the reading program reads of one sheet.

@@ -18,6 +18,8 @@ constexpr quint64 kAllocationOverhead = 8 + 15;
 constexpr quint64 kTextOverhead = 16 + 2 + kAllocationOverhead + sizeof(QString);
 // A tree node of the unreadable cells beside its key and reason.
 constexpr quint64 kMapNodeOverhead = 32 + kAllocationOverhead;
+// A row beside its cells: its list of cells, its place in the file.
+constexpr quint64 kRowBytes = sizeof(SheetRow) + sizeof(int) + kAllocationOverhead;
 
 }  // namespace
 
@@ -32,7 +34,12 @@ bool SheetFootprint::take(quint64 count, quint64 each)
 // Each row's cells are a block of their own.
 bool SheetFootprint::takeRows(quint64 count)
 {
-    return take(count, sizeof(SheetRow) + sizeof(int) + kAllocationOverhead);
+    return take(count, kRowBytes);
+}
+
+quint64 SheetFootprint::cellsRoom(quint64 cells)
+{
+    return cells * (kRowBytes + sizeof(SheetRow::Cell) + kTextOverhead);
 }
 
 bool SheetFootprint::takeCells(quint64 count)

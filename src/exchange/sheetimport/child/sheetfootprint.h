@@ -24,6 +24,10 @@ public:
 
     qint64 bound() const { return m_bound; }
 
+    // What `cells` filled cells cost to keep at most beside their texts'
+    // letters: each in a row of its own, with a text of its own.
+    static quint64 cellsRoom(quint64 cells);
+
 private:
     bool take(quint64 count, quint64 each);
 

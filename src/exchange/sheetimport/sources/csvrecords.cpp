@@ -36,8 +36,9 @@ QString CsvRecords::decode(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+        // The leading mark tells the encoding; one further in is a leftover
+        // of files joined together, invisible in every value it would stay in.
+        text.remove(QChar(0xFEFF));
         return text;
     }
     return csvFromWindows1252(bytes);

@@ -23,7 +23,7 @@ struct CsvRecord
 class CsvRecords
 {
 public:
-    // The file's bytes as text: UTF-8 (a byte-order mark skipped) when they
+    // The file's bytes as text: UTF-8 (every byte-order mark dropped) when they
     // are valid UTF-8, else Windows-1252.
     static QString decode(const QByteArray &bytes);
     static std::vector<CsvRecord> split(const QString &text);

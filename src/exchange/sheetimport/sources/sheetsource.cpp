@@ -58,6 +58,14 @@ std::unique_ptr<SheetSource> SheetSource::open(const QString &path, QString *err
     return CsvSheetSource::open(path, error, limits);
 }
 
+QString SheetSource::kindName(const QString &path, bool asText)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(128) : QByteArray();
+    return asText || sheetFileKind(path, head) == SheetFileKind::Csv ? QStringLiteral("text file")
+                                                                      : QStringLiteral("workbook");
+}
+
 std::unique_ptr<SheetSource> SheetSource::openText(const QString &path, QString *error, const SheetLimits &limits)
 {
     return CsvSheetSource::open(path, error, limits, CsvSheetSource::FirstRecord::NamesAndRow);

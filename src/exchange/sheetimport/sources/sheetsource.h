@@ -26,6 +26,10 @@ public:
     // Opens any file as comma-separated text whose first record is a row
     // too (CsvSheetSource::FirstRecord::NamesAndRow).
     static std::unique_ptr<SheetSource> openText(const QString &path, QString *error, const SheetLimits &limits = {});
+    // What a message calls the file: "text file" for one read as
+    // comma-separated text (`asText`, or as its contents say), else
+    // "workbook".
+    static QString kindName(const QString &path, bool asText);
 };
 
 }  // namespace tiz::sheetimport
