@@ -3,7 +3,7 @@
 // her receipt waits and costs the item from the lines as the import leaves
 // them. The other clerk's receipt stores its line and costs the item by the
 // very call a receipt's save sends, on a connection of her own.
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
 #include "exchange/qbimport/writers/transactionimports.h"
 #include "platform/db/transaction.h"
 #include "qbimportfixture.h"
@@ -47,7 +47,7 @@ protected:
             && otherClerk->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
                                                   " ReceivPrice, Costs, Extention, Status) VALUES ('R-2', ?, ?, ?, ?, ?, 0)"),
                                    { Value(widget), received, price, price, received * price })
-            && documents::ItemCosts::update(*otherClerk, { { widget, Value(price) } }, Value())
+            && core::ItemCosts::update(*otherClerk, { { widget, Value(price) } }, Value())
             && transaction.commit();
     }
 
