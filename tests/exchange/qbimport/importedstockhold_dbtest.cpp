@@ -8,12 +8,10 @@
 #include "exchange/qbimport/writers/transactionimports.h"
 #include "platform/db/transaction.h"
 #include "qbimportfixture.h"
-#include "support/balancewatch.h"
 #include "support/lockwatch.h"
 #include "support/testenv.h"
 
 #include <functional>
-#include <thread>
 
 using namespace tiz;
 
@@ -78,26 +76,12 @@ protected:
         const auto other = [&] { return otherClerksReceipt(10, 6); };
         bool otherSaved = false;
         if (test::onPostgres()) {
-            const std::unique_ptr<db::Connection> holder = database.openAnother();
-            ASSERT_TRUE(holder && holder->isOpen());
-            auto holding = std::make_unique<db::Transaction>(*holder);
-            {
-                const test::FixtureWrites fixture;
-                ASSERT_TRUE(holder->execute(heldRow, values) && holder->rowsAffected() == 1)
-                    << test::errorsOf(*holder).toStdString();
-            }
-            const test::LockWatch watch(database);
-            const Value receiving = test::LockWatch::sessionOf(*otherClerk);
-            bool otherWaited = false;
-            std::thread clerk;
-            const bool importWaited = watch.releaseOnceWaiting(test::LockWatch::sessionOf(db()), import, [&] {
-                clerk = std::thread([&] { otherSaved = other(); });
-                otherWaited = watch.waitsOnALock(receiving);
-                holding->rollback();
-            });
-            clerk.join();
-            ASSERT_TRUE(importWaited) << "the import never reached the held line";
-            EXPECT_TRUE(otherWaited) << "the other clerk's receipt never waited for the import";
+            const test::LockWatch::HeldStep seen = test::LockWatch(database).heldStepBeside(
+                test::LockWatch::sessionOf(db()), test::LockWatch::sessionOf(*otherClerk), heldRow, values, import,
+                [&] { otherSaved = other(); });
+            ASSERT_TRUE(seen.rowHeld);
+            ASSERT_TRUE(seen.stepWaited) << "the import never reached the held row";
+            EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the import";
         } else {
             import();
             otherSaved = other();
