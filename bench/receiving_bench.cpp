@@ -13,7 +13,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/purchasing/receiving/receiptrecalc.h"
+#include "core/stock/receiptrecalc.h"
 #include "documents/purchasing/receiving/receiverkind.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/connection.h"
@@ -191,11 +191,11 @@ int registerReceiptSaves()
 
 const int receiptSavesRegistered = registerReceiptSaves();
 
-std::vector<documents::ReceiptLine> receiptLines(int count)
+std::vector<core::ReceiptLine> receiptLines(int count)
 {
     std::mt19937 random(7);
-    std::vector<documents::ReceiptLine> lines(static_cast<size_t>(count));
-    for (documents::ReceiptLine &line : lines) {
+    std::vector<core::ReceiptLine> lines(static_cast<size_t>(count));
+    for (core::ReceiptLine &line : lines) {
         line.received = double(random() % 9 + 1);
         line.price = double(random() % 2000) / 100;
         line.taxable = random() % 3 != 0;
@@ -204,9 +204,9 @@ std::vector<documents::ReceiptLine> receiptLines(int count)
     return lines;
 }
 
-documents::ReceiptHeaderInput receiptHeader()
+core::ReceiptHeaderInput receiptHeader()
 {
-    documents::ReceiptHeaderInput header;
+    core::ReceiptHeaderInput header;
     header.discountPercent = 5;
     header.shipping = 40;
     header.taxRate = 8;
@@ -216,11 +216,11 @@ documents::ReceiptHeaderInput receiptHeader()
 
 // The same formulas written out by hand for plain lines: sums, discount,
 // tax, factors, costs and the last line's correction.
-void bareRecalc(std::vector<documents::ReceiptLine> &lines, const documents::ReceiptHeaderInput &h)
+void bareRecalc(std::vector<core::ReceiptLine> &lines, const core::ReceiptHeaderInput &h)
 {
     auto shown = [](double v) { return std::round(v * 100) / 100; };
     double s = 0, t = 0;
-    for (const documents::ReceiptLine &line : lines) {
+    for (const core::ReceiptLine &line : lines) {
         const double a = line.received * *line.price;
         s += a;
         if (line.taxable)
@@ -233,24 +233,24 @@ void bareRecalc(std::vector<documents::ReceiptLine> &lines, const documents::Rec
     const double total = shown(subTotal + h.shipping + tax);
     const double c = (subTotal + h.shipping) / s, r = tax / t;
     double landed = 0;
-    for (documents::ReceiptLine &line : lines) {
-        const double cost = documents::RecalcReceipt::roundCost(*line.price * c + (line.taxable ? r * *line.price : 0));
+    for (core::ReceiptLine &line : lines) {
+        const double cost = core::RecalcReceipt::roundCost(*line.price * c + (line.taxable ? r * *line.price : 0));
         line.costs = cost;
         line.amount = cost * line.received;
         landed += *line.amount;
     }
-    documents::ReceiptLine &last = lines.back();
-    last.costs = documents::RecalcReceipt::roundCost((*last.amount + total - landed) / last.received);
+    core::ReceiptLine &last = lines.back();
+    last.costs = core::RecalcReceipt::roundCost((*last.amount + total - landed) / last.received);
     last.amount = *last.costs * last.received;
 }
 
 enum class Pass { Engine, Bare };
 
 // Seconds for one pass over copies of `source`, `runs` times.
-double passSeconds(const std::vector<documents::ReceiptLine> &source, int runs, Pass pass,
-                   std::vector<documents::ReceiptLine> &lines)
+double passSeconds(const std::vector<core::ReceiptLine> &source, int runs, Pass pass,
+                   std::vector<core::ReceiptLine> &lines)
 {
-    const documents::ReceiptHeaderInput header = receiptHeader();
+    const core::ReceiptHeaderInput header = receiptHeader();
     double seconds = 0;
     for (int i = 0; i < runs; ++i) {
         lines = source;
@@ -258,7 +258,7 @@ double passSeconds(const std::vector<documents::ReceiptLine> &source, int runs, 
         if (pass == Pass::Bare)
             bareRecalc(lines, header);
         else
-            benchmark::DoNotOptimize(documents::RecalcReceipt::run(lines, header));
+            benchmark::DoNotOptimize(core::RecalcReceipt::run(lines, header));
         seconds += secondsSince(start);
         benchmark::DoNotOptimize(lines.data());
     }
@@ -268,16 +268,16 @@ double passSeconds(const std::vector<documents::ReceiptLine> &source, int runs, 
 void RecalcLines(benchmark::State &state)
 {
     // The engine and the bare loop agree, line for line.
-    std::vector<documents::ReceiptLine> engine = receiptLines(kLines), bare = engine;
-    documents::RecalcReceipt::run(engine, receiptHeader());
+    std::vector<core::ReceiptLine> engine = receiptLines(kLines), bare = engine;
+    core::RecalcReceipt::run(engine, receiptHeader());
     bareRecalc(bare, receiptHeader());
     for (size_t i = 0; i < engine.size(); ++i)
         if (engine[i].costs != bare[i].costs) {
             state.SkipWithError("the engine's costs differ from the bare loop's");
             break;
         }
-    const std::vector<documents::ReceiptLine> longSource = receiptLines(kLines), shortSource = receiptLines(500);
-    std::vector<documents::ReceiptLine> lines;
+    const std::vector<core::ReceiptLine> longSource = receiptLines(kLines), shortSource = receiptLines(500);
+    std::vector<core::ReceiptLine> lines;
     lines.reserve(kLines);
     constexpr int kRounds = 20;
     double longLines = 0, shortLines = 0, bareLines = 0;

@@ -45,26 +45,34 @@ bool LockWatch::releaseOnceWaiting(const Value &pid, const std::function<void()>
     return waited;
 }
 
+LockWatch::HeldStep LockWatch::heldStepBeside(const Value &stepping, const Value &otherSession,
+                                              const QString &heldRow, const QList<Value> &values,
+                                              const std::function<void()> &step,
+                                              const std::function<void()> &other) const
+{
+    HeldStep seen;
+    const std::unique_ptr<db::Connection> holder = m_database.openAnother();
+    if (!holder || !holder->isOpen())
+        return seen;
+    auto holding = std::make_unique<db::Transaction>(*holder);
+    seen.rowHeld = holding->isActive() && holder->execute(heldRow, values) && holder->rowsAffected() == 1;
+    if (!seen.rowHeld)
+        return seen;
+    seen.stepWaited = releaseOnceWaiting(stepping, step, [&] {
+        seen.otherWaited = releaseOnceWaiting(otherSession, other, [&] { holding->rollback(); });
+    });
+    return seen;
+}
+
 LockWatch::DeleteDuringSave LockWatch::deleteDuringSave(const Value &saving, const Value &deleting,
                                                         const QString &lastNumColumn,
                                                         const std::function<void()> &save,
                                                         const std::function<void()> &remove) const
 {
-    DeleteDuringSave seen;
-    const std::unique_ptr<db::Connection> numbers = m_database.openAnother();
-    if (!numbers || !numbers->isOpen())
-        return seen;
-    auto holding = std::make_unique<db::Transaction>(*numbers);
     // The caller names the column, never outside text.
-    seen.numbersHeld = holding->isActive()
-        && numbers->execute(QStringLiteral("UPDATE LastNum SET %1 = %1").arg(lastNumColumn))
-        && numbers->rowsAffected() == 1;
-    if (!seen.numbersHeld)
-        return seen;
-    seen.saveWaited = releaseOnceWaiting(saving, save, [&] {
-        seen.deleteWaited = releaseOnceWaiting(deleting, remove, [&] { holding->rollback(); });
-    });
-    return seen;
+    const HeldStep seen = heldStepBeside(saving, deleting, QStringLiteral("UPDATE LastNum SET %1 = %1").arg(lastNumColumn),
+                                         {}, save, remove);
+    return { seen.rowHeld, seen.stepWaited, seen.otherWaited };
 }
 
 }  // namespace tiz::test

@@ -2,6 +2,8 @@
 
 #include "platform/db/value.h"
 
+#include <QList>
+
 #include <functional>
 
 namespace tiz::db {
@@ -45,6 +47,21 @@ public:
     DeleteDuringSave deleteDuringSave(const Value &saving, const Value &deleting, const QString &lastNumColumn,
                                       const std::function<void()> &save,
                                       const std::function<void()> &remove) const;
+
+    // What heldStepBeside saw.
+    struct HeldStep
+    {
+        bool rowHeld = false;     // a session of the watch's own held the row
+        bool stepWaited = false;  // the step reached the held row
+        bool otherWaited = false; // the other step then waited on the first
+    };
+    // Runs `step` of session `stepping` while a session of the watch's own
+    // holds the one row `heldRow` writes (with `values`): once the step
+    // waits there (holding what it took before), `other` of session
+    // `otherSession` starts; once that waits on the step, the row goes.
+    HeldStep heldStepBeside(const Value &stepping, const Value &otherSession, const QString &heldRow,
+                            const QList<Value> &values, const std::function<void()> &step,
+                            const std::function<void()> &other) const;
 
 private:
     const TestDatabase &m_database;

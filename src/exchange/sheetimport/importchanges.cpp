@@ -1,5 +1,7 @@
 #include "exchange/sheetimport/importchanges.h"
 
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "db/storednumber.h"
 #include "exchange/sheetimport/targetrows.h"
 #include "platform/db/batchstep.h"
@@ -80,8 +82,11 @@ bool ImportChanges::store(db::Connection &connection, QString *error, const Prog
     std::vector<int> places;
     for (int c = 0; c < m_target.columnCount(); ++c)
         places.push_back(schema::StoredNumber::placesOf(m_target.table(), m_target.column(c).name));
-    // Changed rows: only the columns whose value differs, by the row's own key.
-    std::vector<std::pair<int, std::vector<Value>>> changedRows;
+    // Changed rows: only the columns whose value differs, by the row's own
+    // key. Items' rows are held first, in key order, as every writer of an
+    // item's cost or prices holds them: a receipt costing one of them at
+    // the same moment waits for this update or is counted by it.
+    std::vector<std::int64_t> changedItems;
     for (auto &[row, values] : m_changed) {
         const std::vector<Value> &before = m_target.row(row);
         QStringList sets;
@@ -96,9 +101,14 @@ bool ImportChanges::store(db::Connection &connection, QString *error, const Prog
         if (sets.isEmpty())
             continue;
         bound << m_target.rowKeyOf(row);
+        changedItems.push_back(m_target.rowKeyOf(row).toInteger());
         steps.push_back({ QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                               .arg(m_target.table(), sets.join(QStringLiteral(", ")), m_target.rowKey()),
                           bound });
+    }
+    if (m_target.table().compare(QLatin1String("Product"), Qt::CaseInsensitive) == 0) {
+        std::vector<db::BatchStep> hold = core::ItemRowsLock::of(connection.engine(), core::ItemKeySet(changedItems));
+        steps.insert(steps.begin(), std::make_move_iterator(hold.begin()), std::make_move_iterator(hold.end()));
     }
     // Added rows, grouped by the columns they give, several to a statement.
     const int defaultIndex = m_defaultColumn.isEmpty() ? -1 : m_target.columnIndex(m_defaultColumn);

@@ -7,7 +7,7 @@
 #include "documents/clerks/stockmoveclerksfixture.h"
 
 #include "core/values/fieldvalues.h"
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
@@ -82,7 +82,7 @@ protected:
             && clerk.execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
                                             " ReceivPrice, Costs, Extention, Status) VALUES (?, ?, ?, ?, ?, ?, 0)"),
                              { number, costKey(item), received, price, price, received * price })
-            && tiz::documents::ItemCosts::update(clerk, { { item, Value(price) } }, Value())
+            && tiz::core::ItemCosts::update(clerk, { { item, Value(price) } }, Value())
             && clerk.execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { number })
             && transaction.commit();
     }

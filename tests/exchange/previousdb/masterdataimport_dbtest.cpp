@@ -6,7 +6,7 @@
 #include "core/login/frmlogin.h"
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
 #include "exchange/previousdb/masterdataimport.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
@@ -284,7 +284,7 @@ TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsI
             && clerk->execute("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
                               " Extention, Status) VALUES ('R-2', ?, 3, 5, 5, 15, 0)",
                 { Value(boltHere) })
-            && tiz::documents::ItemCosts::update(*clerk, { { boltHere, Value(5.0) } }, Value())
+            && tiz::core::ItemCosts::update(*clerk, { { boltHere, Value(5.0) } }, Value())
             && transaction.commit();
     };
     bool imported = false;

@@ -3,15 +3,15 @@
 // her receipt waits and costs the item from the lines as the import leaves
 // them. The other clerk's receipt stores its line and costs the item by the
 // very call a receipt's save sends, on a connection of her own.
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
+#include "exchange/qbimport/writers/masterimports.h"
 #include "exchange/qbimport/writers/transactionimports.h"
 #include "platform/db/transaction.h"
 #include "qbimportfixture.h"
-#include "support/balancewatch.h"
 #include "support/lockwatch.h"
 #include "support/testenv.h"
 
-#include <thread>
+#include <functional>
 
 using namespace tiz;
 
@@ -47,54 +47,46 @@ protected:
             && otherClerk->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
                                                   " ReceivPrice, Costs, Extention, Status) VALUES ('R-2', ?, ?, ?, ?, ?, 0)"),
                                    { Value(widget), received, price, price, received * price })
-            && documents::ItemCosts::update(*otherClerk, { { widget, Value(price) } }, Value())
+            && core::ItemCosts::update(*otherClerk, { { widget, Value(price) } }, Value())
             && transaction.commit();
     }
 
     // The import of `kind` from QuickBooks (`record`), with the other
-    // clerk's receipt of 10 widgets at 6.00 saved beside it. On the server
-    // the import is held at the stored line of document `number` in
-    // `lineTable` (a third session holds it), after it took what it holds
-    // before it writes its lines; her receipt then waits for the import, and
-    // once it does the line goes. On a file one comes after the other.
+    // clerk's receipt of 10 widgets at 6.00 saved beside it, the import held
+    // at the stored line of document `number` in `lineTable`.
     void importBesideAReceipt(qb::TransactionKind kind, const QString &record, const char *lineTable,
                               const char *numberColumn, const QString &number)
     {
         ASSERT_TRUE(peer.company().addRecord(record));
         qb::ImportReport report;
-        const auto import = [&] { report = qb::importTransactions(idb(), kind, {}, {}); };
+        ASSERT_NO_FATAL_FAILURE(besideAReceipt([&] { report = qb::importTransactions(idb(), kind, {}, {}); },
+                                               QStringLiteral("UPDATE %1 SET Extention = Extention WHERE %2 = ?")
+                                                   .arg(QLatin1String(lineTable), QLatin1String(numberColumn)),
+                                               { number }));
+        EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
+    }
+
+    // `import` run with the other clerk's receipt of 10 widgets at 6.00
+    // saved beside it. On the server the import is held at the one row
+    // `heldRow` writes (a third session holds it), after it took what it
+    // holds first; her receipt then waits for the import, and once it does
+    // the row goes. On a file one comes after the other.
+    void besideAReceipt(const std::function<void()> &import, const QString &heldRow, const QList<Value> &values)
+    {
         const auto other = [&] { return otherClerksReceipt(10, 6); };
         bool otherSaved = false;
         if (test::onPostgres()) {
-            const std::unique_ptr<db::Connection> holder = database.openAnother();
-            ASSERT_TRUE(holder && holder->isOpen());
-            auto holding = std::make_unique<db::Transaction>(*holder);
-            {
-                const test::FixtureWrites fixture;
-                ASSERT_TRUE(holder->execute(QStringLiteral("UPDATE %1 SET Extention = Extention WHERE %2 = ?")
-                                                .arg(QLatin1String(lineTable), QLatin1String(numberColumn)),
-                                            { number })
-                            && holder->rowsAffected() == 1)
-                    << test::errorsOf(*holder).toStdString();
-            }
-            const test::LockWatch watch(database);
-            const Value receiving = test::LockWatch::sessionOf(*otherClerk);
-            bool otherWaited = false;
-            std::thread clerk;
-            const bool importWaited = watch.releaseOnceWaiting(test::LockWatch::sessionOf(db()), import, [&] {
-                clerk = std::thread([&] { otherSaved = other(); });
-                otherWaited = watch.waitsOnALock(receiving);
-                holding->rollback();
-            });
-            clerk.join();
-            ASSERT_TRUE(importWaited) << "the import never reached the held line";
-            EXPECT_TRUE(otherWaited) << "the other clerk's receipt never waited for the import";
+            const test::LockWatch::HeldStep seen = test::LockWatch(database).heldStepBeside(
+                test::LockWatch::sessionOf(db()), test::LockWatch::sessionOf(*otherClerk), heldRow, values, import,
+                [&] { otherSaved = other(); });
+            ASSERT_TRUE(seen.rowHeld);
+            ASSERT_TRUE(seen.stepWaited) << "the import never reached the held row";
+            EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the import";
         } else {
             import();
             otherSaved = other();
         }
         ASSERT_TRUE(otherSaved) << test::errorsOf(*otherClerk).toStdString();
-        EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
     }
 
     double widgetCost() { return scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { Value(widget) }).toDouble(); }
@@ -148,6 +140,33 @@ TEST_F(ImportedStockHold, AReceiptCostedWhileAnInvoiceIsImportedWaitsForIt)
         "InvoiceDetail", "InvNomer", QStringLiteral("9")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = '9'")), QStringList { "5" });
     EXPECT_DOUBLE_EQ(widgetCost(), 5);
+}
+
+// QuickBooks gives Zed, then the widget at a purchase cost of 9.00, while
+// the other clerk receives 10 widgets at 6.00; the import is held at Zed,
+// whose row comes after the widget's. It holds the widget from the head of
+// its batch, so her receipt waits for it and costs the widget from the
+// receipts after it, (40 + 60) / 20 = 5.00; written in the answer's order,
+// the import would hold nothing of the widget while it waits, and its 9.00
+// would land over her cost.
+TEST_F(ImportedStockHold, AReceiptCostedWhileItemsAreImportedWaitsForTheWholeBatch)
+{
+    const long long zed = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ListID, YourCost,"
+                                                " ProdType) VALUES ('Z-1', 'Zed', 'Zed', 'I-Z', 1, 2)"),
+                                 {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    ASSERT_GT(zed, widget);
+    for (const char *item : { "<ItemInventoryRet><ListID>I-Z</ListID><Name>Zed</Name><FullName>Zed</FullName>"
+                              "<PurchaseCost>3.00</PurchaseCost></ItemInventoryRet>",
+                              "<ItemInventoryRet><ListID>I-W</ListID><Name>Widget</Name><FullName>Widget</FullName>"
+                              "<PurchaseCost>9.00</PurchaseCost></ItemInventoryRet>" })
+        ASSERT_TRUE(peer.company().addRecord(QLatin1String(item)));
+    qb::ImportReport report;
+    ASSERT_NO_FATAL_FAILURE(besideAReceipt([&] { report = modQuickBooks::ImportItemRecords(idb(), {}); },
+                                           QStringLiteral("UPDATE Product SET Weight = Weight WHERE ProductKey = ?"),
+                                           { Value(zed) }));
+    EXPECT_EQ(report.written(), 2) << report.failures.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProductCode, YourCost FROM Product ORDER BY ProductKey")),
+              QStringList({ "W-1|5", "Z-1|3" }));
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The import window driven as a user drives it: text files appended,
 // workbooks mapped, added and updated, on both engines.
 #include "controls/statusline.h"
+#include "core/stock/itemcosts.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/sourcerowsmodel.h"
 #include "support/builtsheetreader.h"
 #include "support/companydatabasetest.h"
+#include "support/lockwatch.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/testenv.h"
 #include "support/workwatch.h"
 #include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sheetimport/importchanges.h"
+#include "platform/db/transaction.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -616,6 +620,55 @@ TEST_F(ImportWindow, AByteOrderMarkInsideALineIsDroppedFromItsValue)
     EXPECT_EQ(lastMessage(), QStringLiteral("Append 2 records. "));
     EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer, CompanyName FROM Customer ORDER BY CustomerKey")),
               QStringList({ QStringLiteral("C1|One"), QStringLiteral("C2|Two") }));
+
+// The update gives Zed and the widget (10 in stock at 4.00) new costs while
+// another clerk receives 10 widgets at 6.00; on the server the update is
+// held at Zed, which it reads first though its key comes after the
+// widget's. It holds the widget from the head of its batch, so her receipt
+// waits and costs the widget from the receipts after it, (40 + 60) / 20 =
+// 5.00; written in the file's order, the update would hold nothing of the
+// widget while it waits, and its 9.00 would land over her cost.
+TEST_F(ImportWindow, AReceiptCostedDuringAnUpdateWaitsForIt)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductKey, ProductName, FullName, YourCost, ProdType)"
+                       " VALUES (20, 'Zed', 'Zed', 1, 2)"));
+    run(QStringLiteral("INSERT INTO Product (ProductKey, ProductName, FullName, YourCost, ListPrice, SalesPrice, ProdType)"
+                       " VALUES (10, 'Widget', 'Widget', 4, 4, 6, 2)"));
+    run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
+                       " Extention, Status) VALUES ('R-0', 10, 10, 4, 4, 40, 0)"));
+    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    const auto receipt = [&] {
+        tiz::db::Transaction transaction(*otherClerk);
+        return transaction.isActive()
+            && otherClerk->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
+                                                  " ReceivPrice, Costs, Extention, Status) VALUES ('R-2', 10, 10, 6, 6, 60, 0)"))
+            && tiz::core::ItemCosts::update(*otherClerk, { { 10, Value(6.0) } }, Value())
+            && transaction.commit();
+    };
+    auto window = open("Product", true, "Name,Cost\nZed,3\nWidget,9\n");
+    mapColumn(*window, 0, QStringLiteral("ProductName"));
+    mapColumn(*window, 1, QStringLiteral("YourCost"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    const auto update = [&] { window->cmdImport_Click(); };
+    bool received = false;
+    if (tiz::test::onPostgres()) {
+        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldStepBeside(
+            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+            QStringLiteral("UPDATE Product SET Weight = Weight WHERE ProductKey = 20"), {}, update,
+            [&] { received = receipt(); });
+        ASSERT_TRUE(seen.rowHeld);
+        ASSERT_TRUE(seen.stepWaited) << "the update never reached the held row";
+        EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the update";
+    } else {
+        update();
+        received = receipt();
+    }
+    ASSERT_TRUE(received) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. "));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost FROM Product ORDER BY ProductKey")),
+              QStringList({ QStringLiteral("Widget|5"), QStringLiteral("Zed|3") }));
 }
 
 TEST_F(ImportWindow, AFailureInTheBatchLeavesTheTableAndTheGridAsTheyWere)

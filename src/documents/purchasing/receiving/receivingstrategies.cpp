@@ -1,10 +1,10 @@
 #include "documents/purchasing/receiving/receivingstrategies.h"
 
+#include "core/stock/itemcosts.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/receivernumbers.h"
-#include "documents/purchasing/receiving/itemcosts.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivingtotals.h"
 #include "platform/ui/clock.h"
@@ -49,14 +49,14 @@ namespace ReceivingStrategies {
     bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes)
     {
         const int price = lines.columnOf("ReceivPrice");
-        std::vector<ItemCosts::Line> costed;
+        std::vector<core::ItemCosts::Line> costed;
         costed.reserve(lines.lines().size());
         for (const LineRewrite::Line &line : lines.lines()) {
             const double key = Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey]));
             costed.push_back({ std::int64_t(key), price >= 0 ? line[size_t(price)] : tiz::Value() });
         }
         std::vector<db::BatchStep> costs
-            = ItemCosts::writes(editor.connection().engine(), costed, editor.header(QStringLiteral("Vendor")));
+            = core::ItemCosts::writes(editor.connection().engine(), costed, editor.header(QStringLiteral("Vendor")));
         writes.insert(writes.end(), std::make_move_iterator(costs.begin()), std::make_move_iterator(costs.end()));
         return true;
     }

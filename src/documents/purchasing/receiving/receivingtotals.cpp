@@ -2,8 +2,8 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/stock/receiptrecalc.h"
 #include "documents/frame/documenteditor.h"
-#include "documents/purchasing/receiving/receiptrecalc.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/gridview.h"
 #include "platform/text/decimalrounding.h"
@@ -15,6 +15,11 @@
 #include <stdexcept>
 
 namespace tiz::documents {
+
+using core::ReceiptHeaderInput;
+using core::ReceiptLine;
+using core::ReceiptTotals;
+using core::RecalcReceipt;
 
 namespace receivingtotals_detail {
 

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qb {
@@ -66,12 +67,16 @@ LoopOutcome RecordLoop::run(int count, const std::function<int(int)> &writer,
         if (m_settled)
             m_settled(position, saved);
     };
-    const auto openBatch = [&](int position) {
+    // A batch from `first`, whose records go on from `position` up to the
+    // batch's size.
+    const auto openBatch = [&](int first, int position) {
         batch = std::make_unique<Batch>(connection);
-        batchStart = describe(position);
-        if (batch->isActive())
+        batchStart = describe(first);
+        if (batch->isActive() && (!m_opened || m_opened(first, std::min(count, position + m_batchSize - 1))))
             return true;
         outcome.failures.append(QStringLiteral("%1: %2").arg(batchStart, lastError(connection)));
+        if (batch->isActive())
+            batch->rollback();
         batch.reset();
         return false;
     };
@@ -104,7 +109,7 @@ LoopOutcome RecordLoop::run(int count, const std::function<int(int)> &writer,
         batch.reset();
         for (bool lost = true; lost;) {
             lost = false;
-            if (!openBatch(position)) {
+            if (!openBatch(again.isEmpty() ? position : again.first().first, position)) {
                 for (const auto &[earlier, result] : again) {
                     outcome.failures.append(
                         QStringLiteral("%1: %2").arg(describe(earlier), lastError(connection)));
@@ -153,7 +158,7 @@ LoopOutcome RecordLoop::run(int count, const std::function<int(int)> &writer,
         }
         if (hooks.yield)
             hooks.yield();
-        if (!batch && !openBatch(position))
+        if (!batch && !openBatch(position, position))
             break;
         ++batch->size;
         if (writeRecord(position) == RecordResult::BatchLost && !rewriteBatch(position))

@@ -49,6 +49,11 @@ public:
         m_settled = std::move(settled);
     }
 
+    // Called as each batch begins, with the positions of the records it
+    // may write (first..last), so that it takes at its head what they will
+    // hold; false when that failed (the connection holds the reason).
+    void setBatchOpenedHook(std::function<bool(int first, int last)> opened) { m_opened = std::move(opened); }
+
     // writer(position) writes record `position` (1..count) and returns its
     // result code; describe(position) names the record for the failure list.
     LoopOutcome run(int count, const std::function<int(int)> &writer,
@@ -58,6 +63,7 @@ private:
     ImportDatabase &m_db;
     int m_batchSize;
     std::function<void(int, bool)> m_settled;
+    std::function<bool(int, int)> m_opened;
 };
 
 } // namespace qb

@@ -1,5 +1,7 @@
 #include "exchange/qbimport/writers/masterimports.h"
 
+#include "core/stock/itemkeyset.h"
+#include "core/stock/itemrowslock.h"
 #include "core/values/discountitem.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbimport/writers/importdatabase.h"
@@ -10,6 +12,10 @@
 #include "exchange/qbimport/pieces/queryreader.h"
 #include "exchange/qbimport/records/recordcolumns.h"
 #include "exchange/qbimport/records/taxcodetaxability.h"
+#include "platform/db/connection.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace modQuickBooks {
 
@@ -231,9 +237,40 @@ namespace {
     }
 
     // The bulk walk over one collection of records.
+    // A text set bound as one value: a JSON array of the texts.
+    QString jsonTexts(const QStringList &texts)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+    }
+
+    // The stored items the records first..last update, found as the item
+    // import finds them (by ListID, else by full name), held in key order
+    // as every writer of an item's cost or prices holds them: a receipt
+    // costing one at the same moment waits for the batch, or is counted
+    // before it. One statement, whatever the number of records; none on
+    // the file, whose write transaction holds it all.
+    bool holdItems(qb::ImportDatabase &db, const QList<qb::EntryView> &records, int first, int last)
+    {
+        QStringList listIds;
+        QStringList names;
+        for (int position = first; position <= last; ++position) {
+            const qb::EntryView &item = records[position - 1];
+            listIds << qb::ImportDatabase::cut(kProduct, QStringLiteral("ListID"), item(u"ListID"));
+            names << qb::ImportDatabase::cut(kProduct, QStringLiteral("FullName"),
+                item(u"FullName").trimmed().isEmpty() ? item(u"Name") : item(u"FullName"));
+        }
+        std::vector<tiz::db::BatchStep> hold = tiz::core::ItemRowsLock::of(db.connection().engine(),
+            tiz::core::ItemKeySet({}),
+            QStringLiteral("SELECT ProductKey FROM Product WHERE ListID IN"
+                           " (SELECT CAST(json_array_elements_text(CAST(? AS json)) AS citext)) OR FullName IN"
+                           " (SELECT CAST(json_array_elements_text(CAST(? AS json)) AS citext))"),
+            { tiz::Value(jsonTexts(listIds)), tiz::Value(jsonTexts(names)) });
+        return hold.empty() || db.connection().executeBatch(hold);
+    }
+
     qb::ImportReport importRecords(qb::ImportDatabase &db, const QList<qb::EntryView> &records,
         const std::function<int(const qb::EntryView &)> &importer, const char *what,
-        const QString &table, const qb::RunHooks &hooks)
+        const QString &table, const qb::RunHooks &hooks, bool holdsItems = false)
     {
         qb::ImportReport report;
         report.read = true;
@@ -243,6 +280,8 @@ namespace {
                                                               : records[position - 1](u"FullName"));
         };
         qb::RecordLoop loop(db);
+        if (holdsItems)
+            loop.setBatchOpenedHook([&](int first, int last) { return holdItems(db, records, first, last); });
         loop.setSettledHook([&](int position, bool saved) {
             if (!saved)
                 db.rememberFailed(table, records[position - 1](u"ListID"), describe(position));
@@ -389,7 +428,7 @@ qb::ImportReport ImportItemRecords(qb::ImportDatabase &db, const qb::RunHooks &h
         const qb::LineIndex components = qb::takeLineIndex(QbItemGroupLines);
         return importRecords(
             db, records, [&](const qb::EntryView &record) { return ImportItem(db, record, components); }, "Item",
-            kProduct, pieceHooks);
+            kProduct, pieceHooks, true);
     });
 }
 

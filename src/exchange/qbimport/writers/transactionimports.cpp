@@ -1,10 +1,13 @@
 #include "exchange/qbimport/writers/transactionimports.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/connection/companysettings.h"
 #include "core/numbering/importednumbers.h"
 #include "core/numbering/numbering.h"
+#include "core/stock/itemcosts.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
+#include "core/stock/receiptrecalc.h"
 #include "core/values/fieldvalues.h"
 #include "db/linerole.h"
 #include "exchange/qbcollections.h"
@@ -264,10 +267,52 @@ namespace {
         return item;
     }
 
-    // The write of one line, to go with the document's other lines.
+    // A line's quantity: without one it comes from amount and rate; a
+    // fixed discount (QuickBooks gives it no quantity) counts once; else
+    // none is written and the stored quantity stays (Empty).
+    tiz::Value lineQuantity(const EntryView &line, std::int32_t lineType)
+    {
+        const double rate = importDouble(line(u"Rate"));
+        if (!line(u"Quantity").isEmpty())
+            return importDouble(line(u"Quantity"));
+        if (rate != 0 && !line(u"Amount").isEmpty())
+            return importDouble(line(u"Amount")) / rate;
+        if (lineType == LineValues::kFixedDiscountLine)
+            return 1.0;
+        return {};
+    }
+
+    // A bill is a receipt of what it bills: each unit's landed cost is what
+    // the receiving editor gives the same lines. QuickBooks' bill has no
+    // discount, shipping or tax of its header, so the lines' amounts are
+    // what it costs. A line whose quantity stays as stored counts none.
+    std::vector<std::optional<double>> billCosts(const QList<EntryView> &lines, const std::vector<LineItem> &items)
+    {
+        std::vector<tiz::core::ReceiptLine> receipt;
+        receipt.reserve(size_t(lines.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            tiz::core::ReceiptLine costed;
+            const tiz::Value quantity = lineQuantity(lines[i], items[size_t(i)].kind);
+            costed.received = quantity.isEmpty() ? 0 : quantity.toDouble();
+            costed.price = importDouble(lines[i](u"Rate"));
+            costed.itemType = items[size_t(i)].kind;
+            receipt.push_back(costed);
+        }
+        tiz::core::ReceiptHeaderInput header;
+        header.amountDecimals = Module1::gAmountDecimals;
+        tiz::core::RecalcReceipt::run(receipt, header);
+        std::vector<std::optional<double>> costs;
+        costs.reserve(receipt.size());
+        for (const tiz::core::ReceiptLine &line : receipt)
+            costs.push_back(line.costs);
+        return costs;
+    }
+
+    // The write of one line, to go with the document's other lines; `cost`
+    // the landed cost of a bill's line.
     tiz::db::BatchStep lineWrite(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
         const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, int role,
-        const LineItem &item, Lookups *lookups)
+        const LineItem &item, const std::optional<double> &cost, Lookups *lookups)
     {
         const QString table = latin(kind.lineTable);
         RowValues row(db, table);
@@ -283,17 +328,7 @@ namespace {
             row.set(QStringLiteral("Taxable"),
                 codeIsTaxable(db, lookups, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
                                                                               : QStringLiteral("N"));
-        // Without a quantity it comes from amount and rate; a fixed discount
-        // (QuickBooks gives it no quantity) counts once; else the stored
-        // quantity stays.
-        const double rate = importDouble(line(u"Rate"));
-        tiz::Value quantity;
-        if (!line(u"Quantity").isEmpty())
-            quantity = importDouble(line(u"Quantity"));
-        else if (rate != 0 && !line(u"Amount").isEmpty())
-            quantity = importDouble(line(u"Amount")) / rate;
-        else if (lineType == LineValues::kFixedDiscountLine)
-            quantity = 1.0;
+        const tiz::Value quantity = lineQuantity(line, lineType);
         if (!quantity.isEmpty()) {
             row.set(QStringLiteral("Quantity"), quantity);
             if (kind.billLines)
@@ -301,6 +336,7 @@ namespace {
         }
         row.add({ { "Extention", "Amount", Conversion::Number } }, line);
         if (kind.billLines) {
+            row.set(QStringLiteral("Costs"), cost ? tiz::Value(*cost) : tiz::Value::null());
             row.add({ { "Warehouse", "ClassRef_ListID", Conversion::Match, &Module1::MatchQbLocation,
                           "ClassRef_FullName" },
                         { "Customer", "CustomerRef_ListID", Conversion::Match,
@@ -339,9 +375,10 @@ namespace {
     // The lines stored under the number are overwritten in key order by the
     // answer's lines; surplus rows go, missing ones are added: all of it
     // sent together after the hold of their items, whatever the number of
-    // lines.
+    // lines. A bill's items then take their cost from every receipt of
+    // them as it stands under that hold, this one's lines included.
     void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
-        const QString &number, const tiz::Value &headerLocation, Lookups *lookups)
+        const QString &number, const tiz::Value &headerLocation, const tiz::Value &party, Lookups *lookups)
     {
         const QList<Row> stored = db.rows(QStringLiteral("SELECT %1%4 FROM %2 WHERE %3 = ? ORDER BY %1")
                                               .arg(latin(kind.lineKeyColumn), latin(kind.lineTable),
@@ -365,16 +402,28 @@ namespace {
             items.push_back(lineItem(db, line, lookups));
             products.push_back(items.back().product);
         }
+        const std::vector<std::optional<double>> costs
+            = kind.billLines ? billCosts(lines, items) : std::vector<std::optional<double>>(items.size());
         std::vector<tiz::db::BatchStep> writes = stockItemsHold(db, kind, products, number);
         for (qsizetype i = 0; i < lines.size(); ++i)
             writes.push_back(lineWrite(db, kind, lines[i], number, headerLocation,
                 i < stored.size() ? keyOf(stored[i].value(0)) : 0,
                 roles.value(lines[i](u"TxnLineID").trimmed(), tiz::schema::LineRole::kOrdinary),
-                items[size_t(i)], lookups));
+                items[size_t(i)], costs[size_t(i)], lookups));
         for (qsizetype i = lines.size(); i < stored.size(); ++i)
             writes.push_back({ QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                    .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),
                 { stored[i].value(0) } });
+        if (kind.billLines) {
+            std::vector<tiz::core::ItemCosts::Line> costed;
+            costed.reserve(items.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                costed.push_back({ items[size_t(i)].product, tiz::Value(importDouble(lines[i](u"Rate"))) });
+            std::vector<tiz::db::BatchStep> itemCosts
+                = tiz::core::ItemCosts::writes(db.connection().engine(), costed, party);
+            writes.insert(writes.end(), std::make_move_iterator(itemCosts.begin()),
+                std::make_move_iterator(itemCosts.end()));
+        }
         db.executeBatch(writes);
     }
 
@@ -516,8 +565,8 @@ namespace {
         key = saveImportedRow(db, table, keyColumn, key, row);
 
         const QList<Row> saved
-            = db.rows(QStringLiteral("SELECT %1, Warehouse FROM %2 WHERE %3 = ?")
-                          .arg(numberColumn, table, keyColumn),
+            = db.rows(QStringLiteral("SELECT %1, Warehouse, %4 FROM %2 WHERE %3 = ?")
+                          .arg(numberColumn, table, keyColumn, latin(kind.partyColumn)),
                 { key });
         const QString number = saved.value(0).value(0).toText();
         const tiz::Value location = saved.value(0).value(1);
@@ -530,7 +579,7 @@ namespace {
                 { number, oldNumber });
 
         const QList<EntryView> lines = lineIndex.value(txnId);
-        rewriteLines(db, kind, lines, number, location, lookups);
+        rewriteLines(db, kind, lines, number, location, saved.value(0).value(2), lookups);
         storeBalance(db, which, key);
         // What the invoice holds now is what QuickBooks holds: an export
         // sends only what changes here from now on.

@@ -4,7 +4,7 @@
 // stock as it stands under the save's hold, and the clerk is asked first.
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/lockwatch.h"
@@ -45,7 +45,7 @@ protected:
                                              " ReceivPrice, Costs, Extention, Warehouse, Status) VALUES"
                                              " ('R-9', ?, ?, 2, 2, ?, 1, 0)"),
                               { Value(static_cast<long long>(item)), quantity, quantity * 2 })
-            && tiz::documents::ItemCosts::update(*other, { { item, Value(2.0) } }, Value());
+            && tiz::core::ItemCosts::update(*other, { { item, Value(2.0) } }, Value());
         if (!written)
             return false;
         if (held) {

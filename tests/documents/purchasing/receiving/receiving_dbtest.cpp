@@ -4,13 +4,13 @@
 #include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/settings/modini.h"
+#include "core/stock/itemcosts.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/posreceipt.h"
-#include "documents/purchasing/receiving/itemcosts.h"
 #include "documents/purchasing/receiving/receiverkind.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
@@ -42,7 +42,7 @@
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
-using tiz::documents::ItemCosts;
+using tiz::core::ItemCosts;
 
 namespace {
 

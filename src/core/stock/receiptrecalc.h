@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-namespace tiz::documents {
+namespace tiz::core {
 
 // One line of an item receipt as the recalculation reads and writes it.
 // An empty column is nullopt.
@@ -72,4 +72,4 @@ public:
     static double roundCost(double value);
 };
 
-}  // namespace tiz::documents
+}  // namespace tiz::core

@@ -1,4 +1,4 @@
-#include "documents/purchasing/receiving/itemcosts.h"
+#include "core/stock/itemcosts.h"
 
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
@@ -9,7 +9,7 @@
 
 #include <QHash>
 
-namespace tiz::documents {
+namespace tiz::core {
 
 namespace itemcosts_detail {
 
@@ -112,7 +112,7 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
         return steps;
     // The items' rows first: the figures read after them see every
     // receipt committed before; a save that comes later waits here.
-    steps = core::ItemRowsLock::of(engine, core::ItemKeySet(order));
+    steps = ItemRowsLock::of(engine, ItemKeySet(order));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
     const QString sql = write(engine, withVendor);
     for (const std::int64_t key : order) {
@@ -136,4 +136,4 @@ bool ItemCosts::update(db::Connection &connection, const std::vector<Line> &line
     return steps.empty() || connection.executeBatch(steps);
 }
 
-}  // namespace tiz::documents
+}  // namespace tiz::core

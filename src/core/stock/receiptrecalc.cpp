@@ -1,4 +1,4 @@
-#include "documents/purchasing/receiving/receiptrecalc.h"
+#include "core/stock/receiptrecalc.h"
 
 #include "core/values/money.h"
 #include "core/values/moneyspread.h"
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tiz::documents {
+namespace tiz::core {
 
 double RecalcReceipt::roundCost(double value)
 {
@@ -26,10 +26,6 @@ double RecalcReceipt::roundCost(double value)
 }
 
 namespace {
-
-    using core::DecimalNumber;
-    using core::Money;
-    using core::MoneySpread;
 
     // Pass 1: purchase sums, of each line's amount rounded to the amount
     // decimals; subtotal and closing lines take their sums.
@@ -238,4 +234,4 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     return totals;
 }
 
-}  // namespace tiz::documents
+}  // namespace tiz::core

@@ -1,13 +1,13 @@
-#include "documents/purchasing/receiving/receiptrecalc.h"
+#include "core/stock/receiptrecalc.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-using tiz::documents::ReceiptHeaderInput;
-using tiz::documents::ReceiptLine;
-using tiz::documents::RecalcReceipt;
+using tiz::core::ReceiptHeaderInput;
+using tiz::core::ReceiptLine;
+using tiz::core::RecalcReceipt;
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace tiz::db {
 class Connection;
 }
 
-namespace tiz::documents {
+namespace tiz::core {
 
 // The items of a saved receipt take their new cost and prices: YourCost the
 // weighted average landed cost over every stock row of the item that the
@@ -47,4 +47,4 @@ public:
     static bool update(db::Connection &connection, const std::vector<Line> &lines, const tiz::Value &vendor);
 };
 
-}  // namespace tiz::documents
+}  // namespace tiz::core
