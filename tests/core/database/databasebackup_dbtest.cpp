@@ -3290,6 +3290,11 @@ TEST_F(ServerBackupTest, StopWhileALongRowIsSentEndsTheRestoreAtItsNextPiece)
 // A free space that a failed restore may change by a little (the server's
 // own files of statistics and free space) but never by what it wrote.
 constexpr qint64 kDiskNoise = 2 * 1024 * 1024;
+// How far the free space a refusal names may lie from the test's own
+// measure taken before it: the server keeps writing while the test runs
+// (with its log on the same disk, segments of 1 MB come and go with each
+// checkpoint), so the two are read moments apart on a disk that moves.
+constexpr qint64 kNamedFreeNoise = 8 * 1024 * 1024;
 
 // Restores into a company on the tests' second server, whose data folder is
 // a small disk of its own (scripts/postgres.sh starts it): a backup whose
@@ -3627,7 +3632,7 @@ void refusesWhatDoesNotFit(qint64 freeBefore, const QString &said, const QString
     // at least that large.
     EXPECT_GT(match.captured(2).toLongLong() * megabyte, freeBefore);
     EXPECT_GT(match.captured(1).toLongLong(), match.captured(7).toLongLong());
-    EXPECT_LE(std::abs(match.captured(7).toLongLong() * megabyte - freeBefore), kDiskNoise + megabyte);
+    EXPECT_LE(std::abs(match.captured(7).toLongLong() * megabyte - freeBefore), kNamedFreeNoise + megabyte);
     EXPECT_FALSE(reports.contains("Restore: Making the database to restore into.")) << reports.join(", ").toStdString();
 }
 
@@ -3691,7 +3696,7 @@ TEST_F(OneDiskRestoreTest, ABackupThatFitsOnlyWithoutItsLogIsRefused)
     ASSERT_TRUE(second.hasMatch()) << said.toStdString();
     EXPECT_EQ(second.captured(1).toLongLong() * megabyte, company + log);
     EXPECT_EQ(second.captured(2).toLongLong() * megabyte, log);
-    EXPECT_LE(std::abs(second.captured(3).toLongLong() * megabyte - freeBefore), kDiskNoise + megabyte);
+    EXPECT_LE(std::abs(second.captured(3).toLongLong() * megabyte - freeBefore), kNamedFreeNoise + megabyte);
     EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
         << watch.reports.join(", ").toStdString();
     EXPECT_TRUE(smallServerAnswers());
