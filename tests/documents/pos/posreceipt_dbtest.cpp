@@ -1,6 +1,7 @@
 #include "posfixture.h"
 
 #include "documents/frame/documenteditor.h"
+#include "documents/pos/frmenteritem.h"
 #include "documents/pos/posreceiptsave.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/dialect.h"
@@ -206,6 +207,75 @@ TEST_F(PosReceiptTest, APercentDiscountTakesOnlyTheLineDirectlyAbove)
     auto editor = openInEditor(screen->pbInvKey);
     editor->RecalcTotals();
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("69.00"));
+}
+
+// A line the cashier sets to quantity 0 is not sold: it counts nowhere.
+// The screen's total is what the payment window asks, the till takes and the
+// sale stores; a percent line under a line set to 0 takes its percent of the
+// counted line above, as the editor reads the stored lines back.
+TEST_F(PosReceiptTest, ALineSetToQuantityZeroCountsNowhere)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    const std::int64_t bolt = addItem(QStringLiteral("310"), QStringLiteral("Bolt"), 7.49);
+    const std::int64_t percent = addDiscountItem(QStringLiteral("Ten off"), -10, QStringLiteral("Manual"));
+    struct Case
+    {
+        const char *name;
+        int zeroRow; // lamp 3, bolt 2, ten off 1
+        const char *total;
+        std::vector<double> stored; // the stored lines' amounts, in order
+    };
+    const Case cases[] = {
+        { "the percent line", 2, "74.98", { 60, 14.98 } },
+        { "the line above the percent line", 1, "54.00", { 60, -6 } },
+        { "the first line", 0, "13.48", { 14.98, -1.5 } },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        const int before = receipts();
+        auto screen = open();
+        screen->AddItem(3, std::int32_t(lamp));
+        screen->AddItem(2, std::int32_t(bolt));
+        screen->AddItem(1, std::int32_t(percent));
+        // The cashier edits the line and types 0.
+        screen->receipt().rows().setCurrentRow(each.zeroRow);
+        responder.answerModal([](QDialog &dialog) {
+            auto *entry = dynamic_cast<documents::frmEnterItem *>(&dialog);
+            if (!entry)
+                return int(QDialog::Rejected);
+            entry->txtQty->setText(QStringLiteral("0"));
+            entry->cmdOK_Click();
+            return entry->result();
+        });
+        screen->editLine();
+        ASSERT_EQ(screen->receipt().rows().valueAt(each.zeroRow, PosReceipt::Quantity).toDouble(), 0);
+        EXPECT_EQ(screen->receipt().rows().valueAt(each.zeroRow, PosReceipt::Extention).toDouble(), 0)
+            << "a line not sold shows no amount";
+        EXPECT_EQ(screen->lblTotal->text(), QLatin1String(each.total));
+        QString asked;
+        payWhatIsAsked(&asked);
+        screen->cmdReceipt_Click();
+        ASSERT_EQ(receipts(), before + 1) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(asked, QLatin1String(each.total));
+        const QString number =
+            scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { screen->pbInvKey }).toText();
+        EXPECT_EQ(QString::number(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number })
+                                      .toDouble(),
+                                  'f', 2),
+                  QLatin1String(each.total));
+        db::Recordset lines;
+        ASSERT_TRUE(lines.open(db(), QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = '%1' "
+                                                    "ORDER BY InvDetKey")
+                                         .arg(number)));
+        ASSERT_EQ(lines.recordCount(), int(each.stored.size()));
+        for (int row = 0; row < lines.recordCount(); ++row)
+            EXPECT_EQ(lines.valueAt(row, 0).toDouble(), each.stored[std::size_t(row)]) << row;
+        auto editor = openInEditor(screen->pbInvKey);
+        editor->RecalcTotals();
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(each.total));
+    }
 }
 
 // One sale, one total: the till takes, stores and the editor shows the same
