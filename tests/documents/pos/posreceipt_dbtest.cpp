@@ -3,6 +3,8 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/pos/frmenteritem.h"
 #include "documents/pos/posreceiptsave.h"
+#include "lists/engine/listmode.h"
+#include "lists/records/recorddeleter.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
@@ -276,6 +278,59 @@ TEST_F(PosReceiptTest, ALineSetToQuantityZeroCountsNowhere)
         editor->RecalcTotals();
         EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(each.total));
     }
+}
+
+// The sale is stored with its customer's sales tax code, read when the
+// register opened. Another clerk who takes the code off the customer and
+// then deletes it from the list before the sale is taken would leave the
+// sale naming nothing: the save refuses it, naming the code, and stores
+// nothing; the receipt stays on the screen.
+TEST_F(PosReceiptTest, ASaleIsNotStoredWithASalesTaxCodeDeletedMeanwhile)
+{
+    // A code QuickBooks holds goes with the sale of a customer made here.
+    const std::int64_t code = insert(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, ListID) "
+                                                    "VALUES ('TX', 'Taxed', 1, 'T1')"),
+                                     {}, QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"));
+    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, SalesTaxCode) "
+                                                        "VALUES ('C1', 'Corner Deli', ?)"),
+                                         { code }, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    std::unique_ptr<db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+
+    // Kept, the code goes with the sale.
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(lamp));
+    pay(QStringLiteral("20"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxCodeCust FROM Invoice WHERE InvKey = ?"), { screen->pbInvKey }).toInteger(),
+              code);
+    // The sale alone names it (a code an invoice names is kept): gone.
+    run(QStringLiteral("UPDATE Invoice SET TaxCodeCust = 0 WHERE InvKey = ?"), { screen->pbInvKey });
+
+    screen->AddItem(2, std::int32_t(lamp));
+    ASSERT_TRUE(otherClerk->beginTransaction());
+    ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
+                                    { tiz::Value(customer) }));
+    ASSERT_TRUE(otherClerk->commitTransaction());
+    ASSERT_EQ(lists::RecordDeleter::remove(*otherClerk, *lists::findListMode(QStringLiteral("CustomerTax")), code).outcome,
+              lists::RecordDeleter::Outcome::Deleted);
+    const int invoices = count(QStringLiteral("Invoice"));
+    const int payments = count(QStringLiteral("Payment"));
+    pay(QStringLiteral("40"));
+    screen->cmdReceipt_Click();
+    EXPECT_TRUE(responder.lastPrompt().contains(
+        QStringLiteral("the sale's sales tax code has been deleted by another user meanwhile")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice")), invoices);
+    EXPECT_EQ(count(QStringLiteral("Payment")), payments);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ?"), { code }), 0);
+    EXPECT_EQ(count(QStringLiteral("SalesTaxCode WHERE PKey = ?"), { code }), 0);
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
 }
 
 // One sale, one total: the till takes, stores and the editor shows the same
