@@ -173,6 +173,40 @@ TEST_F(CustomerListDb, DeleteAsksChecksAndRemovesTheRow)
     EXPECT_EQ(names(*list), (QStringList { "Adams", "Carter", "Dalton" }));
 }
 
+// A tax code an item names stays: the delete is refused naming the items,
+// and goes through once no item names it.
+TEST_F(CustomerListDb, DeletingATaxCodeAnItemNamesIsRefusedNamingTheItems)
+{
+    const qint64 code = insert("INSERT INTO SalesTaxCode (TaxCode, Description) VALUES ('TX', 'Taxed')", {},
+                               "SalesTaxCode", "PKey");
+    for (const char *item : { "Lamp", "Bolt" })
+        run("INSERT INTO Product (ProductName, FullName, TaxCode) VALUES (?, ?, ?)",
+            { Value(item), Value(item), Value(code) });
+    auto list = open("CustomerTax");
+    const auto selectCode = [&list] {
+        const int column = list->rsList()->fieldIndex("TaxCode");
+        for (int row = 0; row < list->rsList()->recordCount(); ++row)
+            if (list->rsList()->valueAt(row, column).toText() == "TX")
+                list->rsList()->setCurrentRow(row);
+        return list->rsList()->value("TaxCode").toText() == "TX";
+    };
+    ASSERT_TRUE(selectCode());
+    answers.answerMessage(ui::vbYes);
+    answers.answerMessage(ui::vbOK);
+    list->cmdDelete_Click();
+    ASSERT_GE(answers.messages().size(), 2);
+    EXPECT_EQ(answers.messages()[1].prompt,
+              "You can not delete this tax code. This tax code is used in such Items: \r\n Lamp;  Bolt; ");
+    EXPECT_EQ(count("SalesTaxCode WHERE PKey = ?", { Value(code) }), 1);
+    EXPECT_EQ(column("SELECT TaxCode FROM Product ORDER BY ProductKey"), (QStringList { QString::number(code), QString::number(code) }));
+
+    run("UPDATE Product SET TaxCode = 0");
+    ASSERT_TRUE(selectCode());
+    answers.answerMessage(ui::vbYes);
+    list->cmdDelete_Click();
+    EXPECT_EQ(count("SalesTaxCode WHERE PKey = ?", { Value(code) }), 0);
+}
+
 TEST_F(CustomerListDb, TheLocationListIsNeverEmptyAndKeepsTheCompanyLocation)
 {
     run("DELETE FROM Warehouse");

@@ -65,9 +65,10 @@ void Payment::cmdCustomer_Click()
     if (!chosen || *chosen < 1)
         return;
     const PaymentSide &s = *m_kind->side;
-    db::Statement party = m_connection.prepare(QStringLiteral("SELECT %1, CompanyName FROM %2 WHERE %3 = ?")
-                                                   .arg(QLatin1String(s.partyNumber), QLatin1String(s.partyTable),
-                                                        QLatin1String(s.partyKey)));
+    // The box names the party as a loaded payment and an applied document
+    // name it: by its name, never its number.
+    db::Statement party = m_connection.prepare(QStringLiteral("SELECT FullName, CompanyName FROM %1 WHERE %2 = ?")
+                                                   .arg(QLatin1String(s.partyTable), QLatin1String(s.partyKey)));
     if (!party.isValid() || !party.exec({ tiz::Value(std::int64_t(*chosen)) })) {
         Module1::ShowErrorList(m_connection.errors());
         return;

@@ -46,7 +46,6 @@ struct PaymentSide
     const char *partyRegim;      // the party picker's mode
     const char *partyTable;      // Customer / Vendor
     const char *partyKey;        // CustomerKey / VendorKey
-    const char *partyNumber;     // CustomNomer / VendorNomer
     PaymentDocumentRead documentCommand;  // "&Invoice" / "Receiver"
     PaymentDocumentRead orderCommand;     // "&Orders"
     const char *windowCaption;

@@ -93,14 +93,10 @@ PosTotalsRules frmPOS::totalsRules() const
 void frmPOS::TotalSum()
 {
     const grid::NumberPattern amount(Module1::gAmountFormat);
-    const PosTotals computed = posTotals(m_receipt.totalsLines(), totalsRules());
-    if (!computed.hasLines) {
-        // An empty receipt owes nothing: no figure of the last sale stays.
-        m_totals = PosTotals();
-    } else {
-        m_totals = computed;
-        m_receipt.setExtensions(m_totals.extensions);
-    }
+    // An empty receipt, or one of lines of quantity 0 only, owes nothing:
+    // no figure of the last sale stays.
+    m_totals = posTotals(m_receipt.totalsLines(), totalsRules());
+    m_receipt.setExtensions(m_totals.extensions);
     // The big box is what the customer pays: the total the payment window
     // asks and the sale stores, tax and discount in it.
     lblTotal->setText(amount.format(m_totals.total));

@@ -101,10 +101,7 @@ void frmPOS::cmdReceipt_Click()
     TotalSum();
     // The till takes what is stored: the totals of the lines stored, each
     // line with the amount those totals gave it.
-    std::vector<PosTotalsLine> totalsLines;
-    for (const PosLine &line : lines)
-        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
-    const PosTotals stored = posTotals(totalsLines, totalsRules());
+    const PosTotals stored = posTotals(m_receipt.totalsLines(), totalsRules());
     if (stored.untaxedPercentLine >= 0) {
         // Refused before the payment: nothing is taken or stored.
         ui::msgBox(frmposreceipt_detail::untaxedPercentRefusal(lines, std::size_t(stored.untaxedPercentLine)),

@@ -94,15 +94,24 @@ std::vector<PosLine> PosReceipt::lines(bool withoutZero) const
 std::vector<PosTotalsLine> PosReceipt::totalsLines() const
 {
     std::vector<PosTotalsLine> result;
-    for (const PosLine &line : lines())
+    for (const PosLine &line : lines(true))
         result.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     return result;
 }
 
 void PosReceipt::setExtensions(const std::vector<double> &extensions)
 {
-    for (int i = 0; i < m_rows.recordCount() && size_t(i) < extensions.size(); ++i)
-        m_rows.setValueAt(i, Extention, tiz::Value(extensions[i]));
+    // The extensions are those of the counted lines, in order; a line of
+    // quantity 0 is not sold and shows no amount.
+    if (!m_rows.isOpen())
+        return;
+    std::size_t counted = 0;
+    for (int i = 0; i < m_rows.recordCount(); ++i) {
+        double extension = 0;
+        if (m_rows.valueAt(i, Quantity).toDouble() != 0 && counted < extensions.size())
+            extension = extensions[counted++];
+        m_rows.setValueAt(i, Extention, tiz::Value(extension));
+    }
 }
 
 }  // namespace tiz::documents

@@ -54,8 +54,13 @@ public:
     void setQuantity(int row, double quantity);
     // Lines in order; those of quantity 0 left out when asked.
     std::vector<PosLine> lines(bool withoutZero = false) const;
+    // The lines the sale counts, as the totals take them: a line of
+    // quantity 0 is not sold, so it counts nowhere (screen, till, store),
+    // and a percent line under it takes its percent of the counted line
+    // above.
     std::vector<PosTotalsLine> totalsLines() const;
-    // Writes the extensions the totals computed into the lines.
+    // Writes the extensions the totals computed for totalsLines() into
+    // their lines; a line of quantity 0 gets none.
     void setExtensions(const std::vector<double> &extensions);
 
 private:

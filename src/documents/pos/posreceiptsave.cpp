@@ -188,16 +188,21 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     return committed ? Claim::Stored : Claim::Failed;
 }
 
-// The sale's customer, its location and its lines' items.
+// The sale's customer, its location, its lines' items and the sales tax
+// code it is stored with (read when the register opened: a code deleted
+// since would leave the sale naming none).
 core::NamedRows PosReceiptSave::namedRows(const PosReceiptHeader &header, const std::vector<PosLine> &lines)
 {
     core::NamedRecords items { QStringLiteral("Product"), QStringLiteral("ProductKey"), {} };
     for (const PosLine &line : lines)
         items.keys.insert(line.productKey);
     core::NamedRecords location { QStringLiteral("Warehouse"), QStringLiteral("PKey"), { header.warehouse } };
+    core::NamedRecords taxCode { QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"), {} };
+    if (header.taxCode > 0)
+        taxCode.keys.insert(header.taxCode);
     return core::NamedRows(core::AppliedDocuments(),
                            core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), header.customer },
-                           { std::move(items), std::move(location) });
+                           { std::move(items), std::move(location), std::move(taxCode) });
 }
 
 // False when a row the sale names is gone (the connection's error names
@@ -218,6 +223,10 @@ bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const std::vect
         for (const std::int64_t key : keys) {
             if (table == QLatin1String("Warehouse")) {
                 gone << QStringLiteral("the register's location");
+                continue;
+            }
+            if (table == QLatin1String("SalesTaxCode")) {
+                gone << QStringLiteral("the sale's sales tax code");
                 continue;
             }
             const auto line = std::find_if(lines.begin(), lines.end(),

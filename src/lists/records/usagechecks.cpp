@@ -247,7 +247,11 @@ namespace {
                         E::Numbered, nullptr },
                     { "SELECT InvNomer FROM Estimate WHERE TaxCodeCust = ? ORDER BY InvKey",
                         "You can not delete this tax code. This tax code is used in such Estimates: ",
-                        E::Numbered, nullptr } },
+                        E::Numbered, nullptr },
+                    // An item's code goes onto every line it is sold on.
+                    { "SELECT FullName FROM Product WHERE TaxCode = ? ORDER BY ProductKey",
+                        "You can not delete this tax code. This tax code is used in such Items: ",
+                        E::Named, nullptr } },
                 {} },
             { "ShipVia",
                 { { "SELECT InvNomer FROM Invoice WHERE ShipMethod = ? ORDER BY InvKey",

@@ -206,6 +206,36 @@ TEST_F(PaymentDbTest, AppliedInvoiceSetsThePartyAndOverwritesTheCurrentRow)
     EXPECT_EQ(editor->rsD.recordCount(), 2);
 }
 
+// The party box names the party by its name however it was chosen: through
+// the party list or from an applied document of another party, as a stored
+// payment shows it when opened.
+TEST_F(PaymentDbTest, ThePartyBoxShowsTheNameWhetherPickedOrTakenFromADocument)
+{
+    const struct
+    {
+        const char *mode, *table, *documentTable;
+    } sides[] = { { "Payment", "Customer", "Invoice" }, { "PaymentVen", "Vendor", "Receiver" } };
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.mode);
+        const QString table = QLatin1String(side.table);
+        const std::int64_t first = addParty(table, table.left(1) + QStringLiteral("-101"), QStringLiteral("Carla ") + table);
+        const std::int64_t second = addParty(table, table.left(1) + QStringLiteral("-202"), QStringLiteral("Dora ") + table);
+        const std::int64_t document = addDocument(QLatin1String(side.documentTable), table.left(1) + QStringLiteral("D1"),
+                                                  second, 50);
+        auto editor = open(QLatin1String(side.mode));
+        picks.push_back(std::int32_t(first));
+        editor->cmdCustomer_Click();
+        EXPECT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), first);
+        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla ") + table);
+        EXPECT_EQ(editor->txtCompanyName->text(), QStringLiteral("Carla ") + table + QStringLiteral(" Ltd"));
+
+        picks.push_back(std::int32_t(document));
+        editor->cmdProduct_Click();
+        EXPECT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), second);
+        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Dora ") + table);
+    }
+}
+
 // Deposit 100 with 40 and 60 applied: 100 applied, 200 paid; without the 60
 // row 40 and 140. The stored payment reads back whole, twice.
 TEST_F(PaymentDbTest, TotalsFollowDepositAndRowsAndSaveReadsBack)
@@ -900,7 +930,7 @@ TEST_F(PaymentDbTest, TheCustomerListCommandMovesOnlyAPaymentAppliedToNothing)
         } else {
             ASSERT_EQ(pickerRequests.size(), 1u);
             EXPECT_EQ(pickerRequests[0].parent, carla);
-            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("D1"));
+            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Dora"));
             ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
             EXPECT_EQ(storedParty(number), dora);
             EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaymentNomer = ? AND InvKey > 0"), { number }), 0);

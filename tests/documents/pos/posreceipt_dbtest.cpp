@@ -1,7 +1,10 @@
 #include "posfixture.h"
 
 #include "documents/frame/documenteditor.h"
+#include "documents/pos/frmenteritem.h"
 #include "documents/pos/posreceiptsave.h"
+#include "lists/engine/listmode.h"
+#include "lists/records/recorddeleter.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
@@ -206,6 +209,128 @@ TEST_F(PosReceiptTest, APercentDiscountTakesOnlyTheLineDirectlyAbove)
     auto editor = openInEditor(screen->pbInvKey);
     editor->RecalcTotals();
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("69.00"));
+}
+
+// A line the cashier sets to quantity 0 is not sold: it counts nowhere.
+// The screen's total is what the payment window asks, the till takes and the
+// sale stores; a percent line under a line set to 0 takes its percent of the
+// counted line above, as the editor reads the stored lines back.
+TEST_F(PosReceiptTest, ALineSetToQuantityZeroCountsNowhere)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    const std::int64_t bolt = addItem(QStringLiteral("310"), QStringLiteral("Bolt"), 7.49);
+    const std::int64_t percent = addDiscountItem(QStringLiteral("Ten off"), -10, QStringLiteral("Manual"));
+    struct Case
+    {
+        const char *name;
+        int zeroRow; // lamp 3, bolt 2, ten off 1
+        const char *total;
+        std::vector<double> stored; // the stored lines' amounts, in order
+    };
+    const Case cases[] = {
+        { "the percent line", 2, "74.98", { 60, 14.98 } },
+        { "the line above the percent line", 1, "54.00", { 60, -6 } },
+        { "the first line", 0, "13.48", { 14.98, -1.5 } },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        const int before = receipts();
+        auto screen = open();
+        screen->AddItem(3, std::int32_t(lamp));
+        screen->AddItem(2, std::int32_t(bolt));
+        screen->AddItem(1, std::int32_t(percent));
+        // The cashier edits the line and types 0.
+        screen->receipt().rows().setCurrentRow(each.zeroRow);
+        responder.answerModal([](QDialog &dialog) {
+            auto *entry = dynamic_cast<documents::frmEnterItem *>(&dialog);
+            if (!entry)
+                return int(QDialog::Rejected);
+            entry->txtQty->setText(QStringLiteral("0"));
+            entry->cmdOK_Click();
+            return entry->result();
+        });
+        screen->editLine();
+        ASSERT_EQ(screen->receipt().rows().valueAt(each.zeroRow, PosReceipt::Quantity).toDouble(), 0);
+        EXPECT_EQ(screen->receipt().rows().valueAt(each.zeroRow, PosReceipt::Extention).toDouble(), 0)
+            << "a line not sold shows no amount";
+        EXPECT_EQ(screen->lblTotal->text(), QLatin1String(each.total));
+        QString asked;
+        payWhatIsAsked(&asked);
+        screen->cmdReceipt_Click();
+        ASSERT_EQ(receipts(), before + 1) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(asked, QLatin1String(each.total));
+        const QString number =
+            scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { screen->pbInvKey }).toText();
+        EXPECT_EQ(QString::number(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number })
+                                      .toDouble(),
+                                  'f', 2),
+                  QLatin1String(each.total));
+        db::Recordset lines;
+        ASSERT_TRUE(lines.open(db(), QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = '%1' "
+                                                    "ORDER BY InvDetKey")
+                                         .arg(number)));
+        ASSERT_EQ(lines.recordCount(), int(each.stored.size()));
+        for (int row = 0; row < lines.recordCount(); ++row)
+            EXPECT_EQ(lines.valueAt(row, 0).toDouble(), each.stored[std::size_t(row)]) << row;
+        auto editor = openInEditor(screen->pbInvKey);
+        editor->RecalcTotals();
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(each.total));
+    }
+}
+
+// The sale is stored with its customer's sales tax code, read when the
+// register opened. Another clerk who takes the code off the customer and
+// then deletes it from the list before the sale is taken would leave the
+// sale naming nothing: the save refuses it, naming the code, and stores
+// nothing; the receipt stays on the screen.
+TEST_F(PosReceiptTest, ASaleIsNotStoredWithASalesTaxCodeDeletedMeanwhile)
+{
+    // A code QuickBooks holds goes with the sale of a customer made here.
+    const std::int64_t code = insert(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, ListID) "
+                                                    "VALUES ('TX', 'Taxed', 1, 'T1')"),
+                                     {}, QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"));
+    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, SalesTaxCode) "
+                                                        "VALUES ('C1', 'Corner Deli', ?)"),
+                                         { code }, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    std::unique_ptr<db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+
+    // Kept, the code goes with the sale.
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(lamp));
+    pay(QStringLiteral("20"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxCodeCust FROM Invoice WHERE InvKey = ?"), { screen->pbInvKey }).toInteger(),
+              code);
+    // The sale alone names it (a code an invoice names is kept): gone.
+    run(QStringLiteral("UPDATE Invoice SET TaxCodeCust = 0 WHERE InvKey = ?"), { screen->pbInvKey });
+
+    screen->AddItem(2, std::int32_t(lamp));
+    ASSERT_TRUE(otherClerk->beginTransaction());
+    ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
+                                    { tiz::Value(customer) }));
+    ASSERT_TRUE(otherClerk->commitTransaction());
+    ASSERT_EQ(lists::RecordDeleter::remove(*otherClerk, *lists::findListMode(QStringLiteral("CustomerTax")), code).outcome,
+              lists::RecordDeleter::Outcome::Deleted);
+    const int invoices = count(QStringLiteral("Invoice"));
+    const int payments = count(QStringLiteral("Payment"));
+    pay(QStringLiteral("40"));
+    screen->cmdReceipt_Click();
+    EXPECT_TRUE(responder.lastPrompt().contains(
+        QStringLiteral("the sale's sales tax code has been deleted by another user meanwhile")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice")), invoices);
+    EXPECT_EQ(count(QStringLiteral("Payment")), payments);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ?"), { code }), 0);
+    EXPECT_EQ(count(QStringLiteral("SalesTaxCode WHERE PKey = ?"), { code }), 0);
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
 }
 
 // One sale, one total: the till takes, stores and the editor shows the same
