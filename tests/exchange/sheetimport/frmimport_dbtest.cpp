@@ -620,6 +620,7 @@ TEST_F(ImportWindow, AByteOrderMarkInsideALineIsDroppedFromItsValue)
     EXPECT_EQ(lastMessage(), QStringLiteral("Append 2 records. "));
     EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer, CompanyName FROM Customer ORDER BY CustomerKey")),
               QStringList({ QStringLiteral("C1|One"), QStringLiteral("C2|Two") }));
+}
 
 // The update gives Zed and the widget (10 in stock at 4.00) new costs while
 // another clerk receives 10 widgets at 6.00; on the server the update is
