@@ -63,6 +63,9 @@ struct KindStrategies
                                                   std::int64_t documentKey) = nullptr;
     bool (*writtenWithLines)(DocumentEditor &editor, std::vector<db::BatchStep> &ran,
                              std::int64_t documentKey) = nullptr;
+    // Items whose rows the kind writes beside its lines, held with the
+    // lines' items in one key-ordered lock ahead of those writes.
+    std::vector<std::int64_t> (*heldItems)(const DocumentEditor &editor) = nullptr;
     // The queries the kind's questions (askBeforeWrite) run, read from a
     // server together with the check of the number.
     std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;

@@ -399,6 +399,15 @@ namespace stockmovesave_detail {
         return arrivingWrites(editor, lines, documentKey);
     }
 
+    // A work order writes its assembly's row: held with the components.
+    std::vector<std::int64_t> heldItems(const DocumentEditor &editor)
+    {
+        const StockMoveHeader *h = StockMoveHeader::of(editor);
+        if (!h || !editor.pbManufacture)
+            return {};
+        return { h->assembly().mbAssemblyKey };
+    }
+
     bool writtenWithLines(DocumentEditor &editor, std::vector<db::BatchStep> &ran, std::int64_t documentKey)
     {
         if (!StockMoveHeader::of(editor))
@@ -437,6 +446,7 @@ const KindStrategies &stockMoveStrategies()
         s.prepareLines = &prepareLines;
         s.writesWithLines = &writesWithLines;
         s.writtenWithLines = &writtenWithLines;
+        s.heldItems = &heldItems;
         s.numberTakenText = "Sorry, but this Number in use.";
         s.totalsInput = &totalsInput;
         s.headerComplete = &headerComplete;

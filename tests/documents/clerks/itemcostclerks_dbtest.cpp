@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -76,13 +77,31 @@ protected:
     // its item costed, its number recorded, committed. False when a step failed.
     bool otherClerksReceipt(const QString &number, std::int64_t item, double received, double price)
     {
+        return otherClerksReceipt(number, { { item, received, price } });
+    }
+
+    struct Received
+    {
+        std::int64_t item;
+        double received, price;
+    };
+    // Her receipt of several items.
+    bool otherClerksReceipt(const QString &number, const std::vector<Received> &lines)
+    {
         tiz::db::Connection &clerk = *otherClerk;
         tiz::db::Transaction transaction(clerk);
-        return transaction.isActive()
-            && clerk.execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
-                                            " ReceivPrice, Costs, Extention, Status) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                             { number, costKey(item), received, price, price, received * price })
-            && tiz::core::ItemCosts::update(clerk, { { item, Value(price) } }, Value())
+        if (!transaction.isActive())
+            return false;
+        std::vector<tiz::core::ItemCosts::Line> costed;
+        for (const Received &line : lines) {
+            if (!clerk.execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
+                                              " ReceivPrice, Costs, Extention, Status) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                               { number, costKey(line.item), line.received, line.price, line.price,
+                                 line.received * line.price }))
+                return false;
+            costed.push_back({ line.item, Value(line.price) });
+        }
+        return tiz::core::ItemCosts::update(clerk, costed, Value())
             && clerk.execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { number })
             && transaction.commit();
     }
@@ -208,6 +227,54 @@ TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSam
         *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
     EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
+}
+
+// A stored work order making a bench (an item keyed after its legs) saved
+// again while the other clerk receives 10 legs at 8.00 and a bench at
+// 60.00. On the server the save is held at its produced row (a third
+// session holds it) with the bench's cost written; her receipt, holding
+// the legs and the bench in key order, waits for it, and once it does the
+// row goes. The work order holds the bench with its components before
+// writing it, so neither holds what the other waits for: the bench costs
+// (100 + 60) / 2 and the legs 8.00.
+TEST_F(ItemCostClerksDbTest, AWorkOrderAndAReceiptOfItsAssemblyAndAComponentSavedTogetherBothCount)
+{
+    const std::int64_t bench = addItem({ "B-1", "Bench", 12, 99, 40 });
+    auto e = openOrder("WorkOrder", -1, true);
+    activate(*e);
+    header(*e).txtProductNomer->setText(QStringLiteral("Bench"));
+    assembly(*e).txtProductNomer_LostFocus();
+    ASSERT_EQ(assembly(*e).mbAssemblyKey, bench);
+    header(*e).txtQuantity->setText(QStringLiteral("1"));
+    header(*e).txtPrice->setText(QStringLiteral("150"));
+    chooseDestination(*e, "Yard");
+    setLines(*e, { { "L-1", 4, 5, leg }, { "P-1", 1, 80, top } });
+    e->cmdUpdate_Click();
+    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
+    header(*e).txtPrice->setText(QStringLiteral("160"));
+    e->SetChanged(true);
+    const auto other = [&] {
+        return otherClerksReceipt(QStringLiteral("R-6"), { { leg, 10, 8 }, { bench, 1, 60 } });
+    };
+    bool otherSaved = false;
+    if (tiz::test::onPostgres()) {
+        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldStepBeside(
+            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+            QStringLiteral("UPDATE ReceiverDetail SET Costs = Costs WHERE ReceiverNomer = 'm' AND ProductKey = ?"),
+            { costKey(bench) }, [&] { e->cmdUpdate_Click(); }, [&] { otherSaved = other(); });
+        ASSERT_TRUE(seen.rowHeld) << "the produced row could not be held";
+        ASSERT_TRUE(seen.stepWaited) << "the save never reached the produced row";
+        EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the save";
+    } else {
+        e->cmdUpdate_Click();
+        otherSaved = other();
+    }
+    ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_DOUBLE_EQ(itemFigure(bench, "YourCost"), 80);
+    EXPECT_DOUBLE_EQ(itemFigure(bench, "ListPrice"), 60);
+    EXPECT_DOUBLE_EQ(itemFigure(bench, "SalesPrice"), 160);
+    EXPECT_DOUBLE_EQ(itemFigure(leg, "YourCost"), 8);
 }
 
 // A receipt of 10 at 10.00 deleted from the receipts list while the other

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -593,8 +594,21 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> alongside;
         if (own && own->writesWithLines)
             alongside = own->writesWithLines(e, work.lines, work.newKey);
-        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside)
-            || (own && own->writtenWithLines && !own->writtenWithLines(e, alongside, work.newKey)))
+        // The items go in one key-ordered lock, as every writer of an
+        // item's cost or stock takes them: ahead of the kind's writes of
+        // item rows beside the lines when it has any (in their exchange),
+        // else with the number.
+        std::vector<db::BatchStep> hold
+            = StockItemsHold::of(connection.engine(), *e.kind(), work.lines, m_linesAsRead,
+                                 own && own->heldItems ? own->heldItems(e) : std::vector<std::int64_t>());
+        const size_t heldFirst = alongside.empty() ? 0 : hold.size();
+        if (heldFirst > 0)
+            alongside.insert(alongside.begin(), std::make_move_iterator(hold.begin()),
+                             std::make_move_iterator(hold.end()));
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside))
+            return false;
+        alongside.erase(alongside.begin(), alongside.begin() + std::ptrdiff_t(heldFirst));
+        if (own && own->writtenWithLines && !own->writtenWithLines(e, alongside, work.newKey))
             return false;
         if (work.loadedKeys) {
             const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());
@@ -610,8 +624,9 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> kindWrites
             = work.prepayments.moves(work.newKey, work.number, e.header(QStringLiteral("Date")), balance);
         const size_t moveCount = kindWrites.size();
-        for (db::BatchStep &step : StockItemsHold::of(connection.engine(), *e.kind(), work.lines, m_linesAsRead))
-            kindWrites.push_back(std::move(step));
+        if (heldFirst == 0)
+            for (db::BatchStep &step : hold)
+                kindWrites.push_back(std::move(step));
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
         // The balances follow the total and the moved payments, last.

@@ -10,7 +10,8 @@
 namespace tiz::documents {
 
 std::vector<db::BatchStep> StockItemsHold::of(db::Engine engine, const DocumentKind &kind, const LineRewrite &lines,
-                                              const LinesAsRead &asRead)
+                                              const LinesAsRead &asRead,
+                                              const std::vector<std::int64_t> &alsoHeld)
 {
     const QLatin1String lineTable(kind.lineTable);
     if (lineTable != QLatin1String("InvoiceDetail") && lineTable != QLatin1String("ReceiverDetail"))
@@ -24,6 +25,7 @@ std::vector<db::BatchStep> StockItemsHold::of(db::Engine engine, const DocumentK
         keys.push_back(static_cast<std::int64_t>(Module1::NumOrZero(Module1::FieldNum(line[size_t(productKey)]))));
     for (const std::int64_t key : asRead.keysIn(productKey))
         keys.push_back(key);
+    keys.insert(keys.end(), alsoHeld.begin(), alsoHeld.end());
     return core::ItemRowsLock::of(engine, core::ItemKeySet(keys));
 }
 
