@@ -260,3 +260,53 @@ TEST_F(PaymentCaptions, ScreenOptionsCaptionsShowEachTimeThePaymentOpens)
 }
 
 }  // namespace
+
+// A settings file an earlier build wrote holds a single blank for each
+// caption nobody gave: it is no caption given. Page Options show the boxes
+// empty with the kind's own caption as the hint, before and after their Ok,
+// and the page prints that caption.
+TEST_F(PaymentCaptions, AnEarlierBuildsBlankCaptionIsNoneGiven)
+{
+    tiz::layouts::installFixedLayoutCaptions();
+    const struct
+    {
+        const char *kind;
+        std::map<int, const char *> hints;
+    } kinds[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
+                  { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+    for (const auto &k : kinds)
+        for (const auto &[box, hint] : k.hints)
+            ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), QString::fromLatin1(k.kind),
+                                                QStringLiteral("Label%1").arg(box), QStringLiteral("\" \"")));
+    ASSERT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("Payment"),
+                                      QStringLiteral("Label0"), QString()),
+              QStringLiteral(" "))
+        << "as the earlier build left it";
+    const std::int64_t key = addPayment();
+    for (const char *caption : { "Customer:", "Date:" })
+        EXPECT_TRUE(printedTexts(key).contains(QLatin1String(caption))) << caption;
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        for (const char *when : { "as the earlier build left it", "after Ok" }) {
+            SCOPED_TRACE(when);
+            auto editor = open(QString::fromLatin1(k.kind));
+            responder.answerModal([&](QDialog &shown) {
+                auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+                for (const auto &[box, hint] : k.hints) {
+                    auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
+                    EXPECT_NE(caption, nullptr) << box;
+                    if (!caption)
+                        continue;
+                    EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
+                    EXPECT_EQ(caption->text(), QString()) << box;
+                }
+                options.cmdOk_Click();
+                return options.result();
+            });
+            editor->mnuOptions_Click();
+            editor->cmdClose_Click();
+        }
+    }
+    for (const char *caption : { "Customer:", "Date:" })
+        EXPECT_TRUE(printedTexts(key).contains(QLatin1String(caption))) << caption << " after Ok";
+}
