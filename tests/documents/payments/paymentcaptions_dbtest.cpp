@@ -29,6 +29,15 @@ using tiz::Value;
 
 namespace {
 
+// Where each kind's page prints the party, the date and the deposit or
+// credit, and the caption it prints there.
+const struct KindCaptions
+{
+    const char *kind;
+    std::map<int, const char *> hints;
+} kKindCaptions[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
+                      { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+
 class PaymentCaptions : public tiz::test::PaymentFixture
 {
 protected:
@@ -159,12 +168,7 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
 TEST_F(PaymentCaptions, PageOptionsOfANewPaymentHintTheKindsCaptionsFreshAndEmptied)
 {
     tiz::layouts::installFixedLayoutCaptions();
-    const struct
-    {
-        const char *kind;
-        std::map<int, const char *> hints;
-    } kinds[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
-                  { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+    const auto &kinds = kKindCaptions;
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.kind);
         // Fresh, then given a caption, then emptied, then as it opens again.
@@ -268,12 +272,7 @@ TEST_F(PaymentCaptions, ScreenOptionsCaptionsShowEachTimeThePaymentOpens)
 TEST_F(PaymentCaptions, AnEarlierBuildsBlankCaptionIsNoneGiven)
 {
     tiz::layouts::installFixedLayoutCaptions();
-    const struct
-    {
-        const char *kind;
-        std::map<int, const char *> hints;
-    } kinds[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
-                  { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+    const auto &kinds = kKindCaptions;
     for (const auto &k : kinds)
         for (const auto &[box, hint] : k.hints)
             ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), QString::fromLatin1(k.kind),
