@@ -73,6 +73,33 @@ protected:
         auto editor = open(QStringLiteral("Payment"), key);
         editor->cmdClose_Click();
     }
+    // Page Options of a new payment of `kind`, as its window opens them:
+    // each box where the page prints a caption of `hints` shows, hints
+    // that caption and holds `shownText`; `typed` (unless null) is typed
+    // in each before Ok.
+    void expectPageOptionsHint(const KindCaptions &kind, const QString &shownText, const char *typed)
+    {
+        auto editor = open(QString::fromLatin1(kind.kind));
+        ASSERT_GT(editor->header(QStringLiteral("TemplateKey")).toInteger(), 0);
+        responder.answerModal([&](QDialog &shown) {
+            auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+            for (const auto &[box, hint] : kind.hints) {
+                auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
+                EXPECT_NE(caption, nullptr) << box;
+                if (!caption)
+                    continue;
+                EXPECT_TRUE(caption->isVisibleTo(&options)) << box;
+                EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
+                EXPECT_EQ(caption->text(), shownText) << box;
+                if (typed)
+                    caption->setText(QString::fromLatin1(typed));
+            }
+            options.cmdOk_Click();
+            return options.result();
+        });
+        editor->mnuOptions_Click();
+        editor->cmdClose_Click();
+    }
     // The caption a control shows, and that it makes no access key of it.
     static void expectShownAsTyped(const QString &controlText, const QString &typed, const char *what)
     {
@@ -168,34 +195,14 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
 TEST_F(PaymentCaptions, PageOptionsOfANewPaymentHintTheKindsCaptionsFreshAndEmptied)
 {
     tiz::layouts::installFixedLayoutCaptions();
-    const auto &kinds = kKindCaptions;
-    for (const auto &k : kinds) {
+    for (const auto &k : kKindCaptions) {
         SCOPED_TRACE(k.kind);
         // Fresh, then given a caption, then emptied, then as it opens again.
         QString shownText;
         for (const char *typed : std::initializer_list<const char *> { "", "Given:", "", nullptr }) {
             SCOPED_TRACE(typed ? typed : "opened again");
-            auto editor = open(QString::fromLatin1(k.kind));
-            ASSERT_GT(editor->header(QStringLiteral("TemplateKey")).toInteger(), 0);
-            responder.answerModal([&](QDialog &shown) {
-                auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
-                for (const auto &[box, hint] : k.hints) {
-                    auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
-                    EXPECT_NE(caption, nullptr) << box;
-                    if (!caption)
-                        continue;
-                    EXPECT_TRUE(caption->isVisibleTo(&options)) << box;
-                    EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
-                    // What the last round left: the given caption, else none.
-                    EXPECT_EQ(caption->text(), shownText) << box;
-                    if (typed)
-                        caption->setText(QString::fromLatin1(typed));
-                }
-                options.cmdOk_Click();
-                return options.result();
-            });
-            editor->mnuOptions_Click();
-            editor->cmdClose_Click();
+            // What the last round left: the given caption, else none.
+            expectPageOptionsHint(k, shownText, typed);
             if (typed)
                 shownText = QString::fromLatin1(typed);
         }
@@ -272,8 +279,7 @@ TEST_F(PaymentCaptions, ScreenOptionsCaptionsShowEachTimeThePaymentOpens)
 TEST_F(PaymentCaptions, AnEarlierBuildsBlankCaptionIsNoneGiven)
 {
     tiz::layouts::installFixedLayoutCaptions();
-    const auto &kinds = kKindCaptions;
-    for (const auto &k : kinds)
+    for (const auto &k : kKindCaptions)
         for (const auto &[box, hint] : k.hints)
             ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), QString::fromLatin1(k.kind),
                                                 QStringLiteral("Label%1").arg(box), QStringLiteral("\" \"")));
@@ -284,26 +290,11 @@ TEST_F(PaymentCaptions, AnEarlierBuildsBlankCaptionIsNoneGiven)
     const std::int64_t key = addPayment();
     for (const char *caption : { "Customer:", "Date:" })
         EXPECT_TRUE(printedTexts(key).contains(QLatin1String(caption))) << caption;
-    for (const auto &k : kinds) {
+    for (const auto &k : kKindCaptions) {
         SCOPED_TRACE(k.kind);
         for (const char *when : { "as the earlier build left it", "after Ok" }) {
             SCOPED_TRACE(when);
-            auto editor = open(QString::fromLatin1(k.kind));
-            responder.answerModal([&](QDialog &shown) {
-                auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
-                for (const auto &[box, hint] : k.hints) {
-                    auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
-                    EXPECT_NE(caption, nullptr) << box;
-                    if (!caption)
-                        continue;
-                    EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
-                    EXPECT_EQ(caption->text(), QString()) << box;
-                }
-                options.cmdOk_Click();
-                return options.result();
-            });
-            editor->mnuOptions_Click();
-            editor->cmdClose_Click();
+            expectPageOptionsHint(k, QString(), nullptr);
         }
     }
     for (const char *caption : { "Customer:", "Date:" })
