@@ -6,6 +6,7 @@
 #include "core/database/databasesettings.h"
 #include "core/database/serverrestore/restorebound.h"
 #include "core/settings/globals.h"
+#include "core/work/interruptiblestep.h"
 #include "core/work/privatetemporaryfolder.h"
 #include "core/windows/maincaption.h"
 #include "platform/app/applicationfolder.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 
 namespace Module1::DatabaseCommandSteps {
 
@@ -167,10 +169,37 @@ QString restoreStoppedText(const QString &target)
 bool packBackup(cZip &zip, WorkProgress &progress, QString *error)
 {
     const QString step = QStringLiteral("Packing the backup.");
-    zip.Progress = [&progress, step](qint64 written, qint64 total) { return progress.report(step, written, total); };
-    if (!progress.report(step, 0, 1))
-        return false;
-    if (!zip.Zip()) {
+    // libzip tells nothing while it waits for a file it reads or writes the
+    // archive's directory: it packs in a thread of its own while the window
+    // is served. Each telling is answered by the window at once, so that
+    // Stop ends the packing where it was chosen; once the archive is whole
+    // and about to replace the old one, Stop has nothing left to stop.
+    std::atomic<qint64> written { 0 };
+    std::atomic<qint64> total { 1 };
+    const auto answered = [&progress](const std::function<bool()> &ask) {
+        bool goOn = false;
+        QMetaObject::invokeMethod(&progress, [&] { goOn = ask(); }, Qt::BlockingQueuedConnection);
+        return goOn;
+    };
+    zip.Progress = [&](qint64 writtenNow, qint64 totalNow) {
+        written = writtenNow;
+        total = totalNow;
+        return answered([&] { return progress.report(step, writtenNow, totalNow); });
+    };
+    zip.BeforePlacing = [&] {
+        return answered([&] {
+            if (!progress.report(step, 1, 1))
+                return false;
+            progress.holdStop(QStringLiteral("The backup is being put in its place."));
+            return true;
+        });
+    };
+    bool packed = false;
+    InterruptibleStep::runReporting(
+        progress, [&] { return progress.report(step, written, total); }, {}, [&] { packed = zip.Zip(); });
+    zip.Progress = {};
+    zip.BeforePlacing = {};
+    if (!packed) {
         *error = zip.lastError();
         return false;
     }

@@ -158,6 +158,10 @@ bool cZip::Zip()
                                  : QStringLiteral("Cannot write the archive %1: %2")
                                        .arg(ZipFile, QString::fromUtf8(zip_strerror(archive))));
     }
+    if (BeforePlacing && !BeforePlacing()) {
+        m_stopped = true;
+        return fail(QStringLiteral("The archive %1 was not written: it was stopped.").arg(ZipFile));
+    }
     return putInPlace(built);
 }
 

@@ -22,6 +22,9 @@ public:
     // Told how far the archive is written (`written` of `total`) a few
     // times a second; false stops it there, the archive as it was.
     std::function<bool(qint64 written, qint64 total)> Progress;
+    // Asked once the archive is whole, before it replaces ZipFile: false
+    // stops it there too, the archive as it was; after it nothing stops it.
+    std::function<bool()> BeforePlacing;
     bool stopped() const { return m_stopped; }
 
     void ClearFileSpecs() { m_specs.clear(); }

@@ -11,7 +11,8 @@ namespace tiz::core {
 // a kind's settings section: an editor's screen label or a column name in
 // the title's place ("InvKey:" as a purchase order's title, "Invoice:" as
 // a sales document's), a receipt's inner kind name as its title, an
-// access-key mark in a printed caption. Such a section is mended once, the
+// access-key mark in a printed caption, and a single blank for each caption
+// nobody gave (every kind but the statements). Such a section is mended once, the
 // first time it is read: each such caption becomes the one the kind prints,
 // and the section is marked as mended. From then on every stored caption,
 // the user's "Invoice:" typed as a title among them, is read as it stands.

@@ -26,7 +26,13 @@ bool InterruptibleStep::run(tiz::db::Connection &connection, WorkProgress &progr
 bool InterruptibleStep::run(const std::function<void()> &interrupt, WorkProgress &progress, const QString &step,
                             const std::function<void()> &work)
 {
-    if (!progress.reportBusy(step))
+    return runReporting(progress, [&] { return progress.reportBusy(step); }, interrupt, work);
+}
+
+bool InterruptibleStep::runReporting(WorkProgress &progress, const std::function<bool()> &turn,
+                                     const std::function<void()> &interrupt, const std::function<void()> &work)
+{
+    if (!turn())
         return false;
     std::atomic<bool> ended { false };
     QEventLoop loop;
@@ -39,7 +45,7 @@ bool InterruptibleStep::run(const std::function<void()> &interrupt, WorkProgress
         }
         // Asked again at each turn: a statement that began after the last
         // interrupt is ended too.
-        if ((!progress.reportBusy(step) || progress.stopped()) && interrupt)
+        if ((!turn() || progress.stopped()) && interrupt)
             interrupt();
     });
     std::thread worker([&] {

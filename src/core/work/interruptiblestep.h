@@ -26,4 +26,10 @@ public:
     // `interrupt` interrupts (safe from another thread).
     static bool run(const std::function<void()> &interrupt, WorkProgress &progress, const QString &step,
                     const std::function<void()> &work);
+    // The same for work that tells how far it has come but may wait long
+    // between two tellings (a library writing a file): `turn`, asked in the
+    // window's thread at each turn, shows what the work told and says
+    // whether it may go on; its false, or Stop, calls `interrupt`.
+    static bool runReporting(WorkProgress &progress, const std::function<bool()> &turn,
+                             const std::function<void()> &interrupt, const std::function<void()> &work);
 };

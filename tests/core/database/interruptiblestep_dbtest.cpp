@@ -7,6 +7,11 @@
 #include "support/companydatabasetest.h"
 #include "support/workwatch.h"
 
+#include <QEvent>
+#include <QLabel>
+
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,6 +63,50 @@ TEST_F(InterruptibleStepTest, StopEndsTheRunningStatement)
         counted = connection->scalar(QStringLiteral("SELECT 6 * 7"));
     }));
     EXPECT_EQ(counted.toInteger(), 42);
+}
+
+// A step that tells nothing for long (a library writing a file) still has
+// its window served: what the step posts to the window while it runs, a
+// call and a repaint, is handled before the step ends.
+TEST_F(InterruptibleStepTest, TheWindowIsServedWhileTheStepTellsNothing)
+{
+    WorkProgress progress({ "frmTestProgress", "Test", "Done", "Stop the test" });
+    const QString step = QStringLiteral("Packing the backup.");
+    struct PaintWatch : QObject
+    {
+        std::promise<void> painted;
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                painted.set_value();
+            }
+            return false;
+        }
+    };
+    std::promise<void> called;
+    PaintWatch paints;
+    bool callHandled = false;
+    bool paintHandled = false;
+    const bool wentOn = InterruptibleStep::runReporting(
+        progress, [&] { return progress.report(step, 1, 2); }, {}, [&] {
+            std::future<void> call = called.get_future();
+            std::future<void> paint = paints.painted.get_future();
+            QMetaObject::invokeMethod(&progress, [&] {
+                progress.Label1->installEventFilter(&paints);
+                progress.Label1->setText(QStringLiteral("Writing the archive's directory."));
+                called.set_value();
+            }, Qt::QueuedConnection);
+            // Bounded only so that a window left unserved fails the test
+            // instead of hanging it.
+            callHandled = call.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+            paintHandled = paint.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        });
+    EXPECT_TRUE(wentOn);
+    EXPECT_TRUE(callHandled);
+    EXPECT_TRUE(paintHandled);
+    EXPECT_FALSE(progress.stopped());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // number stored, and what the clerk is told names the right document and
 // number.
 
+#include "documents/clerks/statementruns.h"
 #include "documents/clerks/transactionstarts.h"
 #include "documents/clerks/widgetclerksfixture.h"
 
@@ -357,6 +358,54 @@ TEST_F(NumbersRiseDbTest, ANumberDrawnAndTakenInTurnIsDrawnAgainUntilOneIsFree)
     for (const QString &number : { proposed, second, third })
         EXPECT_EQ(stored(kDocuments[0], number), 1) << number.toStdString();
     EXPECT_EQ(lastNumber(kDocuments[0]), third);
+}
+
+// The number the window proposed was taken before Save: the first check
+// draws the next, and right after the draw another clerk's window, which
+// proposed the same number, takes the one drawn. The check draws again
+// until a number is free, before any write, and the invoice is stored
+// under the third number.
+TEST_F(NumbersRiseDbTest, TheFirstCheckDrawsUntilANumberIsFree)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file tells no statement it runs to the test";
+    auto mine = newDocument(QStringLiteral("Invoice"), carla);
+    auto theirFirst = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    auto theirSecond = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    ASSERT_EQ(theirSecond->txtFields[1]->text().trimmed(), proposed);
+    const QString second = Module1::NextNumber(Value(proposed));
+    const QString third = Module1::NextNumber(Value(second));
+    theirFirst->cmdUpdate_Click();
+    ASSERT_EQ(theirFirst->pbInvNomer.trimmed(), proposed) << responder.lastPrompt().toStdString();
+    // The draw's look whether the number it found is stored, after the check
+    // that found the number proposed taken: the number drawn is then the
+    // draw's answer.
+    bool checked = false;
+    const auto drawAfterTheCheck = [&](const QString &sql, const QList<Value> &values) {
+        if (values.contains(Value(proposed))) {
+            checked = true;
+            return false;
+        }
+        return checked && sql.startsWith(QLatin1String("SELECT COUNT(*) FROM Invoice WHERE InvNomer"));
+    };
+    QString theirs;
+    {
+        tiz::test::StatementRuns runs({ { drawAfterTheCheck, [&] {
+                                             theirSecond->cmdUpdate_Click();
+                                             theirs = theirSecond->pbInvNomer.trimmed();
+                                         } } });
+        mine->cmdUpdate_Click();
+        EXPECT_EQ(runs.left(), 0u) << "no draw after the check";
+    }
+    ASSERT_EQ(theirs, second) << "the other clerk's window took no number right after the draw";
+    ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(mine->pbInvNomer.trimmed(), third);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND InvKey = ?"),
+                    { third, numbersRiseKey(mine->pbInvKey.toLongLong()) }),
+              1);
+    for (const QString &number : { proposed, second, third })
+        EXPECT_EQ(stored(kDocuments[0], number), 1) << number.toStdString();
 }
 
 // A purchase order whose vendor another clerk deleted says "purchase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/statementwatch.h"
+#include "documents/clerks/chainedwatch.h"
 
 #include <deque>
 #include <functional>
@@ -17,25 +17,17 @@ namespace tiz::test {
 // Everything goes on to the watch installed before (on a server, the
 // balance watch). On a file the write transaction holds the database as
 // it starts, so a step that writes would wait on it: server tests only.
-class TransactionStarts : public db::StatementWatch
+class TransactionStarts : public ChainedWatch
 {
 public:
-    explicit TransactionStarts(std::deque<std::function<void()>> steps)
-        : m_before(StatementWatch::installed()), m_steps(std::move(steps))
-    {
-        install(this);
-    }
-    ~TransactionStarts() override { install(m_before); }
-    TransactionStarts(const TransactionStarts &) = delete;
-    TransactionStarts &operator=(const TransactionStarts &) = delete;
+    explicit TransactionStarts(std::deque<std::function<void()>> steps) : m_steps(std::move(steps)) {}
 
     // Steps not run yet (the clerk started fewer transactions).
     std::size_t left() const { return m_steps.size(); }
 
     void begun(const void *session, db::Engine engine, int depth) override
     {
-        if (m_before)
-            m_before->begun(session, engine, depth);
+        ChainedWatch::begun(session, engine, depth);
         if (depth != 1 || m_running || m_steps.empty())
             return;
         if (!m_clerk)
@@ -48,35 +40,8 @@ public:
         step();
         m_running = false;
     }
-    void ran(const void *session, db::Engine engine, const QString &sql, const QList<Value> &values, bool succeeded,
-             std::int64_t rowsChanged) override
-    {
-        if (m_before)
-            m_before->ran(session, engine, sql, values, succeeded, rowsChanged);
-    }
-    void committed(const void *session, db::Engine engine, int depth) override
-    {
-        if (m_before)
-            m_before->committed(session, engine, depth);
-    }
-    void rolledBack(const void *session, db::Engine engine, int depth) override
-    {
-        if (m_before)
-            m_before->rolledBack(session, engine, depth);
-    }
-    void opened(const void *session, const db::ConnectionParameters &parameters) override
-    {
-        if (m_before)
-            m_before->opened(session, parameters);
-    }
-    void closed(const void *session) override
-    {
-        if (m_before)
-            m_before->closed(session);
-    }
 
 private:
-    db::StatementWatch *m_before;
     std::deque<std::function<void()>> m_steps;
     const void *m_clerk = nullptr;
     bool m_running = false;

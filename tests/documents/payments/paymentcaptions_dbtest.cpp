@@ -29,6 +29,15 @@ using tiz::Value;
 
 namespace {
 
+// Where each kind's page prints the party, the date and the deposit or
+// credit, and the caption it prints there.
+const struct KindCaptions
+{
+    const char *kind;
+    std::map<int, const char *> hints;
+} kKindCaptions[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
+                      { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
+
 class PaymentCaptions : public tiz::test::PaymentFixture
 {
 protected:
@@ -62,6 +71,33 @@ protected:
     void lookAndClose(std::int64_t key)
     {
         auto editor = open(QStringLiteral("Payment"), key);
+        editor->cmdClose_Click();
+    }
+    // Page Options of a new payment of `kind`, as its window opens them:
+    // each box where the page prints a caption of `hints` shows, hints
+    // that caption and holds `shownText`; `typed` (unless null) is typed
+    // in each before Ok.
+    void expectPageOptionsHint(const KindCaptions &kind, const QString &shownText, const char *typed)
+    {
+        auto editor = open(QString::fromLatin1(kind.kind));
+        ASSERT_GT(editor->header(QStringLiteral("TemplateKey")).toInteger(), 0);
+        responder.answerModal([&](QDialog &shown) {
+            auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+            for (const auto &[box, hint] : kind.hints) {
+                auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
+                EXPECT_NE(caption, nullptr) << box;
+                if (!caption)
+                    continue;
+                EXPECT_TRUE(caption->isVisibleTo(&options)) << box;
+                EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
+                EXPECT_EQ(caption->text(), shownText) << box;
+                if (typed)
+                    caption->setText(QString::fromLatin1(typed));
+            }
+            options.cmdOk_Click();
+            return options.result();
+        });
+        editor->mnuOptions_Click();
         editor->cmdClose_Click();
     }
     // The caption a control shows, and that it makes no access key of it.
@@ -159,39 +195,14 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
 TEST_F(PaymentCaptions, PageOptionsOfANewPaymentHintTheKindsCaptionsFreshAndEmptied)
 {
     tiz::layouts::installFixedLayoutCaptions();
-    const struct
-    {
-        const char *kind;
-        std::map<int, const char *> hints;
-    } kinds[] = { { "Payment", { { 0, "Customer:" }, { 3, "Date:" }, { 19, "Deposit:" } } },
-                  { "PaymentVen", { { 0, "Vendor:" }, { 3, "Date:" }, { 19, "Credit:" } } } };
-    for (const auto &k : kinds) {
+    for (const auto &k : kKindCaptions) {
         SCOPED_TRACE(k.kind);
         // Fresh, then given a caption, then emptied, then as it opens again.
         QString shownText;
         for (const char *typed : std::initializer_list<const char *> { "", "Given:", "", nullptr }) {
             SCOPED_TRACE(typed ? typed : "opened again");
-            auto editor = open(QString::fromLatin1(k.kind));
-            ASSERT_GT(editor->header(QStringLiteral("TemplateKey")).toInteger(), 0);
-            responder.answerModal([&](QDialog &shown) {
-                auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
-                for (const auto &[box, hint] : k.hints) {
-                    auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
-                    EXPECT_NE(caption, nullptr) << box;
-                    if (!caption)
-                        continue;
-                    EXPECT_TRUE(caption->isVisibleTo(&options)) << box;
-                    EXPECT_EQ(caption->placeholderText(), QLatin1String(hint)) << box;
-                    // What the last round left: the given caption, else none.
-                    EXPECT_EQ(caption->text(), shownText) << box;
-                    if (typed)
-                        caption->setText(QString::fromLatin1(typed));
-                }
-                options.cmdOk_Click();
-                return options.result();
-            });
-            editor->mnuOptions_Click();
-            editor->cmdClose_Click();
+            // What the last round left: the given caption, else none.
+            expectPageOptionsHint(k, shownText, typed);
             if (typed)
                 shownText = QString::fromLatin1(typed);
         }
@@ -260,3 +271,32 @@ TEST_F(PaymentCaptions, ScreenOptionsCaptionsShowEachTimeThePaymentOpens)
 }
 
 }  // namespace
+
+// A settings file an earlier build wrote holds a single blank for each
+// caption nobody gave: it is no caption given. Page Options show the boxes
+// empty with the kind's own caption as the hint, before and after their Ok,
+// and the page prints that caption.
+TEST_F(PaymentCaptions, AnEarlierBuildsBlankCaptionIsNoneGiven)
+{
+    tiz::layouts::installFixedLayoutCaptions();
+    for (const auto &k : kKindCaptions)
+        for (const auto &[box, hint] : k.hints)
+            ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), QString::fromLatin1(k.kind),
+                                                QStringLiteral("Label%1").arg(box), QStringLiteral("\" \"")));
+    ASSERT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("Payment"),
+                                      QStringLiteral("Label0"), QString()),
+              QStringLiteral(" "))
+        << "as the earlier build left it";
+    const std::int64_t key = addPayment();
+    for (const char *caption : { "Customer:", "Date:" })
+        EXPECT_TRUE(printedTexts(key).contains(QLatin1String(caption))) << caption;
+    for (const auto &k : kKindCaptions) {
+        SCOPED_TRACE(k.kind);
+        for (const char *when : { "as the earlier build left it", "after Ok" }) {
+            SCOPED_TRACE(when);
+            expectPageOptionsHint(k, QString(), nullptr);
+        }
+    }
+    for (const char *caption : { "Customer:", "Date:" })
+        EXPECT_TRUE(printedTexts(key).contains(QLatin1String(caption))) << caption << " after Ok";
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "documents/clerks/chainedwatch.h"
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+namespace tiz::test {
+
+// Another clerk's steps, each run right after this clerk's session ran a
+// statement it waits for, in order: what the other clerk does "meanwhile"
+// between two statements of this clerk's, placed by the program's own
+// statements rather than by the machine's pace. The clerk is the first
+// session to run a statement outside a step. Everything goes on to the
+// watch installed before. The server tells each statement it runs; a
+// file tells none here: server tests only.
+class StatementRuns : public ChainedWatch
+{
+public:
+    // Answers true for the statement of this clerk's after which the next
+    // step runs.
+    using After = std::function<bool(const QString &sql, const QList<Value> &values)>;
+
+    explicit StatementRuns(std::deque<std::pair<After, std::function<void()>>> steps) : m_steps(std::move(steps)) {}
+
+    // Steps not run yet (the clerk never ran the statements they wait for).
+    std::size_t left() const { return m_steps.size(); }
+
+    void ran(const void *session, db::Engine engine, const QString &sql, const QList<Value> &values, bool succeeded,
+             std::int64_t rowsChanged) override
+    {
+        ChainedWatch::ran(session, engine, sql, values, succeeded, rowsChanged);
+        if (m_running || m_steps.empty())
+            return;
+        if (!m_clerk)
+            m_clerk = session;
+        if (session != m_clerk || !m_steps.front().first(sql, values))
+            return;
+        const std::function<void()> step = std::move(m_steps.front().second);
+        m_steps.pop_front();
+        m_running = true;
+        step();
+        m_running = false;
+    }
+
+private:
+    std::deque<std::pair<After, std::function<void()>>> m_steps;
+    const void *m_clerk = nullptr;
+    bool m_running = false;
+};
+
+}  // namespace tiz::test
