@@ -51,8 +51,10 @@ await() {
 }
 
 # The server picks a free display itself and writes its number once it
-# takes connections.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+# takes connections. It never resets: an X server resets when its last
+# client leaves (the checks below come and go before the window manager is
+# there), and a client that connects during that reset is turned away.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/server.log" &
 server=$!
 await Xvfb "$server" "$work/display" "$work/server.log"
 export DISPLAY=":$(head -n 1 "$work/display")"
