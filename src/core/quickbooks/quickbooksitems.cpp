@@ -43,23 +43,18 @@ std::optional<QList<QuickBooksItem>> quickBooksItemsOfKind(db::Connection &conne
                      { tiz::Value(kind) });
 }
 
-db::BatchStep companyQuickBooksItemRead(int kind, const QString &companyColumn)
-{
-    // The company's first row is the one its settings are read from.
-    return { QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID"
-                            " FROM Product WHERE ProdType = ? AND ListID <> '' AND HoldSales = 0"
-                            " AND ListID = (SELECT %1 FROM Company WHERE CompanyKey ="
-                            " (SELECT MIN(CompanyKey) FROM Company))"
-                            " ORDER BY ProductKey")
-                 .arg(companyColumn),
-             { tiz::Value(kind) } };
-}
-
 std::optional<QList<QuickBooksItem>> companyQuickBooksItem(db::Connection &connection, int kind,
                                                            const QString &companyColumn)
 {
-    const db::BatchStep read = companyQuickBooksItemRead(kind, companyColumn);
-    return itemsRead(connection, read.sql, read.values);
+    // The company's first row is the one its settings are read from.
+    return itemsRead(connection,
+                     QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID"
+                                    " FROM Product WHERE ProdType = ? AND ListID <> '' AND HoldSales = 0"
+                                    " AND ListID = (SELECT %1 FROM Company WHERE CompanyKey ="
+                                    " (SELECT MIN(CompanyKey) FROM Company))"
+                                    " ORDER BY ProductKey")
+                         .arg(companyColumn),
+                     { tiz::Value(kind) });
 }
 
 std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &connection, double rate)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/db/batchstep.h"
-
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -44,8 +42,6 @@ std::optional<QList<QuickBooksItem>> quickBooksItemsOfKind(db::Connection &conne
 // failed.
 std::optional<QList<QuickBooksItem>> companyQuickBooksItem(db::Connection &connection, int kind,
                                                            const QString &companyColumn);
-// Its query, for a load to send ahead.
-db::BatchStep companyQuickBooksItemRead(int kind, const QString &companyColumn);
 
 // QuickBooks' sales tax items of that rate: single items before groups whose
 // components add up to it, each kind by key; the first is the one an invoice

@@ -56,12 +56,6 @@ std::optional<QList<core::QuickBooksItem>> QuickBooksHeaderItems::kept(db::Conne
     return core::companyQuickBooksItem(connection, row.kind, QLatin1String(row.column));
 }
 
-db::BatchStep QuickBooksHeaderItems::keptRead(Money money)
-{
-    const MoneyRow &row = rowOf(money);
-    return core::companyQuickBooksItemRead(row.kind, QLatin1String(row.column));
-}
-
 std::optional<core::QuickBooksItem> QuickBooksHeaderItems::take(db::Connection &connection, Money money)
 {
     const std::optional<QList<core::QuickBooksItem>> stored = kept(connection, money);

@@ -31,8 +31,6 @@ public:
     // made inactive or is gone). nullopt: the read failed (the connection's
     // errors tell why).
     static std::optional<QList<core::QuickBooksItem>> kept(db::Connection &connection, Money money);
-    // kept()'s query, for a load to send ahead.
-    static db::BatchStep keptRead(Money money);
     // The item for `money`: the one kept, else the one the user chooses now
     // among QuickBooks' active items of the kind, each shown by its name and
     // description, which is then kept for the company. nullopt when none is

@@ -135,6 +135,61 @@ TEST_F(CodelessCustomersTest, ACustomerQuickBooksHoldsWithoutACodeIsTaxedByTheDe
     }
 }
 
+// Pine Diner's sales at the till with the prices holding the tax: the till
+// takes what the prices make, of it the tax the taxed prices held at the
+// county's rate (two lamps 39.98: 36.89 + 3.09; two lanterns 40.00: 36.91
+// + 3.09); the sale is stored net with that tax computed, as any sale
+// QuickBooks taxes, and goes with the company's taxable code and no message
+// of the tax the prices held; QuickBooks bills what the till took.
+TEST_F(CodelessCustomersTest, ATaxIncludedSaleBillsTheTaxItsPricesHeldByTheDefaultCode)
+{
+    struct Sale
+    {
+        const char *taxed, *untaxed;
+        double tax, total;
+        QStringList lines;
+    };
+    const Sale sales[] = {
+        { "Lamp", "Installation", 3.09, 84.98, { "Lamp Y 3689", "Installation N 4500" } },
+        { "Lantern", "Crate", 3.09, 62.49, { "Lantern Y 3691", "Crate N 2249" } },
+    };
+    for (const Sale &sale : sales) {
+        SCOPED_TRACE(sale.taxed);
+        auto screen = openRegister(customerKey(QStringLiteral("Pine Diner")), QStringLiteral("8.375"),
+            QStringLiteral("InclTax=1\n"));
+        ASSERT_TRUE(screen->AddItem(2, itemKey(sale.taxed)));
+        ASSERT_TRUE(screen->AddItem(1, itemKey(sale.untaxed)));
+        EXPECT_NEAR(screen->totals().tax, sale.tax, 1e-9);
+        EXPECT_NEAR(screen->totals().total, sale.total, 1e-9);
+        EXPECT_NEAR(screen->totals().pricesTotal, sale.total, 1e-9) << "what the prices make";
+        const QString number = payAndPrint(*screen, QStringLiteral("100"));
+        screen.reset();
+        EXPECT_NEAR(stored("Tax", number), sale.tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), sale.total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9) << "paid at the till";
+        EXPECT_NE(stored("CalcTax", number), 0) << "Calc Tax ticked";
+        EXPECT_NEAR(stored("TaxRate", number), 8.375, 1e-9);
+        EXPECT_EQ(storedLines(number), sale.lines);
+        // Each line's price makes its amount.
+        EXPECT_EQ(column("SELECT CAST(ROUND(Quantity * UnitPrice * 100) AS INTEGER) - CAST(ROUND(Extention * 100)"
+                         " AS INTEGER) FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey",
+                      { number }),
+            QStringList({ "0", "0" }));
+        EXPECT_EQ(scalar("SELECT COALESCE(Comments, '') FROM Invoice WHERE InvNomer = ?", { number }).toText(),
+            QString());
+        EXPECT_EQ(storedTaxTerms(number), QStringLiteral("County Tax/Tax"));
+
+        const int before = sentCount();
+        exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), sale.total);
+        const QStringList sent = invoiceRequestsSince(before);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_FALSE(sent[0].contains(QStringLiteral("CustomerMsgRef"))) << sent[0].toStdString();
+        const QDomElement held = heldByNumber(number);
+        EXPECT_NEAR(fieldOf(held, "SalesTaxTotal").toDouble(), sale.tax, 1e-9);
+        EXPECT_TRUE(held.firstChildElement(QStringLiteral("CustomerMsgRef")).isNull());
+    }
+}
+
 // An invoice stored without a code and billing no tax on its two lamps
 // (39.98): opened, its shipping typed goes as a line of QuickBooks' item, as
 // on any invoice QuickBooks will hold; exported, it goes with QuickBooks'
