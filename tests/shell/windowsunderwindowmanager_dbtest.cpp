@@ -13,7 +13,9 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/payments/payment.h"
 #include "documents/pos/frmpos.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "layouts/preview/frmpreview.h"
 #include "lists/filter/filter.h"
@@ -24,6 +26,7 @@
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgetresponder.h"
 #include "templates/builtins/builtintemplates.h"
@@ -31,6 +34,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -58,6 +62,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <signal.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -535,6 +540,42 @@ public:
         return editor;
     }
 
+    // A new payment opened from an invoice's viewer: the invoice's whole
+    // balance applied, ready to save.
+    std::unique_ptr<QWidget> paymentEditor()
+    {
+        const std::int64_t customer
+            = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C-E', 'Enid', "
+                                    "'Enid Ltd')"),
+                     {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+        const std::int64_t invoice = insert(
+            QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, Total, Status, TxnType) VALUES ('E1', ?, ?, "
+                           "80, 0, 0)"),
+            { tiz::Value(static_cast<long long>(customer)), tiz::Value(QDate(2026, 1, 2)) }, QStringLiteral("Invoice"),
+            QStringLiteral("InvKey"));
+        auto editor = std::make_unique<tiz::documents::Payment>(db());
+        editor->pbRegim = QStringLiteral("Payment");
+        editor->pbPaymentKey = QStringLiteral("-1");
+        editor->pbNew = true;
+        editor->pbCustomer = std::int32_t(customer);
+        editor->pbInvKey = std::int32_t(invoice);
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+
+    // A new adjustment, listing an item's stock to count.
+    std::unique_ptr<QWidget> adjustment()
+    {
+        run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, YourCost) VALUES ('Bolt', 'Bolt', 2, "
+                           "0.5)"));
+        auto window = std::make_unique<tiz::documents::frmAdjust>(db());
+        window->pbReceiverKey = -1;
+        window->pbNew = true;
+        window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
+        EXPECT_TRUE(window->Form_Load()) << responder.lastPrompt().toStdString();
+        return window;
+    }
+
     std::unique_ptr<QWidget> designer()
     {
         EXPECT_TRUE(db().execute(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint) "
@@ -573,6 +614,37 @@ public:
         auto window = std::make_unique<Company>(db());
         EXPECT_TRUE(window->load());
         return window;
+    }
+
+    // Every row the windows the user types in store, as text.
+    QStringList storedRows()
+    {
+        QStringList rows;
+        for (const char *table : { "Customer", "Invoice", "Company" }) {
+            tiz::db::Statement query
+                = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+            EXPECT_TRUE(query.exec()) << table;
+            while (query.next()) {
+                QStringList values;
+                for (int i = 0; i < query.columnCount(); ++i)
+                    values << query.value(i).toText();
+                rows << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
+
+    // The customer picker, as an editor's "parent customer" button opens it
+    // (its owner the editor), filtered by `filter`.
+    void loadCustomerPicker(CustomerListN &picker, Filter &filter)
+    {
+        picker.regim = QStringLiteral("Customer");
+        picker.pbSelect = true;
+        picker.setConnection(&db());
+        filter.pbFilterIni = false;
+        picker.setFilter(&filter);
+        ASSERT_TRUE(picker.Form_Load());
+        picker.setWindowModality(Qt::ApplicationModal);
     }
 
     std::unique_ptr<QWidget> importWindow() { return std::make_unique<frmImport>(db()); }
@@ -1412,6 +1484,7 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         const QString text = box->text();
         const std::map<QString, QString> before = boxTexts(*window);
         const int messages = int(responder.messages().size());
+        const QStringList stored = storedRows();
 
         TitleWatch title(*window);
         ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("s")));
@@ -1419,10 +1492,18 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
                   QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
         { ProgramCaughtUp caughtUp(*window); }
-        ASSERT_TRUE(window->isVisible()) << "the rest of the word closed the window";
-        EXPECT_EQ(QApplication::activeModalWidget(), window.get());
         EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
         EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
+        EXPECT_EQ(storedRows(), stored) << "the rest of the word saved the window";
+        if (!window->isVisible()) {
+            ADD_FAILURE() << "the rest of the word closed the window";
+            continue;
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get());
+        // The keys after the run are judged by the box's text: one the word
+        // reached judges nothing.
+        if (boxTexts(*window) != before)
+            continue;
 
         typeAfterAPause(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
@@ -1442,6 +1523,45 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
             << "\"";
         window.reset();
     }
+}
+
+TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
+{
+    // A customer picker opened from an editor, its Select button focused;
+    // the user types a word on the held main window. Its first key brings
+    // the picker back, and the rest of the word, its space and its Enter
+    // too, picks no customer. A space after a pause presses the button.
+    run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C-P', 'Pia', 'Pia Ltd')"));
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    CustomerListN picker(editor.get());
+    Filter filter;
+    ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(picker, filter));
+    showAsUser(picker);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(picker, *owner)) << "the picker opened behind";
+    auto *select = picker.findChild<QPushButton *>(QStringLiteral("cmdSelect"));
+    ASSERT_NE(select, nullptr);
+    select->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return select->hasFocus(); }));
+    const std::int32_t before = picker.pbInvKey;
+    const int messages = int(responder.messages().size());
+
+    ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, picker, QStringLiteral("s")));
+    xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
+              QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
+    { ProgramCaughtUp caughtUp(picker); }
+    EXPECT_EQ(picker.pbInvKey, before) << "the rest of the word picked a customer";
+    EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
+    ASSERT_TRUE(picker.isVisible()) << "the rest of the word closed the picker";
+    EXPECT_EQ(QApplication::activeModalWidget(), &picker);
+    EXPECT_TRUE(select->hasFocus());
+
+    typeAfterAPause(picker, QStringLiteral("space"));
+    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); })) << "a space after a pause pressed no button";
+    EXPECT_TRUE(picker.wasChosen());
+    EXPECT_GE(picker.pbInvKey, 1) << "no customer picked";
 }
 
 TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestionStandingBehindIt)
@@ -1494,45 +1614,86 @@ TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestion
     window.reset();
 }
 
-TEST_F(WindowsUnderWindowManager, EnterInAnInvoiceMovesOnAndNeverSaves)
+// A document window whose header box the user types in and leaves with
+// Enter: the box, what he types, the table the window's save writes, its
+// lines and its buttons.
+struct EnterCase
 {
-    // Typed by the user in the invoice's number box, then Enter: the next
-    // box takes the keys, and nothing is saved or asked. Enter on the lines,
-    // no cell being edited, saves nothing either.
+    const char *name;
+    Maker make;
+    const char *table;
+    const char *typed;
+    std::function<QLineEdit *(QWidget &)> box;
+    std::function<QWidget *(QWidget &)> lines;
+    std::function<QPushButton *(QWidget &)> save;
+};
+
+template <typename Window>
+EnterCase enterCase(const char *name, Maker make, const char *table, int box, const char *typed)
+{
+    return { name,
+             std::move(make),
+             table,
+             typed,
+             [box](QWidget &w) { return static_cast<Window &>(w).txtFields.value(box); },
+             [](QWidget &w) -> QWidget * { return static_cast<Window &>(w).grdDataGrid; },
+             [](QWidget &w) { return static_cast<Window &>(w).cmdUpdate; } };
+}
+
+TEST_F(WindowsUnderWindowManager, EnterInADocumentsHeaderBoxMovesOnAndNeverSaves)
+{
+    // Typed by the user in a header box, then Enter: the next box takes the
+    // keys, and nothing is saved or asked. Enter on the lines, no cell being
+    // edited, saves nothing either.
+    const EnterCase cases[] = {
+        enterCase<tiz::documents::DocumentEditor>("invoice's number", &WindowsUnderWindowManager::invoiceEditor,
+                                                  "Invoice", 1, "00001249"),
+        enterCase<tiz::documents::Payment>("payment's reference", &WindowsUnderWindowManager::paymentEditor,
+                                           "Payment", 5, "X9"),
+        enterCase<tiz::documents::frmAdjust>("adjustment's number", &WindowsUnderWindowManager::adjustment,
+                                             "Receiver", 1, "A-12"),
+    };
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
-    std::unique_ptr<QWidget> window = invoiceEditor();
-    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
-    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
-    const auto stored = [this] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(); };
-    const std::int64_t before = stored();
-    const int messages = int(responder.messages().size());
-    QLineEdit *number = editor.txtFields[1];
-    number->setFocus(Qt::TabFocusReason);
-    number->selectAll();
-    ASSERT_TRUE(waitFor([&] { return number->hasFocus(); }));
-    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("00001249") });
-    pressKeys(QStringLiteral("Return"));
-    { ProgramCaughtUp caughtUp(editor); }
-    EXPECT_EQ(number->text(), QStringLiteral("00001249"));
-    EXPECT_TRUE(waitFor([&] { return editor.focusWidget() && editor.focusWidget() != number; }))
-        << "Enter left the keys in the number box";
-    // No button is drawn as the one an Enter in a box would press.
-    for (const QPushButton *button : editor.findChildren<QPushButton *>()) {
-        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
-    }
-    EXPECT_EQ(stored(), before) << "Enter saved the invoice";
-    EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
-    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    for (const EnterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.table);
+        const auto stored = [&] { return db().scalar(count).toInteger(); };
+        const std::int64_t before = stored();
+        const int messages = int(responder.messages().size());
+        QLineEdit *box = c.box(*window);
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QLatin1String(c.typed) });
+        ASSERT_TRUE(waitFor([&] { return c.save(*window)->isEnabled(); })) << "the typing changed nothing";
+        pressKeys(QStringLiteral("Return"));
+        { ProgramCaughtUp caughtUp(*window); }
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+        EXPECT_TRUE(waitFor([&] { return window->focusWidget() && window->focusWidget() != box; }))
+            << "Enter left the keys in the box";
+        // No button is drawn as the one an Enter in a box would press.
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(stored(), before) << "Enter saved the document";
+        EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
+        EXPECT_TRUE(c.save(*window)->isEnabled());
 
-    editor.grdDataGrid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitFor([&] { return editor.grdDataGrid->hasFocus(); }));
-    pressKeys(QStringLiteral("Return"));
-    { ProgramCaughtUp caughtUp(editor); }
-    EXPECT_EQ(stored(), before) << "Enter on the lines saved the invoice";
-    EXPECT_EQ(responder.messages().size(), messages) << "Enter on the lines started a save";
-    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
-    window.reset();
+        QWidget *lines = c.lines(*window);
+        lines->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitFor([&] { return lines->hasFocus(); }));
+        pressKeys(QStringLiteral("Return"));
+        { ProgramCaughtUp caughtUp(*window); }
+        EXPECT_EQ(stored(), before) << "Enter on the lines saved the document";
+        EXPECT_EQ(responder.messages().size(), messages) << "Enter on the lines started a save";
+        EXPECT_TRUE(c.save(*window)->isEnabled());
+        window.reset();
+    }
 }
 
 TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePickerBackWithTheKeys)
@@ -1545,16 +1706,9 @@ TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePic
     std::unique_ptr<QWidget> editor = customerEditor();
     runModallyFrom(*owner, *editor);
     ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*editor, *owner); }));
-    // As the editor's "parent customer" button opens it.
     CustomerListN picker(editor.get());
-    picker.regim = QStringLiteral("Customer");
-    picker.pbSelect = true;
-    picker.setConnection(&db());
     Filter filter;
-    filter.pbFilterIni = false;
-    picker.setFilter(&filter);
-    ASSERT_TRUE(picker.Form_Load());
-    picker.setWindowModality(Qt::ApplicationModal);
+    ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(picker, filter));
     showAsUser(picker);
     ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(picker, *owner); }));
 
