@@ -252,6 +252,7 @@ TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
         QStringList refer;  // the record's key bound to every '?'
         QStringList unrefer;
         const char *message;
+        const char *entry = nullptr;  // and how the row is listed
     };
     const Case cases[] = {
         // Customers
@@ -277,6 +278,22 @@ TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
         { "Customer", { "INSERT INTO Receiver (ReceiverNomer, TxnType, TermsKey) VALUES ('A-1', 4, ?)" },
             { "DELETE FROM Receiver WHERE TermsKey = ?" },
             "You can not delete this Customer. You should at first delete Adjustments:" },
+        { "Customer", { "INSERT INTO ReceiverDetail (ReceiverNomer, Customer) VALUES ('R-6', ?)" },
+            { "DELETE FROM ReceiverDetail WHERE Customer = ?" },
+            "You can not delete this Customer. It is named in such Receiving Lists: ", "# R-6; " },
+        // A work order's made row, and a transfer's arriving row, are told by their orders.
+        { "Customer",
+            { "INSERT INTO ReceiverDetail (ReceiverNomer, Customer) VALUES ('m', ?)",
+                "INSERT INTO Invoice (InvNomer, TxnType, OrdKey) VALUES ('WO-1', 2, (SELECT MAX(RecDetKey) FROM "
+                "ReceiverDetail))" },
+            { "DELETE FROM ReceiverDetail WHERE Customer = ?", "DELETE FROM Invoice WHERE InvNomer = 'WO-1'" },
+            "You can not delete this Customer. It is named in such Work Orders and Transfers: ", "# WO-1; " },
+        { "Customer",
+            { "INSERT INTO Invoice (InvNomer, TxnType) VALUES ('TR-1', 3)",
+                "INSERT INTO ReceiverDetail (ReceiverNomer, Customer, Transfer) VALUES ('t', ?, (SELECT MAX(InvKey) "
+                "FROM Invoice))" },
+            { "DELETE FROM ReceiverDetail WHERE Customer = ?", "DELETE FROM Invoice WHERE InvNomer = 'TR-1'" },
+            "You can not delete this Customer. It is named in such Work Orders and Transfers: ", "# TR-1; " },
         // Vendors
         { "Vendor", { "INSERT INTO POrder (POrdNomer, Vendor) VALUES ('PO-2', ?)" },
             { "DELETE FROM POrder WHERE Vendor = ?" },
@@ -300,6 +317,12 @@ TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
         { "Vendor", { "INSERT INTO InvoiceDetail (InvNomer, VendorK) VALUES ('I-2', ?)" },
             { "DELETE FROM InvoiceDetail WHERE VendorK = ?" },
             "You can not delete this Vendor. It is named in such Invoices: " },
+        { "Vendor", { "INSERT INTO OrderDetail (InvNomer, VendorK) VALUES ('S-9', ?)" },
+            { "DELETE FROM OrderDetail WHERE VendorK = ?" },
+            "You can not delete this Vendor. It is named in such Sale Orders: ", "# S-9; " },
+        { "Vendor", { "INSERT INTO EstimateDetail (InvNomer, VendorK) VALUES ('E-9', ?)" },
+            { "DELETE FROM EstimateDetail WHERE VendorK = ?" },
+            "You can not delete this Vendor. It is named in such Estimates: ", "# E-9; " },
         // Items
         { "Product", { "INSERT INTO InvoiceDetail (InvNomer, ProductKey) VALUES ('I-3', ?)" },
             { "DELETE FROM InvoiceDetail WHERE ProductKey = ?" },
@@ -455,6 +478,9 @@ TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
         }
         EXPECT_TRUE(refused.message.startsWith(QString::fromLatin1(c.message) + "\r\n"))
             << refused.message.toStdString();
+        if (c.entry) {
+            EXPECT_TRUE(refused.message.endsWith(QString::fromLatin1(c.entry))) << refused.message.toStdString();
+        }
         EXPECT_EQ(rowsWithKey(mode, key), 1);
 
         runAll(c.unrefer, key);

@@ -69,6 +69,11 @@ struct KindStrategies
     // The queries the kind's questions (askBeforeWrite) run, read from a
     // server together with the check of the number.
     std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
+    // The order the document is made from when it takes none of the
+    // order's payments (a transfer's sales order; a work order's OrdKey
+    // names its produced row): its save holds the order all the same.
+    // nullptr: only the order of `prepayments`.
+    const PrepaymentSource *(*madeFrom)(const DocumentEditor &editor) = nullptr;
     // The kind's writes after the lines and the moved payments, added to
     // `writes`: they travel with the lock on the last number used, ahead of
     // it. False fails the save (the connection holds the reason).

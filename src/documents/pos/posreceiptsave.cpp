@@ -170,7 +170,7 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     const DocumentNumbers::Claim claim
         = DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers)
               .claimAfter(number, ahead->invoiceKey, false, writes);
-    if (claim == DocumentNumbers::Claim::Failed || !namedAllThere(named, lines)) {
+    if (claim == DocumentNumbers::Claim::Failed || !namedAllThere(named, header, lines)) {
         m_attempted = PosSavedReceipt();
         return Claim::Failed;
     }
@@ -189,13 +189,15 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
 }
 
 // The sale's customer, its location, its lines' items and the sales tax
-// code it is stored with (read when the register opened: a code deleted
-// since would leave the sale naming none).
+// code and tax item it is stored with (read when the register opened: one
+// deleted since would leave the sale naming none).
 core::NamedRows PosReceiptSave::namedRows(const PosReceiptHeader &header, const std::vector<PosLine> &lines)
 {
     core::NamedRecords items { QStringLiteral("Product"), QStringLiteral("ProductKey"), {} };
     for (const PosLine &line : lines)
         items.keys.insert(line.productKey);
+    if (header.taxItem > 0)
+        items.keys.insert(header.taxItem);
     core::NamedRecords location { QStringLiteral("Warehouse"), QStringLiteral("PKey"), { header.warehouse } };
     core::NamedRecords taxCode { QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"), {} };
     if (header.taxCode > 0)
@@ -207,7 +209,8 @@ core::NamedRows PosReceiptSave::namedRows(const PosReceiptHeader &header, const 
 
 // False when a row the sale names is gone (the connection's error names
 // it) or the read failed.
-bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const std::vector<PosLine> &lines)
+bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const PosReceiptHeader &header,
+                                   const std::vector<PosLine> &lines)
 {
     if (named.isEmpty())
         return true;
@@ -231,6 +234,10 @@ bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const std::vect
             }
             const auto line = std::find_if(lines.begin(), lines.end(),
                                            [key](const PosLine &l) { return l.productKey == key; });
+            if (line == lines.end() && key == header.taxItem) {
+                gone << QStringLiteral("the sale's tax item");
+                continue;
+            }
             gone << QStringLiteral("item ") + (line != lines.end() ? line->fullName.trimmed() : QString::number(key));
         }
     m_connection.setError(0, QStringLiteral("The receipt could not be saved: %1 %2 been deleted by another user "

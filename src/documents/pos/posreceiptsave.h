@@ -98,7 +98,8 @@ private:
     static void addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
                               const std::vector<PosLine> &lines);
     static core::NamedRows namedRows(const PosReceiptHeader &header, const std::vector<PosLine> &lines);
-    bool namedAllThere(const core::NamedRows &named, const std::vector<PosLine> &lines);
+    bool namedAllThere(const core::NamedRows &named, const PosReceiptHeader &header,
+                       const std::vector<PosLine> &lines);
 
     db::Connection &m_connection;
     Module1::ReceiptNumberTrail *m_trail;

@@ -40,15 +40,19 @@ namespace stockmovecopies_detail {
 
     const char *const kOrderQuestion = "Are you sure you want to add records from Sale Order?";
 
-    const char *const kTransferLinesSql = "SELECT * FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey";
+    // The vendor's name goes with his key, as the grid shows a stored line's.
+    const char *const kTransferLinesSql
+        = "SELECT InvoiceDetail.*, Vendor.FullName AS Vendor FROM InvoiceDetail"
+          " LEFT JOIN Vendor ON InvoiceDetail.VendorK = Vendor.VendorKey"
+          " WHERE InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey";
 
     const QList<LineCopy> kTransferLines = {
         { "ProductCode", "ProductCode", L::Text }, { "Description", "Description", L::Text },
         { "Quantity", "Quantity", L::Number },     { "UnitPrice", "UnitPrice", L::Number },
         { "Taxable", "Taxable", L::AsIs },         { "ProductKey", "ProductKey", L::AsIs },
         { "Serial", "Serial", L::AsIs },           { "Warehouse", "Warehouse", L::AsIs },
-        { "VendorK", "VendorK", L::AsIs },         { "ItemType", "ItemType", L::AsIs },
-        { "Warranty", "Warranty", L::AsIs },
+        { "VendorK", "VendorK", L::AsIs },         { "Vendor", "Vendor", L::Text },
+        { "ItemType", "ItemType", L::AsIs },       { "Warranty", "Warranty", L::AsIs },
     };
 
 }  // namespace stockmovecopies_detail

@@ -7,6 +7,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/savesteps.h"
 #include "documents/stockmove/assemblycomposition.h"
 #include "documents/stockmove/assemblycost.h"
@@ -417,6 +418,14 @@ namespace stockmovesave_detail {
         return arrivingWritten(editor, ran);
     }
 
+    // A transfer copied from a sales order names it in OrdKey, as an
+    // invoice does, but takes none of its payments; a work order's OrdKey
+    // names its produced row.
+    const PrepaymentSource *madeFrom(const DocumentEditor &editor)
+    {
+        return editor.pbManufacture ? nullptr : &salesOrderPrepayments();
+    }
+
     // The copy from a sales order is the "&Edit" menu's entry here.
     void adopt(DocumentEditor &editor)
     {
@@ -452,6 +461,7 @@ const KindStrategies &stockMoveStrategies()
         s.headerComplete = &headerComplete;
         s.askBeforeWrite = &askBeforeWrite;
         s.readsBeforeAsk = &readsBeforeAsk;
+        s.madeFrom = &madeFrom;
         return s;
     }();
     return strategies;

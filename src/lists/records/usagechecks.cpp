@@ -39,6 +39,22 @@ namespace {
                       "ORDER BY ReceiverKey",
                         "You can not delete this Customer. You should at first delete Adjustments:",
                         E::Dated, " Adjustment # " },
+                    // The customer or job a receipt's line (or an
+                    // adjustment's) is for; a work order's made row and a
+                    // transfer's arriving rows are told by their orders.
+                    { "SELECT ReceiverNomer FROM ReceiverDetail WHERE Customer = ? AND "
+                      "COALESCE(ReceiverNomer, '') NOT IN ('m', 't') ORDER BY RecDetKey",
+                        "You can not delete this Customer. It is named in such Receiving Lists: ",
+                        E::Numbered, nullptr },
+                    { "SELECT COALESCE(Invoice.InvNomer, ReceiverDetail.ReceiverNomer) FROM "
+                      "ReceiverDetail LEFT JOIN Invoice ON (ReceiverDetail.ReceiverNomer = 'm' AND "
+                      "Invoice.OrdKey = ReceiverDetail.RecDetKey AND Invoice.TxnType = 2) OR "
+                      "(ReceiverDetail.ReceiverNomer = 't' AND Invoice.InvKey = ReceiverDetail.Transfer "
+                      "AND Invoice.TxnType = 3) WHERE ReceiverDetail.Customer = ? AND "
+                      "ReceiverDetail.ReceiverNomer IN ('m', 't') ORDER BY ReceiverDetail.RecDetKey",
+                        "You can not delete this Customer. It is named in such Work Orders and "
+                        "Transfers: ",
+                        E::Numbered, nullptr },
                 },
                 {} },
             { "Vendor",
@@ -68,6 +84,12 @@ namespace {
                         E::Named, nullptr },
                     { "SELECT InvNomer FROM InvoiceDetail WHERE VendorK = ? ORDER BY InvDetKey",
                         "You can not delete this Vendor. It is named in such Invoices: ",
+                        E::Numbered, nullptr },
+                    { "SELECT InvNomer FROM OrderDetail WHERE VendorK = ? ORDER BY InvDetKey",
+                        "You can not delete this Vendor. It is named in such Sale Orders: ",
+                        E::Numbered, nullptr },
+                    { "SELECT InvNomer FROM EstimateDetail WHERE VendorK = ? ORDER BY InvDetKey",
+                        "You can not delete this Vendor. It is named in such Estimates: ",
                         E::Numbered, nullptr },
                 },
                 {} },

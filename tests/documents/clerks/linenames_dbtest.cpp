@@ -11,6 +11,7 @@
 #include "documents/frame/documentkind.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/transaction.h"
 #include "support/lockwatch.h"
 
@@ -27,10 +28,19 @@ namespace {
 class LineNamesDbTest : public tiz::test::TwoClerksFixture
 {
 protected:
+    void SetUp() override
+    {
+        TwoClerksFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::installReceivingEditor({});
+    }
+
     // The tables a saved document of any kind here writes.
-    static constexpr const char *kDocumentTables[] = { "InvoiceDetail", "Invoice",     "OrderDetail",
+    static constexpr const char *kDocumentTables[] = { "InvoiceDetail", "Invoice",        "OrderDetail",
                                                        "SOrder",        "EstimateDetail", "Estimate",
-                                                       "POrderDetail",  "POrder" };
+                                                       "POrderDetail",  "POrder",         "ReceiverDetail",
+                                                       "Receiver" };
     int storedRows()
     {
         int rows = 0;
@@ -61,6 +71,14 @@ protected:
         EXPECT_EQ(storedRows(), 0);
         EXPECT_TRUE(e.cmdUpdate->isEnabled());
     }
+    // The second line's vendor (a sales line's) or customer (a purchase
+    // line's), as the line's list or picker sets its key and name.
+    static void lineParty(DocumentEditor &e, const char *keyColumn, const char *nameColumn, std::int64_t party,
+                          const QString &name)
+    {
+        ASSERT_TRUE(e.rsD.setValueAt(1, e.rsD.fieldIndex(QLatin1String(keyColumn)), key(party))) << keyColumn;
+        ASSERT_TRUE(e.rsD.setValueAt(1, e.rsD.fieldIndex(QLatin1String(nameColumn)), name)) << nameColumn;
+    }
 };
 
 // Each list row an invoice names, chosen in the window; the other clerk
@@ -76,6 +94,20 @@ TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
     const std::int64_t net30 = insert(QStringLiteral("INSERT INTO PaymentTerms (PaymentTerm, InActive) VALUES "
                                                      "('Net 17 days', 0)"),
                                       {}, QStringLiteral("PaymentTerms"), QStringLiteral("PKey"));
+    std::int64_t vendors[3], customers[2];
+    for (std::int64_t &vendor : vendors)
+        vendor = addParty(QStringLiteral("Vendor"), QStringLiteral("V7"), QStringLiteral("Vito"));
+    for (std::int64_t &customer : customers)
+        customer = addParty(QStringLiteral("Customer"), QStringLiteral("N7"), QStringLiteral("Nadia"));
+    const auto vendorLine = [](std::int64_t vendor) {
+        return [vendor](DocumentEditor &e) { lineParty(e, "VendorK", "Vendor", vendor, QStringLiteral("Vito")); };
+    };
+    const auto customerLine = [](std::int64_t customer) {
+        return [customer](DocumentEditor &e) { lineParty(e, "Customer", "FullName", customer, QStringLiteral("Nadia")); };
+    };
+    const auto otherVendorLine = [this](DocumentEditor &e) { lineParty(e, "VendorK", "Vendor", vera, QStringLiteral("Vera")); };
+    const auto otherCustomerLine
+        = [this](DocumentEditor &e) { lineParty(e, "Customer", "FullName", carla, QStringLiteral("Carla")); };
     const auto secondItem = [](DocumentEditor &e, std::int64_t item, const QString &code) {
         e.rsD.setValueAt(1, e.rsD.fieldIndex(QStringLiteral("ProductKey")), key(item));
         e.rsD.setValueAt(1, e.rsD.fieldIndex(QStringLiteral("ProductCode")), code);
@@ -103,9 +135,21 @@ TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
         { "Invoice", "PaymentTerms", net30, "payment terms Net 17 days",
           [](DocumentEditor &e) { choose(e.cmbPaymentTerms, QStringLiteral("Net 17 days")); },
           [](DocumentEditor &e) { choose(e.cmbPaymentTerms, QStringLiteral("Net 9 days")); }, "Invoice WHERE TermPkey = ?" },
+        // The vendor a sales line's goods came from; the customer or job a
+        // purchase line is for.
+        { "Invoice", "Vendor", vendors[0], "vendor Vito", vendorLine(vendors[0]), otherVendorLine,
+          "InvoiceDetail WHERE VendorK = ?" },
+        { "Order", "Vendor", vendors[1], "vendor Vito", vendorLine(vendors[1]), otherVendorLine,
+          "OrderDetail WHERE VendorK = ?" },
+        { "Estimate", "Vendor", vendors[2], "vendor Vito", vendorLine(vendors[2]), otherVendorLine,
+          "EstimateDetail WHERE VendorK = ?" },
+        { "POrder", "Customer", customers[0], "customer Nadia", customerLine(customers[0]), otherCustomerLine,
+          "POrderDetail WHERE Customer = ?" },
+        { "Receiver", "Customer", customers[1], "customer Nadia", customerLine(customers[1]), otherCustomerLine,
+          "ReceiverDetail WHERE Customer = ?" },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.told);
+        SCOPED_TRACE(std::string(c.kind) + " " + c.told);
         auto e = newInvoice(QLatin1String(c.kind));
         c.name(*e);
         ASSERT_NO_FATAL_FAILURE(expectRefusedOnceDeleted(*e, c.list, c.record, c.told));
@@ -239,8 +283,9 @@ TEST_F(LineNamesDbTest, AStoredInvoicesNewOrChangedLineNamingAnItemDeletedMeanwh
     }
 }
 
-// A stored invoice or purchase order names its rows already: the list
-// refuses their delete, naming it.
+// A stored invoice, purchase order, sales order, estimate or receipt names
+// its rows already, its lines' vendors and customers too: the list refuses
+// their delete, naming it.
 TEST_F(LineNamesDbTest, AStoredDocumentsRowsAreRefusedTheirDeleteNamingIt)
 {
     auto invoice = newInvoice();
@@ -253,6 +298,21 @@ TEST_F(LineNamesDbTest, AStoredDocumentsRowsAreRefusedTheirDeleteNamingIt)
     ASSERT_FALSE(order->pbNew) << responder.lastPrompt().toStdString();
     const QString invoiceNumber = invoice->pbInvNomer.trimmed();
     const QString orderNumber = order->pbInvNomer.trimmed();
+    // Named by one line of one document each, and nowhere else.
+    const std::int64_t vance = addParty(QStringLiteral("Vendor"), QStringLiteral("V8"), QStringLiteral("Vance"));
+    const std::int64_t viola = addParty(QStringLiteral("Vendor"), QStringLiteral("V9"), QStringLiteral("Viola"));
+    const std::int64_t nadia = addParty(QStringLiteral("Customer"), QStringLiteral("N8"), QStringLiteral("Nadia"));
+    const auto storedWithLineParty = [this](const char *kind, const char *keyColumn, const char *nameColumn,
+                                            std::int64_t party) {
+        auto e = newInvoice(QLatin1String(kind));
+        lineParty(*e, keyColumn, nameColumn, party, QStringLiteral("named"));
+        e->cmdUpdate_Click();
+        EXPECT_FALSE(e->pbNew) << kind << " " << responder.lastPrompt().toStdString();
+        return e->pbInvNomer.trimmed();
+    };
+    const QString salesOrderNumber = storedWithLineParty("Order", "VendorK", "Vendor", vance);
+    const QString estimateNumber = storedWithLineParty("Estimate", "VendorK", "Vendor", viola);
+    const QString receiptNumber = storedWithLineParty("Receiver", "Customer", "FullName", nadia);
     struct Case
     {
         const char *list;
@@ -265,6 +325,9 @@ TEST_F(LineNamesDbTest, AStoredDocumentsRowsAreRefusedTheirDeleteNamingIt)
         { "Warehouse", hall, "You can not delete this Location.", invoiceNumber },
         { "PaymentTerms", net9, "This term is used in such Invoices: ", invoiceNumber },
         { "Product", stateTax, "This tax item is used in such Purchase Orders: ", orderNumber },
+        { "Vendor", vance, "You can not delete this Vendor. It is named in such Sale Orders: ", salesOrderNumber },
+        { "Vendor", viola, "You can not delete this Vendor. It is named in such Estimates: ", estimateNumber },
+        { "Customer", nadia, "You can not delete this Customer. It is named in such Receiving Lists: ", receiptNumber },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.refusal);

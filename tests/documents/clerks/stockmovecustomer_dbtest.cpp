@@ -72,6 +72,33 @@ protected:
         return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail"))
             + count(QStringLiteral("ReceiverDetail"));
     }
+
+    void TearDown() override
+    {
+        tiz::core::RecordPickers::install(QStringLiteral("InvoiceList"), {});
+        StockMoveClerksTest::TearDown();
+    }
+
+    // The document picker answers with `key`; the question that follows
+    // is answered yes.
+    void documentPickerAnswers(std::int64_t key)
+    {
+        tiz::core::RecordPickers::install(QStringLiteral("InvoiceList"), [key](const tiz::core::PickerRequest &) {
+            return tiz::core::PickerResult(std::int32_t(key));
+        });
+        responder.answerMessage(tiz::ui::vbYes);
+    }
+
+    // The "&Edit" menu's Corresponding Sale Order.
+    static void copySalesOrder(DocumentEditor &e)
+    {
+        for (QAction *action : e.findChildren<QAction *>())
+            if (action->objectName() == QLatin1String("mnuCorrespondingOrder")) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no Corresponding Sale Order entry";
+    }
 };
 
 // Each order made for a customer: the other clerk deletes him from his list
@@ -208,6 +235,124 @@ TEST_F(StockMoveCustomerDbTest, AStoredOrderPointedAtACustomerOrDestinationDelet
         EXPECT_FALSE(e->pbNew);
         EXPECT_TRUE(e->cmdUpdate->isEnabled());
         EXPECT_EQ(e->header(QLatin1String(column)).toInteger(), chosen);
+        e.reset();
+        run(QStringLiteral("DELETE FROM InvoiceDetail"));
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM Invoice"));
+    }
+}
+
+// An order names a sales order it was copied from (a transfer), or a line
+// copied from a stored transfer names the vendor the goods came from. The
+// other clerk deletes the sales order, or the source transfer and then the
+// vendor, from their lists before Save (nothing stored names them then).
+// Save is refused naming what is gone; nothing stored names it, a stored
+// order keeps what it named, and the window keeps the copy, still to be
+// saved.
+TEST_F(StockMoveCustomerDbTest, AnOrderCopiedFromADocumentDeletedMeanwhileIsRefusedNamingWhatIsGone)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *noun;
+        bool stored;
+        bool salesOrder;  // else a line's vendor
+    };
+    const Case cases[] = {
+        { "Transfer", "transfer order", false, true },
+        { "Transfer", "transfer order", true, true },
+        { "Transfer", "transfer order", false, false },
+        { "WorkOrder", "work order", false, false },
+        { "WorkOrder", "work order", true, false },
+    };
+    const std::int64_t buyer = addCustomer(QStringLiteral("Buyer Inc"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.stored ? " stored" : " new") + (c.salesOrder ? " order" : " vendor"));
+        const bool workOrder = QLatin1String(c.kind) == QLatin1String("WorkOrder");
+        std::unique_ptr<DocumentEditor> e;
+        std::int64_t stored = 0;
+        // The stored order's link and customer.
+        const auto storedHeader = [&] {
+            return std::make_pair(
+                scalar(QStringLiteral("SELECT OrdKey FROM Invoice WHERE InvKey = ?"), { asKey(stored) }).toInteger(),
+                scalar(QStringLiteral("SELECT Customer FROM Invoice WHERE InvKey = ?"), { asKey(stored) }).toInteger());
+        };
+        std::pair<std::int64_t, std::int64_t> headerBefore;
+        if (c.stored) {
+            {
+                auto storing = newOrder(c.kind);
+                ASSERT_TRUE(save(*storing)) << responder.lastPrompt().toStdString();
+                stored = storing->pbInvKey.toLongLong();
+            }
+            headerBefore = storedHeader();
+            e = openOrder(c.kind, stored, workOrder);
+            ASSERT_FALSE(e->pbNew);
+        } else {
+            e = newOrder(c.kind);
+        }
+        const int rowsBefore = storedRows();
+        std::int64_t gone = 0;
+        QString told;
+        if (c.salesOrder) {
+            gone = 907;
+            run(QStringLiteral("INSERT INTO SOrder (InvKey, InvNomer, Customer) VALUES (907, 'SO-7', ?)"), { asKey(buyer) });
+            run(QStringLiteral("INSERT INTO OrderDetail (InvNomer, ProductKey, ProductCode, Description, Quantity, "
+                               "UnitPrice) VALUES ('SO-7', ?, 'L-1', 'ordered legs', 2, 5)"),
+                { asKey(leg) });
+            documentPickerAnswers(907);
+            copySalesOrder(*e);
+            ASSERT_EQ(e->header(QStringLiteral("OrdKey")).toInteger(), 907);
+            ASSERT_EQ(tiz::lists::DocumentDeleter::remove(*otherClerk, QStringLiteral("Order"), 907).outcome,
+                      tiz::lists::DocumentDeleter::Outcome::Deleted)
+                << tiz::test::errorsOf(*otherClerk).toStdString();
+            told = QStringLiteral("Order SO-7");
+        } else {
+            gone = insert(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('V9', 'Vito', "
+                                         "'Vito Ltd')"),
+                          {}, QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
+            const std::int64_t source = addOrder(QStringLiteral("tr-9"), 3, asKey(yard), Value(0));
+            addLine(QStringLiteral("tr-9"), QStringLiteral("L-1"), 3, 2);
+            run(QStringLiteral("UPDATE InvoiceDetail SET ProductKey = ?, VendorK = ? WHERE InvNomer = 'tr-9'"),
+                { asKey(leg), asKey(gone) });
+            documentPickerAnswers(source);
+            e->cmdPaste->click();
+            ASSERT_EQ(cell(*e, e->rsD.recordCount() - 1, "VendorK").toInteger(), gone);
+            ASSERT_EQ(tiz::lists::DocumentDeleter::remove(*otherClerk, QStringLiteral("Transfer"), source).outcome,
+                      tiz::lists::DocumentDeleter::Outcome::Deleted)
+                << tiz::test::errorsOf(*otherClerk).toStdString();
+            const tiz::lists::ListMode *vendors = tiz::lists::findListMode(QStringLiteral("Vendor"));
+            ASSERT_TRUE(vendors);
+            ASSERT_EQ(RecordDeleter::remove(*otherClerk, *vendors, gone).outcome, RecordDeleter::Outcome::Deleted)
+                << tiz::test::errorsOf(*otherClerk).toStdString();
+            told = QStringLiteral("vendor Vito");
+        }
+        const int lines = e->rsD.recordCount();
+
+        e->cmdUpdate_Click();
+        EXPECT_TRUE(responder.lastPrompt().startsWith(
+            QStringLiteral("The %1 could not be saved: %2 has been deleted by another user meanwhile.")
+                .arg(QLatin1String(c.noun), told)))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedRows(), rowsBefore);
+        EXPECT_EQ(count(c.salesOrder ? QStringLiteral("Invoice WHERE OrdKey = ? AND TxnType = 3")
+                                     : QStringLiteral("InvoiceDetail WHERE VendorK = ?"),
+                        { asKey(gone) }),
+                  0);
+        if (c.stored) {
+            EXPECT_EQ(storedHeader(), headerBefore);
+            EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = (SELECT InvNomer FROM Invoice WHERE InvKey = ?)"),
+                            { asKey(stored) }),
+                      2);
+        }
+        EXPECT_EQ(e->pbNew, !c.stored);
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        ASSERT_EQ(e->rsD.recordCount(), lines);
+        if (c.salesOrder) {
+            EXPECT_EQ(e->header(QStringLiteral("OrdKey")).toInteger(), 907);
+        } else {
+            EXPECT_EQ(cell(*e, lines - 1, "VendorK").toInteger(), gone);
+            EXPECT_EQ(Module1::FieldText(cell(*e, lines - 1, "Vendor")).toText(), QStringLiteral("Vito"));
+        }
         e.reset();
         run(QStringLiteral("DELETE FROM InvoiceDetail"));
         run(QStringLiteral("DELETE FROM ReceiverDetail"));

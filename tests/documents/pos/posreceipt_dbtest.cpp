@@ -280,57 +280,90 @@ TEST_F(PosReceiptTest, ALineSetToQuantityZeroCountsNowhere)
     }
 }
 
-// The sale is stored with its customer's sales tax code, read when the
-// register opened. Another clerk who takes the code off the customer and
-// then deletes it from the list before the sale is taken would leave the
-// sale naming nothing: the save refuses it, naming the code, and stores
-// nothing; the receipt stays on the screen.
-TEST_F(PosReceiptTest, ASaleIsNotStoredWithASalesTaxCodeDeletedMeanwhile)
+// The sale is stored with its customer's sales tax code and tax item, read
+// when the register opened. Another clerk who takes the code or the item
+// off the customer and then deletes it from its list before the sale is
+// taken would leave the sale naming nothing: the save refuses it, naming
+// what is gone, and stores nothing; the receipt stays on the screen.
+TEST_F(PosReceiptTest, ASaleIsNotStoredWithASalesTaxCodeOrTaxItemDeletedMeanwhile)
 {
-    // A code QuickBooks holds goes with the sale of a customer made here.
+    // A code and a tax item QuickBooks holds go with the sale of a customer
+    // made here.
     const std::int64_t code = insert(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, ListID) "
                                                     "VALUES ('TX', 'Taxed', 1, 'T1')"),
                                      {}, QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"));
-    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, SalesTaxCode) "
-                                                        "VALUES ('C1', 'Corner Deli', ?)"),
-                                         { code }, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    const std::int64_t taxItem
+        = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ProdType, SalesPrice, ListID) "
+                                "VALUES ('ST', 'State Tax', 'State Tax', 10, 7, 'I1')"),
+                 {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    const std::int64_t customer
+        = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, SalesTaxCode, ItemSalesTax) "
+                                "VALUES ('C1', 'Corner Deli', ?, ?)"),
+                 { code, taxItem }, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
     options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
               { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
     const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
     std::unique_ptr<db::Connection> otherClerk = database.openAnother();
     ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    struct Case
+    {
+        const char *what;
+        std::int64_t named;
+        const char *table, *keyColumn;
+        const char *customerColumn;  // where the customer names it
+        const char *invoiceColumn;   // where the sale stores it
+        const char *list;            // the other clerk deletes it from
+        const char *told;
+    };
+    const Case cases[] = {
+        { "sales tax code", code, "SalesTaxCode", "PKey", "SalesTaxCode", "TaxCodeCust", "CustomerTax",
+          "the sale's sales tax code" },
+        { "tax item", taxItem, "Product", "ProductKey", "ItemSalesTax", "TaxCode", "Product", "the sale's tax item" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString namedBy = QStringLiteral("Invoice WHERE %1 = ?").arg(QLatin1String(c.invoiceColumn));
 
-    // Kept, the code goes with the sale.
-    auto screen = open();
-    screen->AddItem(1, std::int32_t(lamp));
-    pay(QStringLiteral("20"));
-    screen->cmdReceipt_Click();
-    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxCodeCust FROM Invoice WHERE InvKey = ?"), { screen->pbInvKey }).toInteger(),
-              code);
-    // The sale alone names it (a code an invoice names is kept): gone.
-    run(QStringLiteral("UPDATE Invoice SET TaxCodeCust = 0 WHERE InvKey = ?"), { screen->pbInvKey });
+        // Kept, it goes with the sale.
+        auto screen = open();
+        const int before = receipts();
+        screen->AddItem(1, std::int32_t(lamp));
+        pay(QStringLiteral("50"));  // the item taxes it at 7%
+        screen->cmdReceipt_Click();
+        ASSERT_EQ(receipts(), before + 1) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvKey = ?").arg(QLatin1String(c.invoiceColumn)),
+                         { screen->pbInvKey })
+                      .toInteger(),
+                  c.named);
+        // The sale alone names them (what an invoice names is kept): gone.
+        run(QStringLiteral("UPDATE Invoice SET TaxCodeCust = 0, TaxCode = 0 WHERE InvKey = ?"), { screen->pbInvKey });
 
-    screen->AddItem(2, std::int32_t(lamp));
-    ASSERT_TRUE(otherClerk->beginTransaction());
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET SalesTaxCode = 0 WHERE CustomerKey = ?"),
-                                    { tiz::Value(customer) }));
-    ASSERT_TRUE(otherClerk->commitTransaction());
-    ASSERT_EQ(lists::RecordDeleter::remove(*otherClerk, *lists::findListMode(QStringLiteral("CustomerTax")), code).outcome,
-              lists::RecordDeleter::Outcome::Deleted);
-    const int invoices = count(QStringLiteral("Invoice"));
-    const int payments = count(QStringLiteral("Payment"));
-    pay(QStringLiteral("40"));
-    screen->cmdReceipt_Click();
-    EXPECT_TRUE(responder.lastPrompt().contains(
-        QStringLiteral("the sale's sales tax code has been deleted by another user meanwhile")))
-        << responder.lastPrompt().toStdString();
-    EXPECT_EQ(count(QStringLiteral("Invoice")), invoices);
-    EXPECT_EQ(count(QStringLiteral("Payment")), payments);
-    EXPECT_EQ(count(QStringLiteral("Invoice WHERE TaxCodeCust = ?"), { code }), 0);
-    EXPECT_EQ(count(QStringLiteral("SalesTaxCode WHERE PKey = ?"), { code }), 0);
-    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
-    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
+        screen->AddItem(2, std::int32_t(lamp));
+        ASSERT_TRUE(otherClerk->beginTransaction());
+        ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE Customer SET %1 = 0 WHERE CustomerKey = ?")
+                                            .arg(QLatin1String(c.customerColumn)),
+                                        { tiz::Value(customer) }));
+        ASSERT_TRUE(otherClerk->commitTransaction());
+        ASSERT_EQ(lists::RecordDeleter::remove(*otherClerk, *lists::findListMode(QLatin1String(c.list)), c.named)
+                      .outcome,
+                  lists::RecordDeleter::Outcome::Deleted)
+            << errorsOf(*otherClerk).toStdString();
+        const int invoices = count(QStringLiteral("Invoice"));
+        const int payments = count(QStringLiteral("Payment"));
+        pay(QStringLiteral("50"));
+        screen->cmdReceipt_Click();
+        EXPECT_TRUE(responder.lastPrompt().contains(
+            QStringLiteral("%1 has been deleted by another user meanwhile").arg(QLatin1String(c.told))))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice")), invoices);
+        EXPECT_EQ(count(QStringLiteral("Payment")), payments);
+        EXPECT_EQ(count(namedBy, { c.named }), 0);
+        EXPECT_EQ(count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(c.table), QLatin1String(c.keyColumn)),
+                        { c.named }),
+                  0);
+        ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+        EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
+    }
 }
 
 // One sale, one total: the till takes, stores and the editor shows the same

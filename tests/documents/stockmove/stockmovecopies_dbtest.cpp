@@ -242,9 +242,11 @@ TEST_F(StockMoveCopiesTest, TransferPastedKeepsTheHeader)
         { Value(qint64(stored)) });
     addLine(QStringLiteral("tr-1"), QStringLiteral("L-1"), 3, 2);
     addLine(QStringLiteral("tr-1"), QStringLiteral("P-1"), 1, 20);
-    run(QStringLiteral("UPDATE InvoiceDetail SET Warehouse = ?, Serial = 'SN-1', ProductKey = ?, VendorK = 4,"
+    const std::int64_t vito = insert(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V4', 'Vito')"),
+                                     {}, QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
+    run(QStringLiteral("UPDATE InvoiceDetail SET Warehouse = ?, Serial = 'SN-1', ProductKey = ?, VendorK = ?,"
                        " Warranty = ? WHERE ProductCode = 'L-1'"),
-        { Value(qint64(hall)), Value(qint64(leg)), Value(QDate(2027, 1, 31)) });
+        { Value(qint64(hall)), Value(qint64(leg)), Value(qint64(vito)), Value(QDate(2027, 1, 31)) });
     run(QStringLiteral("UPDATE InvoiceDetail SET Warehouse = ?, ProductKey = ?, ItemType = 4 WHERE ProductCode = 'P-1'"),
         { Value(qint64(yard)), Value(qint64(top)) });
     auto e = openOrder("Transfer");
@@ -289,7 +291,9 @@ TEST_F(StockMoveCopiesTest, TransferPastedKeepsTheHeader)
         EXPECT_EQ(Module1::FieldText(cell(*e, row, "Serial")).toText(), QLatin1String(l.serial));
         EXPECT_EQ(Module1::FieldText(cell(*e, row, "InvNomer")).toText(), own);
     }
-    EXPECT_EQ(cell(*e, 1, "VendorK").toInteger(), 4);
+    EXPECT_EQ(cell(*e, 1, "VendorK").toInteger(), vito);
+    EXPECT_EQ(Module1::FieldText(cell(*e, 1, "Vendor")).toText(), QStringLiteral("Vito"));
+    EXPECT_EQ(Module1::FieldText(cell(*e, 2, "Vendor")).toText(), QString());
     EXPECT_EQ(cell(*e, 1, "Warranty").toDateTime().date(), QDate(2027, 1, 31));
     EXPECT_DOUBLE_EQ(number(*e, "SubTotal"), 66);
     EXPECT_EQ(storedRows(), before);

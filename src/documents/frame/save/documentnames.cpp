@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
+#include <functional>
+#include <iterator>
 
 namespace tiz::documents {
 
@@ -28,6 +30,21 @@ namespace {
         const int entry = combo ? combo->findData(int(key)) : -1;
         const QString text = entry >= 0 ? combo->itemText(entry).trimmed() : QString();
         return text.isEmpty() ? QString::number(key) : text;
+    }
+
+    // The name the grid shows in `nameColumn` beside a line whose
+    // `keyColumn` holds `key`, as the clerk saw it.
+    QString gridEntry(const db::Recordset &rows, const char *keyColumn, const char *nameColumn, std::int64_t key)
+    {
+        const int keys = rows.fieldIndex(QLatin1String(keyColumn));
+        const int names = rows.fieldIndex(QLatin1String(nameColumn));
+        if (rows.isOpen() && keys >= 0 && names >= 0)
+            for (int row = 0; row < rows.recordCount(); ++row)
+                if (namedKey(rows.valueAt(row, keys)) == key)
+                    if (const QString text = Module1::FieldText(rows.valueAt(row, names)).toText().trimmed();
+                        !text.isEmpty())
+                        return text;
+        return QString::number(key);
     }
 
 }  // namespace
@@ -48,38 +65,79 @@ DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSourc
 }
 
 // The list rows the lines and the header name that the stored document did
-// not: items and tax items, locations, terms or a sales receipt's method,
-// the shipping method.
+// not: items and tax items, locations, the lines' vendors and customers,
+// terms or a sales receipt's method, the shipping method.
 std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &lines, const LinesAsRead &asRead)
+{
+    std::vector<core::NamedRecords> named = lineRecords(lines, asRead);
+    std::vector<core::NamedRecords> header = headerRecords(named[0], named[1]);
+    named.insert(named.end(), std::make_move_iterator(header.begin()), std::make_move_iterator(header.end()));
+    return named;
+}
+
+// Items, locations, vendors and customers the lines name anew: a sales or
+// stock line's vendor the goods came from, a purchase line's customer or
+// job. The grid shows each party's name beside its key (the line query's
+// Vendor, the purchase grids' FullName).
+std::vector<core::NamedRecords> DocumentNames::lineRecords(const LineRewrite &lines, const LinesAsRead &asRead)
 {
     const DocumentEditor &e = m_editor;
     core::NamedRecords items { QStringLiteral("Product"), QStringLiteral("ProductKey"), {} };
     core::NamedRecords locations { QStringLiteral("Warehouse"), QStringLiteral("PKey"), {} };
+    core::NamedRecords vendors { QStringLiteral("Vendor"), QStringLiteral("VendorKey"), {} };
+    core::NamedRecords customers { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), {} };
     const int productCode = lines.columnOf("ProductCode");
-    const int productKey = lines.columnOf("ProductKey");
-    const int location = lines.columnOf("Warehouse");
-    const std::set<std::int64_t> storedItems = asRead.keysIn(productKey);
-    const std::set<std::int64_t> storedLocations = asRead.keysIn(location);
-    for (const LineRewrite::Line &line : lines.lines()) {
-        if (productKey >= 0)
-            if (const std::int64_t key = namedKey(line[size_t(productKey)]); key > 0 && !storedItems.count(key))
-                name(items, key,
-                     QStringLiteral("item ")
-                         + (productCode >= 0 ? Module1::FieldText(line[size_t(productCode)]).toText().trimmed()
-                                             : QString::number(key)));
-        if (location >= 0)
-            if (const std::int64_t key = namedKey(line[size_t(location)]); key > 0 && !storedLocations.count(key))
-                name(locations, key, QStringLiteral("location ") + comboEntry(e.cmbWarehouse, key));
+    const struct
+    {
+        const char *column;
+        core::NamedRecords &into;
+        std::function<QString(const LineRewrite::Line &, std::int64_t)> noun;
+    } lineNames[] = {
+        { "ProductKey", items,
+          [&](const LineRewrite::Line &line, std::int64_t key) {
+              return QStringLiteral("item ")
+                     + (productCode >= 0 ? Module1::FieldText(line[size_t(productCode)]).toText().trimmed()
+                                         : QString::number(key));
+          } },
+        { "Warehouse", locations,
+          [&](const LineRewrite::Line &, std::int64_t key) {
+              return QStringLiteral("location ") + comboEntry(e.cmbWarehouse, key);
+          } },
+        { "VendorK", vendors,
+          [&](const LineRewrite::Line &, std::int64_t key) {
+              return QStringLiteral("vendor ") + gridEntry(e.rsD, "VendorK", "Vendor", key);
+          } },
+        { "Customer", customers,
+          [&](const LineRewrite::Line &, std::int64_t key) {
+              return QStringLiteral("customer ") + gridEntry(e.rsD, "Customer", "FullName", key);
+          } },
+    };
+    for (const auto &named : lineNames) {
+        const int column = lines.columnOf(named.column);
+        if (column < 0)
+            continue;
+        const std::set<std::int64_t> stored = asRead.keysIn(column);
+        for (const LineRewrite::Line &line : lines.lines())
+            if (const std::int64_t key = namedKey(line[size_t(column)]); key > 0 && !stored.count(key))
+                name(named.into, key, named.noun(line, key));
     }
+    return { std::move(items), std::move(locations), std::move(vendors), std::move(customers) };
+}
+
+// The header columns that name a list row, each with the box that chose
+// it. A work order's or transfer's TermPkey is its destination; a sales
+// receipt's is its payment method. An invoice's customer tax code comes
+// with the customer chosen (his own, or the one his taxability gives one
+// QuickBooks does not hold yet): no customer need name it. Tax items go
+// with `items`, locations with `locations`.
+std::vector<core::NamedRecords> DocumentNames::headerRecords(core::NamedRecords &items,
+                                                             core::NamedRecords &locations)
+{
+    const DocumentEditor &e = m_editor;
     core::NamedRecords terms { QStringLiteral("PaymentTerms"), QStringLiteral("PKey"), {} };
     core::NamedRecords methods { QStringLiteral("PaymentMethod"), QStringLiteral("PKey"), {} };
     core::NamedRecords shipMethods { QStringLiteral("ShipMethod"), QStringLiteral("PKey"), {} };
     core::NamedRecords taxCodes { QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"), {} };
-    // The header columns that name a list row, each with the box that
-    // chose it. A work order's or transfer's TermPkey is its destination; a
-    // sales receipt's is its payment method. An invoice's customer tax code
-    // comes with the customer chosen (his own, or the one his taxability
-    // gives one QuickBooks does not hold yet): no customer need name it.
     const bool moves = e.traits().movesStock;
     const char *termsColumn = moves ? nullptr : e.traits().termsKeyColumn;
     const bool paidAtOnce = e.kind()->terms == TermsSource::PaymentMethods;
@@ -102,8 +160,7 @@ std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &l
     for (const auto &named : headerNames)
         if (named.column)
             nameFromHeader(named.into, named.column, named.combo, QLatin1String(named.noun));
-    return { std::move(items),   std::move(locations),   std::move(terms),
-             std::move(methods), std::move(shipMethods), std::move(taxCodes) };
+    return { std::move(terms), std::move(methods), std::move(shipMethods), std::move(taxCodes) };
 }
 
 void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column, const QComboBox *combo,

@@ -23,13 +23,14 @@ class LinesAsRead;
 struct PrepaymentSource;
 
 // What a document's save names besides itself: its customer or vendor, the
-// order it is made from, the items and locations of its lines, its own
-// location (a work order's or transfer's destination too), tax items,
-// terms or a sales receipt's payment method, the shipping method and an
-// invoice's customer tax code. The save's last batch locks them (no round
-// trip of its own) and the save is refused, naming them, when another clerk
-// deleted them meanwhile. A stored document's unchanged names are not looked at again:
-// while it names them their deletes are refused.
+// order it is made from, the items, locations, vendors and customers (or
+// jobs) of its lines, its own location (a work order's or transfer's
+// destination too), tax items, terms or a sales receipt's payment method,
+// the shipping method and an invoice's customer tax code. The save's last
+// batch locks them (no round trip of its own) and the save is refused,
+// naming them, when another clerk deleted them meanwhile. A stored
+// document's unchanged names are not looked at again: while it names them
+// their deletes are refused.
 class DocumentNames
 {
 public:
@@ -56,6 +57,9 @@ private:
 
     bool changedOrNew(const QString &column) const;
     std::vector<core::NamedRecords> namedRecords(const LineRewrite &lines, const LinesAsRead &asRead);
+    // Items and locations first, then the lines' vendors and customers.
+    std::vector<core::NamedRecords> lineRecords(const LineRewrite &lines, const LinesAsRead &asRead);
+    std::vector<core::NamedRecords> headerRecords(core::NamedRecords &items, core::NamedRecords &locations);
     // Header column `column` when it names a row of `into` the stored
     // document did not name, as `combo` shows it; `noun`: how the clerk is
     // told of it.

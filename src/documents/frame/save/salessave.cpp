@@ -491,6 +491,16 @@ const PrepaymentSource *SalesSave::prepaymentSource() const
                                                                                         : nullptr;
 }
 
+// The order the document names: the one whose payments it is offered, or
+// one it is made from without them. nullptr: none.
+const PrepaymentSource *SalesSave::namedOrder() const
+{
+    if (const PrepaymentSource *source = prepaymentSource())
+        return source;
+    const KindStrategies *own = m_editor.traits().strategies;
+    return own && own->madeFrom ? own->madeFrom(m_editor) : nullptr;
+}
+
 // The key of the order the document names, whose payments it is offered.
 std::optional<std::int64_t> SalesSave::linkedOrderKey() const
 {
@@ -586,7 +596,7 @@ bool SalesSave::store(Work &work, bool &refused)
         // What the document names anew is read from the header before its
         // row is written: written, the row reads as stored and nothing the
         // clerk changed would show as changed.
-        const DocumentNames names(e, prepaymentSource(), work.lines, m_linesAsRead);
+        const DocumentNames names(e, namedOrder(), work.lines, m_linesAsRead);
         if (!ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !e.rs.update())
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();

@@ -67,6 +67,7 @@ private:
     void setRemembered(const QString &column, const tiz::Value &value);
     void restoreHeader();
     const PrepaymentSource *prepaymentSource() const;
+    const PrepaymentSource *namedOrder() const;
     std::optional<std::int64_t> linkedOrderKey() const;
     std::vector<db::BatchStep> prepaymentReads() const;
     bool ask(Work &work);
