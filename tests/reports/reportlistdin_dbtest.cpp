@@ -816,10 +816,10 @@ TEST_F(ReportWizardCompanyLocation, TheSavedReportNamesTheCompanysLocationAsTheC
             EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastPrompt().toStdString();
             const QList<QByteArray> lines = fileText("located.csv").split('\n');
             ASSERT_GE(lines.size(), 4) << fileText("located.csv").toStdString();
-            EXPECT_EQ(lines.first(), QByteArray(r.location) + "\r");
+            EXPECT_EQ(lines.first().toStdString(), std::string(r.location) + "\r");
             // Every line the document gave, then the empty line that ends the file.
             for (qsizetype i = 1; i + 2 < lines.size(); ++i)
-                EXPECT_EQ(lines[i], name.shown + "\r");
+                EXPECT_EQ(lines[i].toStdString(), name.shown.toStdString() + "\r");
             EXPECT_FALSE(fileText("located.csv").contains("_Company"));
         }
     }
