@@ -17,6 +17,7 @@
 #include "core/windows/waitcursor.h"
 #include "core/work/workprogress.h"
 #include "db/schemaversion.h"
+#include "db/views/locationname.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
@@ -453,8 +454,9 @@ bool Company::store()
     const int decimals = int(m_company.value(QStringLiteral("DataProvider")).toInteger());
     m_settled.reset();
     if (!transaction.isActive() || !m_company.updateBatch()
-        || !m_connection.execute(QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=1"),
-                                 { Value(name), Value("_Company") }))
+        || !m_connection.execute(QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=?"),
+                                 { Value(name), Value(tiz::LocationName::internalName()),
+                                   Value(tiz::LocationName::kCompanyLocation) }))
         return false;
     if (!before.isNumber() || before.toInteger() != decimals) {
         m_settled = settle(decimals);

@@ -1,5 +1,7 @@
 #include "db/defaultrows.h"
 
+#include "db/views/locationname.h"
+
 namespace tiz::schema {
 
 namespace {
@@ -91,7 +93,7 @@ namespace {
                 numbered({ "Approved", "Rental", "Returned", "Waiting", "Cancel" }, 0, false),
                 Mode::ByKey },
             { QStringLiteral("Warehouse"), { QStringLiteral("PKey"), QStringLiteral("FullName") },
-                { { Value(1), Value("_Company") } }, Mode::MissingKey },
+                { { Value(LocationName::kCompanyLocation), Value(LocationName::internalName()) } }, Mode::MissingKey },
             // The number generators need the one row of last numbers.
             { QStringLiteral("LastNum"), { QStringLiteral("InvNomer") }, { { Value::null() } },
                 Mode::WhenEmpty },

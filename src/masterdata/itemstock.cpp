@@ -1,5 +1,4 @@
 #include "masterdata/itemstock.h"
-#include "core/fillers/locationname.h"
 
 #include "db/views/itemstockquery.h"
 #include "db/views/locationstocksql.h"
@@ -47,7 +46,7 @@ std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t 
 bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey)
 {
     const QString sql = QStringLiteral("SELECT * FROM (%1) ItemLocations WHERE On_Hand <> 0 ORDER BY FullName")
-                            .arg(LocationStockSql(connection.engine()).itemPerLocation(core::LocationName::shownSql()));
+                            .arg(LocationStockSql(connection.engine()).itemPerLocation());
     return rows.open(connection, sql, {Value(itemKey), Value(itemKey), Value(itemKey)});
 }
 

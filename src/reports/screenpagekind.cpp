@@ -1,6 +1,7 @@
 #include "reports/screenpagekind.h"
 
 #include "db/views/documentpaidquery.h"
+#include "db/views/locationname.h"
 
 namespace tiz::reports {
 
@@ -47,9 +48,10 @@ QString ScreenPageKind::linesSql() const
 {
     // Only what the page shows: the line's own columns and its location.
     return QStringLiteral("SELECT %1.ProductCode, %1.Description, %1.Serial, %1.Warranty, %1.Taxable, %1.Quantity, "
-                          "%1.UnitPrice, %1.Extention, Warehouse.FullName AS StorageLoc FROM %1 "
+                          "%1.UnitPrice, %1.Extention, %4 AS StorageLoc FROM %1 "
                           "LEFT JOIN Warehouse ON %1.Warehouse = Warehouse.PKey WHERE %1.%2 = ? ORDER BY %1.%3")
-        .arg(QLatin1String(linesTable), QLatin1String(numberColumn), QLatin1String(lineKeyColumn));
+        .arg(QLatin1String(linesTable), QLatin1String(numberColumn), QLatin1String(lineKeyColumn),
+             LocationName::shownSql());
 }
 
 QString ScreenPageKind::partySql() const

@@ -3,6 +3,7 @@
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "support/balancewatch.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 #include "support/viewfixture.h"
@@ -296,14 +297,14 @@ const Figure figures[] = {
         4.0 }, // loses nothing by sales, as in the Stock view
     { "ReorderReport", "ProductCode = 'T-1'", "Tax", "N" },
     { "TransferWarehouse", "Transfer = 6", "FullName", "North" },
-    { "TransferReport", "InvNomer = 'tr000001'", "LocationS", "_Company" },
+    { "TransferReport", "InvNomer = 'tr000001'", "LocationS", "Our Company" },
     { "TransferReport", "InvNomer = 'tr000001'", "LocationD", "North" },
     { "TransferReport", "InvNomer = 'tr000001'", "TransferGroup", "Move" },
     { "TransferReport", "InvNomer = 'tr000001'", "Quantity", 3.0 },
     { "WorkOrderReport", "InvNomer = 'wo000001'", "ProductKey", 4 },
     { "WorkOrderReport", "InvNomer = 'wo000001'", "Amount", 25.0 },
     { "WorkOrderReport", "InvNomer = 'wo000001'", "CustomerName", "Gamma" },
-    { "WorkOrderReport", "InvNomer = 'wo000001'", "Location", "_Company" },
+    { "WorkOrderReport", "InvNomer = 'wo000001'", "Location", "Our Company" },
     { "WorkOrderReport", "InvNomer = 'wo000001'", "UserName", "clerk" },
 };
 
@@ -447,6 +448,69 @@ TEST(MoneyDifferences, PaidInFullLeavesExactlyNothingDue)
                 .arg(balance.view, balance.row));
         EXPECT_EQ(listed.toInteger(), 0)
             << balance.view << " " << errorsOf(connection).toStdString();
+    }
+}
+
+// Every report view names the company's own location as the company is
+// named (Our Company while it has no name), never by the name it is stored
+// under; a line at no location shows none.
+TEST(CompanyLocationViews, GoByTheCompanysName)
+{
+    TestDatabase database;
+    ASSERT_TRUE(database.isReady());
+    Connection &connection = database.connection();
+    tiz::schema::DatabaseBuilder builder(connection);
+    ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+    // Beside the fixture: an arrival at the company's location and a sold
+    // line at no location.
+    const QList<tiz::test::FixtureTable> own = {
+        { "ReceiverDetail", { "RecDetKey", "ReceiverNomer", "ProductKey", "ToDayReceiv", "ItemType", "Warehouse",
+                              "Status", "Transfer" },
+          { { 20, "t", 1, 2.0, 2, 1, 0, 8 } } },
+        { "InvoiceDetail", { "InvDetKey", "InvKey", "InvNomer", "ProductKey", "Description", "Quantity", "Warehouse",
+                             "ItemType", "Status" },
+          { { 20, 0, "I1", 1, "Nowhere", 1.0, 0, 2, 0 } } },
+    };
+    ASSERT_TRUE(ViewFixture::insertInto(connection) && ViewFixture::insertInto(connection, own))
+        << errorsOf(connection).toStdString();
+
+    const struct
+    {
+        const char *view;
+        const char *row;
+        const char *column;
+        bool atCompany; // else at no location
+    } lines[] = {
+        { "Profit", "InvNomer = 'I1' AND Description = 'Widget sales'", "Location", true },
+        { "SalesReport", "InvNomer = 'I1' AND Description = 'Widget sales'", "Location", true },
+        { "ReceivReport2", "ReceiverNomer = 'R1' AND Description = 'Widget blue'", "Location", true },
+        { "POrderReport", "POrdNomer = 'P1' AND Description = 'Widget blue'", "Location", true },
+        { "TransferReport", "InvNomer = 'tr000001'", "LocationS", true },
+        { "TransferWarehouse", "Transfer = 8", "FullName", true },
+        { "WorkOrderReport", "InvNomer = 'wo000001'", "Location", true },
+        { "Profit", "Description = 'Nowhere'", "Location", false },
+        { "SalesReport", "Description = 'Nowhere'", "Location", false },
+    };
+    const struct
+    {
+        Value stored; // the company location's WarehouseName, as Our Company leaves it
+        const char *shown;
+    } names[] = { { Value::null(), "Our Company" }, { Value(""), "Our Company" }, { Value("Acme & Sons"), "Acme & Sons" } };
+    for (const auto &name : names) {
+        {
+            const tiz::test::FixtureWrites fixture;
+            ASSERT_TRUE(connection.execute("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", { name.stored }));
+        }
+        for (const auto &line : lines) {
+            const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(line.column, line.view, line.row);
+            const Value shown = connection.scalar(sql);
+            ASSERT_TRUE(shown.isText()) << sql.toStdString() << " " << errorsOf(connection).toStdString();
+            EXPECT_EQ(shown.toText().toStdString(), line.atCompany ? name.shown : "") << sql.toStdString();
+            const Value internal = connection.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '_Company'").arg(line.view, line.column));
+            ASSERT_TRUE(internal.isNumber()) << line.view << " " << errorsOf(connection).toStdString();
+            EXPECT_EQ(internal.toInteger(), 0) << line.view;
+        }
     }
 }
 

@@ -207,12 +207,27 @@ TEST_F(CustomerListDb, DeletingATaxCodeAnItemNamesIsRefusedNamingTheItems)
     EXPECT_EQ(count("SalesTaxCode WHERE PKey = ?", { Value(code) }), 0);
 }
 
+// The location made is stored under the company location's internal name
+// and listed as Our Company.
 TEST_F(CustomerListDb, TheLocationListIsNeverEmptyAndKeepsTheCompanyLocation)
 {
     run("DELETE FROM Warehouse");
     auto list = open("Warehouse");
-    EXPECT_EQ(names(*list), QStringList { "_Company" });
+    EXPECT_EQ(names(*list), QStringList { "Our Company" });
     EXPECT_EQ(count("Warehouse WHERE FullName = '_Company'"), 1);
+}
+
+// The company's own location is listed as the company is named, and as Our
+// Company while it has no name.
+TEST_F(CustomerListDb, TheLocationListNamesTheCompanysLocationAsTheCompanyIsNamed)
+{
+    run("INSERT INTO Warehouse (WarehouseName, FullName, Inactive) VALUES ('North', 'North', 0)");
+    for (const char *name : { "", "Acme & Sons" }) {
+        SCOPED_TRACE(name);
+        run("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", { *name ? Value(name) : Value::null() });
+        EXPECT_EQ(names(*open("Warehouse")),
+                  (QStringList { *name ? QString::fromUtf8(name) : QStringLiteral("Our Company"), "North" }));
+    }
 }
 
 // The company's location is made once: by the first of two clerks opening
@@ -228,13 +243,13 @@ TEST_F(CustomerListDb, TwoClerksOpeningTheEmptyLocationListMakeTheCompanyLocatio
     second->setConnection(otherClerk.get());
     second->setFilter(&filter);
     ASSERT_TRUE(second->LoadList()) << otherClerk->errors().value(0).description.toStdString();
-    EXPECT_EQ(names(*first), QStringList { "_Company" });
-    EXPECT_EQ(names(*second), QStringList { "_Company" });
+    EXPECT_EQ(names(*first), QStringList { "Our Company" });
+    EXPECT_EQ(names(*second), QStringList { "Our Company" });
     EXPECT_EQ(count("Warehouse"), 1);
 
     // Opened again, the list finds the location there and adds none.
     auto again = open("Warehouse");
-    EXPECT_EQ(names(*again), QStringList { "_Company" });
+    EXPECT_EQ(names(*again), QStringList { "Our Company" });
     EXPECT_EQ(column("SELECT FullName FROM Warehouse"), QStringList { "_Company" });
 }
 

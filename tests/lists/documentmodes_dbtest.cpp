@@ -81,8 +81,9 @@ TEST_F(DocumentModesDb, ConditionKeepsTheCriteriaOneTermBeforeTheKind)
         EXPECT_EQ(result.values, criteria.values);
     }
     EXPECT_EQ(DocumentQuery::sql(mode("Order"), {}, {}), "SELECT * FROM OrderSale0 ORDER BY InvKey");
+    // A location by the name it is shown by: its own alias.
     EXPECT_TRUE(DocumentQuery::sql(mode("Transfer"), {}, mode("Transfer").sortField("Source"))
-                    .endsWith(" ORDER BY Warehouse.FullName, Invoice.InvKey"));
+                    .endsWith(" ORDER BY Source, Invoice.InvKey"));
     EXPECT_TRUE(
         DocumentQuery::sql(mode("Adjustment"), {}, mode("Adjustment").sortField("InvNomer") + " Desc")
             .endsWith(" ORDER BY Receiver.ReceiverNomer DESC, Receiver.ReceiverKey"));

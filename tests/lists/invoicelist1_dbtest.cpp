@@ -2,9 +2,11 @@
 // its lines and its refusals, marks handed to printing in order, the printed
 // list.
 
+#include "core/settings/modini.h"
 #include "exchange/frmexport.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
+#include "lists/filter/filtervalues.h"
 #include "listsdatabase.h"
 #include "printedlisttext.h"
 #include "platform/grid/gridview.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace tiz;
 
@@ -88,6 +91,57 @@ TEST_F(InvoiceListDb, ListsItsOwnKindWithTheModesButtons)
     EXPECT_TRUE(transfers->button("cmdNew")->isHidden());
     EXPECT_FALSE(transfers->button("cmdNewManufacture")->isHidden());
     EXPECT_EQ(transfers->rsList()->recordCount(), 0);
+}
+
+// The transfer and adjustment lists name the company's own location as the
+// company is named (Our Company while it has no name), are ordered by that
+// name, and their filter finds a location by it.
+TEST_F(InvoiceListDb, TheCompanysLocationIsListedAsTheCompanyIsNamed)
+{
+    run("INSERT INTO Warehouse (WarehouseName, FullName, Inactive) VALUES ('North', 'North', 0)");
+    const Value north = scalar("SELECT PKey FROM Warehouse WHERE FullName = 'North'");
+    run("INSERT INTO Invoice (InvNomer, TxnType, Warehouse, TermPKey, Total) VALUES ('tr1', 3, 1, ?, 0)", {north});
+    run("INSERT INTO Invoice (InvNomer, TxnType, Warehouse, TermPKey, Total) VALUES ('tr2', 3, ?, 1, 0)", {north});
+    run("INSERT INTO Receiver (ReceiverNomer, TxnType, Warehouse, Total) VALUES ('A1', 4, 1, 0)");
+    const auto listed = [](InvoiceList1 &list, const char *column) {
+        QStringList names;
+        const int field = list.rsList()->fieldIndex(column);
+        for (int row = 0; row < list.rsList()->recordCount(); ++row)
+            names << list.rsList()->valueAt(row, field).toText();
+        return names;
+    };
+    // The sort a click on the Source column (the fifth) stores.
+    ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), "TransferList", "SortKey", "4"));
+    for (const char *name : { "", "Acme & Sons" }) {
+        SCOPED_TRACE(name);
+        run("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", { *name ? Value(name) : Value::null() });
+        const QString shown = *name ? QString::fromUtf8(name) : QStringLiteral("Our Company");
+        // By Source: North before Our Company, Acme before North.
+        QStringList numbers { "tr2", "tr1" }, sources { "North", shown }, destinations { shown, "North" };
+        if (*name) {
+            for (QStringList *column : { &numbers, &sources, &destinations })
+                std::reverse(column->begin(), column->end());
+        }
+        auto transfers = open("Transfer");
+        EXPECT_EQ(listed(*transfers, "InvNomer"), numbers);
+        EXPECT_EQ(listed(*transfers, "Source"), sources);
+        EXPECT_EQ(listed(*transfers, "Destination"), destinations);
+        auto adjustments = open("Adjustment");
+        EXPECT_EQ(listed(*adjustments, "Location"), QStringList { shown });
+
+        tiz::lists::FilterValues byName;
+        byName.chkLocation = 1;
+        byName.cmbLocation = "=";
+        for (const QString &typed : { shown, QStringLiteral("_Company") }) {
+            byName.txtLocation = typed;
+            ASSERT_TRUE(byName.write(modINI::MainSettingsPath(), "TransferList"));
+            filter.pbFilterIni = false;
+            auto filtered = open("Transfer");
+            EXPECT_EQ(listed(*filtered, "InvNomer"), typed == shown ? QStringList { "tr1" } : QStringList {})
+                << typed.toStdString();
+        }
+        ASSERT_TRUE(tiz::lists::FilterValues {}.write(modINI::MainSettingsPath(), "TransferList"));
+    }
 }
 
 TEST_F(InvoiceListDb, DeleteRemovesExactlyItsLinesOrIsRefusedWhilePaid)

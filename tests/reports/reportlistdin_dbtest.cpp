@@ -1,7 +1,8 @@
 // The report wizard's window offscreen: choosing a report, the rows'
 // operator lists and value boxes, date boxes, InvReport.ini (what a print
 // stores and a choice restores, values a row cannot take), the report
-// fonts, the header and comments, and saving the rows as a CSV file.
+// fonts, the header and comments, and saving the rows as a CSV file (the
+// company's location named as the company is).
 #include "controls/calendar.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
@@ -11,14 +12,17 @@
 #include "reports/wizard/reportcatalogue.h"
 #include "reports/wizard/reportlistdin.h"
 #include "support/qstringprinter.h"
+#include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
+#include "support/viewfixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -741,6 +745,84 @@ TEST_F(ReportWizardCsv, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(answers.messages()[0].title, "Error Message");
     EXPECT_FALSE(answers.messages()[0].prompt.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The fixture company's documents, with a transfer from North to the
+// company's own location.
+class ReportWizardCompanyLocation : public ReportWizardCsv
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        database = new test::TestDatabase;
+        ASSERT_TRUE(database->isReady());
+        schema::DatabaseBuilder builder(database->connection());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        const QList<test::FixtureTable> inward = {
+            { "Invoice", { "InvKey", "InvNomer", "TxnType", "Date", "Status", "Warehouse", "TermPkey" },
+              { { 8, "tr000002", 3, QDate(2024, 5, 2), 0, 100, 1 } } },
+            { "InvoiceDetail", { "InvDetKey", "InvKey", "InvNomer", "ProductKey", "Description", "Quantity",
+                                 "Warehouse", "ItemType", "Status" },
+              { { 20, -8, "tr000002", 1, "Widget sales", 1.0, 100, 2, 0 } } },
+            { "ReceiverDetail", { "RecDetKey", "ReceiverNomer", "ProductKey", "ToDayReceiv", "ItemType", "Warehouse",
+                                  "Status", "Transfer" },
+              { { 20, "t", 1, 1.0, 2, 1, 0, 8 } } },
+        };
+        ASSERT_TRUE(test::ViewFixture::insertInto(database->connection())
+                    && test::ViewFixture::insertInto(database->connection(), inward))
+            << test::errorsOf(database->connection()).toStdString();
+    }
+    static void nameCompanyLocation(const Value &name)
+    {
+        const test::FixtureWrites fixture;
+        ASSERT_TRUE(database->connection().execute("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", {name}));
+    }
+};
+
+// A report saved as a file names the company's own location as the company
+// is named, and Our Company while it has no name.
+TEST_F(ReportWizardCompanyLocation, TheSavedReportNamesTheCompanysLocationAsTheCompanyIsNamed)
+{
+    const struct
+    {
+        const char *report;
+        const char *location; // the caption of the location column shown
+        const char *numberField;
+        const char *number;
+    } reports[] = {
+        {"Shipping Report", "Location", "Invoice No", "I1"},
+        {"Receiving Report", "Location", "Item Receipt No", "R1"},
+        {"Transfer Report", "From Location", "Transfer No", "tr000001"},
+        {"Transfer Report", "To Location", "Transfer No", "tr000002"},
+    };
+    const struct
+    {
+        Value stored;
+        QByteArray shown;
+    } names[] = {{Value::null(), "Our Company"}, {Value("Acme & Sons"), "Acme & Sons"}};
+    for (const auto &name : names) {
+        nameCompanyLocation(name.stored);
+        for (const auto &r : reports) {
+            SCOPED_TRACE(std::string(r.report) + " " + r.location + " " + name.shown.toStdString());
+            auto wizard = openWizard();
+            choose(*wizard, r.report);
+            const QStringList captions = captionsOf(r.report);
+            setRow(*wizard, 1, int(captions.indexOf(r.location)));
+            wizard->chkReport[1]->setChecked(true);
+            setRow(*wizard, 2, int(captions.indexOf(r.numberField)), "=", r.number);
+            QFile::remove(folder.filePath("located.csv"));
+            answers.answerFile(folder.filePath("located.csv"));
+            wizard->mnuSaveAs_Click();
+            EXPECT_TRUE(answers.messages().isEmpty()) << answers.lastPrompt().toStdString();
+            const QList<QByteArray> lines = fileText("located.csv").split('\n');
+            ASSERT_GE(lines.size(), 4) << fileText("located.csv").toStdString();
+            EXPECT_EQ(lines.first().toStdString(), std::string(r.location) + "\r");
+            // Every line the document gave, then the empty line that ends the file.
+            for (qsizetype i = 1; i + 2 < lines.size(); ++i)
+                EXPECT_EQ(lines[i].toStdString(), name.shown.toStdString() + "\r");
+            EXPECT_FALSE(fileText("located.csv").contains("_Company"));
+        }
+    }
 }
 
 }  // namespace

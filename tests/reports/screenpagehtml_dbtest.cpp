@@ -386,3 +386,33 @@ TEST_F(ScreenPages, Module1EntriesServeTheirKinds)
     EXPECT_FALSE(error.isEmpty());
     Module1::CloseConnection();
 }
+
+// A line at the company's own location names it as the company is named,
+// and Our Company while it has no name.
+TEST_F(ScreenPages, ALineAtTheCompanysLocationNamesItAsTheCompanyIsNamed)
+{
+    run("UPDATE InvoiceDetail SET Warehouse = 1 WHERE InvDetKey = 10");
+    run("UPDATE POrderDetail SET Warehouse = 1 WHERE POrdDetKey = 2");
+    const struct
+    {
+        int templateKey;
+        const char *kind;
+        std::int32_t key;
+        QString item;
+        QString description; // up to the location
+    } lines[] = {
+        {81, "Invoice", 6, "NUT", "Nut for O'Neil /  / "},
+        {83, "POrder", 1, "NUT", "Nut M8 /  / "},
+    };
+    for (const char *name : {"", "Acme & Sons"}) {
+        run("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", {*name ? Value(name) : Value::null()});
+        const QString shown = *name ? QString::fromUtf8(name) : QStringLiteral("Our Company");
+        for (const auto &line : lines) {
+            SCOPED_TRACE(std::string(line.kind) + " " + name);
+            const QString page = render(line.templateKey, line.kind, line.key);
+            const QStringList texts = cells(parsed(page));
+            EXPECT_TRUE(hasRun(texts, {line.item, line.description + shown})) << texts.join(" | ").toStdString();
+            EXPECT_FALSE(page.contains("_Company"));
+        }
+    }
+}

@@ -60,6 +60,12 @@ namespace {
                 QStringLiteral("VendorTotal") } },
         // The reorder list's on hand follows the items' stock flags.
         { 101005, { QStringLiteral("ReorderReport") } },
+        // The reports name the company's own location as the company is
+        // named, never by the name it is stored under.
+        { 101006,
+            { QStringLiteral("Profit"), QStringLiteral("SalesReport"), QStringLiteral("ReceivReport2"),
+                QStringLiteral("POrderReport"), QStringLiteral("TransferWarehouse"), QStringLiteral("TransferReport"),
+                QStringLiteral("WorkOrderReport") } },
     };
 
     // The views a database last opened by `stored` gets again.

@@ -1,7 +1,7 @@
 #include "core/fillers/combofillers.h"
 
-#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
+#include "db/views/locationname.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -37,7 +37,7 @@ const KeyedBox kLocations{"", "FullName", "PKey", kSeparator};
 
 QString locationsSql(const QString &condition)
 {
-    const QString shown = tiz::core::LocationName::shownSql();
+    const QString shown = tiz::LocationName::shownSql();
     return QStringLiteral("SELECT PKey, %1 AS FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0%2"
                           " ORDER BY LOWER(%1)")
         .arg(shown, condition);

@@ -1,9 +1,9 @@
 #include "core/values/lookups.h"
 
-#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "db/storednumber.h"
+#include "db/views/locationname.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -144,7 +144,7 @@ std::optional<QString> GetLocationName(tiz::db::Connection &c, std::int32_t key)
     if (key <= 0)
         return QString();
     const auto name = firstValue(
-        c, QStringLiteral("SELECT %1 FROM Warehouse WHERE PKey = ?").arg(tiz::core::LocationName::shownSql()), { key });
+        c, QStringLiteral("SELECT %1 FROM Warehouse WHERE PKey = ?").arg(tiz::LocationName::shownSql()), { key });
     if (!name)
         return std::nullopt;
     return FieldText(*name).toText();

@@ -1,7 +1,6 @@
 #include "core/values/stocklists.h"
 
 #include "core/fillers/combofillers.h"
-#include "core/fillers/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/vendorstockallocation.h"
 #include "db/views/locationstocksql.h"
@@ -20,7 +19,7 @@ using tiz::core::VendorStockAllocation;
 QString perLocationSql(tiz::db::Engine engine)
 {
     return QStringLiteral("SELECT * FROM (%1) ItemLocations ORDER BY FullName")
-        .arg(tiz::LocationStockSql(engine).itemPerLocation(tiz::core::LocationName::shownSql()));
+        .arg(tiz::LocationStockSql(engine).itemPerLocation());
 }
 
 QList<tiz::Value> keyThreeTimes(std::int32_t productKey)

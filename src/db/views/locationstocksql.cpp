@@ -1,5 +1,7 @@
 #include "db/views/locationstocksql.h"
 
+#include "db/views/locationname.h"
+
 namespace tiz {
 
 namespace {
@@ -53,7 +55,7 @@ QString LocationStockSql::quantity(const QString &units) const
     return m_sql.quantityOfUnits(units);
 }
 
-QString LocationStockSql::itemPerLocation(const QString &nameSql) const
+QString LocationStockSql::itemPerLocation() const
 {
     const QString item = QStringLiteral("ProductKey = ?");
     return QStringLiteral("SELECT Warehouse.PKey, %4 AS FullName, %1 AS On_Hand FROM Warehouse "
@@ -62,7 +64,7 @@ QString LocationStockSql::itemPerLocation(const QString &nameSql) const
                           "LEFT JOIN (%3) LocOut ON Warehouse.PKey = LocOut.Warehouse")
         .arg(onHand(QStringLiteral("Product"), QStringLiteral("LocReceiv"), QStringLiteral("LocOut")),
              receivedSums(QStringLiteral("Warehouse"), item), shippedSums(QStringLiteral("Warehouse"), item),
-             nameSql.isEmpty() ? QStringLiteral("Warehouse.FullName") : nameSql);
+             LocationName::shownSql());
 }
 
 }  // namespace tiz

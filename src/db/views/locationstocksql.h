@@ -40,10 +40,10 @@ public:
     QString quantity(const QString &units) const;
 
     // One item's stock at every location: "PKey, FullName, On_Hand" of
-    // each Warehouse row, unordered; three '?' marks, each the item's key.
-    // Without such an item every location has 0. `nameSql`, when given, is
-    // the expression FullName shows (the name a user sees a location by).
-    QString itemPerLocation(const QString &nameSql = QString()) const;
+    // each Warehouse row, unordered, FullName the name the location is shown
+    // by; three '?' marks, each the item's key. Without such an item every
+    // location has 0.
+    QString itemPerLocation() const;
 
 private:
     ViewSql m_sql;

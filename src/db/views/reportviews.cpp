@@ -3,11 +3,13 @@
 // work-order reports.
 #include "db/views/documentsums.h"
 #include "db/views/itemstockquery.h"
+#include "db/views/locationname.h"
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
 namespace ModuleSQL {
 
+using tiz::LocationName;
 using tiz::ViewSql;
 
 namespace {
@@ -31,6 +33,13 @@ namespace {
             "GROUP BY OnOrder.ProductKey) AS ItemOnOrder ON ItemOnOrder.ProductKey = "
             "Product.ProductKey")
             .arg(sql.number("SUM(OnOrder.OnOrde)"));
+    }
+
+    // The name the location a line stands at is shown by (the company's own
+    // by the company's name); empty for a line at no location.
+    QString lineLocation(const ViewSql &sql)
+    {
+        return sql.nullAs(LocationName::shownSql(), "''");
     }
 
 } // namespace
@@ -89,7 +98,7 @@ QString Profit(tiz::db::Engine engine)
             "LEFT JOIN Warehouse ON InvoiceDetail.Warehouse = Warehouse.PKey "
             "LEFT JOIN Status ON InvoiceDetail.Status = Status.StatusCode "
             "WHERE %7 AND Invoice.TxnType < 2")
-            .arg(sql.nullAs("Warehouse.FullName", "''"), sql.nullAs("Product.KeyCode", "''"),
+            .arg(lineLocation(sql), sql.nullAs("Product.KeyCode", "''"),
                 sql.number(salesReal), sql.nullAs("Customer.KeyCode", "''"),
                 sql.nullAs("Customer.FullName", "''"), sql.number(discProduct),
                 ViewSql::carriesGoods("Product.ProdType"),
@@ -120,7 +129,7 @@ QString SalesReport(tiz::db::Engine engine)
             "LEFT JOIN PaymentTerms ON Invoice.TermPkey = PaymentTerms.PKey "
             "LEFT JOIN Status ON InvoiceDetail.Status = Status.StatusCode "
             "WHERE %7 AND InvoiceDetail.InvKey >= 0")
-            .arg(sql.nullAs("Warehouse.WarehouseName", "'_Company'"),
+            .arg(lineLocation(sql),
                 sql.nullAs("Vendor.FullName", "' '"), sql.nullAs("Product.KeyCode", "' '"),
                 sql.nullAs("Customer.FullName", "'unknow'"),
                 sql.nullAs("Invoice.Salesperson", "' '"),
@@ -202,7 +211,7 @@ QString ReceivReport2(tiz::db::Engine engine)
             "WHERE %5 AND ReceiverDetail.Transfer = 0")
             .arg(sql.nullAs("Product.KeyCode", "' '"), sql.nullAs("Receiver.KeyCode", "' '"),
                 sql.nullAs("Customer.FullName", "'any '"),
-                sql.nullAs("Warehouse.FullName", "'_Company'"),
+                lineLocation(sql),
                 ViewSql::carriesGoods("ReceiverDetail.ItemType")));
 }
 
@@ -272,7 +281,7 @@ QString POrderReport(tiz::db::Engine engine)
             "LEFT JOIN Status ON POrderDetail.Status = Status.StatusCode "
             "WHERE %6")
             .arg(sql.nullAs("POrderDetail.Serial", "''"),
-                sql.nullAs("Warehouse.FullName", "'_Company'"),
+                lineLocation(sql),
                 sql.nullAs("Customer.FullName", "' '"), sql.nullAs("Product.KeyCode", "' '"),
                 sql.nullAs("POrder.KeyCode", "' '"), ViewSql::carriesGoods("Product.ProdType")));
 }
@@ -336,13 +345,15 @@ QString ReorderReport(tiz::db::Engine engine)
             .arg(ViewSql::isStockKind("Product.ProdType")));
 }
 
-// The destination location of each transfer, from its arrival lines.
-QString TransferWarehouse(tiz::db::Engine)
+// The destination location of each transfer, from its arrival lines, by the
+// name it is shown by (once per name).
+QString TransferWarehouse(tiz::db::Engine engine)
 {
     return ViewSql::createView("TransferWarehouse",
-        "SELECT Warehouse.FullName, ReceiverDetail.Transfer "
-        "FROM ReceiverDetail LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
-        "WHERE ReceiverDetail.Transfer > 0 GROUP BY Warehouse.FullName, ReceiverDetail.Transfer");
+        QStringLiteral("SELECT DISTINCT %1 AS FullName, ReceiverDetail.Transfer "
+                       "FROM ReceiverDetail LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
+                       "WHERE ReceiverDetail.Transfer > 0")
+            .arg(lineLocation(ViewSql(engine))));
 }
 
 QString TransferReport(tiz::db::Engine engine)
@@ -364,7 +375,7 @@ QString TransferReport(tiz::db::Engine engine)
             "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
             "LEFT JOIN TransferWarehouse ON Invoice.InvKey = TransferWarehouse.Transfer "
             "WHERE Invoice.TxnType = 3 AND %5")
-            .arg(sql.nullAs("Warehouse.FullName", "''"),
+            .arg(lineLocation(sql),
                 sql.nullAs("TransferWarehouse.FullName", "''"), sql.nullAs("Product.KeyCode", "''"),
                 sql.nullAs("Invoice.KeyCode", "''"),
                 ViewSql::carriesGoods("InvoiceDetail.ItemType")));
@@ -380,8 +391,7 @@ QString WorkOrderReport(tiz::db::Engine engine)
             "ReceiverDetail.Description, ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
             "%1 AS Amount, Invoice.SubTotal, "
             "ReceiverDetail.Customer, "
-            "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, Warehouse.FullName AS "
-            "Location, "
+            "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, %2 AS Location, "
             "ReceiverDetail.Serial, ReceiverDetail.Warranty, ReceiverDetail.Status, "
             "Status.StatusName, "
             "Users.UserName, "
@@ -392,7 +402,8 @@ QString WorkOrderReport(tiz::db::Engine engine)
             "LEFT JOIN Users ON Invoice.UserKey = Users.UserKey "
             "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
             "WHERE Invoice.TxnType = 2")
-            .arg(ViewSql(engine).number("ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice")));
+            .arg(ViewSql(engine).number("ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice"),
+                lineLocation(ViewSql(engine))));
 }
 
 } // namespace ModuleSQL

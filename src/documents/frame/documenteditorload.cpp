@@ -6,7 +6,6 @@
 #include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
-#include "core/fillers/locationname.h"
 #include "core/fillers/templatecombo.h"
 #include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
@@ -14,6 +13,7 @@
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
 #include "db/views/documentpaidquery.h"
+#include "db/views/locationname.h"
 #include "db/views/viewsql.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
@@ -598,7 +598,7 @@ db::BatchStep DocumentEditor::linesRead(const QString &number) const
     for (const char *c : { "InvKey", "InvDetKey", "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
                            "Extention", "ProductKey", "InvNomer", "Serial" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
-    columns << core::LocationName::shownSql() + QStringLiteral(" AS Location")
+    columns << LocationName::shownSql() + QStringLiteral(" AS Location")
             << QStringLiteral("Vendor.FullName AS Vendor");
     for (const char *c : { "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));

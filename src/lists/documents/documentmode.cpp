@@ -1,5 +1,6 @@
 #include "lists/documents/documentmode.h"
 
+#include "db/views/locationname.h"
 #include "platform/db/columncatalogue.h"
 
 namespace tiz::lists {
@@ -32,7 +33,8 @@ namespace {
             "TxnType = 2", "Invoice.InvKey", "", nullptr, true, false },
         { "Transfer", "TransferList", "Transfers", "", 1024,
             "SELECT Invoice.InvKey, Invoice.InvNomer, Invoice.Date, Invoice.Customer, "
-            "Warehouse.FullName AS Source, WarehouseN.FullName AS Destination, Invoice.Total, "
+            TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS Source, "
+            TIZ_LOCATION_SHOWN_SQL("WarehouseN") " AS Destination, Invoice.Total, "
             "Invoice.KeyCode, Invoice.DateRequired, Invoice.Salesperson, Status.StatusName FROM "
             "((Invoice LEFT JOIN Warehouse ON Invoice.Warehouse = Warehouse.PKey) LEFT JOIN "
             "Warehouse WarehouseN ON Invoice.TermPKey = WarehouseN.PKey)" TIZ_STATUS_JOIN(
@@ -53,7 +55,7 @@ namespace {
             false },
         { "Adjustment", "AdjustmentList", "Adjustments", "", 1012,
             "SELECT Receiver.ReceiverKey AS InvKey, Receiver.ReceiverNomer AS InvNomer, "
-            "Receiver.Date, Warehouse.FullName AS Location, Receiver.Total, Receiver.KeyCode "
+            "Receiver.Date, " TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS Location, Receiver.Total, Receiver.KeyCode "
             "FROM Receiver LEFT JOIN Warehouse ON Receiver.Warehouse = Warehouse.PKey",
             "TxnType = 4", "Receiver.ReceiverKey", "cmdSelect cmdBatchPrint cmdCustomerData",
             nullptr, false, false },
@@ -90,15 +92,14 @@ QString DocumentMode::sortField(const QString &fieldName) const
         const char *field;
         const char *orderBy;
     };
-    // Names an alias or a column of two joined tables: ordered by their source.
+    // Names an alias or a column of two joined tables: ordered by their
+    // source. The locations are ordered by their own aliases, by the names
+    // they are shown by.
     static const Replacement kReplacements[] = {
         { "Adjustment", "InvKey", "Receiver.ReceiverKey" },
         { "Adjustment", "InvNomer", "Receiver.ReceiverNomer" },
-        { "Adjustment", "Location", "Warehouse.FullName" },
         { "Adjustment", "Date", "Receiver.Date" },
         { "Adjustment", "KeyCode", "Receiver.KeyCode" },
-        { "Transfer", "Destination", "WarehouseN.FullName" },
-        { "Transfer", "Source", "Warehouse.FullName" },
         { "Invoice SaleReceipt WorkOrder Transfer", "KeyCode", "Invoice.KeyCode" },
         { "Estimate", "KeyCode", "Estimate.KeyCode" },
     };

@@ -1,5 +1,7 @@
 #include "lists/engine/listmode.h"
 
+#include "db/views/locationname.h"
+
 namespace tiz::lists {
 
 namespace {
@@ -26,8 +28,10 @@ namespace {
             "cmbGroup",
             "Select products for print labels,F5", "Last Sale", "*", "Stock", true,
             ListMode::Editor::Item, "ProduDet", "Product", "ProductKey", "Product" },
+        // Every location by the name it is shown by.
         { "Warehouse", "Warehouse", "Warehouse", 1021, {}, "cmdProduct", nullptr, nullptr,
-            "PKey AS CustomerKey, FullName, " TIZ_ACTIVE, "Warehouse", true, Lookup, "frmWarehouse",
+            "PKey AS CustomerKey, " TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS FullName, " TIZ_ACTIVE, "Warehouse",
+            true, Lookup, "frmWarehouse",
             "Warehouse", "PKey", nullptr },
         { "PaymentTerms", "PaymentTerms", "Payment Terms", 1021,
             { "Payment terms", nullptr, "View Payment Terms", "Print Payment Terms" }, "", nullptr,

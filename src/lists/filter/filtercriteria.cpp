@@ -1,5 +1,6 @@
 #include "lists/filter/filtercriteria.h"
 
+#include "db/views/locationname.h"
 #include "platform/db/dialect.h"
 #include "platform/text/centurywindow.h"
 
@@ -26,7 +27,8 @@ namespace {
     // Which column each criterion compares, per list.
     const FilterColumnRule kFilterColumnRules[] = {
         { Row::Location, "ProductList ProductListPOS ProductListReport ProductListL", "IType" },
-        { Row::Location, "TransferList", "Warehouse.FullName" },
+        // The locations by the names they are shown by.
+        { Row::Location, "TransferList", TIZ_LOCATION_SHOWN_SQL("Warehouse") },
         { Row::Number,
             "CustomerList CustomerListL VendorList VendorListL ProductList ProductListPOS "
             "ProductListReport ProductListL ProductWListL",
@@ -43,8 +45,8 @@ namespace {
             "FullName" },
         { Row::Name, "CustomerList CustomerListL VendorList VendorListL", "CompanyName" },
         { Row::Name, "WorkOrderList", "ProductCode" },
-        { Row::Name, "TransferList", "WarehouseN.FullName" },
-        { Row::Name, "AdjustmentList", "Warehouse.FullName" },
+        { Row::Name, "TransferList", TIZ_LOCATION_SHOWN_SQL("WarehouseN") },
+        { Row::Name, "AdjustmentList", TIZ_LOCATION_SHOWN_SQL("Warehouse") },
         { Row::Total,
             "InvoiceList OrderList POrderList ReceiverList PaymentList PaymentVenList EstimateList "
             "SaleReceiptList TransferList AdjustmentList",

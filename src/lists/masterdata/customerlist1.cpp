@@ -9,6 +9,7 @@
 #include "platform/ini/profilecache.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
+#include "db/views/locationname.h"
 #include "lists/engine/listfirstpage.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/listquery.h"
@@ -213,7 +214,7 @@ bool CustomerList1::ensureCompanyLocation()
     if (!tiz::db::FirstUseRow::insertIfMissing(*connection(), QStringLiteral("Warehouse"),
             QStringLiteral("SELECT PKey FROM Warehouse"), {},
             QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
-            { tiz::Value(QStringLiteral("_Company")) }))
+            { tiz::Value(tiz::LocationName::internalName()) }))
         return false;
     return m_rows->requery();
 }

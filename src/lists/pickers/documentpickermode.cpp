@@ -1,5 +1,7 @@
 #include "lists/pickers/documentpickermode.h"
 
+#include "db/views/locationname.h"
+
 namespace tiz::lists {
 
 namespace {
@@ -39,7 +41,8 @@ namespace {
             "Estimate.Customer", "Estimate.Status", kOtherSorts },
         { "Transfer", "Transfer", "TransferList", "Transfers", 1024,
             "SELECT Invoice.InvKey, Invoice.InvNomer, Invoice.Date, Invoice.Customer, "
-            "Warehouse.FullName AS Source, WarehouseN.FullName AS Destination, Invoice.Total, "
+            TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS Source, "
+            TIZ_LOCATION_SHOWN_SQL("WarehouseN") " AS Destination, Invoice.Total, "
             "Invoice.KeyCode, Invoice.DateRequired, Status.StatusName FROM ((Invoice LEFT JOIN "
             "Warehouse ON Invoice.Warehouse = Warehouse.PKey) LEFT JOIN Warehouse WarehouseN ON "
             "Invoice.TermPKey = WarehouseN.PKey)" TIZ_INVOICE_STATUS,

@@ -1,5 +1,6 @@
 #include "preview/loading/printdatasource.h"
 
+#include "db/views/locationname.h"
 #include "platform/db/columncatalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -57,14 +58,14 @@ QString PrintDataSource::salesHeader(const QString &table, const QString &key) c
     return QStringLiteral(
                "SELECT %1.*, PaymentTerms.PaymentTerm, ShipMethod.ShippingMethod AS ShipVia, "
                "Product.FullName AS TaxAgency, Product_1.FullName AS TaxAgency2, "
-               "Warehouse.FullName AS LocationName FROM %1 "
+               "%3 AS LocationName FROM %1 "
                "LEFT JOIN PaymentTerms ON %1.TermPkey = PaymentTerms.PKey "
                "LEFT JOIN ShipMethod ON %1.ShipMethod = ShipMethod.PKey "
                "LEFT JOIN Warehouse ON %1.Warehouse = Warehouse.PKey "
                "LEFT JOIN Product ON %1.TaxCode = Product.ProductKey "
                "LEFT JOIN Product Product_1 ON %1.TaxCode2 = Product_1.ProductKey "
                "WHERE %1.%2 = ?")
-        .arg(table, key);
+        .arg(table, key, LocationName::shownSql());
 }
 
 bool PrintDataSource::openHeader(const PrintKind &kind, std::int32_t key, db::Recordset &rows)
@@ -77,21 +78,23 @@ bool PrintDataSource::openHeader(const PrintKind &kind, std::int32_t key, db::Re
             "ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
             "ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice AS Extention, "
             "ReceiverDetail.Serial, ReceiverDetail.Customer, ReceiverDetail.Warehouse, "
-            "Warehouse.FullName AS LocationName, Customer.FullName AS CustomerName, "
-            "Warehouse_1.FullName AS WarehouseNameD FROM Invoice "
+            "%1 AS LocationName, Customer.FullName AS CustomerName, "
+            "%2 AS WarehouseNameD FROM Invoice "
             "LEFT JOIN ReceiverDetail ON Invoice.OrdKey = ReceiverDetail.RecDetKey "
             "LEFT JOIN Warehouse ON Invoice.Warehouse = Warehouse.PKey "
             "LEFT JOIN Customer ON ReceiverDetail.Customer = Customer.CustomerKey "
             "LEFT JOIN Warehouse Warehouse_1 ON ReceiverDetail.Warehouse = Warehouse_1.PKey "
-            "WHERE Invoice.InvKey = ?");
+            "WHERE Invoice.InvKey = ?")
+                  .arg(LocationName::shownSql(), LocationName::shownSql(QStringLiteral("Warehouse_1")));
     } else if (name == QLatin1String("Transfer")) {
         // Transfers keep their destination location in TermPkey.
         sql = QStringLiteral(
-            "SELECT Invoice.*, Warehouse.FullName AS LocationName, "
-            "Warehouse_1.FullName AS WarehouseNameD FROM Invoice "
+            "SELECT Invoice.*, %1 AS LocationName, "
+            "%2 AS WarehouseNameD FROM Invoice "
             "LEFT JOIN Warehouse ON Invoice.Warehouse = Warehouse.PKey "
             "LEFT JOIN Warehouse Warehouse_1 ON Invoice.TermPkey = Warehouse_1.PKey "
-            "WHERE Invoice.InvKey = ?");
+            "WHERE Invoice.InvKey = ?")
+                  .arg(LocationName::shownSql(), LocationName::shownSql(QStringLiteral("Warehouse_1")));
     } else if (name == QLatin1String("Receiver")) {
         sql = QStringLiteral("SELECT Receiver.*, PaymentTerms.PaymentTerm FROM Receiver "
                              "LEFT JOIN PaymentTerms ON Receiver.TermsKey = PaymentTerms.PKey "
@@ -173,9 +176,9 @@ QString PrintDataSource::detailExtras(const QString &table, const QString &quant
                              QStringLiteral("''")),
          table + QStringLiteral(".Serial")});
     return QStringLiteral("(%1) AS DescriptionS, Product.Comments, Product.Weight, "
-                          "Product.Weight * %2.%3 AS TotalWeight, Warehouse.FullName AS StorageLoc, "
+                          "Product.Weight * %2.%3 AS TotalWeight, %4 AS StorageLoc, "
                           "Product.KeyCode, Product.ProductCode AS BarCode")
-        .arg(description, table, quantity);
+        .arg(description, table, quantity, LocationName::shownSql());
 }
 
 bool PrintDataSource::openDetails(const PrintKind &kind, const QString &documentNumber,

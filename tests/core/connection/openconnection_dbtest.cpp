@@ -285,10 +285,10 @@ TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 {
     ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
-    const QStringList views = { "CustomerTotal", "CustomerBalance2", "TransferReport" };
+    const QStringList views = { "CustomerTotal", "CustomerBalance2", "InvReport" };
     makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    expectStale(views, { "TransferReport" });
+    expectStale(views, { "InvReport" });
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }
@@ -312,11 +312,37 @@ TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
     for (const char *reader : { "CustomerBalance", "CustomerBalance0", "CustomerBalance1", "CustomerBalance2",
                                 "CustomerBalance3" })
         ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(QLatin1String(reader))));
-    const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "TransferReport" };
+    const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "InvReport" };
     makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    expectStale(views, { "TransferReport" });
+    expectStale(views, { "InvReport" });
     EXPECT_EQ(value(QStringLiteral("SELECT Sum_Total FROM CustomerTotal WHERE CustomerKey = 3")).toDouble(), 0.015);
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+}
+
+// A database last opened by 1.1.6 gets the report views that name the
+// company's location by the company's name (each with the columns of the
+// program's text), and keeps the views no later build changed.
+TEST_F(OpenConnectionTest, TheLocationViewsOfA116DatabaseAreRecreated)
+{
+    ASSERT_TRUE(setupWrite(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.6')")));
+    // TransferReport reads TransferWarehouse: it goes first.
+    const QStringList changed = { "Profit", "SalesReport", "ReceivReport2", "POrderReport", "TransferReport",
+                                  "TransferWarehouse", "WorkOrderReport" };
+    makeStale(changed + QStringList { "InvReport" });
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const QString &view : changed) {
+        tiz::db::Statement columns = gConnection->prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(view));
+        ASSERT_TRUE(columns.isValid() && columns.exec()) << view.toStdString();
+        EXPECT_LT(columns.columnIndex(QStringLiteral("Sum_Total")), 0) << view.toStdString();
+        EXPECT_GE(columns.columnIndex(view == "TransferReport" ? QStringLiteral("LocationS")
+                                      : view == "TransferWarehouse" ? QStringLiteral("FullName")
+                                                                    : QStringLiteral("Location")), 0)
+            << view.toStdString();
+    }
+    expectStale({ "InvReport" }, { "InvReport" });
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }

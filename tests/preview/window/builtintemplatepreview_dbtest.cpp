@@ -217,4 +217,41 @@ TEST_F(BuiltInTemplatePreviewTest, EveryOtherKindPrintsItsKeyTexts)
     }
 }
 
+// A transfer's and a work order's printed locations name the company's own
+// location as the company is named, and Our Company while it has no name.
+TEST_F(BuiltInTemplatePreviewTest, TheCompanysLocationPrintsAsTheCompanyIsNamed)
+{
+    const std::int64_t back = insert("INSERT INTO Warehouse (WarehouseName, FullName, Inactive) "
+                                     "VALUES ('Back', 'Back Room', 0)",
+                                     {}, "Warehouse", "PKey");
+    // Out of the company's location into the back room.
+    const std::int64_t transfer = addInvoice(QStringLiteral("TR-1"), {2});
+    run("UPDATE Invoice SET TxnType = 3, TermPkey = ? WHERE InvKey = ?", {Value(qint64(back)), Value(qint64(transfer))});
+    // Out of the back room, assembled at the company's location (the
+    // location the work order prints).
+    const std::int64_t order = addInvoice(QStringLiteral("WO-1"), {1});
+    const std::int64_t assembly = insert(
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductCode, Description, ToDayReceiv, UnitPrice, Warehouse, "
+        "Transfer) VALUES ('m', 'ASM-1', 'Assembled kit', 1, 4, 1, 0)",
+        {}, "ReceiverDetail", "RecDetKey");
+    run("UPDATE Invoice SET TxnType = 2, Warehouse = ?, OrdKey = ? WHERE InvKey = ?",
+        {Value(qint64(back)), Value(qint64(assembly)), Value(qint64(order))});
+    addBuiltIn(QStringLiteral("Transfer"));
+    addBuiltIn(QStringLiteral("WorkOrder"));
+
+    for (const char *name : {"", "Acme & Sons"}) {
+        SCOPED_TRACE(name);
+        run("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1", {*name ? Value(name) : Value::null()});
+        const QString shown = *name ? QString::fromUtf8(name) : QStringLiteral("Our Company");
+        const QString moved = print(QStringLiteral("Transfer"), transfer, QStringLiteral("TR-1")).text();
+        EXPECT_TRUE(moved.contains(QRegularExpression(QStringLiteral("From Location\\s+") + QRegularExpression::escape(shown))))
+            << moved.toStdString();
+        EXPECT_TRUE(moved.contains(QStringLiteral("Back Room"))) << moved.toStdString();
+        const QString assembled = print(QStringLiteral("WorkOrder"), order, QStringLiteral("WO-1")).text();
+        EXPECT_TRUE(assembled.contains(QRegularExpression(QStringLiteral("Location\\s+") + QRegularExpression::escape(shown))))
+            << assembled.toStdString();
+        EXPECT_FALSE(moved.contains(QStringLiteral("_Company")) || assembled.contains(QStringLiteral("_Company")));
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "documents/purchasing/order/purchaseorderkind.h"
 
 #include "core/numbering/numbering.h"
+#include "db/views/locationname.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/purchasing/order/purchaseorderoutput.h"
@@ -148,7 +149,8 @@ namespace purchaseorderkind_detail {
           " POrderDetail.ProductCode AS ProductCode, POrderDetail.Description AS Description,"
           " POrderDetail.Taxable AS Taxable, POrderDetail.Quantity AS Quantity, POrderDetail.UnitPrice AS UnitPrice,"
           " POrderDetail.Extention AS Extention, POrderDetail.ProductKey AS ProductKey,"
-          " POrderDetail.POrdNomer AS POrdNomer, Warehouse.FullName AS WarehouseName, Customer.FullName AS FullName,"
+          " POrderDetail.POrdNomer AS POrdNomer, " TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS WarehouseName,"
+          " Customer.FullName AS FullName,"
           " POrderDetail.ItemType AS ItemType, POrderDetail.PrintItemsGroup AS PrintItemsGroup,"
           " POrderDetail.Warehouse AS Warehouse, POrderDetail.Customer AS Customer"
           " FROM (POrderDetail LEFT JOIN Warehouse ON POrderDetail.Warehouse = Warehouse.PKey)"

@@ -1,6 +1,7 @@
 #include "documents/purchasing/receiving/receiverkind.h"
 
 #include "core/numbering/numbering.h"
+#include "db/views/locationname.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/purchasing/receiving/receiveroutput.h"
@@ -142,7 +143,7 @@ namespace receiverkind_detail {
           " ReceiverDetail.POrdKey AS POrdKey, ReceiverDetail.POrdDetKey AS POrdDetKey,"
           " ReceiverDetail.UnitPrice AS UnitPrice, ReceiverDetail.Costs AS Costs,"
           " ReceiverDetail.Extention AS Extention, ReceiverDetail.Serial AS Serial,"
-          " Warehouse.FullName AS WarehouseName, Customer.FullName AS FullName,"
+          " " TIZ_LOCATION_SHOWN_SQL("Warehouse") " AS WarehouseName, Customer.FullName AS FullName,"
           " ReceiverDetail.ItemType AS ItemType, ReceiverDetail.PrintItemsGroup AS PrintItemsGroup,"
           " ReceiverDetail.Warehouse AS Warehouse, ReceiverDetail.Customer AS Customer,"
           " ReceiverDetail.Warranty AS Warranty"

@@ -528,6 +528,33 @@ TEST_F(PurchaseOrderDbTest, SaveAndSaveAgainReadEveryValueBack)
     EXPECT_EQ(lineKeys(empty->pbInvNomer).size(), 1);
 }
 
+// A line saved with no location stands at the company's own: reopened, its
+// Location cell names it as the company is named (Our Company while it has
+// no name).
+TEST_F(PurchaseOrderDbTest, ALineAtTheCompanysLocationShowsItAsTheCompanyIsNamed)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Vend"));
+    addItem(QStringLiteral("A"), 1);
+    auto e = openOrder();
+    chooseVendor(*e, vendor);
+    setLines(*e, { { "A", 2, 3, 2, -1 } });
+    e->RecalcTotals();
+    save(*e);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    const std::int64_t key = e->pbInvKey.toLongLong();
+    ASSERT_EQ(scalar(QStringLiteral("SELECT Warehouse FROM POrderDetail WHERE POrdNomer = ?"), { e->pbInvNomer })
+                  .toInteger(), 1);
+    for (const char *name : { "", "Acme & Sons" }) {
+        SCOPED_TRACE(name);
+        run(QStringLiteral("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1"),
+            { *name ? Value(name) : Value::null() });
+        auto reopened = openOrder(key);
+        ASSERT_GE(reopened->rsD.recordCount(), 1);
+        EXPECT_EQ(reopened->rsD.valueAt(0, reopened->rsD.fieldIndex(QStringLiteral("WarehouseName"))).toText(),
+                  *name ? QString::fromUtf8(name) : QStringLiteral("Our Company"));
+    }
+}
+
 // Four stored rows, two lines left: the first two rows take them in order,
 // the other two go.
 TEST_F(PurchaseOrderDbTest, FewerLinesKeepTheFirstRows)

@@ -305,6 +305,31 @@ TEST_F(ReceivingDbTest, SaveStoresReceiptAndCostsItems)
     EXPECT_EQ(e->pbInvNomer, number);
 }
 
+// A line saved with no location stands at the company's own: reopened, its
+// Location cell names it as the company is named (Our Company while it has
+// no name).
+TEST_F(ReceivingDbTest, ALineAtTheCompanysLocationShowsItAsTheCompanyIsNamed)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t item = addItem(QStringLiteral("A100"));
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, { { "A100", 1, 3.0, -1 } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const std::int64_t receipt = e->pbInvKey.toLongLong();
+    ASSERT_EQ(scalar(QStringLiteral("SELECT Warehouse FROM ReceiverDetail WHERE ProductKey = ?"), { key(item) })
+                  .toInteger(), 1);
+    for (const char *name : { "", "Acme & Sons" }) {
+        SCOPED_TRACE(name);
+        run(QStringLiteral("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1"),
+            { *name ? Value(name) : Value::null() });
+        auto reopened = openReceipt(receipt);
+        ASSERT_GE(reopened->rsD.recordCount(), 1);
+        EXPECT_EQ(reopened->rsD.valueAt(0, reopened->rsD.fieldIndex(QStringLiteral("WarehouseName"))).toText(),
+                  *name ? QString::fromUtf8(name) : QStringLiteral("Our Company"));
+    }
+}
+
 struct CostCase
 {
     const char *name;
