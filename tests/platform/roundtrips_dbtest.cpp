@@ -406,4 +406,72 @@ TEST_F(RoundTripsTest, ABatchSaveWritesEveryRowInOneExchange)
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), before);
 }
 
+// A row written now takes queries ahead of it in its exchange: a new row
+// and a changed one each in one round trip with the query, whose rows are
+// then read without another; a row someone else changed meanwhile is
+// refused as by a plain write, and with no row to write the query goes
+// alone.
+TEST_F(RoundTripsTest, ARowWrittenNowTakesAQueryAheadInItsExchange)
+{
+    const QString sql = QStringLiteral("SELECT Code FROM Part WHERE Price > ? ORDER BY PartKey");
+    const QList<Value> values { Value(5.0) };
+    // The first write learns the table (its columns and key).
+    Recordset learnt;
+    ASSERT_TRUE(learnt.open(connection(), QStringLiteral("SELECT * FROM Part WHERE PartKey = 1"), {},
+                            LockType::Optimistic));
+    learnt.setUpdateTarget(QStringLiteral("Part"), QStringLiteral("PartKey"));
+    ASSERT_TRUE(learnt.setValue(QStringLiteral("Price"), Value(1.5)));
+    ASSERT_TRUE(learnt.update()) << errorsOf(connection()).toStdString();
+
+    Recordset parts;
+    ASSERT_TRUE(parts.open(connection(), QStringLiteral("SELECT * FROM Part WHERE 1 = 0"), {}, LockType::Optimistic));
+    parts.setUpdateTarget(QStringLiteral("Part"), QStringLiteral("PartKey"));
+    const auto writeWithRead = [&](const char *code, double price) {
+        QStringList read;
+        const std::int64_t trips = tripsOf([&] {
+            ASSERT_TRUE(parts.setValue(QStringLiteral("Code"), Value(QLatin1String(code))));
+            ASSERT_TRUE(parts.setValue(QStringLiteral("Price"), Value(price)));
+            ASSERT_TRUE(parts.update({ { sql, values } })) << errorsOf(connection()).toStdString();
+            Statement query = connection().prepare(sql, Connection::StatementUse::Once);
+            ASSERT_TRUE(query.exec(values)) << errorsOf(connection()).toStdString();
+            read = codes(query);
+        });
+        EXPECT_EQ(read, (QStringList { "P-4", "P-5" })) << code;
+        if (onServer()) {
+            EXPECT_EQ(trips, 1) << code;
+        }
+    };
+    ASSERT_TRUE(parts.addNew());
+    writeWithRead("New", 1.0);
+    const Value key = parts.value(QStringLiteral("PartKey"));
+    ASSERT_TRUE(key.isNumber());
+    writeWithRead("Renamed", 2.0);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Code FROM Part WHERE PartKey = ?"), { key }).toText(),
+              QStringLiteral("Renamed"));
+    EXPECT_DOUBLE_EQ(
+        connection().scalar(QStringLiteral("SELECT Price FROM Part WHERE PartKey = ?"), { key }).toDouble(), 2);
+
+    // Someone else's change meanwhile: refused, the row as they left it.
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Price = 3 WHERE PartKey = ?"), { key }));
+    ASSERT_TRUE(parts.setValue(QStringLiteral("Price"), Value(4.0)));
+    EXPECT_FALSE(parts.update({ { sql, values } }));
+    EXPECT_EQ(connection().errors().value(0).number, Recordset::WriteConflictError);
+    EXPECT_DOUBLE_EQ(
+        connection().scalar(QStringLiteral("SELECT Price FROM Part WHERE PartKey = ?"), { key }).toDouble(), 3);
+    parts.cancelUpdate();
+
+    // Nothing to write: the query alone.
+    QStringList read;
+    const std::int64_t alone = tripsOf([&] {
+        ASSERT_TRUE(parts.update({ { sql, values } })) << errorsOf(connection()).toStdString();
+        Statement query = connection().prepare(sql, Connection::StatementUse::Once);
+        ASSERT_TRUE(query.exec(values));
+        read = codes(query);
+    });
+    EXPECT_EQ(read, (QStringList { "P-4", "P-5" }));
+    if (onServer()) {
+        EXPECT_EQ(alone, 1);
+    }
+}
+
 }  // namespace

@@ -93,8 +93,9 @@ bool PaymentSave::run()
     }
     if (attempt.unanswered)
         return settlePending(true) == PendingSave::Step::Stored;
-    // Taken between the check and the save: the next is drawn and the save
-    // made again, as the clerk pressed it.
+    // Taken by a save that ended while this one's writes were under way
+    // (found under the lock, after the header's look): the next is drawn and
+    // the save made again, as the clerk pressed it.
     if (attempt.refused && drawAgain(e.pbPaymentNomer))
         return run();
     m_draws.clear();
@@ -315,6 +316,34 @@ bool PaymentSave::documentsPresent(const core::NamedRows &named)
     return false;
 }
 
+// The payment's row. A new payment's number is looked at again as the row
+// is written, before its application rows name it: another clerk may have
+// stored a payment under it since the check before the save. A number the
+// window proposed is then replaced by the next free one in the payment's
+// row, and the application rows go once, under the number they keep.
+bool PaymentSave::writeHeader(QString &number, bool &refused)
+{
+    Payment &e = m_editor;
+    if (!e.pbNew)
+        return e.rs.update();
+    const QString checked = number;
+    const DocumentNumbers::Claim claim
+        = DocumentNumbers(e.connection(), paymentsave_detail::numberedTableOf(*e.side()))
+              .writeNewHeader(e.rs, QStringLiteral("PaymentKey"), number, [this](const QString &taken) {
+                  return drawAgain(taken) ? std::optional<QString>(m_editor.m_proposedNumber) : std::nullopt;
+              });
+    refused = claim == DocumentNumbers::Claim::Taken;
+    if (claim != DocumentNumbers::Claim::Free)
+        return false;
+    if (number == checked)
+        return true;
+    const int numberColumn = e.rsD.fieldIndex(QStringLiteral("PaymentNomer"));
+    for (int row = 0; row < e.rsD.recordCount(); ++row)
+        if (!e.rsD.setValueAt(row, numberColumn, tiz::Value(number)))
+            return false;
+    return true;
+}
+
 // One transaction: the payment row, its application rows and the balances
 // of the documents they apply to first; the last number used is locked only then, so other clerks' saves wait on it
 // for a few round trips. `refused`: the number was taken meanwhile.
@@ -322,7 +351,8 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
 {
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
-    const QString number = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
+    // Drawn anew when another clerk took it meanwhile.
+    QString number = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
     return SaveSteps::guarded(connection, [&] {
         // What the payment names anew is read from its row before the row is
         // written: written, it reads as stored and nothing the clerk changed
@@ -330,7 +360,7 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         std::optional<core::NamedParty> namedNow = namedParty();
         std::vector<core::NamedRecords> recordsNow = namedRecords();
         db::Transaction transaction(connection);
-        if (!transaction.isActive() || !e.rs.update())
+        if (!transaction.isActive() || !writeHeader(number, refused))
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;

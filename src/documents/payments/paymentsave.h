@@ -42,6 +42,7 @@ private:
     bool drawAgain(const QString &taken);
     void tellDrawn();
     bool store(std::int64_t &newKey, bool &refused);
+    bool writeHeader(QString &number, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key);
     PendingSave::Step settlePending(bool rightAfterSave);

@@ -488,6 +488,7 @@ Value Recordset::originalValueAt(int row, int index) const
 bool Recordset::setValue(int index, const Value &value) { return RowEditor(*this).setValue(index, value); }
 bool Recordset::insertNew(int row) { return RowEditor(*this).insertNew(row); }
 bool Recordset::update() { return RowEditor(*this).update(); }
+bool Recordset::update(std::vector<BatchStep> ahead) { return RowEditor(*this).update(std::move(ahead)); }
 
 QString Recordset::writeConflictText() { return RowWriter::conflictMessage(); }
 void Recordset::cancelUpdate() { RowEditor(*this).cancelUpdate(); }

@@ -173,6 +173,11 @@ public:
     // A new row before the row at `row` (0-based; recordCount() appends).
     bool insertNew(int row);
     bool update();
+    // The same, with `ahead` sent first in the same batch as the row's
+    // write (on a server the same round trip; alone when there is no row to
+    // write now): a query among them is read as Connection::executeBatch()
+    // leaves it, by running it again.
+    bool update(std::vector<BatchStep> ahead);
     void cancelUpdate();
     bool deleteCurrent();
     // Inside a transaction of the caller's, rows written by update() and

@@ -180,7 +180,7 @@ bool RowEditor::insertNew(int row)
     return true;
 }
 
-bool RowEditor::writeRowNow(int index)
+bool RowEditor::writeRowNow(int index, std::vector<BatchStep> &ahead)
 {
     RowWriter *writer = d->rowWriter();
     if (!writer)
@@ -191,7 +191,7 @@ bool RowEditor::writeRowNow(int index)
     WrittenRow written;
     if (row.status == RecordsetRow::Status::New) {
         std::vector<Value> stored;
-        if (!writer->insert(row, &stored))
+        if (!(ahead.empty() ? writer->insert(row, &stored) : writer->insertAfter(ahead, row, &stored)))
             return false;
         if (provisional) {
             written = writtenRow(row);
@@ -199,12 +199,13 @@ bool RowEditor::writeRowNow(int index)
         }
         row.setValues(std::move(stored));
     } else if (row.original) {
-        if (!writer->update(row))
+        if (!(ahead.empty() ? writer->update(row) : writer->updateAfter(ahead, row)))
             return false;
         if (provisional)
             written = writtenRow(row);
     } else {
-        return true;  // nothing to write
+        // Nothing to write.
+        return ahead.empty() || connection.executeBatch(ahead);
     }
     row.status = RecordsetRow::Status::Unchanged;
     row.original.reset();
@@ -225,16 +226,18 @@ WrittenRow RowEditor::writtenRow(const RecordsetRow &row)
     return written;
 }
 
-bool RowEditor::update()
+bool RowEditor::update(std::vector<BatchStep> ahead)
 {
     if (!d)
         return false;
+    // Without a row to write now, what goes ahead goes alone.
+    const auto aheadAlone = [&] { return ahead.empty() || d->connection.get()->executeBatch(ahead); };
     if (d->editMode == EditMode::None)
-        return true;
+        return aheadAlone();
     const int index = d->indexOf(d->editRow);
     if (index < 0) {
         d->editMode = EditMode::None;
-        return true;
+        return aheadAlone();
     }
     RecordsetRow &row = d->rows[index];
     if (d->lock == LockType::BatchOptimistic) {
@@ -248,7 +251,9 @@ bool RowEditor::update()
             else
                 row.status = RecordsetRow::Status::Modified;
         }
-    } else if (!writeRowNow(index)) {
+        if (!aheadAlone())
+            return false;
+    } else if (!writeRowNow(index, ahead)) {
         return false;  // the edit stays open: fix and update() again, or cancel
     }
     d->editMode = EditMode::None;

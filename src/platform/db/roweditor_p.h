@@ -22,7 +22,8 @@ public:
 
     bool setValue(int index, const Value &value);
     bool insertNew(int row);
-    bool update();
+    // `ahead`: see Recordset::update().
+    bool update(std::vector<BatchStep> ahead = {});
     void cancelUpdate();
     bool deleteCurrent();
     bool updateBatch(std::vector<BatchStep> ahead);
@@ -32,7 +33,7 @@ private:
     bool storedForm(int index, const Value &value, Value *stored);
     bool inRange(std::int64_t number, const ColumnInfo &info, Value *stored);
     bool beginEdit();
-    bool writeRowNow(int row);
+    bool writeRowNow(int row, std::vector<BatchStep> &ahead);
     static WrittenRow writtenRow(const RecordsetRow &row);
 
     // The cursor's own state.

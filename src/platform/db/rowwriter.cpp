@@ -317,4 +317,20 @@ bool RowWriter::changedOne(const BatchStep &step)
     return step.rowsAffected == 1 || conflict();
 }
 
+bool RowWriter::insertAfter(std::vector<BatchStep> &ahead, const RecordsetRow &row, std::vector<Value> *stored)
+{
+    ahead.push_back(insertStep(row));
+    return m_connection.executeBatch(ahead) && inserted(ahead.back(), row, stored);
+}
+
+bool RowWriter::updateAfter(std::vector<BatchStep> &ahead, const RecordsetRow &row)
+{
+    const std::optional<BatchStep> step = updateStep(row);
+    if (step)
+        ahead.push_back(*step);
+    if (!m_connection.executeBatch(ahead))
+        return false;
+    return !step || changedOne(ahead.back());
+}
+
 }  // namespace tiz::db

@@ -44,6 +44,9 @@ public:
     bool inserted(const BatchStep &step, const RecordsetRow &row, std::vector<Value> *stored);
     // An update or delete step changed its one row; otherwise a write conflict.
     bool changedOne(const BatchStep &step);
+    // insert() and update() with `ahead` sent first in the same batch.
+    bool insertAfter(std::vector<BatchStep> &ahead, const RecordsetRow &row, std::vector<Value> *stored);
+    bool updateAfter(std::vector<BatchStep> &ahead, const RecordsetRow &row);
 
     static QString conflictMessage();
     static constexpr std::int64_t ConflictNumber = Recordset::WriteConflictError;

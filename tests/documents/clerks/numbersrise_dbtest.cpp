@@ -5,6 +5,7 @@
 // number stored, and what the clerk is told names the right document and
 // number.
 
+#include "documents/clerks/clerksession.h"
 #include "documents/clerks/statementruns.h"
 #include "documents/clerks/transactionstarts.h"
 #include "documents/clerks/widgetclerksfixture.h"
@@ -89,11 +90,14 @@ protected:
         return QLatin1String(kind.party) == QLatin1String("Vendor") ? vera : carla;
     }
 
-    // A new payment of `kind` for `party` with a deposit typed.
-    std::unique_ptr<tiz::documents::Payment> newPayment(const QString &kind, std::int64_t party)
+    // A new payment of `kind` for `party` with a deposit typed, on `on` or
+    // the test's own connection.
+    std::unique_ptr<tiz::documents::Payment> newPayment(const QString &kind, std::int64_t party,
+                                                        const QString &deposit = QStringLiteral("50"),
+                                                        tiz::db::Connection *on = nullptr)
     {
-        auto editor = open(kind, -1, std::int32_t(party));
-        type(editor->txtFields[8], QStringLiteral("50"));
+        auto editor = open(kind, -1, std::int32_t(party), -1, on);
+        type(editor->txtFields[8], deposit);
         return editor;
     }
 
@@ -310,13 +314,67 @@ TEST_F(NumbersRiseDbTest, TheNumberDrawnIsToldInTheKindsOwnWords)
     }
 }
 
+// Two payment windows of each kind proposed the same number. As this
+// clerk's save begins, after its check of the number, the other clerk
+// saves hers under it. The save finds the number taken as it writes the
+// payment's row, draws the next and sends its application row once, under
+// it, in the one transaction it began.
+TEST_F(NumbersRiseDbTest, APaymentWhoseNumberIsTakenAsItsSaveBeginsSendsItsRowsOnce)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's write transaction holds the database from its start: no other clerk stores then";
+    const char *const detailTables[] = { "PaymentDetail", "PaymentDetailVen" };
+    for (size_t k = 0; k < std::size(kPayments); ++k) {
+        const NumberedKind &kind = kPayments[k];
+        SCOPED_TRACE(kind.kind);
+        auto mine = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
+        auto theirs = newPayment(QString::fromLatin1(kind.kind), partyOf(kind), QStringLiteral("70"), otherClerk.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        tiz::test::ClerkSession session(detailTables[k]);
+        bool theyStored = false;
+        {
+            tiz::test::TransactionStarts starts({ [&] {
+                session.othersTurn = true;
+                theyStored = theirs->cmdUpdate_Click();
+                session.othersTurn = false;
+            } });
+            ASSERT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(starts.left(), 0u);
+        }
+        ASSERT_TRUE(theyStored) << responder.lastPrompt().toStdString();
+        ASSERT_EQ(theirs->pbPaymentNomer.trimmed(), proposed);
+        const QString drawn = mine->pbPaymentNomer.trimmed();
+        EXPECT_EQ(drawn, Module1::NextNumber(Value(proposed)));
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this payment "
+                                                         "was stored as number %2.")
+                                              .arg(proposed, drawn));
+        EXPECT_EQ(session.starts, 1);
+        EXPECT_EQ(session.takenBack, 0);
+        EXPECT_EQ(session.rowsSent, 1);
+        for (const auto &[number, paid] : { std::pair { drawn, 50.0 }, { proposed, 70.0 } }) {
+            SCOPED_TRACE(number.toStdString());
+            EXPECT_EQ(stored(kind, number), 1);
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?")
+                                        .arg(QLatin1String(kind.table)),
+                                    { number })
+                                 .toDouble(),
+                             paid);
+            EXPECT_EQ(
+                count(QStringLiteral("%1 WHERE PaymentNomer = ?").arg(QLatin1String(detailTables[k])), { number }), 1);
+        }
+        EXPECT_EQ(lastNumber(kind), drawn);
+    }
+}
+
 // Three windows proposed the same invoice number: this clerk's and two of
 // the other clerk's. As this clerk's save starts, the other clerk saves
 // the first of hers, which takes the number proposed; the save draws the
-// next, and as it starts again the other clerk saves her second, which
-// draws that same next number itself and takes it. The save draws once
-// more and stores the invoice under the third number, and the clerk is
-// told the number proposed and the one it got.
+// next, and right after the draw found it free the other clerk saves her
+// second, which draws that same next number itself and takes it. The save
+// draws once more and stores the invoice under the third number, sending
+// its line once, and the clerk is told the number proposed and the one it
+// got.
 TEST_F(NumbersRiseDbTest, ANumberDrawnAndTakenInTurnIsDrawnAgainUntilOneIsFree)
 {
     if (!tiz::test::onPostgres())
@@ -335,12 +393,30 @@ TEST_F(NumbersRiseDbTest, ANumberDrawnAndTakenInTurnIsDrawnAgainUntilOneIsFree)
         EXPECT_FALSE(editor.pbNew) << responder.lastPrompt().toStdString();
         theirs << editor.pbInvNomer.trimmed();
     };
+    // The draw's look whether the next number is stored: the number is then
+    // the draw's answer.
+    const auto nextLookedAt = [&](const QString &sql, const QList<Value> &values) {
+        return sql.startsWith(QLatin1String("SELECT COUNT(*) FROM Invoice WHERE InvNomer"))
+               && values.contains(Value(second));
+    };
     const int told = responder.messages().size();
+    tiz::test::ClerkSession session("InvoiceDetail");
+    const auto theirTurn = [&](DocumentEditor &editor) {
+        session.othersTurn = true;
+        theySave(editor);
+        session.othersTurn = false;
+    };
     {
-        tiz::test::TransactionStarts starts({ [&] { theySave(*theirFirst); }, [&] { theySave(*theirSecond); } });
+        tiz::test::TransactionStarts starts({ [&] { theirTurn(*theirFirst); } });
+        tiz::test::StatementRuns runs({ { nextLookedAt, [&] { theirTurn(*theirSecond); } } });
         mine->cmdUpdate_Click();
         EXPECT_EQ(starts.left(), 0u);
+        EXPECT_EQ(runs.left(), 0u) << "no draw of the next number";
     }
+    // Drawn twice in the transaction it began, its line sent once.
+    EXPECT_EQ(session.starts, 1);
+    EXPECT_EQ(session.takenBack, 0);
+    EXPECT_EQ(session.rowsSent, 1);
     EXPECT_EQ(theirs, QStringList({ proposed, second }));
     ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
     EXPECT_EQ(mine->pbInvNomer.trimmed(), third);

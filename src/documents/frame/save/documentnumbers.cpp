@@ -5,6 +5,7 @@
 #include "documents/frame/save/heldrecords.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
 #include <utility>
@@ -168,6 +169,28 @@ DocumentNumbers::Claim DocumentNumbers::claimAfter(const QString &number, std::i
     if (!taken)
         return Claim::Failed;
     return *taken ? Claim::Taken : Claim::Free;
+}
+
+DocumentNumbers::Claim DocumentNumbers::writeNewHeader(db::Recordset &header, const QString &keyColumn,
+                                                       QString &number, const DrawNext &drawNext)
+{
+    if (!header.update({ takenRead(number) }))
+        return Claim::Failed;
+    // A file runs the look again after the write: the row itself is left out.
+    const std::int64_t ownKey = header.value(keyColumn).toInteger();
+    for (;;) {
+        const std::optional<bool> taken = takenByOther(number, ownKey);
+        if (!taken)
+            return Claim::Failed;
+        if (!*taken)
+            return Claim::Free;
+        const std::optional<QString> next = drawNext(number);
+        if (!next)
+            return Claim::Taken;
+        if (!header.setValue(QString::fromLatin1(m_table.numberColumn), *next) || !header.update({ takenRead(*next) }))
+            return Claim::Failed;
+        number = *next;
+    }
 }
 
 // An update of the row, which also locks it; the row is added (under the

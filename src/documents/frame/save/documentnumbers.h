@@ -4,11 +4,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tiz::db {
 class Connection;
+class Recordset;
 }
 
 namespace tiz::documents {
@@ -76,6 +78,22 @@ public:
     // The same, the steps of `before` kept by the caller: after the claim
     // they hold their rows affected (steps of the claim's own follow them).
     Claim claimAfter(const QString &number, std::int64_t ownKey, bool recordLast, std::vector<db::BatchStep> &before);
+
+    // The number to take when `taken` proved another document's (the
+    // caller shows it where the clerk sees the number); none when the
+    // number may not be drawn anew, or when the draw comes back to a number
+    // found taken, so that the draws end.
+    using DrawNext = std::function<std::optional<QString>(const QString &taken)>;
+    // A new document's header row (`header`, edited, written by its
+    // Recordset::update()) inside the save's transaction, with the look
+    // whether `number` is another document's in the same exchange: before
+    // anything else of the save names the number. A number another clerk
+    // stored since the save's first check is replaced in the row by
+    // `drawNext`'s, looked at in the exchange that writes it, until one is
+    // free; `number` is then the row's. Taken: a number that may not be
+    // drawn anew is another document's. The look that counts is still
+    // claim()'s, under the lock.
+    Claim writeNewHeader(db::Recordset &header, const QString &keyColumn, QString &number, const DrawNext &drawNext);
 
 private:
     bool lockSending(const QString &numberToCheck, std::vector<db::BatchStep> &before);

@@ -141,6 +141,12 @@ void LineRewrite::ensureOneLine(const LineHeader &header)
     m_lines.push_back(std::move(line));
 }
 
+void LineRewrite::renumber(const QString &number)
+{
+    for (Line &line : m_lines)
+        line[InvNomer] = tiz::Value(number);
+}
+
 void LineRewrite::dropBlankLines()
 {
     std::erase_if(m_lines, [](const Line &line) {

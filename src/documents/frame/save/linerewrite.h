@@ -71,6 +71,10 @@ public:
     // line row (the header's number, location 1, its status).
     void ensureOneLine(const LineHeader &header);
 
+    // The lines take `number`, drawn for their document after they were
+    // taken from the grid.
+    void renumber(const QString &number);
+
     // Every line that holds nothing (no item, code, description, quantity
     // or price) left out, wherever it stands: a line added and never typed
     // in bills nothing and is not stored.

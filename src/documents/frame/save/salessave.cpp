@@ -176,8 +176,9 @@ bool SalesSave::run()
         }
         restoreHeader();
         pointer.normal();
-        // Taken between the check and the save: the next is drawn and the
-        // save made again, as the clerk pressed it.
+        // Taken by a save that ended while this one's writes were under
+        // way (found under the lock, after the header's look): the next is
+        // drawn and the save made again, as the clerk pressed it.
         if (refused && drawAgain(work.number)) {
             ++m_drawsAtSave;
             const bool stored = run();
@@ -597,7 +598,7 @@ bool SalesSave::store(Work &work, bool &refused)
         // row is written: written, the row reads as stored and nothing the
         // clerk changed would show as changed.
         const DocumentNames names(e, namedOrder(), work.lines, m_linesAsRead);
-        if (!ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !e.rs.update())
+        if (!ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !writeHeader(work, refused))
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
@@ -672,6 +673,30 @@ bool SalesSave::store(Work &work, bool &refused)
             connection.setError(0, QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// The header's row. A new document's number is looked at again as the row
+// is written, before the lines name it: another clerk may have stored one
+// under it since the check before the questions. A number the save may
+// draw anew is then replaced by the next free one in the header row alone,
+// and the lines go once, under the number they keep.
+bool SalesSave::writeHeader(Work &work, bool &refused)
+{
+    DocumentEditor &e = m_editor;
+    if (!e.pbNew)
+        return e.rs.update();
+    const QString checked = work.number;
+    const auto drawNext = [this](const QString &taken) {
+        return drawAgain(taken) ? std::optional<QString>(m_editor.proposedNumber()) : std::nullopt;
+    };
+    const DocumentNumbers::Claim claim
+        = DocumentNumbers(e.connection(), *e.kind()).writeNewHeader(e.rs, e.keyColumn(), work.number, drawNext);
+    refused = claim == DocumentNumbers::Claim::Taken;
+    if (claim != DocumentNumbers::Claim::Free)
+        return false;
+    if (work.number != checked)
+        work.lines.renumber(work.number);
+    return true;
 }
 
 // What the reload after the save reads: the document and its party's row.

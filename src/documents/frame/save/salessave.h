@@ -72,6 +72,7 @@ private:
     std::vector<db::BatchStep> prepaymentReads() const;
     bool ask(Work &work);
     bool store(Work &work, bool &refused);
+    bool writeHeader(Work &work, bool &refused);
     bool drawAgain(const QString &taken);
     void refuseTakenNumber();
     bool storedRowGone();

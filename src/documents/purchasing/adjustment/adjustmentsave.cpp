@@ -74,7 +74,8 @@ bool AdjustmentSave::run()
         return refusals().stop(false);
     if (!numberFree())
         return false;
-    const QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
+    // The number stored: drawn anew when another clerk took it meanwhile.
+    QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
     SaveSteps::Attempt attempt;
     {
         Module1::WaitCursor hourglass;
@@ -103,8 +104,9 @@ bool AdjustmentSave::run()
         e.RecalcAdjustment();
         return run();
     }
-    // Taken between the check and the save: the next is drawn and the save
-    // made again, as the clerk pressed it.
+    // Taken by a save that ended while this one's writes were under way
+    // (found under the lock, after the header's look): the next is drawn and
+    // the save made again, as the clerk pressed it.
     if (attempt.refused && drawAgain(number))
         return run();
     m_draws.clear();
@@ -282,13 +284,13 @@ bool AdjustmentSave::holdItems()
 // One transaction: the items' hold, the header, then the rows, then the
 // lock and the number's check, so other clerks' saves wait only a few
 // round trips.
-bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &refused)
+bool AdjustmentSave::store(QString &number, std::int64_t &newKey, bool &refused)
 {
     frmAdjust &e = m_editor;
     db::Connection &connection = e.connection();
     m_moved.reset();
     return SaveSteps::guarded(connection, [&] {
-        const LineRewrite lines = rows(number);
+        LineRewrite lines = rows(number);
         // Read before the header row is written: written, it reads as stored.
         const AdjustmentNames names(e, lines);
         db::Transaction transaction(connection);
@@ -296,7 +298,7 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
             return false;
         if (m_moved && !m_moved->moved().empty())
             return false;
-        if (!e.rs.update())
+        if (!writeHeader(number, lines, refused))
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("ReceiverKey"))).toInteger();
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
@@ -316,6 +318,30 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
         }
         return transaction.commit();
     });
+}
+
+// The header's row. A new adjustment's number is looked at again as the row
+// is written, before its rows name it: a receipt or another adjustment may
+// have been stored under it since the check before the save. A number the
+// window proposed is then replaced by the next free one in the header row
+// alone, and the rows go once, under the number they keep.
+bool AdjustmentSave::writeHeader(QString &number, LineRewrite &lines, bool &refused)
+{
+    frmAdjust &e = m_editor;
+    if (!e.pbNew)
+        return e.rs.update();
+    const QString checked = number;
+    const DocumentNumbers::Claim claim
+        = DocumentNumbers(e.connection(), receiverNumberedTable(false))
+              .writeNewHeader(e.rs, QStringLiteral("ReceiverKey"), number, [this](const QString &taken) {
+                  return drawAgain(taken) ? std::optional<QString>(m_editor.m_proposedNumber) : std::nullopt;
+              });
+    refused = claim == DocumentNumbers::Claim::Taken;
+    if (claim != DocumentNumbers::Claim::Free)
+        return false;
+    if (number != checked)
+        lines.renumber(number);
+    return true;
 }
 
 }  // namespace tiz::documents

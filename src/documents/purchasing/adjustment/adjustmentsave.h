@@ -42,7 +42,8 @@ private:
     void tellDrawn(const QString &number);
     void stamp();
     bool holdItems();
-    bool store(const QString &number, std::int64_t &newKey, bool &refused);
+    bool store(QString &number, std::int64_t &newKey, bool &refused);
+    bool writeHeader(QString &number, LineRewrite &lines, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key, const QString &number);
     PendingSave::Step settlePending(bool rightAfterSave);

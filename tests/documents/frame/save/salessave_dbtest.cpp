@@ -501,7 +501,7 @@ TEST_F(SalesSaveDbTest, SecondEditorWithTheSameNumberIsRefused)
 
 // The same two clerks leaving the proposed number: the first saves while
 // the second's question about a typed item is open; the second's save finds
-// the number taken under the lock, draws the next and stores under it,
+// the number taken as it writes, draws the next and stores under it,
 // without asking its question again, and says which number it stored.
 TEST_F(SalesSaveDbTest, AProposedNumberTakenWhileTheQuestionWasOpenIsDrawnAgainWithoutAskingAgain)
 {

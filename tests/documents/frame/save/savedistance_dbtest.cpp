@@ -1,14 +1,20 @@
 // The round trips of a save and of a load do not grow with a document's
 // lines, the lock on the last number used is held for a few of them, a
-// re-save writes only what changed, and what the batched writes store is
-// what one statement per line stored.
+// re-save writes only what changed, a number another clerk took meanwhile
+// is drawn again without sending the lines again, and what the batched
+// writes store is what one statement per line stored.
 
 #include "documents/frame/save/salessavefixture.h"
 
+#include "core/numbering/numbering.h"
+#include "documents/clerks/clerksession.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/salessave.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+
+#include <QDialog>
+#include <map>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -45,6 +51,33 @@ protected:
         if (kept)
             *kept = std::move(editor);
         return trips;
+    }
+
+    // The typed values of the stored lines of `number`, in key order.
+    QStringList typedValues(const QString &number)
+    {
+        tiz::db::Statement rows = db().prepare(
+            QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey,"
+                           " ItemType, Warehouse, Status FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"));
+        EXPECT_TRUE(rows.exec({ number })) << tiz::test::errorsOf(db()).toStdString();
+        QStringList lines;
+        while (rows.next()) {
+            QStringList values;
+            for (int c = 0; c < 3; ++c)
+                values << rows.value(c).toText();
+            for (int c = 3; c < 10; ++c)
+                values << QString::number(rows.value(c).toDouble());
+            lines << values.join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+    static QString typedLine(const LineSpec &line, std::int64_t productKey, int itemType)
+    {
+        return QStringList { QString::fromUtf8(line.code), QString::fromUtf8(line.description), QStringLiteral("N"),
+                             QString::number(line.quantity), QString::number(line.price),
+                             QString::number(line.quantity * line.price), QString::number(productKey),
+                             QString::number(itemType), QString::number(line.warehouse), QStringLiteral("0") }
+            .join(QLatin1Char('|'));
     }
 
     // Every stored line of `number` but its key and number, in key order.
@@ -90,6 +123,91 @@ TEST_F(SaveDistanceDbTest, RoundTripsDoNotGrowWithTheLines)
     EXPECT_EQ(newSmall, newLarge);
     EXPECT_EQ(resave[0], resave[1]);
     EXPECT_EQ(reopen[0], reopen[1]);
+}
+
+// Another clerk stores an invoice under the number this clerk's invoice
+// was proposed while this clerk answers the question about a typed item:
+// after the check before the questions. The save finds the number taken as
+// it writes the header, draws the next and sends the lines once, under it:
+// the invoice is stored whole under the next number, in the one
+// transaction it began, and a save of 1,000 lines so costs the round trips
+// of one of 3.
+TEST_F(SaveDistanceDbTest, ANumberTakenMeanwhileIsDrawnAgainWithoutSendingTheLinesAgain)
+{
+    const std::int64_t item = addItem(QStringLiteral("A"), 2);
+    saveNew(3, item);  // the first save of a session learns the tables
+    auto other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    std::map<int, std::int64_t> trips;
+    for (int lines : { 3, 1000 }) {
+        SCOPED_TRACE(lines);
+        auto mine = open(QStringLiteral("Invoice"));
+        auto theirs = open(QStringLiteral("Invoice"), -1, other.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        std::vector<LineSpec> typed = linesOf(lines, item);
+        const QByteArray added = QStringLiteral("New %1").arg(lines).toUtf8();
+        typed.push_back({ added.constData(), "typed", 3, 1.5, 0, 1, -1 });
+        setLines(*mine, typed);
+        mine->RecalcTotals();
+        setLines(*theirs, { { "A", "theirs", 1, 2.5, 2, 1, item } });
+        tiz::test::ClerkSession session("InvoiceDetail");
+        responder.answerModal([&](QDialog &question) {
+            session.othersTurn = true;
+            save(*theirs);
+            session.othersTurn = false;
+            question.findChild<QPushButton *>(QStringLiteral("cmdYes"))->click();
+            return int(QDialog::Accepted);
+        });
+        const qsizetype told = responder.messages().size();
+        const std::int64_t before = db().roundTrips();
+        save(*mine);
+        trips[lines] = db().roundTrips() - before;
+        ASSERT_FALSE(theirs->pbNew);
+        ASSERT_EQ(theirs->pbInvNomer.trimmed(), proposed);
+        ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+        const QString drawn = Module1::NextNumber(Value(proposed));
+        EXPECT_EQ(mine->pbInvNomer.trimmed(), drawn);
+        EXPECT_EQ(mine->txtFields[1]->text().trimmed(), drawn);
+        ASSERT_EQ(responder.messages().size(), told + 1);
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("Number %1 was taken by another user meanwhile: this invoice was stored as number %2.")
+                      .arg(proposed, drawn));
+        // Made once: one transaction, never taken back, each line sent once.
+        EXPECT_EQ(session.starts, 1);
+        EXPECT_EQ(session.takenBack, 0);
+        if (onServer()) {
+            EXPECT_EQ(session.rowsSent, lines + 1);
+        }
+
+        // Read back: the header under the number drawn, every line, the
+        // item added once, the last number used; the other clerk's invoice
+        // as she stored it.
+        const Value key(static_cast<long long>(mine->pbInvKey.toLongLong()));
+        EXPECT_EQ(column(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { key }),
+                  QStringList { drawn });
+        double total = 0;
+        for (const LineSpec &line : typed)
+            total += line.quantity * line.price;
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), { key }).toDouble(),
+                         total);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { key }).toDouble(),
+                         total);
+        ASSERT_EQ(count(QStringLiteral("Product WHERE FullName = ?"), { QString::fromUtf8(added) }), 1);
+        const std::int64_t addedKey
+            = scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE FullName = ?"), { QString::fromUtf8(added) })
+                  .toInteger();
+        QStringList expected;
+        for (size_t i = 0; i < typed.size(); ++i)
+            expected << (i + 1 < typed.size() ? typedLine(typed[i], item, 2) : typedLine(typed[i], addedKey, 0));
+        EXPECT_EQ(typedValues(drawn), expected);
+        EXPECT_EQ(column(QStringLiteral("SELECT InvNomer FROM LastNum")), QStringList { drawn });
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+        EXPECT_EQ(typedValues(proposed), QStringList { typedLine({ "A", "theirs", 1, 2.5, 2, 1, item }, item, 2) });
+    }
+    if (!onServer())
+        return;
+    EXPECT_EQ(trips[3], trips[1000]);
 }
 
 // A re-save with one quantity changed writes that line alone; every line

@@ -1,6 +1,10 @@
 // Stored adjustments saved again, the numbers refused and a save that fails.
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
+#include "core/numbering/numbering.h"
+#include "documents/clerks/clerksession.h"
+#include "documents/clerks/transactionstarts.h"
+
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/lockwatch.h"
@@ -147,6 +151,55 @@ TEST_F(AdjustmentStoredDbTest, AProposedNumberAReceiptTookIsDrawnAgain)
                                           .arg(proposed, drawn));
     EXPECT_EQ(differences(drawn), QStringList { QStringLiteral("Drill|5") });
     EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { proposed }), 1);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { drawn }), 1);
+}
+
+// Two clerks' adjustment windows proposed the same number. As this clerk's
+// save begins, after its check of the number, the other clerk saves hers
+// (of another item) under it. The save finds the number taken as it writes
+// the header, draws the next and sends its rows once, under it, in the one
+// transaction it began: it stores what a count of the same differences
+// stored at its first press, and hers stays as she stored it.
+TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenAsTheSaveBeginsIsDrawnWithoutSendingTheRowsAgain)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's write transaction holds the database from its start: no other clerk stores then";
+    savedCount();
+    const QStringList counted = storedRows(number);
+    ASSERT_EQ(counted.size(), 3);
+    auto other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    auto mine = open();
+    auto theirs = open(-1, other.get());
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+    // On hand now 1, 2 and 3: the same differences again.
+    for (auto [name, count] : { std::pair { "Axe", "2" }, { "Bucket", "4" }, { "Crate", "6" } })
+        ASSERT_TRUE(type(*mine, QLatin1String(name), "NewQuantity", QLatin1String(count)));
+    ASSERT_TRUE(type(*theirs, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
+    tiz::test::ClerkSession session("ReceiverDetail");
+    bool theyStored = false;
+    {
+        tiz::test::TransactionStarts starts({ [&] {
+            session.othersTurn = true;
+            theyStored = theirs->cmdUpdate_Click();
+            session.othersTurn = false;
+        } });
+        ASSERT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(starts.left(), 0u);
+    }
+    ASSERT_TRUE(theyStored) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(theirs->pbReceiverNomer.trimmed(), proposed);
+    const QString drawn = mine->pbReceiverNomer.trimmed();
+    EXPECT_EQ(drawn, Module1::NextNumber(Value(proposed)));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this adjustment "
+                                                     "was stored as number %2.")
+                                          .arg(proposed, drawn));
+    EXPECT_EQ(session.starts, 1);
+    EXPECT_EQ(session.takenBack, 0);
+    EXPECT_EQ(session.rowsSent, 3);
+    EXPECT_EQ(storedRows(drawn), counted);
+    EXPECT_EQ(differences(proposed), QStringList { QStringLiteral("Drill|5") });
     EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { drawn }), 1);
 }
 
