@@ -9,6 +9,7 @@
 
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/deleteddocument.h"
+#include "documents/payments/deletedpayment.h"
 #include "documents/payments/payment.h"
 #include "support/balancewatch.h"
 
@@ -247,6 +248,56 @@ TEST_F(ReadBackGoneDbTest, APaymentDeletedBeforeItsReadBackStaysAsTypedAndIsStor
     EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = ? AND Customer = ? AND Deposit = 45"),
                     { number, key(carla) }),
               1);
+}
+
+// A payment applying 30 to an invoice, deleted right after the read-back
+// read its header and before it read its rows: the clerk is told, the row
+// stays as typed, and the next Save stores it.
+TEST_F(ReadBackGoneDbTest, APaymentDeletedBetweenItsHeadersAndItsRowsReadBackStaysAsTyped)
+{
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I-1"), carla, 100);
+    auto e = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    picks.push_back(std::int32_t(invoice));
+    e->cmdProduct_Click();
+    ASSERT_TRUE(e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("PaidAmount")), 30.0));
+    e->RecalcPaymentTotal();
+    const QString number = e->txtFields[1]->text().trimmed();
+    std::int64_t stored = 0;
+    const auto headerRead = [](const QString &sql, const QList<Value> &) {
+        return sql.startsWith(QLatin1String("select * from Payment where PaymentKey = "), Qt::CaseInsensitive);
+    };
+    const auto rowsRead = [](const QString &sql, const QList<Value> &) {
+        return sql.contains(QLatin1String(" FROM PaymentDetail WHERE PaymentNomer = "), Qt::CaseInsensitive);
+    };
+    {
+        tiz::test::StatementRuns runs({ { headerRead,
+                                          [&] {
+                                              stored = scalar(QStringLiteral("SELECT PaymentKey FROM Payment WHERE "
+                                                                             "PaymentNomer = ?"),
+                                                              { number })
+                                                           .toInteger();
+                                              deleteDocument("Payment", stored);
+                                              db().readAhead({});
+                                          } },
+                                        { rowsRead, [] {} } });
+        e->cmdUpdate_Click();
+        EXPECT_EQ(runs.left(), 0u) << "the read-back read no header, or no rows after it";
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    EXPECT_EQ(responder.lastPrompt(), tiz::documents::DeletedPayment::goneAfterSaveMessage());
+    EXPECT_TRUE(e->pbNew);
+    ASSERT_EQ(e->rsD.recordCount(), 1);
+    EXPECT_EQ(cell(*e, 0, "InvKey").toInteger(), invoice);
+    EXPECT_DOUBLE_EQ(cell(*e, 0, "PaidAmount").toDouble(), 30);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 0);
+
+    EXPECT_TRUE(e->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(e->pbNew);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaymentNomer = ? AND InvKey = ? AND PaidAmount = 30"),
+                    { number, key(invoice) }),
+              1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { key(invoice) }).toDouble(),
+                     70);
 }
 
 }  // namespace
