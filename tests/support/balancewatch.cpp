@@ -5,6 +5,8 @@
 #include "support/keptdocuments.h"
 #include "support/serverbalancewatch.h"
 
+#include "platform/db/statementwatch.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QRegularExpression>
@@ -277,8 +279,25 @@ namespace {
         }
     }
 
+    // A statement of a file that has run (to its end, or reset before it):
+    // the installed statement watch is told, so that a test may place
+    // another clerk's step between two statements of a clerk's on a file
+    // as on a server. Its values and its answer are not told.
+    void tellRan(sqlite3_stmt *statement)
+    {
+        db::StatementWatch *watch = db::StatementWatch::installed();
+        const char *text = sqlite3_sql(statement);
+        if (!watch || !text)
+            return;
+        watch->ran(sqlite3_db_handle(statement), db::Engine::Sqlite, QString::fromUtf8(text), {}, true, -1);
+    }
+
     int onTrace(unsigned type, void *, void *statement, void *text)
     {
+        if (type == SQLITE_TRACE_PROFILE) {
+            tellRan(static_cast<sqlite3_stmt *>(statement));
+            return 0;
+        }
         if (type != SQLITE_TRACE_STMT)
             return 0;
         const char *raw = static_cast<const char *>(text);
@@ -337,7 +356,7 @@ namespace {
         if (tOpeningReader)
             return SQLITE_OK;
         sqlite3_preupdate_hook(db, onPreupdate, nullptr);
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onTrace, nullptr);
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, onTrace, nullptr);
         sqlite3_commit_hook(db, onCommit, db);
         sqlite3_rollback_hook(db, onRollback, db);
         return SQLITE_OK;

@@ -23,6 +23,10 @@ namespace tiz::test {
 //
 // Rows a test writes inside a FixtureWrites scope are the test's own
 // fixture and are not watched.
+//
+// Its hook on a file also tells the statement watch installed at the time
+// (db::StatementWatch) each statement a connection has run, with its text
+// alone, so that a test's watch sees a file's statements as a server's.
 void watchBalanceWriters();
 
 // Holds the watch off for the rows the test itself writes on this thread

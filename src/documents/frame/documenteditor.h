@@ -24,6 +24,7 @@ class StatusLine;
 
 namespace tiz::core {
 class DocumentPrintSection;
+class RowRecheck;
 }
 namespace tiz::grid {
 class FieldBinder;
@@ -193,17 +194,28 @@ private:
     void adoptKind(const DocumentKind &kind);
     void restorePlacement();
     void applyKind();
+    enum class LoadOutcome { Loaded, Failed, ChangedWhileRead };
+    // One read of the document; `readAgainIfChanged` false: a document
+    // changed while it was read is told, not read again.
+    LoadOutcome loadOnce(bool readAgainIfChanged);
+    // Thrown when the header read again after the lines is not the one
+    // read before them.
+    struct ChangedWhileRead
+    {
+    };
     void openHeader();
     // The document's independent reads sent together before the load runs
     // them: its header, lines, shipped and paid sums, the kind's lists its
     // fillers state, and what the load of this kind read last time.
     void readAheadDocument();
     // The reads that depend on the header and lists just read (template,
-    // party, a stored document's lines), sent together before they run.
+    // party, a stored document's lines and its header again after them),
+    // sent together before they run.
     void readAheadDependent();
     // What a load of the stored document with this key and number reads
     // (with the party's row when its read is given, and what was received
-    // under an order); a save has it read with its commit.
+    // under an order; with the number, the lines and the header again
+    // after them); a save has it read with its commit.
     std::vector<db::BatchStep> storedDocumentReads(std::int64_t key, const QString &number,
                                                    std::optional<db::BatchStep> partyRead) const;
     // The kind's lists and template read by every load: the queries its
@@ -230,7 +242,12 @@ private:
     void showHeader();
     void fillHeaderCombos();
     void proposeNumber();
+    void readAfterHeaderCombos();
     void openLines();
+    // The header's read again after the lines, and its look whether it is
+    // the header read before them (see RowRecheck).
+    core::RowRecheck headerRecheck() const;
+    void recheckHeader();
     void setGridColumnsAtLoad();
     void setTemplateColumns();
     void applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption);

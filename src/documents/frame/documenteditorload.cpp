@@ -10,6 +10,7 @@
 #include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "core/values/rowrecheck.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
 #include "db/views/documentpaidquery.h"
@@ -194,8 +195,10 @@ std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key,
     reads.push_back(headerRead(key));
     if (partyRead)
         reads.push_back(std::move(*partyRead));
-    if (!number.trimmed().isEmpty())
+    if (!number.trimmed().isEmpty()) {
         reads.push_back(linesRead(number));
+        reads.push_back(headerRecheck().read(key));
+    }
     if (m_kind->shippedTotal)
         reads.push_back(shippedRead(key));
     if (m_kind->paidView)
@@ -249,13 +252,30 @@ void DocumentEditor::readAheadDependent()
         if (std::optional<db::BatchStep> read = m_party->storedRead())
             reads.push_back(std::move(*read));
     reads.push_back(linesRead(pbInvNomer));
+    if (!pbNew)
+        reads.push_back(headerRecheck().read(documentKey()));
     if (const KindStrategies *own = traits().strategies; own && own->dependentReads)
         for (db::BatchStep &read : own->dependentReads(*this))
             reads.push_back(std::move(read));
     m_connection.readAhead(reads);
 }
 
+// A stored document another clerk saved between the reads of its header
+// and of its lines is read again, whole; one changed at every read is
+// told.
 bool DocumentEditor::Form_Load()
+{
+    constexpr int kMostReads = 3;
+    for (int read = 1;; ++read) {
+        const LoadOutcome outcome = loadOnce(read < kMostReads);
+        if (outcome != LoadOutcome::ChangedWhileRead)
+            return outcome == LoadOutcome::Loaded;
+        rs.close();
+        rsD.close();
+    }
+}
+
+DocumentEditor::LoadOutcome DocumentEditor::loadOnce(bool readAgainIfChanged)
 {
     mbLoaded = false;
     m_loadFailed = false;
@@ -292,29 +312,8 @@ bool DocumentEditor::Form_Load()
             if (const KindStrategies *own = traits().strategies; own && own->readLists)
                 own->readLists(*this);
         });
-        RememberedReads::append(documentReads, RememberedReads::during(m_connection, [this] {
-            if (m_kindHeader)
-                m_kindHeader->afterHeaderCombos();
-            readPrintOption();
-            proposeNumber();
-            if (pbCustomer > 0 && pbNew) {
-                setHeader(QString::fromLatin1(traits().partyColumn), pbCustomer);
-                if (traits().presetPartyLocks) {
-                    cmdCustomer->setEnabled(false);
-                    txtCustomNomer->setEnabled(false);
-                }
-            }
-            readAheadDependent();
-            if (m_party)
-                m_party->showParty();
-            showHeader();
-            openLines();
-            if (const KindStrategies *own = traits().strategies; own && own->linesOpened)
-                own->linesOpened(*this);
-            readShipped();
-            readReceived();
-            readPaid();
-        }));
+        RememberedReads::append(documentReads,
+                                RememberedReads::during(m_connection, [this] { readAfterHeaderCombos(); }));
         // Once the lines are open, as it recomputes the totals.
         if (pbCustomer > 0 && pbNew && m_party && !m_party->takePresetParty(pbCustomer))
             throw std::runtime_error("The new document could not take what its preset party brings.");
@@ -337,10 +336,19 @@ bool DocumentEditor::Form_Load()
         SetChanged(false);
         mbLoaded = true;
         QApplication::restoreOverrideCursor();
-        return true;
+        return LoadOutcome::Loaded;
+    } catch (const ChangedWhileRead &) {
+        if (readAgainIfChanged) {
+            m_connection.readAhead({});
+            QApplication::restoreOverrideCursor();
+            return LoadOutcome::ChangedWhileRead;
+        }
+        fail(QStringLiteral("The document is being changed by another user: it could not be read as one. Open it "
+                            "again in a moment."));
+        return LoadOutcome::Failed;
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
-        return false;
+        return LoadOutcome::Failed;
     }
 }
 
@@ -425,6 +433,59 @@ void DocumentEditor::openHeader()
         m_documentGone = true;
         throw std::runtime_error("The document is no longer in the database.");
     }
+}
+
+// What the load reads once the header and its lists are in: the number,
+// the party, the lines (with the header again after them) and the sums.
+void DocumentEditor::readAfterHeaderCombos()
+{
+    if (m_kindHeader)
+        m_kindHeader->afterHeaderCombos();
+    readPrintOption();
+    proposeNumber();
+    if (pbCustomer > 0 && pbNew) {
+        setHeader(QString::fromLatin1(traits().partyColumn), pbCustomer);
+        if (traits().presetPartyLocks) {
+            cmdCustomer->setEnabled(false);
+            txtCustomNomer->setEnabled(false);
+        }
+    }
+    readAheadDependent();
+    if (m_party)
+        m_party->showParty();
+    showHeader();
+    openLines();
+    recheckHeader();
+    if (const KindStrategies *own = traits().strategies; own && own->linesOpened)
+        own->linesOpened(*this);
+    readShipped();
+    readReceived();
+    readPaid();
+}
+
+core::RowRecheck DocumentEditor::headerRecheck() const
+{
+    return core::RowRecheck(QString::fromLatin1(m_kind->headerTable), keyColumn());
+}
+
+// A stored document's header read again after its lines: the window shows
+// no header with lines that are not its own.
+void DocumentEditor::recheckHeader()
+{
+    if (pbNew)
+        return;
+    switch (headerRecheck().check(m_connection, rs, documentKey())) {
+    case core::RowRecheck::Outcome::Same:
+        return;
+    case core::RowRecheck::Outcome::Gone:
+        m_documentGone = true;
+        throw std::runtime_error("The document is no longer in the database.");
+    case core::RowRecheck::Outcome::Changed:
+        throw ChangedWhileRead();
+    case core::RowRecheck::Outcome::Failed:
+        break;
+    }
+    throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
 }
 
 void DocumentEditor::setNewRowDefaults()

@@ -144,6 +144,16 @@ private:
     void connectHandlers();
 
     // Load steps.
+    enum class LoadOutcome { Loaded, Failed, ChangedWhileRead };
+    // One read of the payment; `readAgainIfChanged` false: a payment
+    // changed while it was read is told, not read again.
+    LoadOutcome loadOnce(bool readAgainIfChanged);
+    // Thrown when the header read again after the rows is not the one
+    // read before them.
+    struct ChangedWhileRead
+    {
+    };
+    void recheckHeader(const PaymentReads &reads);
     void readAheadPayment(const PaymentReads &reads);
     void readAheadRows(const PaymentReads &reads);
     db::BatchStep lastNumberRead() const;

@@ -11,6 +11,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/values/numericconversion.h"
+#include "core/values/rowrecheck.h"
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/newheaderrow.h"
@@ -85,7 +86,23 @@ void Payment::fail(const QString &description)
         ui::msgBox(description);
 }
 
+// A stored payment another clerk saved between the reads of its header
+// and of its rows is read again, whole; one changed at every read is told.
 bool Payment::Form_Load()
+{
+    constexpr int kMostReads = 3;
+    for (int read = 1;; ++read) {
+        const LoadOutcome outcome = loadOnce(read < kMostReads);
+        if (outcome != LoadOutcome::ChangedWhileRead)
+            return outcome == LoadOutcome::Loaded;
+        m_binder->setRecordset(nullptr);
+        m_rows->setRecordset(nullptr);
+        rs.close();
+        rsD.close();
+    }
+}
+
+Payment::LoadOutcome Payment::loadOnce(bool readAgainIfChanged)
 {
     mbCurrent_Form = pbRegim;
     mbLoaded = false;
@@ -110,6 +127,8 @@ bool Payment::Form_Load()
         m_binder->setRecordset(&rs);
         m_binder->revert();
         openApplications();
+        if (!pbNew)
+            recheckHeader(reads);
         // The captions of the payment's screen template, each time it opens.
         ApplyScreenTemplate();
         mbCalcAllowed = true;
@@ -128,11 +147,39 @@ bool Payment::Form_Load()
         m_connection.readAhead({});  // what the load did not use is not kept
         mbLoaded = true;
         QApplication::restoreOverrideCursor();
-        return true;
+        return LoadOutcome::Loaded;
+    } catch (const ChangedWhileRead &) {
+        if (readAgainIfChanged) {
+            m_connection.readAhead({});
+            QApplication::restoreOverrideCursor();
+            return LoadOutcome::ChangedWhileRead;
+        }
+        fail(QStringLiteral("The payment is being changed by another user: it could not be read as one. Open it "
+                            "again in a moment."));
+        return LoadOutcome::Failed;
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
-        return false;
+        return LoadOutcome::Failed;
     }
+}
+
+// The header read again after the rows: the window shows no payment with
+// rows that are not its own.
+void Payment::recheckHeader(const PaymentReads &reads)
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbPaymentKey)).value_or(0);
+    switch (reads.headerAgain().check(m_connection, rs, key)) {
+    case core::RowRecheck::Outcome::Same:
+        return;
+    case core::RowRecheck::Outcome::Gone:
+        m_documentGone = true;
+        throw std::runtime_error("The payment is no longer in the database.");
+    case core::RowRecheck::Outcome::Changed:
+        throw ChangedWhileRead();
+    case core::RowRecheck::Outcome::Failed:
+        break;
+    }
+    paymentload_detail::raiseFrom(m_connection);
 }
 
 // On a server the load's queries go in one exchange: a new payment's all
@@ -165,6 +212,7 @@ void Payment::readAheadRows(const PaymentReads &reads)
     std::vector<db::BatchStep> ahead = reads.party(party);
     ahead.push_back(
         reads.applications(Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed()));
+    ahead.push_back(reads.headerAgain().read(modFunctions::ToLong(tiz::Value(pbPaymentKey)).value_or(0)));
     // The screen template the payment shows, read with its rows.
     core::RememberedReads::append(
         ahead, PaymentReads::screenTemplate(

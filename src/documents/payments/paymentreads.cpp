@@ -3,6 +3,7 @@
 #include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/templatecombo.h"
+#include "core/values/rowrecheck.h"
 #include "documents/frame/storedscreentemplate.h"
 #include "documents/payments/paymentkind.h"
 
@@ -31,6 +32,11 @@ db::BatchStep PaymentReads::applications(const QString &number) const
                             "ORDER BY PayDetKey")
                  .arg(QLatin1String(m_side.detailTable)),
              { tiz::Value(number) } };
+}
+
+core::RowRecheck PaymentReads::headerAgain() const
+{
+    return core::RowRecheck(QLatin1String(m_side.headerTable), QStringLiteral("PaymentKey"));
 }
 
 // As the name lookups of the party ask it.
@@ -80,6 +86,7 @@ std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString 
     for (db::BatchStep &read : party(partyKey))
         reads.push_back(std::move(read));
     reads.push_back(applications(number));
+    reads.push_back(headerAgain().read(key));
     for (db::BatchStep &read : screenTemplate(templateKey))
         reads.push_back(std::move(read));
     return reads;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace tiz::core {
+class RowRecheck;
+}
+
 namespace tiz::documents {
 
 struct PaymentSide;
@@ -23,6 +27,9 @@ public:
 
     db::BatchStep header(std::int64_t key) const;
     db::BatchStep applications(const QString &number) const;
+    // The stored payment's header read again after its application rows,
+    // and its look whether it is the header read before them.
+    core::RowRecheck headerAgain() const;
     // Nothing for no party (no query runs then).
     std::vector<db::BatchStep> party(std::int32_t key) const;
     // The screen template the payment shows; nothing for none.
@@ -35,7 +42,8 @@ public:
     // is read: the screens of the kind's templates go ahead with that list,
     // so the first new payment of a session opens in one exchange too.
     db::BatchStep kindScreenTemplates() const;
-    // Everything the load of the stored payment runs.
+    // Everything the load of the stored payment runs (its header again
+    // after its rows).
     std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party,
                                       std::int64_t templateKey) const;
 

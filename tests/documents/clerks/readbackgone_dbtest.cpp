@@ -3,10 +3,13 @@
 // has read it back. The window says so and keeps what was typed, every
 // line of it, as a new document; the next Save stores it whole.
 
+#include "documents/clerks/statementruns.h"
 #include "documents/clerks/twoclerksfixture.h"
 #include "documents/clerks/unwritablesettings.h"
 
 #include "documents/frame/lines/saleslines.h"
+#include "documents/frame/save/deleteddocument.h"
+#include "documents/payments/deletedpayment.h"
 #include "documents/payments/payment.h"
 #include "support/balancewatch.h"
 
@@ -164,6 +167,58 @@ TEST_F(ReadBackGoneDbTest, AnInvoiceThatLostALineBeforeItsReadBackIsShownAsStore
                      21);
 }
 
+// The invoice is stored with both lines; as the window reads it back, the
+// other clerk deletes it right after the window has read its header and
+// before it reads its lines (on a server the answers read with the commit
+// are let go then, as a pause of the machine there lets them go, so the
+// lines are read again). The window takes the header it found without
+// lines for no stored invoice: it says the invoice was deleted, keeps both
+// lines as typed, and the next Save stores them.
+TEST_F(ReadBackGoneDbTest, AnInvoiceDeletedBetweenItsHeadersAndItsLinesReadBackStaysAsTyped)
+{
+    auto e = newInvoice();
+    const QString number = e->txtFields[1]->text().trimmed();
+    const QString total = e->txtFields[13]->text();
+    std::int64_t stored = 0;
+    const auto headerRead = [](const QString &sql, const QList<Value> &) {
+        return sql.startsWith(QLatin1String("select * from Invoice where InvKey = "), Qt::CaseInsensitive);
+    };
+    const auto linesRead = [](const QString &sql, const QList<Value> &) {
+        return sql.contains(QLatin1String(" FROM (InvoiceDetail LEFT JOIN Warehouse "), Qt::CaseInsensitive);
+    };
+    {
+        tiz::test::StatementRuns runs({ { headerRead,
+                                          [&] {
+                                              stored = scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE "
+                                                                             "InvNomer = ?"),
+                                                              { number })
+                                                           .toInteger();
+                                              deleteDocument("Invoice", stored);
+                                              db().readAhead({});
+                                          } },
+                                        { linesRead, [] {} } });
+        e->cmdUpdate_Click();
+        EXPECT_EQ(runs.left(), 0u) << "the read-back read no header, or no lines after it";
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    EXPECT_EQ(responder.lastPrompt(), tiz::documents::DeletedDocument::goneAfterSaveMessage());
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(e->txtFields[1]->text().trimmed(), number);
+    EXPECT_EQ(e->txtFields[13]->text(), total);
+    ASSERT_EQ(e->rsD.recordCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(Module1::FieldText(e->rsD.valueAt(row, e->rsD.fieldIndex(QStringLiteral("ProductCode")))).toText(),
+                  row == 0 ? QStringLiteral("Bolt") : QStringLiteral("Nut"));
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+
+    e->cmdUpdate_Click();
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_NE(e->pbInvKey.toLongLong(), stored);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 31);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 2);
+}
+
 // The same for a payment: its amount and memo stay, and the next Save
 // stores them.
 TEST_F(ReadBackGoneDbTest, APaymentDeletedBeforeItsReadBackStaysAsTypedAndIsStored)
@@ -193,6 +248,56 @@ TEST_F(ReadBackGoneDbTest, APaymentDeletedBeforeItsReadBackStaysAsTypedAndIsStor
     EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = ? AND Customer = ? AND Deposit = 45"),
                     { number, key(carla) }),
               1);
+}
+
+// A payment applying 30 to an invoice, deleted right after the read-back
+// read its header and before it read its rows: the clerk is told, the row
+// stays as typed, and the next Save stores it.
+TEST_F(ReadBackGoneDbTest, APaymentDeletedBetweenItsHeadersAndItsRowsReadBackStaysAsTyped)
+{
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I-1"), carla, 100);
+    auto e = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    picks.push_back(std::int32_t(invoice));
+    e->cmdProduct_Click();
+    ASSERT_TRUE(e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("PaidAmount")), 30.0));
+    e->RecalcPaymentTotal();
+    const QString number = e->txtFields[1]->text().trimmed();
+    std::int64_t stored = 0;
+    const auto headerRead = [](const QString &sql, const QList<Value> &) {
+        return sql.startsWith(QLatin1String("select * from Payment where PaymentKey = "), Qt::CaseInsensitive);
+    };
+    const auto rowsRead = [](const QString &sql, const QList<Value> &) {
+        return sql.contains(QLatin1String(" FROM PaymentDetail WHERE PaymentNomer = "), Qt::CaseInsensitive);
+    };
+    {
+        tiz::test::StatementRuns runs({ { headerRead,
+                                          [&] {
+                                              stored = scalar(QStringLiteral("SELECT PaymentKey FROM Payment WHERE "
+                                                                             "PaymentNomer = ?"),
+                                                              { number })
+                                                           .toInteger();
+                                              deleteDocument("Payment", stored);
+                                              db().readAhead({});
+                                          } },
+                                        { rowsRead, [] {} } });
+        e->cmdUpdate_Click();
+        EXPECT_EQ(runs.left(), 0u) << "the read-back read no header, or no rows after it";
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    EXPECT_EQ(responder.lastPrompt(), tiz::documents::DeletedPayment::goneAfterSaveMessage());
+    EXPECT_TRUE(e->pbNew);
+    ASSERT_EQ(e->rsD.recordCount(), 1);
+    EXPECT_EQ(cell(*e, 0, "InvKey").toInteger(), invoice);
+    EXPECT_DOUBLE_EQ(cell(*e, 0, "PaidAmount").toDouble(), 30);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 0);
+
+    EXPECT_TRUE(e->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(e->pbNew);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaymentNomer = ? AND InvKey = ? AND PaidAmount = 30"),
+                    { number, key(invoice) }),
+              1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { key(invoice) }).toDouble(),
+                     70);
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace tiz::test {
 // between two statements of this clerk's, placed by the program's own
 // statements rather than by the machine's pace. The clerk is the first
 // session to run a statement outside a step. Everything goes on to the
-// watch installed before. The server tells each statement it runs; a
-// file tells none here: server tests only.
+// watch installed before. A server tells each statement with its values;
+// a file (through the balance watch's hook on it) each statement once it
+// has run, without its values.
 class StatementRuns : public ChainedWatch
 {
 public:

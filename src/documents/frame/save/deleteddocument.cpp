@@ -62,15 +62,15 @@ bool DeletedDocument::isGone() const
            && TypedRecord::isGone(m_editor.connection(), QLatin1String(e.kind()->headerTable), e.keyColumn(), key);
 }
 
-bool DeletedDocument::goneAtReadBack(std::size_t linesStored) const
+bool DeletedDocument::goneAtReadBack() const
 {
     const DocumentEditor &e = m_editor;
-    const bool headerRead = e.rs.isOpen() && e.rs.recordCount() > 0 && !e.m_documentGone;
-    const std::size_t linesRead = e.rsD.isOpen() ? std::size_t(e.rsD.recordCount()) : 0;
-    if (headerRead && linesRead >= linesStored)
+    // The load reads the header again after the lines: a header it kept
+    // was there with the lines read, whatever another clerk did meanwhile
+    // (fewer lines than were stored are then that clerk's change).
+    if (e.rs.isOpen() && e.rs.recordCount() > 0 && !e.m_documentGone && e.rsD.isOpen())
         return false;
-    // The read found less than was stored: another clerk deleted it since,
-    // or changed it (it is then shown as stored, and the clerk told).
+    // No document read: another clerk deleted it since, or the load failed.
     const auto key = modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
     const std::optional<bool> there
         = TypedRecord::isThere(m_editor.connection(), QLatin1String(e.kind()->headerTable), e.keyColumn(), key);

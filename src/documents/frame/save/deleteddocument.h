@@ -26,11 +26,11 @@ public:
     // is gone (not merely changed by another clerk). False when the lookup
     // failed, so the conflict is reported as it stands.
     bool isGone() const;
-    // After the read-back of a save that stored `linesStored` lines:
-    // whether the stored document is gone. Looked up only when the read
-    // found no header or fewer lines than were stored; a failed lookup
-    // counts as there (the read-back then shows what it found).
-    bool goneAtReadBack(std::size_t linesStored) const;
+    // After the read-back of a save: whether the stored document is gone.
+    // Looked up only when the read found no header with its lines; a
+    // failed lookup counts as there (the read-back then shows what it
+    // found).
+    bool goneAtReadBack() const;
     // The window becomes a new document holding the header, the lines and
     // the kind's boxes as taken (its number included); the stored
     // document's keys are left behind, what links it to QuickBooks stays.

@@ -728,7 +728,7 @@ void SalesSave::readBack(int rememberedRow, double scrollY, std::size_t linesSto
         loaded = own && own->reloadRetried && e.Form_Load();
     }
     e.m_readingBack = false;
-    if (typed.goneAtReadBack(linesStored)) {
+    if (typed.goneAtReadBack()) {
         ui::msgBox(DeletedDocument::goneAfterSaveMessage());
         typed.keepAsNew();
         return;
