@@ -20,7 +20,7 @@ namespace {
 class ImportedStockHold : public test::QbImportTest
 {
 protected:
-    // Her window reads the company's views.
+    // The stock is read as the company's views count it.
     ImportedStockHold() : QbImportTest(Views::With) {}
 
     void SetUp() override
@@ -259,6 +259,58 @@ TEST_F(ImportedStockHold, ABatchOfDocumentsAndAReceiptOfTheirItemsInTheOtherOrde
                              stock);
         peer.company().clear();
     }
+}
+
+// QuickBooks gives Zed at a purchase cost of 3.00, then the group Kit of an
+// axle and two cogs, the cog known here by its code alone, while the other
+// clerk receives 10 cogs at 1.00 and 10 of Zed at 2.00, holding the cog
+// (whose key comes first) and Zed in key order. On the server the import
+// is held at Kit's first stored component row, having written Zed and Kit;
+// the batch held the cog it then gives its ListID from its head, with the
+// items it imports, so her receipt waits for the cog and, once the import
+// is committed, costs both: Zed 2.00 from her receipt, the cog 1.00. Had
+// the batch held the imported items alone, she would hold the cog while the
+// import held Zed, each then waiting for the other.
+TEST_F(ImportedStockHold, ABatchOfItemsWritingAComponentAndAReceiptOfItInTheOtherOrderBothSave)
+{
+    const long long cog = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, YourCost,"
+                                                " ProdType, NonStock, NonDepleting) VALUES ('COG', 'Cog', 'Cog', 1, 2,"
+                                                " 0, 0)"),
+                                 {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    const long long axle = addItem(QStringLiteral("AX"), QStringLiteral("Axle"), QStringLiteral("I-X"), 1);
+    const long long zed = addItem(QStringLiteral("Z-1"), QStringLiteral("Zed"), QStringLiteral("I-Z"), 1);
+    const long long kit = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ListID,"
+                                                " ProdType) VALUES ('KIT', 'Kit', 'Kit', 'I-K', 7)"),
+                                 {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    ASSERT_LT(cog, zed);
+    const long long firstComponent = insert(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity)"
+                                                           " VALUES (?, ?, 1)"),
+                                            { Value(kit), Value(axle) }, QStringLiteral("ProductSet"),
+                                            QStringLiteral("Pkey"));
+    run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, 1)"),
+        { Value(kit), Value(zed) });
+    for (const char *item : { "<ItemInventoryRet><ListID>I-Z</ListID><Name>Zed</Name><FullName>Zed</FullName>"
+                              "<PurchaseCost>3.00</PurchaseCost></ItemInventoryRet>",
+                              "<ItemGroupRet><ListID>I-K</ListID><Name>Kit</Name><FullName>Kit</FullName>"
+                              "<ItemGroupLine><ItemRef><ListID>I-X</ListID><FullName>Axle</FullName></ItemRef>"
+                              "<Quantity>1</Quantity></ItemGroupLine>"
+                              "<ItemGroupLine><ItemRef><ListID>I-C</ListID><FullName>COG</FullName></ItemRef>"
+                              "<Quantity>2</Quantity></ItemGroupLine></ItemGroupRet>" })
+        ASSERT_TRUE(peer.company().addRecord(QLatin1String(item)));
+    qb::ImportReport report;
+    ASSERT_NO_FATAL_FAILURE(besideAReceipt([&] { report = modQuickBooks::ImportItemRecords(idb(), {}); },
+                                           QStringLiteral("UPDATE ProductSet SET Quantity = Quantity WHERE Pkey = ?"),
+                                           { Value(firstComponent) },
+                                           { { cog, QStringLiteral("COG"), 10, 1 }, { zed, QStringLiteral("Z-1"), 10, 2 } }));
+    EXPECT_EQ(report.written(), 2) << report.failures.join(u'\n').toStdString();
+    EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Component, Quantity FROM ProductSet WHERE ProductGroup = ? ORDER BY Pkey"),
+                   { Value(kit) }),
+              QStringList({ QStringLiteral("%1|1").arg(axle), QStringLiteral("%1|2").arg(cog) }));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ListID FROM Product WHERE ProductKey = ?"), { Value(cog) }),
+              QStringList { QStringLiteral("I-C") });
+    EXPECT_DOUBLE_EQ(itemFigure(zed, "YourCost"), 2);
+    EXPECT_DOUBLE_EQ(itemFigure(cog, "YourCost"), 1);
 }
 
 }  // namespace
