@@ -11,6 +11,7 @@
 #include "preview/window/previewopener.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
+#include "support/receivingclerk/receivingclerk.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
@@ -819,30 +820,31 @@ TEST_F(ProduDetTest, EachPartOfTheSaveThatFailsFailsTheWholeSave)
     }
 }
 
-// A receipt re-costs the item while its window is open and the clerk types
-// a new sales price: OK says what changed and stores nothing, the typed
-// price stays and the untouched cost box shows the new cost; OK again
-// stores the typed price over the receipt's figures, the new cost kept.
+// Another clerk's receipt of 10 hinges at 5.00, saved in her receiving
+// window on a connection of her own, re-costs the item (sold at 50 % over
+// its cost) while its window is open and the clerk types a new sales
+// price: OK says what changed and stores nothing, the typed price stays and
+// the untouched cost box shows the new cost; OK again stores the typed
+// price over the receipt's figures, the new cost kept.
 TEST_F(ProduDetTest, ASaveAfterAnotherUserChangedTheItemSaysWhatChangedAndKeepsWhatWasTyped)
 {
     const int key = create(QStringLiteral("Hinge"));
-    const auto otherClerkWrites = [this](const QString &sql, const QList<Value> &values) {
-        const std::unique_ptr<tiz::db::Connection> other = database.openAnother();
-        ASSERT_TRUE(other && other->isOpen());
+    {
         const tiz::test::FixtureWrites fixture;
-        tiz::db::Transaction transaction(*other);
-        ASSERT_TRUE(other->execute(sql, values)) << tiz::test::errorsOf(*other).toStdString();
-        ASSERT_TRUE(transaction.commit());
-    };
-    otherClerkWrites(QStringLiteral("UPDATE Product SET YourCost = 4, ListPrice = 4, SalesPrice = 6 WHERE ProductKey = ?"),
-                     { key });
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Product SET YourCost = 4, ListPrice = 4, SalesPrice = 6,"
+                                                " MethodSales = '% Markup from Cost', PercentSales = 50"
+                                                " WHERE ProductKey = ?"),
+                                 { key }))
+            << tiz::test::errorsOf(db()).toStdString();
+    }
     auto editor = open(key);
     const QString costRead = editor->field(QStringLiteral("YourCost"))->text();
     const QString priceRead = editor->field(QStringLiteral("SalesPrice"))->text();
     editor->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("8"));
-    // A receipt of the other clerk re-costs the item.
-    otherClerkWrites(QStringLiteral("UPDATE Product SET YourCost = 5, ListPrice = 5.5, SalesPrice = 9 WHERE ProductKey = ?"),
-                     { key });
+    tiz::test::ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { key, QStringLiteral("Hinge"), 10, 5 } }));
+    ASSERT_TRUE(clerk.save());
+    ASSERT_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5);
     const int before = int(responder.messages().size());
     EXPECT_FALSE(editor->okClicked());
     ASSERT_EQ(int(responder.messages().size()), before + 1);
@@ -855,9 +857,9 @@ TEST_F(ProduDetTest, ASaveAfterAnotherUserChangedTheItemSaysWhatChangedAndKeepsW
     EXPECT_TRUE(told.contains(QStringLiteral("Sales Price: %1 when you opened it, ").arg(priceRead))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("What you typed is kept"))) << told.toStdString();
     EXPECT_EQ(editor->field(QStringLiteral("SalesPrice"))->text(), QStringLiteral("8"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 9);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 7.5);
     ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5.5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 8);
 }

@@ -64,6 +64,27 @@ LockWatch::HeldStep LockWatch::heldStepBeside(const Value &stepping, const Value
     return seen;
 }
 
+LockWatch::HeldStep LockWatch::heldProgramBeside(const Value &stepping, const Value &owning,
+                                                 const QString &heldRow, const QList<Value> &values,
+                                                 const std::function<void()> &start,
+                                                 const std::function<void()> &own) const
+{
+    HeldStep seen;
+    const std::unique_ptr<db::Connection> holder = m_database.openAnother();
+    if (!holder || !holder->isOpen())
+        return seen;
+    auto holding = std::make_unique<db::Transaction>(*holder);
+    seen.rowHeld = holding->isActive() && holder->execute(heldRow, values) && holder->rowsAffected() == 1;
+    if (!seen.rowHeld)
+        return seen;
+    start();
+    seen.stepWaited = waitsOnALock(stepping);
+    // The own step runs even when the other never waited, and the row goes
+    // once it waits or ends, so that both always end.
+    seen.otherWaited = releaseOnceWaiting(owning, own, [&] { holding->rollback(); });
+    return seen;
+}
+
 LockWatch::DeleteDuringSave LockWatch::deleteDuringSave(const Value &saving, const Value &deleting,
                                                         const QString &lastNumColumn,
                                                         const std::function<void()> &save,

@@ -63,6 +63,13 @@ public:
                             const QList<Value> &values, const std::function<void()> &step,
                             const std::function<void()> &other) const;
 
+    // The same with the step another program's (ClerkProgram): `start`
+    // sets it going and returns, and `own`, this program's, runs on this
+    // thread once the step waits at the held row.
+    HeldStep heldProgramBeside(const Value &stepping, const Value &owning, const QString &heldRow,
+                               const QList<Value> &values, const std::function<void()> &start,
+                               const std::function<void()> &own) const;
+
 private:
     const TestDatabase &m_database;
 };

@@ -13,6 +13,7 @@
 // on an X server of that size of its own, under the openbox window manager
 // (tests/support/underwindowmanager.sh starts both and ends them).
 #include "support/balancewatch.h"
+#include "support/clerkprogram/clerkrole.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,21 +33,28 @@ namespace {
 
 constexpr std::string_view sourceOption = "--tiz-source=";
 
-// Takes --tiz-source=<file> out of the arguments and returns the file name.
-std::string takeSourceOption(int &argc, char **argv)
+// Takes every `option`<value> out of the arguments and returns the values.
+std::vector<std::string> takeOption(int &argc, char **argv, std::string_view option)
 {
-    std::string source;
+    std::vector<std::string> values;
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument(argv[i]);
-        if (i > 0 && argument.substr(0, sourceOption.size()) == sourceOption)
-            source = std::string(argument.substr(sourceOption.size()));
+        if (i > 0 && argument.substr(0, option.size()) == option)
+            values.emplace_back(argument.substr(option.size()));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
     argv[argc] = nullptr;
-    return source;
+    return values;
+}
+
+// Takes --tiz-source=<file> out of the arguments and returns the file name.
+std::string takeSourceOption(int &argc, char **argv)
+{
+    const std::vector<std::string> sources = takeOption(argc, argv, sourceOption);
+    return sources.empty() ? std::string() : sources.back();
 }
 
 bool isWrittenIn(const char *path, const std::string &file)
@@ -132,6 +140,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string source = takeSourceOption(argc, argv);
+    // Started again by a test as another clerk's program (ClerkProgram):
+    // the role and what it is given.
+    const std::vector<std::string> clerk = takeOption(argc, argv, "--tiz-clerk=");
+    QStringList clerkArguments;
+    for (const std::string &argument : takeOption(argc, argv, "--tiz-clerk-arg="))
+        clerkArguments << QString::fromStdString(argument);
     const QString screens = configureTestScreens();
     QApplication app(argc, argv);
     if (!screens.isEmpty())
@@ -140,6 +154,8 @@ int main(int argc, char **argv)
     // Every transaction on a database file that changes a document's total
     // or applications must have the keeper store its balance.
     tiz::test::watchBalanceWriters();
+    if (!clerk.empty())
+        return tiz::test::ClerkRole::run(clerk.back(), clerkArguments);
     // A filter given on the command line wins; otherwise run the file's tests.
     if (!source.empty() && GTEST_FLAG_GET(filter) == "*")
         GTEST_FLAG_SET(filter, filterForSource(source));

@@ -1,13 +1,12 @@
 // Two clerks receive the same item at the same moment, or one receives the
 // assembly another clerk's work order makes: the item's cost counts both
-// documents whichever is committed first. The other clerk's receipt stores
-// its line and costs the item by the very call a receipt's save sends,
-// then records its number, on a connection of her own.
+// documents whichever is committed first. The other clerk saves her
+// receipt in the receiving editor of a program of her own, on a connection
+// of her own.
 
 #include "documents/clerks/stockmoveclerksfixture.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/stock/itemcosts.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
@@ -15,6 +14,7 @@
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/lockwatch.h"
+#include "support/receivingclerk/receivingclerk.h"
 #include "support/testenv.h"
 
 #include <QDate>
@@ -25,6 +25,7 @@
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
+using tiz::test::ReceivingClerk;
 
 namespace {
 
@@ -73,37 +74,14 @@ protected:
         return e;
     }
 
-    // The other clerk's receipt `number`: `received` of `item` at `price`,
-    // its item costed, its number recorded, committed. False when a step failed.
-    bool otherClerksReceipt(const QString &number, std::int64_t item, double received, double price)
+    // The other clerk's receipt `number` of `lines`, typed in her window,
+    // ready to save. She types her number (the vendor's), so that neither
+    // save finds its number taken and starts again: each cost stands as
+    // its save first computed it.
+    ::testing::AssertionResult otherClerksReceipt(ReceivingClerk &clerk, const char *number,
+                                                  const std::vector<ReceivingClerk::Line> &lines)
     {
-        return otherClerksReceipt(number, { { item, received, price } });
-    }
-
-    struct Received
-    {
-        std::int64_t item;
-        double received, price;
-    };
-    // Her receipt of several items.
-    bool otherClerksReceipt(const QString &number, const std::vector<Received> &lines)
-    {
-        tiz::db::Connection &clerk = *otherClerk;
-        tiz::db::Transaction transaction(clerk);
-        if (!transaction.isActive())
-            return false;
-        std::vector<tiz::core::ItemCosts::Line> costed;
-        for (const Received &line : lines) {
-            if (!clerk.execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
-                                              " ReceivPrice, Costs, Extention, Status) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                               { number, costKey(line.item), line.received, line.price, line.price,
-                                 line.received * line.price }))
-                return false;
-            costed.push_back({ line.item, Value(line.price) });
-        }
-        return tiz::core::ItemCosts::update(clerk, costed, Value())
-            && clerk.execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { number })
-            && transaction.commit();
+        return clerk.open(database, lines, QLatin1String(number));
     }
 
     double itemFigure(std::int64_t item, const char *column)
@@ -117,24 +95,26 @@ protected:
 
     // On the server this clerk's Save of `e` is held at the last numbers,
     // which a third session holds, with its items written; the other
-    // clerk's receipt (`other`) then waits for what the save holds, and
-    // once it does the numbers go. On a file one comes after the other.
-    void otherReceiptDuringSave(DocumentEditor &e, const char *lastNumColumn, const std::function<bool()> &other)
+    // clerk's Save of her receipt (`clerk`) then waits for what the save
+    // holds, and once it does the numbers go. On a file one comes after the
+    // other.
+    void otherReceiptDuringSave(DocumentEditor &e, const char *lastNumColumn, ReceivingClerk &clerk)
     {
-        bool otherSaved = false;
+        ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
         if (tiz::test::onPostgres()) {
             const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-                tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
-                QLatin1String(lastNumColumn), [&] { e.cmdUpdate_Click(); }, [&] { otherSaved = other(); });
+                tiz::test::LockWatch::sessionOf(db()), clerk.session(), QLatin1String(lastNumColumn),
+                [&] { e.cmdUpdate_Click(); }, [&] { otherSaved = clerk.save(); });
             ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
             ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
             EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the save";
         } else {
             e.cmdUpdate_Click();
-            otherSaved = other();
+            otherSaved = clerk.save();
         }
         ASSERT_TRUE(saved(e)) << responder.lastPrompt().toStdString();
-        ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+        ASSERT_TRUE(otherSaved);
+        EXPECT_TRUE(clerk.told().isEmpty()) << clerk.told().join(u'\n').toStdString();
     }
 
     std::int64_t widget = 0;
@@ -150,8 +130,9 @@ constexpr double kBothCounted = 6.6;
 TEST_F(ItemCostClerksDbTest, AReceiptCostedWhileAnotherClerksSaveHoldsTheItemCountsBoth)
 {
     auto e = newReceipt(widget, "W-1", 10, 5);
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
-        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); }));
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-2", { { widget, QStringLiteral("W-1"), 30, 8 } }));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "ReceiverNomer", clerk));
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 8);
@@ -171,8 +152,9 @@ TEST_F(ItemCostClerksDbTest, AnEditedReceiptAndAnotherClerksReceiptBothCount)
     ASSERT_TRUE(rows.setValueAt(0, rows.fieldIndex(QStringLiteral("ReceivPrice")), 6.0));
     e->RecalcTotals();
     e->SetChanged(true);
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
-        *e, "ReceiverNomer", [&] { return otherClerksReceipt(QStringLiteral("R-4"), widget, 30, 8); }));
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-4", { { widget, QStringLiteral("W-1"), 30, 8 } }));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "ReceiverNomer", clerk));
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7.5);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 11.25);
 }
@@ -183,33 +165,22 @@ TEST_F(ItemCostClerksDbTest, AnEditedReceiptAndAnotherClerksReceiptBothCount)
 TEST_F(ItemCostClerksDbTest, AReceiptSavedWhileAnotherClerksReceiptHoldsTheItemCountsBoth)
 {
     auto e = newReceipt(widget, "W-1", 10, 5);
-    bool otherSaved = false;
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-2", { { widget, QStringLiteral("W-1"), 30, 8 } }));
     if (tiz::test::onPostgres()) {
-        const std::unique_ptr<tiz::db::Connection> numbers = database.openAnother();
-        ASSERT_TRUE(numbers && numbers->isOpen());
-        auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
-        ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"))
-                    && numbers->rowsAffected() == 1)
-            << tiz::test::errorsOf(*numbers).toStdString();
-        const tiz::test::LockWatch watch(database);
-        const Value saving = tiz::test::LockWatch::sessionOf(db());
-        const Value receiving = tiz::test::LockWatch::sessionOf(*otherClerk);
-        std::thread other([&] { otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); });
-        const bool otherWaited = watch.waitsOnALock(receiving);
-        bool saveWaited = false;
-        if (otherWaited)
-            saveWaited = watch.releaseOnceWaiting(saving, [&] { e->cmdUpdate_Click(); }, [&] { holding->rollback(); });
-        else
-            holding->rollback();
-        other.join();
-        ASSERT_TRUE(otherWaited) << "the other clerk's receipt never reached the last numbers";
-        EXPECT_TRUE(saveWaited) << "the save never waited for the item";
+        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
+            clerk.session(), tiz::test::LockWatch::sessionOf(db()),
+            QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
+            [&] { e->cmdUpdate_Click(); });
+        ASSERT_TRUE(seen.rowHeld) << "the last numbers could not be held";
+        ASSERT_TRUE(seen.stepWaited) << "the other clerk's receipt never reached the last numbers";
+        EXPECT_TRUE(seen.otherWaited) << "the save never waited for the item";
+        ASSERT_TRUE(clerk.stored());
     } else {
-        otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8);
+        ASSERT_TRUE(clerk.save());
         e->cmdUpdate_Click();
     }
     ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 5);
@@ -223,8 +194,9 @@ TEST_F(ItemCostClerksDbTest, AReceiptSavedWhileAnotherClerksReceiptHoldsTheItemC
 TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSameMoment)
 {
     auto e = newOrder("WorkOrder", { 1, 4, 1 });
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(
-        *e, "WorkOrder", [&] { return otherClerksReceipt(QStringLiteral("R-3"), table, 1, 60); }));
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-3", { { table, QStringLiteral("T-100"), 1, 60 } }));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "WorkOrder", clerk));
     EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
 }
@@ -253,24 +225,23 @@ TEST_F(ItemCostClerksDbTest, AWorkOrderAndAReceiptOfItsAssemblyAndAComponentSave
     ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
     header(*e).txtPrice->setText(QStringLiteral("160"));
     e->SetChanged(true);
-    const auto other = [&] {
-        return otherClerksReceipt(QStringLiteral("R-6"), { { leg, 10, 8 }, { bench, 1, 60 } });
-    };
-    bool otherSaved = false;
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-6", { { leg, QStringLiteral("L-1"), 10, 8 }, { bench, QStringLiteral("B-1"), 1, 60 } }));
+    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
     if (tiz::test::onPostgres()) {
         const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldStepBeside(
-            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+            tiz::test::LockWatch::sessionOf(db()), clerk.session(),
             QStringLiteral("UPDATE ReceiverDetail SET Costs = Costs WHERE ReceiverNomer = 'm' AND ProductKey = ?"),
-            { costKey(bench) }, [&] { e->cmdUpdate_Click(); }, [&] { otherSaved = other(); });
+            { costKey(bench) }, [&] { e->cmdUpdate_Click(); }, [&] { otherSaved = clerk.save(); });
         ASSERT_TRUE(seen.rowHeld) << "the produced row could not be held";
         ASSERT_TRUE(seen.stepWaited) << "the save never reached the produced row";
         EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the save";
     } else {
         e->cmdUpdate_Click();
-        otherSaved = other();
+        otherSaved = clerk.save();
     }
     ASSERT_TRUE(saved(*e)) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_TRUE(otherSaved);
     EXPECT_DOUBLE_EQ(itemFigure(bench, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(bench, "ListPrice"), 60);
     EXPECT_DOUBLE_EQ(itemFigure(bench, "SalesPrice"), 160);
@@ -302,7 +273,9 @@ TEST_F(ItemCostClerksDbTest, AReceiptDeletedFromTheListWhileAnotherClerksReceipt
         ++row;
     ASSERT_TRUE(list.rsList()->setCurrentRow(row));
     responder.answerMessage(tiz::ui::vbYes);
-    bool otherSaved = false;
+    ReceivingClerk clerk;
+    ASSERT_TRUE(otherClerksReceipt(clerk, "R-2", { { widget, QStringLiteral("W-1"), 30, 8 } }));
+    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
     if (tiz::test::onPostgres()) {
         const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
         ASSERT_TRUE(holder && holder->isOpen());
@@ -314,14 +287,13 @@ TEST_F(ItemCostClerksDbTest, AReceiptDeletedFromTheListWhileAnotherClerksReceipt
                 << tiz::test::errorsOf(*holder).toStdString();
         }
         const tiz::test::LockWatch watch(database);
-        const Value receiving = tiz::test::LockWatch::sessionOf(*otherClerk);
         bool otherWaited = false;
         std::thread other;
         const bool deleteWaited = watch.releaseOnceWaiting(
             tiz::test::LockWatch::sessionOf(db()), [&] { list.cmdDelete_Click(); },
             [&] {
-                other = std::thread([&] { otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8); });
-                otherWaited = watch.waitsOnALock(receiving);
+                other = std::thread([&] { otherSaved = clerk.save(); });
+                otherWaited = watch.waitsOnALock(clerk.session());
                 holding->rollback();
             });
         other.join();
@@ -329,9 +301,9 @@ TEST_F(ItemCostClerksDbTest, AReceiptDeletedFromTheListWhileAnotherClerksReceipt
         EXPECT_TRUE(otherWaited) << "the other clerk's receipt never waited for the delete";
     } else {
         list.cmdDelete_Click();
-        otherSaved = otherClerksReceipt(QStringLiteral("R-2"), widget, 30, 8);
+        otherSaved = clerk.save();
     }
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_TRUE(otherSaved);
     EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = 'R-5'")), 0);
     EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = 'R-5'")), 0);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7);

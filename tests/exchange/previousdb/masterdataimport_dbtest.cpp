@@ -6,12 +6,12 @@
 #include "core/login/frmlogin.h"
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
-#include "core/stock/itemcosts.h"
 #include "exchange/previousdb/masterdataimport.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 #include "support/companydatabasetest.h"
 #include "support/lockwatch.h"
+#include "support/receivingclerk/receivingclerk.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
@@ -261,11 +261,11 @@ TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
     EXPECT_EQ(here("SELECT DateReceived FROM Receiver").toDateTime().date(), QDate::currentDate());
 }
 
-// Another clerk receives 3 bolts at 5.00 while the opening receipt is
-// stored. On the server the receipt is held at the last receipt number (a
-// third session holds it) once its lines are written; her receipt waits
-// for the bolts the opening receipt holds, and once it does the number
-// goes. Her cost counts the opening receipt's 7 at 2.50: (40 + 17.5 + 15)
+// Another clerk receives 3 bolts at 5.00 in her receiving window (under a
+// number she types) while the opening receipt is stored. On the server the
+// receipt is held at the last receipt number (a third session holds it)
+// once its lines are written; her receipt waits for the bolts the opening
+// receipt holds, and once it does the number goes. Her cost counts the opening receipt's 7 at 2.50: (40 + 17.5 + 15)
 // / 20; had she read the bolts' rows before it was committed, 4.23. On
 // the file one comes after the other.
 TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsIt)
@@ -276,33 +276,23 @@ TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsI
     run("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs, Extention, Status) "
         "VALUES ('R-0', ?, 10, 4, 4, 40, 0)",
         { Value(boltHere) });
-    const std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
-    ASSERT_TRUE(clerk && clerk->isOpen());
-    const auto otherClerksReceipt = [&] {
-        tiz::db::Transaction transaction(*clerk);
-        return transaction.isActive()
-            && clerk->execute("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
-                              " Extention, Status) VALUES ('R-2', ?, 3, 5, 5, 15, 0)",
-                { Value(boltHere) })
-            && tiz::core::ItemCosts::update(*clerk, { { boltHere, Value(5.0) } }, Value())
-            && transaction.commit();
-    };
+    tiz::test::ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { boltHere, QStringLiteral("Bolt"), 3, 5 } }, QStringLiteral("R-2")));
     bool imported = false;
-    bool otherSaved = false;
+    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
     if (tiz::test::onPostgres()) {
         const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*clerk),
-            QStringLiteral("ReceiverNomer"), [&] { imported = import(vbYes); },
-            [&] { otherSaved = otherClerksReceipt(); });
+            tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
+            [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
         ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
         ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
         EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
     } else {
         imported = import(vbYes);
-        otherSaved = otherClerksReceipt();
+        otherSaved = clerk.save();
     }
     ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved) << tiz::test::errorsOf(*clerk).toStdString();
+    ASSERT_TRUE(otherSaved);
     EXPECT_EQ(count("ReceiverDetail WHERE ProductKey = ? AND ToDayReceiv = 7 AND Costs = 2.5", { Value(boltHere) }), 1);
     EXPECT_DOUBLE_EQ(here("SELECT YourCost FROM Product WHERE ProductKey = ?", { Value(boltHere) }).toDouble(), 3.625);
 }

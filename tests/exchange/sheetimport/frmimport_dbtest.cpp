@@ -1,13 +1,13 @@
 // The import window driven as a user drives it: text files appended,
 // workbooks mapped, added and updated, on both engines.
 #include "controls/statusline.h"
-#include "core/stock/itemcosts.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/sourcerowsmodel.h"
 #include "support/builtsheetreader.h"
 #include "support/companydatabasetest.h"
 #include "support/lockwatch.h"
+#include "support/receivingclerk/receivingclerk.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
@@ -623,7 +623,7 @@ TEST_F(ImportWindow, AByteOrderMarkInsideALineIsDroppedFromItsValue)
 }
 
 // The update gives Zed and the widget (10 in stock at 4.00) new costs while
-// another clerk receives 10 widgets at 6.00; on the server the update is
+// another clerk receives 10 widgets at 6.00 in her receiving window; on the server the update is
 // held at Zed, which it reads first though its key comes after the
 // widget's. It holds the widget from the head of its batch, so her receipt
 // waits and costs the widget from the receipts after it, (40 + 60) / 20 =
@@ -637,36 +637,28 @@ TEST_F(ImportWindow, AReceiptCostedDuringAnUpdateWaitsForIt)
                        " VALUES (10, 'Widget', 'Widget', 4, 4, 6, 2)"));
     run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, ReceivPrice, Costs,"
                        " Extention, Status) VALUES ('R-0', 10, 10, 4, 4, 40, 0)"));
-    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
-    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
-    const auto receipt = [&] {
-        tiz::db::Transaction transaction(*otherClerk);
-        return transaction.isActive()
-            && otherClerk->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
-                                                  " ReceivPrice, Costs, Extention, Status) VALUES ('R-2', 10, 10, 6, 6, 60, 0)"))
-            && tiz::core::ItemCosts::update(*otherClerk, { { 10, Value(6.0) } }, Value())
-            && transaction.commit();
-    };
+    tiz::test::ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { 10, QStringLiteral("Widget"), 10, 6 } }));
     auto window = open("Product", true, "Name,Cost\nZed,3\nWidget,9\n");
     mapColumn(*window, 0, QStringLiteral("ProductName"));
     mapColumn(*window, 1, QStringLiteral("YourCost"));
     responder.answerMessage(vbYes);
     responder.setDefaultMessageAnswer(vbOK);
     const auto update = [&] { window->cmdImport_Click(); };
-    bool received = false;
+    ::testing::AssertionResult received = ::testing::AssertionFailure() << "her receipt was never saved";
     if (tiz::test::onPostgres()) {
         const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldStepBeside(
-            tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
+            tiz::test::LockWatch::sessionOf(db()), clerk.session(),
             QStringLiteral("UPDATE Product SET Weight = Weight WHERE ProductKey = 20"), {}, update,
-            [&] { received = receipt(); });
+            [&] { received = clerk.save(); });
         ASSERT_TRUE(seen.rowHeld);
         ASSERT_TRUE(seen.stepWaited) << "the update never reached the held row";
         EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the update";
     } else {
         update();
-        received = receipt();
+        received = clerk.save();
     }
-    ASSERT_TRUE(received) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_TRUE(received);
     EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. "));
     EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost FROM Product ORDER BY ProductKey")),
               QStringList({ QStringLiteral("Widget|5"), QStringLiteral("Zed|3") }));

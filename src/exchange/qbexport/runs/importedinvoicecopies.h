@@ -65,6 +65,11 @@ public:
     {
         return m_marked.take(number, customer);
     }
+    // The same, left to be taken.
+    std::optional<MarkedInvoices::Marked> findMarked(const QString &number, const QString &customer)
+    {
+        return m_marked.find(number, customer);
+    }
     // The marked invoice is `held`, which its add made: it takes its TxnID,
     // its lines' ids and QuickBooks' invoice as its copy, as the export does
     // when it finds it, so that what changed here since the add is told apart.

@@ -50,14 +50,20 @@ void MarkedInvoices::read()
 
 std::optional<MarkedInvoices::Marked> MarkedInvoices::take(const QString &number, const QString &customer)
 {
+    const std::optional<Marked> marked = find(number, customer);
+    if (marked)
+        m_marked.remove(keyOf(number, customer));
+    return marked;
+}
+
+std::optional<MarkedInvoices::Marked> MarkedInvoices::find(const QString &number, const QString &customer)
+{
     if (!m_read)
         read();
     const auto found = m_marked.constFind(keyOf(number, customer));
     if (found == m_marked.cend())
         return std::nullopt;
-    const Marked marked = found.value();
-    m_marked.erase(found);
-    return marked;
+    return found.value();
 }
 
 } // namespace qb

@@ -30,6 +30,8 @@ public:
     // stands for, taken once; none when there is none. A failed read throws
     // ExportFailure.
     std::optional<Marked> take(const QString &number, const QString &customer);
+    // The same, left to be taken.
+    std::optional<Marked> find(const QString &number, const QString &customer);
 
 private:
     static QString keyOf(const QString &number, const QString &customer);

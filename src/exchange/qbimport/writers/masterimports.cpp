@@ -243,34 +243,47 @@ namespace {
         return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
     }
 
-    // The stored items the records first..last update, found as the item
-    // import finds them (by ListID, else by full name), held in key order
-    // as every writer of an item's cost or prices holds them: a receipt
-    // costing one at the same moment waits for the batch, or is counted
-    // before it. One statement, whatever the number of records; none on
-    // the file, whose write transaction holds it all.
-    bool holdItems(qb::ImportDatabase &db, const QList<qb::EntryView> &records, int first, int last)
+    // The stored items the records first..last write, found as the item
+    // import finds them: the items themselves and their parents (by ListID,
+    // else by full name), and their components (by ListID, else by code),
+    // held in key order as every writer of an item's cost or prices holds
+    // them: a receipt costing one at the same moment waits for the batch,
+    // or is counted before it. One statement, whatever the number of
+    // records; none on the file, whose write transaction holds it all.
+    bool holdItems(qb::ImportDatabase &db, const QList<qb::EntryView> &records, const qb::LineIndex &components,
+        int first, int last)
     {
         QStringList listIds;
         QStringList names;
+        QStringList codes;
+        const auto add = [&](QStringList &texts, const char *column, const QString &text) {
+            if (!text.trimmed().isEmpty())
+                texts << qb::ImportDatabase::cut(kProduct, QLatin1String(column), text);
+        };
         for (int position = first; position <= last; ++position) {
             const qb::EntryView &item = records[position - 1];
-            listIds << qb::ImportDatabase::cut(kProduct, QStringLiteral("ListID"), item(u"ListID"));
-            names << qb::ImportDatabase::cut(kProduct, QStringLiteral("FullName"),
-                item(u"FullName").trimmed().isEmpty() ? item(u"Name") : item(u"FullName"));
+            add(listIds, "ListID", item(u"ListID"));
+            add(names, "FullName", item(u"FullName").trimmed().isEmpty() ? item(u"Name") : item(u"FullName"));
+            add(listIds, "ListID", item(u"ParentRef_ListID"));
+            add(names, "FullName", item(u"ParentRef_FullName"));
+            for (const qb::EntryView &line : components.value(item(u"ListID"))) {
+                add(listIds, "ListID", line(u"ItemID"));
+                add(codes, "ProductCode", line(u"ItemName"));
+            }
         }
+        const QString texts = QStringLiteral("SELECT CAST(json_array_elements_text(CAST(? AS json)) AS citext)");
         std::vector<tiz::db::BatchStep> hold = tiz::core::ItemRowsLock::of(db.connection().engine(),
             tiz::core::ItemKeySet({}),
-            QStringLiteral("SELECT ProductKey FROM Product WHERE ListID IN"
-                           " (SELECT CAST(json_array_elements_text(CAST(? AS json)) AS citext)) OR FullName IN"
-                           " (SELECT CAST(json_array_elements_text(CAST(? AS json)) AS citext))"),
-            { tiz::Value(jsonTexts(listIds)), tiz::Value(jsonTexts(names)) });
+            QStringLiteral("SELECT ProductKey FROM Product WHERE ListID IN (%1) OR FullName IN (%1)"
+                           " OR ProductCode IN (%1)")
+                .arg(texts),
+            { tiz::Value(jsonTexts(listIds)), tiz::Value(jsonTexts(names)), tiz::Value(jsonTexts(codes)) });
         return hold.empty() || db.connection().executeBatch(hold);
     }
 
     qb::ImportReport importRecords(qb::ImportDatabase &db, const QList<qb::EntryView> &records,
         const std::function<int(const qb::EntryView &)> &importer, const char *what,
-        const QString &table, const qb::RunHooks &hooks, bool holdsItems = false)
+        const QString &table, const qb::RunHooks &hooks, const qb::LineIndex *itemComponents = nullptr)
     {
         qb::ImportReport report;
         report.read = true;
@@ -280,8 +293,10 @@ namespace {
                                                               : records[position - 1](u"FullName"));
         };
         qb::RecordLoop loop(db);
-        if (holdsItems)
-            loop.setBatchOpenedHook([&](int first, int last) { return holdItems(db, records, first, last); });
+        // The item import holds what its batch writes of the items.
+        if (itemComponents)
+            loop.setBatchOpenedHook(
+                [&](int first, int last) { return holdItems(db, records, *itemComponents, first, last); });
         loop.setSettledHook([&](int position, bool saved) {
             if (!saved)
                 db.rememberFailed(table, records[position - 1](u"ListID"), describe(position));
@@ -428,7 +443,7 @@ qb::ImportReport ImportItemRecords(qb::ImportDatabase &db, const qb::RunHooks &h
         const qb::LineIndex components = qb::takeLineIndex(QbItemGroupLines);
         return importRecords(
             db, records, [&](const qb::EntryView &record) { return ImportItem(db, record, components); }, "Item",
-            kProduct, pieceHooks, true);
+            kProduct, pieceHooks, &components);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/copies/invoicecopy.h"
 #include "exchange/qbexport/runs/importedinvoicecopies.h"
+#include "exchange/qbimport/writers/documentitemshold.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "exchange/qbimport/writers/importfailure.h"
 #include "exchange/qbimport/records/importnumbers.h"
@@ -360,8 +361,10 @@ namespace {
     // The items whose stock the document's lines count in, held as every
     // writer of an item's stock or cost holds them (in key order, to the
     // end of the transaction): the lines' new items and the items of the
-    // lines stored under the number, which the writes replace. None for a
-    // kind whose lines move no stock.
+    // lines stored under the number, which the writes replace. In a batch
+    // of the walk its head holds them already (holdBatchItems); this hold
+    // stands for a document imported alone. None for a kind whose lines
+    // move no stock.
     std::vector<tiz::db::BatchStep> stockItemsHold(ImportDatabase &db, const DocumentKind &kind,
         const std::vector<std::int64_t> &products, const QString &number)
     {
@@ -417,8 +420,11 @@ namespace {
         if (kind.billLines) {
             std::vector<tiz::core::ItemCosts::Line> costed;
             costed.reserve(items.size());
-            for (qsizetype i = 0; i < lines.size(); ++i)
-                costed.push_back({ items[size_t(i)].product, tiz::Value(importDouble(lines[i](u"Rate"))) });
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                costed.emplace_back();
+                costed.back().productKey = items[size_t(i)].product;
+                costed.back().receivPrice = tiz::Value(importDouble(lines[i](u"Rate")));
+            }
             std::vector<tiz::db::BatchStep> itemCosts
                 = tiz::core::ItemCosts::writes(db.connection().engine(), costed, party);
             writes.insert(writes.end(), std::make_move_iterator(itemCosts.begin()),
@@ -593,6 +599,37 @@ namespace {
         return 1;
     }
 
+    // The items the documents first..last of the piece name, and those of
+    // the lines stored under them, held at the head of their batch: the
+    // hold of each document's own save then takes nothing new, so the
+    // batch never takes one item after another out of key order. None for
+    // a kind whose lines move no stock. False when the hold failed (the
+    // connection holds the reason).
+    bool holdBatchItems(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &headers,
+        const LineIndex &lineIndex, int first, int last, ImportedInvoiceCopies *copies)
+    {
+        if (!kind.movesStock)
+            return true;
+        DocumentItemsHold hold(latin(kind.table), latin(kind.lineTable), latin(kind.numberColumn));
+        try {
+            for (int position = first; position <= last; ++position) {
+                const EntryView &header = headers[position - 1];
+                hold.addTxnId(header(u"TxnID"));
+                hold.addNumber(header(u"RefNumber"));
+                hold.addItem(header(u"ItemSalesTaxRef_ListID"), header(u"ItemSalesTaxRef_FullName"));
+                // An invoice whose add went unanswered is written where it stands here.
+                if (copies)
+                    if (const auto marked = copies->findMarked(header(u"RefNumber"), header(u"CustomerRef_FullName")))
+                        hold.addNumber(marked->number);
+                for (const EntryView &line : lineIndex.value(header(u"TxnID")))
+                    hold.addItem(line(u"ItemID"), line(u"ItemName"));
+            }
+        } catch (const ExportFailure &) {
+            return false;
+        }
+        return hold.hold(db);
+    }
+
     LineIndex takeLines(TransactionKind kind)
     {
         switch (kind) {
@@ -692,6 +729,9 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         lookups.readPiece(db, documentKind(kind), headers, lines);
         namedAt.clear();
         storedAt.clear();
+        loop.setBatchOpenedHook([&](int first, int last) {
+            return holdBatchItems(db, documentKind(kind), headers, lines, first, last, copies ? &*copies : nullptr);
+        });
         const LoopOutcome outcome = loop.run(
             int(headers.size()),
             [&](int position) {

@@ -2,17 +2,18 @@
 // receipt, a second window of the same user, or a receipt that holds the
 // item while the save comes. The difference stored is the count less the
 // stock as it stands under the save's hold, and the clerk is asked first.
+// The other clerk saves her receipt in the receiving editor of a program of
+// her own, on a connection of her own.
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
-#include "core/stock/itemcosts.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/lockwatch.h"
+#include "support/receivingclerk/receivingclerk.h"
 #include "support/testenv.h"
 
-#include <thread>
-
 using tiz::Value;
+using tiz::test::ReceivingClerk;
 
 namespace {
 
@@ -29,30 +30,19 @@ protected:
         file = addItem(QStringLiteral("File"), 2);
         receive(saw, 20);
         receive(file, 4);
-        other = database.openAnother();
-        ASSERT_TRUE(other && other->isOpen());
     }
 
-    // The other clerk's receipt of `quantity` of `item`, its item costed by
-    // the call a receipt's save makes; committed unless `held` takes the
-    // open transaction.
-    bool otherClerksReceipt(std::int64_t item, double quantity, std::unique_ptr<tiz::db::Transaction> *held = nullptr)
+    // The other clerk's receipt of `quantity` saws at 2.00, saved; its
+    // number in otherNumber.
+    ::testing::AssertionResult otherClerksReceipt(double quantity)
     {
-        auto transaction = std::make_unique<tiz::db::Transaction>(*other);
-        const bool written
-            = transaction->isActive()
-            && other->execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
-                                             " ReceivPrice, Costs, Extention, Warehouse, Status) VALUES"
-                                             " ('R-9', ?, ?, 2, 2, ?, 1, 0)"),
-                              { Value(static_cast<long long>(item)), quantity, quantity * 2 })
-            && tiz::core::ItemCosts::update(*other, { { item, Value(2.0) } }, Value());
-        if (!written)
-            return false;
-        if (held) {
-            *held = std::move(transaction);
-            return true;
-        }
-        return transaction->commit();
+        ReceivingClerk clerk;
+        if (const ::testing::AssertionResult opened = clerk.open(database, { { saw, QStringLiteral("Saw"), quantity, 2 } });
+            !opened)
+            return opened;
+        const ::testing::AssertionResult saved = clerk.save();
+        otherNumber = clerk.number();
+        return saved;
     }
 
     // The differences stored under `number`, "item|difference".
@@ -66,7 +56,7 @@ protected:
 
     std::int64_t saw = 0;
     std::int64_t file = 0;
-    std::unique_ptr<tiz::db::Connection> other;
+    QString otherNumber;
 };
 
 // Counted 25 with 20 shown; another clerk receives 10. Asked, the clerk
@@ -78,7 +68,7 @@ TEST_F(AdjustmentCountMovedDbTest, ACountStoresItsDifferenceFromTheStockAsItIsAt
     ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
     ASSERT_TRUE(type(*window, QStringLiteral("File"), "NewQuantity", QStringLiteral("3")));
     ASSERT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "Difference").toDouble(), 5);
-    ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+    ASSERT_TRUE(otherClerksReceipt(10));
     responder.answerMessage(tiz::ui::vbYes);
     ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
     ASSERT_FALSE(responder.messages().isEmpty());
@@ -101,12 +91,13 @@ TEST_F(AdjustmentCountMovedDbTest, AnsweredNoNothingIsStoredAndTheWindowStaysAsI
 {
     auto window = open();
     ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
-    ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+    ASSERT_TRUE(otherClerksReceipt(10));
     responder.answerMessage(tiz::ui::vbNo);
     EXPECT_FALSE(window->cmdUpdate_Click());
     ASSERT_EQ(responder.messages().size(), 1u);
-    EXPECT_EQ(count(QStringLiteral("Receiver")), 0);
-    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer <> 'R1' AND ReceiverNomer <> 'R-9'")), 0);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer <> ?"), { otherNumber }), 0);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer <> 'R1' AND ReceiverNomer <> ?"), { otherNumber }),
+              0);
     EXPECT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "On_Hand").toDouble(), 20);
     EXPECT_DOUBLE_EQ(cell(*window, QStringLiteral("Saw"), "Difference").toDouble(), 5);
     EXPECT_TRUE(window->cmdUpdate->isEnabled());
@@ -137,32 +128,44 @@ TEST_F(AdjustmentCountMovedDbTest, TwoWindowsCountingTheSameItemLeaveTheCount)
     EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
 }
 
-// Placed: the other clerk's receipt holds the saw (costed, not committed)
-// when the save comes. On the server the save waits for it and reads the
-// stock once it is committed; on the file the receipt is committed first,
-// the file's write transaction letting one clerk write at a time.
+// Placed: the other clerk's receipt of 10 saws at 7.00 holds the saw
+// (costed, not committed) when the save comes. On the server her save is
+// held at the last numbers (a third session holds them) after it took the
+// saw; the count's save waits for it, and once it does the numbers go: the
+// count reads the stock with her receipt. On the file the file's write
+// transaction lets one clerk write at a time: the receipt comes first.
+// Her receipt costs the saw from the stock before the count, (20 x 1.00 +
+// 10 x 7.00) / 30 = 3.00, and the count's difference at 2.00 writes no
+// cost; had the count come first, her receipt would count its -5 at 2.00:
+// (20 - 10 + 70) / 25 = 3.20.
 TEST_F(AdjustmentCountMovedDbTest, ACountSavedWhileAReceiptHoldsTheItemWaitsAndCountsIt)
 {
     auto window = open();
     ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
     responder.answerMessage(tiz::ui::vbYes);
+    ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { saw, QStringLiteral("Saw"), 10, 7 } }));
     bool stored = false;
     if (tiz::test::onPostgres()) {
-        std::unique_ptr<tiz::db::Transaction> held;
-        ASSERT_TRUE(otherClerksReceipt(saw, 10, &held)) << tiz::test::errorsOf(*other).toStdString();
-        bool committed = false;
-        const bool waited = tiz::test::LockWatch(database).releaseOnceWaiting(
-            tiz::test::LockWatch::sessionOf(db()), [&] { stored = window->cmdUpdate_Click(); },
-            [&] { committed = held->commit(); });
-        EXPECT_TRUE(waited) << "the save never waited for the receipt holding the item";
-        ASSERT_TRUE(committed);
+        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
+            clerk.session(), tiz::test::LockWatch::sessionOf(db()),
+            QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
+            [&] { stored = window->cmdUpdate_Click(); });
+        ASSERT_TRUE(seen.rowHeld) << "the last numbers could not be held";
+        ASSERT_TRUE(seen.stepWaited) << "the receipt never reached the last numbers";
+        EXPECT_TRUE(seen.otherWaited) << "the save never waited for the receipt holding the item";
+        ASSERT_TRUE(clerk.stored());
     } else {
-        ASSERT_TRUE(otherClerksReceipt(saw, 10)) << tiz::test::errorsOf(*other).toStdString();
+        ASSERT_TRUE(clerk.save());
         stored = window->cmdUpdate_Click();
     }
     ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
     EXPECT_EQ(differences(window->pbReceiverNomer), QStringList { QStringLiteral("Saw|-5") });
     EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"),
+                            { Value(static_cast<long long>(saw)) })
+                         .toDouble(),
+                     3);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -1149,44 +1150,81 @@ TEST_F(ReceivingDbTest, TheLastLinesItemKeepsItsShareOfTheReceipt)
     }
 }
 
+// A receipt's lines as typed: `times` lines of `line`, then `last`.
+struct LandedLine
+{
+    const char *code;
+    double received, price;
+    bool taxed;
+};
+std::vector<LandedLine> repeatedLines(const LandedLine &line, int times, const LandedLine &last)
+{
+    std::vector<LandedLine> lines(size_t(times), line);
+    lines.push_back(last);
+    return lines;
+}
+// Figures in runs: each value as many times as its run says.
+std::vector<double> runsOf(std::initializer_list<std::pair<double, int>> runs)
+{
+    std::vector<double> figures;
+    for (const auto &[value, times] : runs)
+        figures.insert(figures.end(), size_t(times), value);
+    return figures;
+}
+
 // Every unit lands at its share of what the receipt costs, at 0, 2 and 3
 // amount decimals: two taxed lines (10 x 10.00 and 1 x 0.35) with 5.00 off
 // and 8.375 % tax take the tax in proportion to what they cost as bought,
 // so the small item costs its share (0.3604, not a negative cost) and its
 // markup price follows; at whole units its line is bought for nothing and
 // costs 0. A large quantity at a small price keeps its five places, so the
-// next line keeps its own price. Every amount stored is its quantity times
-// its cost within a unit, and they add up to the total.
+// next line keeps its own price. Six everyday lines with 10 % off and 7.50
+// of shipping each land within a unit of the fifth place of their share,
+// the last one's too. 199 lines at 0.07 and one at 0.01 with 95 % off:
+// the costs' rounding leaves the last line less than nothing (-0.00048 a
+// unit at two places), and it costs 0, never a negative cost. No cost is
+// below 0; every amount stored is its quantity times its cost within a
+// unit, and they add up to the total.
 TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
 {
-    struct Line
-    {
-        const char *code;
-        double received, price;
-        bool taxed;
-    };
+    const std::vector<LandedLine> taxed { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } };
+    const std::vector<LandedLine> large { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } };
+    const std::vector<LandedLine> everyday { { "BOLT", 3, 12.99, false }, { "DRILL", 1, 45, false },
+                                             { "WASHER", 10, 0.89, false }, { "GLUE", 5, 3.1, false },
+                                             { "SAW", 1, 19.95, false }, { "TAPE", 2, 7.25, false } };
+    const std::vector<LandedLine> many = repeatedLines({ "M", 1, 0.07, false }, 199, { "Z", 1, 0.01, false });
     const struct
     {
         const char *name;
         int decimals;
-        std::vector<Line> lines;
-        double discount, taxRate;
+        std::vector<LandedLine> lines;
+        double discount, taxRate, discountPercent, shipping;
         double total;
         std::vector<double> costs, amounts;
         double lastSalesPrice;  // the last item's, 50 % over its cost
     } cases[] = {
-        { "discount and tax", 2, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375, 103.34,
-          { 10.29796, 0.3604 }, { 102.98, 0.36 }, 0.5406 },
-        { "discount and tax at 3 places", 3, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375,
-          103.336, { 10.29756, 0.3604 }, { 102.976, 0.36 }, 0.5406 },
-        { "discount and tax at whole units", 0, { { "BIG", 10, 10, true }, { "SMALL", 1, 0.35, true } }, -5, 8.375,
-          103, { 10.3, 0 }, { 103, 0 }, 0 },
-        { "large quantity", 2, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
-          { 0.0123, 1 }, { 123, 1 }, 1.5 },
-        { "large quantity at whole units", 0, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
-          { 0.0123, 1 }, { 123, 1 }, 1.5 },
-        { "large quantity at 3 places", 3, { { "LBL", 10000, 0.0123, false }, { "ONE", 1, 1, false } }, 0, 0, 124,
-          { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "discount and tax", 2, taxed, -5, 8.375, 0, 0, 103.34, { 10.29796, 0.3604 }, { 102.98, 0.36 }, 0.5406 },
+        { "discount and tax at 3 places", 3, taxed, -5, 8.375, 0, 0, 103.336, { 10.29756, 0.3604 }, { 102.976, 0.36 },
+          0.5406 },
+        { "discount and tax at whole units", 0, taxed, -5, 8.375, 0, 0, 103, { 10.3, 0 }, { 103, 0 }, 0 },
+        { "large quantity", 2, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "large quantity at whole units", 0, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "large quantity at 3 places", 3, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
+        { "everyday lines", 2, everyday, 0, 0, 10, 7.5, 136.04,
+          { 12.37333, 42.86374, 0.84775, 2.95284, 19.00293, 6.90582 }, { 37.12, 42.86, 8.48, 14.77, 19, 13.81 },
+          10.35873 },
+        { "everyday lines at 3 places", 3, everyday, 0, 0, 10, 7.5, 136.038,
+          { 12.37315, 42.86311, 0.84774, 2.95279, 19.00265, 6.90572 }, { 37.12, 42.863, 8.477, 14.764, 19.003, 13.811 },
+          10.35858 },
+        // The shipping box shows 8 at whole units.
+        { "everyday lines at whole units", 0, everyday, 0, 0, 10, 7.5, 138,
+          { 12.45833, 43.125, 0.8625, 3.06667, 19.16667, 7.1875 }, { 38, 43, 9, 15, 19, 14 }, 10.78125 },
+        { "many lines at 95 % off", 2, many, 0, 0, 95, 0, 0.7, runsOf({ { 0.00352, 199 }, { 0, 1 } }),
+          runsOf({ { 0.01, 70 }, { 0, 130 } }), 0 },
+        { "many lines at 95 % off at 3 places", 3, many, 0, 0, 95, 0, 0.697, runsOf({ { 0.0035, 199 }, { 0.0005, 1 } }),
+          runsOf({ { 0.004, 100 }, { 0.003, 99 }, { 0, 1 } }), 0.00075 },
+        { "many lines at 95 % off at whole units", 0, many, 0, 0, 95, 0, 0, runsOf({ { 0, 200 } }),
+          runsOf({ { 0, 200 } }), 0 },
     };
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     int n = 0;
@@ -1194,24 +1232,34 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         SCOPED_TRACE(c.name);
         useAmountDecimals(c.decimals);
         ++n;
-        std::vector<ReceiptLineInput> inputs;
+        // One item a code.
         std::vector<std::int64_t> items;
-        QList<QByteArray> codes;
-        for (const Line &l : c.lines) {
-            codes << QStringLiteral("%1-%2").arg(QLatin1String(l.code)).arg(n).toUtf8();
-            items.push_back(addItem(QString::fromUtf8(codes.back()), 1, QStringLiteral("% Markup from Cost"), 50));
+        std::vector<QByteArray> codes;
+        QHash<QString, std::int64_t> byCode;
+        for (const LandedLine &l : c.lines) {
+            const QString code = QStringLiteral("%1-%2").arg(QLatin1String(l.code)).arg(n);
+            if (!byCode.contains(code))
+                byCode.insert(code, addItem(code, 1, QStringLiteral("% Markup from Cost"), 50));
+            items.push_back(byCode.value(code));
+            codes.push_back(code.toUtf8());
         }
+        std::vector<ReceiptLineInput> inputs;
         for (size_t i = 0; i < c.lines.size(); ++i)
-            inputs.push_back({ codes[qsizetype(i)].constData(), c.lines[i].received, c.lines[i].price, items[i] });
+            inputs.push_back({ codes[i].constData(), c.lines[i].received, c.lines[i].price, items[i] });
         auto e = openReceipt();
         ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
         setLines(*e, inputs);
         for (size_t i = 0; i < c.lines.size(); ++i)
             setLine(*e, int(i), "Taxable", QString::fromLatin1(c.lines[i].taxed ? "Y" : "N"));
         e->chkFields[0]->setChecked(c.taxRate != 0);
-        for (auto [box, text] : { std::pair { 12, QString::number(c.discount) }, std::pair { 15, QString::number(c.taxRate) } }) {
+        std::vector<std::pair<int, double>> boxes { { 12, c.discount }, { 15, c.taxRate } };
+        if (c.discountPercent != 0)
+            boxes.push_back({ 11, c.discountPercent });
+        if (c.shipping != 0)
+            boxes.push_back({ 14, c.shipping });
+        for (auto [box, amount] : boxes) {
             e->txtFields[box]->selectAll();
-            e->txtFields[box]->insert(text);
+            e->txtFields[box]->insert(QString::number(amount));
         }
         e->RecalcTotals();
         const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
@@ -1227,6 +1275,7 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         while (rows.next()) {
             costs.push_back(rows.value(0).toDouble());
             amounts.push_back(rows.value(1).toDouble());
+            EXPECT_GE(costs.back(), 0) << costs.size();
             const tiz::core::Money amount = tiz::core::Money::fromDouble(amounts.back());
             const tiz::core::Money costed = tiz::core::Money::fromDouble(costs.back() * rows.value(2).toDouble());
             EXPECT_LT(amount > costed ? amount - costed : costed - amount, unit) << costs.size();
@@ -1235,8 +1284,12 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         EXPECT_EQ(costs, c.costs);
         EXPECT_EQ(amounts, c.amounts);
         EXPECT_EQ(sum, tiz::core::Money::fromDouble(c.total));
-        for (size_t i = 0; i < items.size(); ++i)
-            EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), c.costs[i]) << i;
+        // Each item's cost is its lines' (one line, or lines of one cost).
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i + 1 == items.size() || items[i] != items[i + 1]) {
+                EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), c.costs[i]) << i;
+            }
+        }
         EXPECT_DOUBLE_EQ(itemValue(items.back(), "SalesPrice"), c.lastSalesPrice);
     }
 }
