@@ -6,7 +6,9 @@
 #include "core/windows/find.h"
 #include "lists/engine/listmode.h"
 #include "lists/filter/filter.h"
+#include "core/values/findoradd.h"
 #include "lists/masterdata/customerlist1.h"
+#include "lists/records/recorddeleter.h"
 #include "listsdatabase.h"
 #include "printedlisttext.h"
 #include "platform/grid/gridselectionmodel.h"
@@ -16,6 +18,7 @@
 #include "preview/window/previewopener.h"
 #include "preview/window/previewwindow.h"
 #include "support/scriptedresponder.h"
+#include "support/testenv.h"
 #include "support/temporaryappfolder.h"
 #include "templates/labels/labelbc.h"
 
@@ -251,6 +254,56 @@ TEST_F(CustomerListDb, TwoClerksOpeningTheEmptyLocationListMakeTheCompanyLocatio
     auto again = open("Warehouse");
     EXPECT_EQ(names(*again), QStringList { "Our Company" });
     EXPECT_EQ(column("SELECT FullName FROM Warehouse"), QStringList { "_Company" });
+}
+
+// A company left with no location at all gets its own back under key 1,
+// where every line of no location is stored, however far the table's
+// numbering stands (past locations deleted, or never drawn); a location
+// added next, by the documents' Quick Add, is numbered past it.
+TEST_F(CustomerListDb, TheCompanyLocationMadeForAnEmptyListIsKeyOne)
+{
+    for (const bool numberingDrawn : { true, false }) {
+        SCOPED_TRACE(numberingDrawn ? "numbering past deleted rows" : "numbering never drawn");
+        run("INSERT INTO Warehouse (FullName) VALUES ('Gone')");
+        run("DELETE FROM Warehouse");
+        if (!numberingDrawn)
+            run(test::onPostgres() ? "SELECT setval(pg_get_serial_sequence('warehouse', 'pkey'), 1, false)"
+                                   : "DELETE FROM sqlite_sequence WHERE name = 'Warehouse'");
+        auto list = open("Warehouse");
+        EXPECT_EQ(names(*list), QStringList { "Our Company" });
+        EXPECT_EQ(column("SELECT PKey FROM Warehouse"), QStringList { "1" });
+        EXPECT_EQ(scalar("SELECT FullName FROM Warehouse WHERE PKey = 1").toText(), "_Company");
+
+        const std::int32_t shelf = Module1::GetOrAddLocation(db(), "Shelf");
+        EXPECT_GT(shelf, 1) << test::errorsOf(db()).toStdString();
+        EXPECT_EQ(scalar("SELECT FullName FROM Warehouse WHERE PKey = ?", { Value(shelf) }).toText(), "Shelf");
+        list->cmdRefresh_Click();
+        EXPECT_EQ(names(*list), (QStringList { "Our Company", "Shelf" }));
+    }
+}
+
+// The company's own location is never deleted: Delete refuses it before
+// asking, saying why, and so does the deleter every road of a list's delete
+// goes through.
+TEST_F(CustomerListDb, TheCompanysLocationIsNotDeleted)
+{
+    auto list = open("Warehouse");
+    ASSERT_TRUE(list->rsList()->setCurrentRow(0));
+    ASSERT_EQ(list->rsList()->value(0).toInteger(), 1);
+    answers.answerMessage(ui::vbOK);
+    list->cmdDelete_Click();
+    ASSERT_EQ(answers.messages().size(), 1);
+    const QString refusal = answers.messages()[0].prompt;
+    EXPECT_EQ(refusal, "You can not delete this Location. It is the company's own location, where every line "
+                       "without a location of its own stands.");
+    EXPECT_EQ(count("Warehouse WHERE PKey = 1 AND FullName = '_Company'"), 1);
+    EXPECT_EQ(names(*list), QStringList { "Our Company" });
+
+    const lists::RecordDeleter::Result result
+        = lists::RecordDeleter::remove(db(), *lists::findListMode("Warehouse"), 1);
+    EXPECT_EQ(result.outcome, lists::RecordDeleter::Outcome::Refused);
+    EXPECT_EQ(result.message, refusal);
+    EXPECT_EQ(count("Warehouse WHERE PKey = 1"), 1);
 }
 
 TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)

@@ -3,6 +3,7 @@
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modreg.h"
+#include "core/stock/linelocation.h"
 #include "core/connection/modulesql.h"
 #include "core/fillers/defaulttemplates.h"
 #include "db/columnupdater.h"
@@ -114,6 +115,39 @@ namespace {
         return std::max(0, int(Module1::NumOrZero(Module1::FieldNum(amountDecimals))));
     }
 
+    // Databases last opened by this version or an older one may hold lines
+    // and documents an import stored at no location (0 or Null): a bill's
+    // lines of no class, what a sibling edition gave, an opening receipt's
+    // stock of a location this company lacks. Every save stores such a line
+    // at the company's own location, where the stock per location then
+    // counts it: they are stored there once. An adjustment keeps its 0,
+    // which stands for a count over every location; its lines stand at the
+    // company's own, as its save stores them.
+    constexpr long long kLastVersionWithLinesAtNoLocation = 101007;
+
+    bool storeLinesAtTheCompanyLocation(tiz::db::Connection &connection)
+    {
+        const struct
+        {
+            const char *table;
+            const char *condition;
+        } stored[] = {
+            { "InvoiceDetail", "" }, { "OrderDetail", "" }, { "EstimateDetail", "" },
+            { "POrderDetail", "" }, { "ReceiverDetail", "" }, { "Invoice", "" }, { "SOrder", "" },
+            { "Estimate", "" }, { "POrder", "" }, { "Receiver", " AND (TxnType IS NULL OR TxnType <> 4)" },
+        };
+        tiz::db::Transaction transaction(connection);
+        if (!transaction.isActive())
+            return false;
+        for (const auto &table : stored)
+            if (!connection.execute(
+                    QStringLiteral("UPDATE %1 SET Warehouse = ? WHERE (Warehouse = 0 OR Warehouse IS NULL)%2")
+                        .arg(QLatin1String(table.table), QLatin1String(table.condition)),
+                    { tiz::core::LineLocation::stored(tiz::Value(0)) }))
+                return false;
+        return transaction.commit();
+    }
+
     QString registryText(const QString &valueName)
     {
         const tiz::Value value = modReg::GetRegString(
@@ -207,6 +241,9 @@ bool UpgradeDatabase()
                                                       stored.number() <= kLastVersionShowingBinaryExpansions
                                                           ? tiz::core::ShownAmountsSettlement::Shown::BinaryExpansion
                                                           : tiz::core::ShownAmountsSettlement::Shown::DecimalValue))
+        return showAndGoOn(connection);
+    if (stored.number() <= kLastVersionWithLinesAtNoLocation
+        && !storeLinesAtTheCompanyLocation(connection))
         return showAndGoOn(connection);
     // Built-in templates inserted before their texts existed get them now.
     if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))

@@ -4,6 +4,8 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/lookupeditors/paymenttermslayout.h"
+#include "core/values/lookups.h"
+#include "db/views/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
@@ -205,8 +207,32 @@ bool LookupEditor::load()
         fillParents();
     if (m_terms)
         m_terms->setDateDriven(m_record->value(QStringLiteral("DateDriven")).toBool());
+    m_nameKept = !pbNew && !m_descriptor.companyLocationHint.isEmpty()
+        && pbKey == LocationName::kCompanyLocation;
+    if (m_nameKept)
+        keepCompanyLocationName();
     pbOK = false;
     return true;
+}
+
+// The company's own location keeps the name it is stored under, by which
+// every line of no location stands there: the box shows the name the user
+// knows it by, and neither it nor the place under another location changes.
+void LookupEditor::keepCompanyLocationName()
+{
+    const std::optional<QString> shown = Module1::GetLocationName(m_connection, pbKey);
+    if (!shown)
+        Module1::ShowErrorList(m_connection.errors());
+    setName(shown.value_or(QString()));
+    if (auto *box = qobject_cast<QLineEdit *>(control(m_descriptor.nameControl))) {
+        box->setReadOnly(true);
+        box->setToolTip(m_descriptor.companyLocationHint);
+        box->setAccessibleDescription(m_descriptor.companyLocationHint);
+    }
+    if (Check2) {
+        Check2->setEnabled(false);
+        Combo1Parent->setEnabled(false);
+    }
 }
 
 void LookupEditor::showRow()
@@ -312,8 +338,11 @@ bool LookupEditor::collect(LookupRecord::Values &values)
             }
             continue;
         }
-        if (field.control == m_descriptor.nameControl)
+        if (field.control == m_descriptor.nameControl) {
+            if (m_nameKept)
+                continue;
             text = text.trimmed();
+        }
         const int size = m_record->definedSize(field.column);
         if (size > 0 && text.size() > size) {
             widget->setFocus();
@@ -323,7 +352,7 @@ bool LookupEditor::collect(LookupRecord::Values &values)
         }
         values << qMakePair(field.column, text.isEmpty() ? Value::null() : Value(text));
     }
-    if (m_descriptor.hasParent) {
+    if (m_descriptor.hasParent && !m_nameKept) {
         const std::int32_t parent = chosenParent();
         const QString full = parent > 0 ? Combo1Parent->currentText() + QLatin1Char(':') + name().trimmed()
                                         : name().trimmed();
@@ -335,10 +364,29 @@ bool LookupEditor::collect(LookupRecord::Values &values)
     return true;
 }
 
+// The typed name fits and is no other row's; else a refusal has been shown.
+bool LookupEditor::nameAccepted()
+{
+    const QString typed = name();
+    const QString compared = m_descriptor.compare == NameCompare::FullName ? fullName().trimmed() : typed.trimmed();
+    const int nameSize = m_record->definedSize(m_descriptor.nameColumn);
+    if (nameSize > 0 && compared.size() > nameSize)
+        return refuse(QStringLiteral("The name is too long: at most %1 characters fit.").arg(nameSize),
+                      m_descriptor.emptyTitle);
+    const auto inUse = m_record->nameInUse(compared, pbNew ? -1 : pbKey);
+    if (!inUse) {
+        Module1::ShowErrorList(m_connection.errors());
+        return false;
+    }
+    if (*inUse)
+        return refuse(m_descriptor.duplicateText, m_descriptor.duplicateTitle);
+    return true;
+}
+
 void LookupEditor::okClicked()
 {
     const QString typed = name();
-    if (typed.trimmed().isEmpty()) {
+    if (!m_nameKept && typed.trimmed().isEmpty()) {
         refuse(m_descriptor.emptyText, m_descriptor.emptyTitle);
         return;
     }
@@ -347,22 +395,8 @@ void LookupEditor::okClicked()
                m_descriptor.caption);
         return;
     }
-    const QString compared = m_descriptor.compare == NameCompare::FullName ? fullName().trimmed() : typed.trimmed();
-    const int nameSize = m_record->definedSize(m_descriptor.nameColumn);
-    if (nameSize > 0 && compared.size() > nameSize) {
-        refuse(QStringLiteral("The name is too long: at most %1 characters fit.").arg(nameSize),
-               m_descriptor.emptyTitle);
+    if (!m_nameKept && !nameAccepted())
         return;
-    }
-    const auto inUse = m_record->nameInUse(compared, pbNew ? -1 : pbKey);
-    if (!inUse) {
-        Module1::ShowErrorList(m_connection.errors());
-        return;
-    }
-    if (*inUse) {
-        refuse(m_descriptor.duplicateText, m_descriptor.duplicateTitle);
-        return;
-    }
     LookupRecord::Values values;
     if (!collect(values))
         return;

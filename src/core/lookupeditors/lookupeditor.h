@@ -65,6 +65,8 @@ private:
     void buildParentChoice(QGridLayout *grid, int row);
     void fillParents();
     void showRow();
+    void keepCompanyLocationName();
+    bool nameAccepted();
     QString fullName() const;
     std::int32_t chosenParent() const;
     bool collect(LookupRecord::Values &values);
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<PaymentTermsLayout> m_terms;
     QHash<QString, QWidget *> m_controls;
     bool m_rowFound = true;
+    bool m_nameKept = false;  // the company's own location: its name and place are not written
 };
 
 }  // namespace tiz::core

@@ -60,6 +60,10 @@ struct LookupEditorDescriptor
     bool paymentTermsLayout = false;
     // A key that matches no row opens a new row (customer types).
     bool newRowForMissingKey = false;
+    // Locations: the company's own is named in Our Company; opened here it
+    // shows that name, read-only with this hint, and keeps its stored name
+    // and place. Empty for the other lists.
+    QString companyLocationHint;
     QString emptyText, emptyTitle;
     QString duplicateText, duplicateTitle;
 };

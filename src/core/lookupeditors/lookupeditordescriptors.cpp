@@ -61,6 +61,8 @@ LookupEditorDescriptor location()
     d.emptyTitle = QStringLiteral("Warehouse");
     d.duplicateText = QStringLiteral("This name is already in use.\r Please use another name.");
     d.duplicateTitle = QStringLiteral("Warehouse");
+    d.companyLocationHint
+        = QStringLiteral("The company's own location is named as the company is, in Our Company.");
     return d;
 }
 

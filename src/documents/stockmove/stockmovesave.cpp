@@ -1,6 +1,7 @@
 #include "documents/stockmove/stockmovesave.h"
 
 #include "core/connection/companysettings.h"
+#include "core/stock/linelocation.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "db/storednumber.h"
@@ -150,7 +151,7 @@ namespace stockmovesave_detail {
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
         const Value cost(unitCost);
-        const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
+        const std::int32_t destination = core::LineLocation::stored(h.mbDestLocationKey);
         return { Value(static_cast<long long>(assembly)),
                  Value(h.txtProductNomer->text()),
                  Value(h.txtProductName->text()),

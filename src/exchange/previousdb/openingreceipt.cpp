@@ -6,9 +6,11 @@
 #include "core/numbering/numbering.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
+#include "core/stock/linelocation.h"
 #include "core/values/lookups.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
+#include "db/views/locationname.h"
 #include "db/views/viewsql.h"
 #include "exchange/previousdb/sourcepieces.h"
 #include "platform/db/connection.h"
@@ -148,7 +150,11 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
     const QString stockSql = openingreceipt_detail::locationStock(m_source.engine());
     qint64 read = 0;
     qint64 bytes = 0;
-    SourcePieces locations(m_source, QStringLiteral("SELECT PKey, FullName FROM Warehouse"), QStringLiteral("PKey"));
+    // Each location is found here by the full name it is stored under, and
+    // named to the user as the old company shows it.
+    SourcePieces locations(m_source,
+        QStringLiteral("SELECT PKey, FullName, %1 FROM Warehouse").arg(LocationName::shownSql()),
+        QStringLiteral("PKey"));
     std::vector<std::vector<Value>> locationPiece;
     std::vector<std::vector<Value>> stock;
     for (;;) {
@@ -161,7 +167,9 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
             const QString name = location[1].isEmptyOrNull() ? QString() : location[1].toText();
             const std::optional<std::int32_t> locationHere = Module1::GetLocationKey(m_destination, name);
             if (!locationHere)
-                return fail(QStringLiteral("Warehouse \"%1\": ").arg(name) + errorOf(m_destination));
+                return fail(QStringLiteral("Warehouse \"%1\": ")
+                                .arg(location[2].isEmptyOrNull() ? QString() : location[2].toText())
+                            + errorOf(m_destination));
             SourcePieces items(m_source, stockSql, QStringLiteral("Product.ProductKey"), { location[0], location[0] });
             for (;;) {
                 if (!goesOn(step, read, locationCount.toInteger(), error))
@@ -183,7 +191,9 @@ bool OpeningReceipt::readLines(Lines *lines, QString *error)
                                                                QStringLiteral("ToDayReceiv"), quantity);
                     line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
                                                            row[4].isEmptyOrNull() ? 0.0 : row[4].toDouble());
-                    line.location = *locationHere;
+                    // A location this company lacks: its stock stands at the
+                    // company's own, as a line of no location does.
+                    line.location = core::LineLocation::stored(std::int64_t(*locationHere));
                     bytes += qint64(sizeof(ReceiptLine)) + SourcePieces::bytesOf(row[1])
                         + SourcePieces::bytesOf(row[2]);
                     if (bytes > openingreceipt_detail::kLinesBytes)
@@ -300,11 +310,11 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
     result.total = total.toDouble();
     db::Statement header = m_destination.prepare(
         QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
-                       "SubTotal, Total) VALUES (?,?,?,?,?,?) RETURNING ReceiverKey"),
+                       "SubTotal, Total, Warehouse) VALUES (?,?,?,?,?,?,?) RETURNING ReceiverKey"),
         db::Connection::StatementUse::Once);
     if (!header.isValid()
-        || !header.exec({ Value(today), Value(today), Value(result.number),
-            Value(kOpeningKeyCode()), Value(result.total), Value(result.total) })
+        || !header.exec({ Value(today), Value(today), Value(result.number), Value(kOpeningKeyCode()),
+            Value(result.total), Value(result.total), core::LineLocation::stored(Value(0)) })
         || !header.next())
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     // Its balance due is kept as every receipt's: its total, nothing paid yet.

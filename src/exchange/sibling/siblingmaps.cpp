@@ -1,5 +1,7 @@
 #include "exchange/sibling/siblingmaps.h"
 
+#include "db/views/locationname.h"
+
 namespace tiz::sibling {
 
 namespace siblingmaps_detail {
@@ -25,6 +27,14 @@ Columns joined(std::initializer_list<Columns> parts)
 Columns one(ColumnMap column)
 {
     return { column };
+}
+
+// The sibling edition keeps no locations: every document and line it gives
+// stands at the company's own location, where the stock per location
+// counts what it received and sold.
+ColumnMap companyLocation()
+{
+    return { "Warehouse", ColumnRule::Constant, nullptr, KeyLookup::None, tiz::LocationName::kCompanyLocation };
 }
 
 Columns partyColumns(const char *number, const char *key)
@@ -72,6 +82,7 @@ Columns salesHeaderColumns(bool invoice)
         copied({ "DateRequired" }),
         moneyColumns(),
         copied({ "Notes", "signature", "OrdNomer" }),
+        one(companyLocation()),
     });
     if (invoice) {
         columns.push_back({ "OrdKey", ColumnRule::OrderKey, "OrdKey", KeyLookup::SOrder });
@@ -92,6 +103,7 @@ Columns salesLineColumns(KeyLookup header)
         one({ "InvKey", ColumnRule::Translated, "InvKey", header }),
         copied({ "Taxable", "InvNomer", "Serial" }),
         one({ "OrdDetKey", ColumnRule::OrderLineKey, "OrdDetKey" }),
+        one(companyLocation()),
     });
 }
 
@@ -106,6 +118,7 @@ Columns purchaseOrderColumns()
         copied({ "DateRequired", "DateReceived" }),
         moneyColumns(),
         copied({ "Notes", "signature", "Payment", "ReceivedOn" }),
+        one(companyLocation()),
         one({ "UserKey", ColumnRule::SourceKey, "POrdKey" }),
         one({ "DateEdit", ColumnRule::Now }),
     });
@@ -118,6 +131,7 @@ Columns purchaseLineColumns()
         copied({ "ProductCode", "Quantity", "Description", "UnitPrice", "Extention" }),
         one({ "POrdKey", ColumnRule::Translated, "POrdKey", KeyLookup::POrder }),
         copied({ "Taxable", "POrdNomer", "Received" }),
+        one(companyLocation()),
     });
 }
 
@@ -133,6 +147,7 @@ Columns receiptColumns()
         copied({ "DateRequired", "DateReceived" }),
         moneyColumns(),
         copied({ "Notes", "signature", "Payment", "ReceivedOn", "Serialized" }),
+        one(companyLocation()),
         one({ "UserKey", ColumnRule::SourceKey, "ReceiverKey" }),
         one({ "DateEdit", ColumnRule::Now }),
     });
@@ -146,6 +161,7 @@ Columns receiptLineColumns()
             "ReceiverNomer", "Received" }),
         one({ "POrdKey", ColumnRule::Translated, "POrdKey", KeyLookup::POrder }),
         copied({ "Costs", "ReceivPrice", "Extention", "Serial" }),
+        one(companyLocation()),
     });
 }
 

@@ -6,10 +6,10 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/settings/modini.h"
+#include "core/stock/companylocation.h"
 #include "platform/ini/profilecache.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
-#include "db/views/locationname.h"
 #include "lists/engine/listfirstpage.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/listquery.h"
@@ -20,7 +20,6 @@
 #include "lists/frame/listcriteria.h"
 #include "lists/frame/listload.h"
 #include "platform/db/connection.h"
-#include "platform/db/firstuserow.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
@@ -211,10 +210,7 @@ bool CustomerList1::ensureCompanyLocation()
     // Made once, when the table has no location at all: several clerks may
     // open the list of a new company at once, and a filter that shows no
     // location adds none.
-    if (!tiz::db::FirstUseRow::insertIfMissing(*connection(), QStringLiteral("Warehouse"),
-            QStringLiteral("SELECT PKey FROM Warehouse"), {},
-            QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
-            { tiz::Value(tiz::LocationName::internalName()) }))
+    if (!tiz::core::CompanyLocation::addToEmptyTable(*connection()))
         return false;
     return m_rows->requery();
 }

@@ -172,9 +172,12 @@ void CustomerList1::cmdDelete_Click()
     if (!m_mode || !hasRow())
         return;
     tekzap = currentKey();
-    // The company's own location stays.
-    if (regim == QLatin1String("Warehouse") && tekzap == 1)
+    // A record that always stays (the company's own location) is refused
+    // before the user is asked.
+    if (const QString kept = tiz::lists::RecordDeleter::keptRefusal(*m_mode, tekzap); !kept.isEmpty()) {
+        tiz::ui::msgBox(kept);
         return;
+    }
     if (!deleteConfirmed(currentName()))
         return;
     tiz::db::Connection *db = connection();

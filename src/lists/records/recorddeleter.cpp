@@ -58,6 +58,14 @@ namespace {
 
 } // namespace
 
+QString RecordDeleter::keptRefusal(const ListMode &mode, std::int64_t key)
+{
+    const DeleteRule *rule = findDeleteRule(QString::fromLatin1(mode.regim));
+    if (!rule || rule->keptKey <= 0 || key != rule->keptKey)
+        return {};
+    return QString::fromLatin1(rule->keptMessage);
+}
+
 RecordDeleter::Result RecordDeleter::remove(
     db::Connection &connection, const ListMode &mode, std::int64_t key)
 {
@@ -66,6 +74,11 @@ RecordDeleter::Result RecordDeleter::remove(
     if (!rule) {
         connection.setError(
             0, QStringLiteral("No delete rule for the list '%1'.").arg(QLatin1String(mode.regim)));
+        return result;
+    }
+    if (const QString kept = keptRefusal(mode, key); !kept.isEmpty()) {
+        result.outcome = Outcome::Refused;
+        result.message = kept;
         return result;
     }
     // Checks and delete in one transaction: nothing refers to the record

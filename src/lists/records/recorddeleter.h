@@ -2,6 +2,7 @@
 
 #include "lists/records/deleteresult.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace tiz::db {
@@ -22,6 +23,9 @@ public:
     using Outcome = DeleteResult::Outcome;
 
     static Result remove(db::Connection &connection, const ListMode &mode, std::int64_t key);
+    // Why the record is never deleted (the company's own location); empty
+    // when its mode keeps no such record. remove() refuses it with this.
+    static QString keptRefusal(const ListMode &mode, std::int64_t key);
 };
 
 } // namespace tiz::lists

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 namespace tiz::lists {
 
@@ -36,6 +37,10 @@ struct DeleteRule
     const char *regim;
     QList<UsageCheck> checks;
     QList<Dependant> dependants;
+    // A record that is never deleted (the company's own location), 0 for
+    // none, and what the refusal says.
+    std::int64_t keptKey = 0;
+    const char *keptMessage = nullptr;
 };
 
 // The rule of a mode; nullptr for an unknown one.

@@ -1,3 +1,4 @@
+#include "db/views/locationname.h"
 #include "lists/engine/listmode.h"
 #include "lists/records/usagecheck.h"
 
@@ -202,7 +203,11 @@ namespace {
                         "You can not delete this Location. It has such Sublocations: ", E::Named,
                         nullptr },
                 },
-                {} },
+                {},
+                // Every line stored with no location of its own stands there.
+                LocationName::kCompanyLocation,
+                "You can not delete this Location. It is the company's own location, where every line "
+                "without a location of its own stands." },
             { "PaymentTerms",
                 {
                     { "SELECT InvNomer FROM Invoice WHERE TxnType = 0 AND TermPkey = ? ORDER BY "

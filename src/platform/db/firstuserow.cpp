@@ -8,7 +8,7 @@ namespace tiz::db {
 
 bool FirstUseRow::insertIfMissing(Connection &connection, const QString &table, const QString &existsSql,
                                   const QList<Value> &existsValues, const QString &insertSql,
-                                  const QList<Value> &insertValues, bool *inserted)
+                                  const QList<Value> &insertValues, bool *inserted, const QStringList &afterInsert)
 {
     if (inserted)
         *inserted = false;
@@ -30,7 +30,12 @@ bool FirstUseRow::insertIfMissing(Connection &connection, const QString &table, 
     check = Statement();
     if (found)
         return transaction.commit();
-    if (!connection.execute(insertSql, insertValues) || !transaction.commit())
+    if (!connection.execute(insertSql, insertValues))
+        return false;
+    for (const QString &sql : afterInsert)
+        if (!connection.execute(sql))
+            return false;
+    if (!transaction.commit())
         return false;
     if (inserted)
         *inserted = true;

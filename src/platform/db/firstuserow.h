@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tiz::db {
 
@@ -15,12 +16,14 @@ class Connection;
 class FirstUseRow
 {
 public:
-    // Runs `insertSql` unless `existsSql` finds a row. False after a failure
-    // (reason in the connection's errors()); *inserted says whether the row
-    // was written by this call.
+    // Runs `insertSql` unless `existsSql` finds a row, then `afterInsert`
+    // (a numbering caught up with a key written) in the same transaction.
+    // False after a failure (reason in the connection's errors()); *inserted
+    // says whether the row was written by this call.
     static bool insertIfMissing(Connection &connection, const QString &table, const QString &existsSql,
                                 const QList<Value> &existsValues, const QString &insertSql,
-                                const QList<Value> &insertValues, bool *inserted = nullptr);
+                                const QList<Value> &insertValues, bool *inserted = nullptr,
+                                const QStringList &afterInsert = {});
 };
 
 }  // namespace tiz::db

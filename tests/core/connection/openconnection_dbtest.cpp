@@ -568,6 +568,78 @@ TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAt
     EXPECT_DOUBLE_EQ(value(balanceOf.arg(QStringLiteral("CANCELLED"))).toDouble(), 70.0);
 }
 
+// A database last opened by 1.1.7 may hold lines and documents an import
+// stored at no location (0 or Null): the first open of this build stores
+// them at the company's own location, as every save stores such a line,
+// once. An adjustment keeps its 0 (a count over every location), and a
+// line at a location of its own keeps it.
+TEST_F(OpenConnectionTest, LinesAnImportStoredAtNoLocationStandAtTheCompanysLocationOnce)
+{
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.7')")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES ('Shelf')")));
+    const long long shelf
+        = setup().scalar(QStringLiteral("SELECT PKey FROM Warehouse WHERE FullName = 'Shelf'")).toInteger();
+    const struct
+    {
+        const char *table;
+        const char *number;
+        const char *extra;
+    } tables[] = {
+        { "InvoiceDetail", "InvNomer", "" }, { "OrderDetail", "InvNomer", "" }, { "EstimateDetail", "InvNomer", "" },
+        { "POrderDetail", "POrdNomer", "" }, { "ReceiverDetail", "ReceiverNomer", "" }, { "Invoice", "InvNomer", "" },
+        { "SOrder", "InvNomer", "" }, { "Estimate", "InvNomer", "" }, { "POrder", "POrdNomer", "" },
+        { "Receiver", "ReceiverNomer", ", TxnType" },
+    };
+    // Per row: its number, its location as stored and as the open leaves it.
+    const struct
+    {
+        const char *number;
+        const char *stored;
+        int txnType;
+        const char *expected;
+    } rows[] = { { "ZERO", "0", 0, "1" }, { "NULL", nullptr, 0, "1" }, { "SHELF", "shelf", 0, "shelf" },
+                 { "COUNT", "0", 4, "0" } };
+    for (const auto &t : tables)
+        for (const auto &r : rows) {
+            if (r.txnType == 4 && *t.extra == 0)
+                continue;
+            const Value location = !r.stored                          ? Value::null()
+                : QLatin1String(r.stored) == "shelf" ? Value(shelf)
+                                                     : Value(0);
+            QList<Value> values { Value(r.number), location };
+            if (*t.extra)
+                values << Value(r.txnType);
+            ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO %1 (%2, Warehouse%3) VALUES (?, ?%4)")
+                                       .arg(QLatin1String(t.table), QLatin1String(t.number), QLatin1String(t.extra),
+                                            *t.extra ? QStringLiteral(", ?") : QString()),
+                                   values))
+                << t.table;
+        }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const auto &t : tables)
+        for (const auto &r : rows) {
+            if (r.txnType == 4 && *t.extra == 0)
+                continue;
+            const QString expected
+                = QLatin1String(r.expected) == "shelf" ? QString::number(shelf) : QLatin1String(r.expected);
+            EXPECT_EQ(value(QStringLiteral("SELECT Warehouse FROM %1 WHERE %2 = '%3'")
+                                .arg(QLatin1String(t.table), QLatin1String(t.number), QLatin1String(r.number)))
+                          .toText(),
+                      expected)
+                << t.table << " " << r.number;
+        }
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+
+    // Stored once: a database already of this version is not gone through again.
+    ASSERT_TRUE(setupWrite(QStringLiteral("UPDATE ReceiverDetail SET Warehouse = 0 WHERE ReceiverNomer = 'ZERO'")));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(value(QStringLiteral("SELECT Warehouse FROM ReceiverDetail WHERE ReceiverNomer = 'ZERO'"))
+                  .toInteger(),
+              0);
+}
+
 namespace {
 
 // The amounts an earlier build stored with more places than it showed, as

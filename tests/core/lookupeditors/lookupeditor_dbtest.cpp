@@ -282,6 +282,47 @@ TEST_F(LookupEditorTest, ALocationListsNeitherItselfNorInactiveLocationsAsParent
     EXPECT_EQ(qobject_cast<QLineEdit *>(edit->control("Text1(0)"))->maxLength(), 50);
 }
 
+// The company's own location, opened in the location editor, shows the name
+// the company gives it, or Our Company while it has none, and keeps it:
+// the name box is read-only with a hint where it is named, the place under
+// another location cannot be chosen, and OK stores the address, phone and
+// comments typed while its stored name and place stay as they were.
+TEST_F(LookupEditorTest, TheCompanysLocationKeepsItsNameAndPlaceAndSavesItsOtherBoxes)
+{
+    run("INSERT INTO Warehouse (WarehouseName, FullName, InActive) VALUES ('Yard', 'Yard', 0)");
+    const char *const companyNames[] = {"Acme & Sons", nullptr};
+    for (const char *companyName : companyNames) {
+        SCOPED_TRACE(companyName ? companyName : "no name");
+        run("UPDATE Warehouse SET WarehouseName = ?, Parent = 0 WHERE PKey = 1",
+            {companyName ? Value(companyName) : Value::null()});
+        auto editor = open("frmWarehouse", false, 1);
+        auto *name = qobject_cast<QLineEdit *>(editor->control("Text1(0)"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), companyName ? QString::fromUtf8(companyName) : QStringLiteral("Our Company"));
+        EXPECT_TRUE(name->isReadOnly());
+        EXPECT_EQ(name->toolTip(), "The company's own location is named as the company is, in Our Company.");
+        EXPECT_FALSE(editor->Check2->isEnabled());
+        // Even a place chosen behind the disabled box is not taken.
+        chooseParent(*editor, "Yard");
+        type(*editor, "Text1(1)", "1 Main St");
+        type(*editor, "Text1(5)", "555-0100");
+        type(*editor, "Text1(6)", "Front of the shop");
+        editor->okClicked();
+        ASSERT_TRUE(editor->pbOK) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(editor->pbKey, 1);
+        EXPECT_EQ(text("SELECT FullName FROM Warehouse WHERE PKey = 1"), "_Company");
+        const Value stored = scalar("SELECT WarehouseName FROM Warehouse WHERE PKey = 1");
+        if (companyName)
+            EXPECT_EQ(stored.toText(), QString::fromUtf8(companyName));
+        else
+            EXPECT_TRUE(stored.isNull()) << stored.toText().toStdString();
+        EXPECT_EQ(scalar("SELECT Parent FROM Warehouse WHERE PKey = 1").toInteger(), 0);
+        EXPECT_EQ(text("SELECT Address1 FROM Warehouse WHERE PKey = 1"), "1 Main St");
+        EXPECT_EQ(text("SELECT Phone FROM Warehouse WHERE PKey = 1"), "555-0100");
+        EXPECT_EQ(text("SELECT Comments FROM Warehouse WHERE PKey = 1"), "Front of the shop");
+    }
+}
+
 TEST_F(LookupEditorTest, ANameLongerThanItsColumnIsRefusedAndNothingIsWritten)
 {
     const int before = count("CustomerType");

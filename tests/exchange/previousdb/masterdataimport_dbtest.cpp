@@ -7,6 +7,8 @@
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
 #include "exchange/previousdb/masterdataimport.h"
+#include "masterdata/itemstock.h"
+#include "platform/db/recordset.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 #include "support/companydatabasetest.h"
@@ -169,7 +171,7 @@ protected:
         MasterDataImport::SetUp();
         inSource("INSERT INTO Warehouse (WarehouseName, FullName) VALUES ('Main', 'Main')");
         // A location without a full name is not copied: its lines land on
-        // no location here.
+        // the company's own location here.
         inSource("INSERT INTO Warehouse (WarehouseName, FullName) VALUES ('Far', NULL)");
         mainThere = src().scalar("SELECT PKey FROM Warehouse WHERE FullName='Main'").toInteger();
         farThere = src().scalar("SELECT PKey FROM Warehouse WHERE WarehouseName='Far'").toInteger();
@@ -249,8 +251,18 @@ TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
     expectLine("Bolt", boltHere, mainHere, 7, 2.5, 17.5);
     // Sold more than received: a negative line; no cost counts 0.
     expectLine("Nut", nutHere, mainHere, -4, 0, 0);
-    // A location of the source that this database lacks.
-    expectLine("Nut", nutHere, 0, 7, 0, 0);
+    // A location of the source that this database lacks: the company's own,
+    // as a line of no location is stored; the item window's stock per
+    // location counts it there.
+    expectLine("Nut", nutHere, 1, 7, 0, 0);
+    EXPECT_EQ(here("SELECT Warehouse FROM Receiver").toInteger(), 1);
+    run("UPDATE Warehouse SET WarehouseName = 'Here Ltd' WHERE PKey = 1");
+    tiz::db::Recordset grid;
+    ASSERT_TRUE(tiz::masterdata::OpenLocationStock(db(), grid, std::int32_t(nutHere)));
+    QStringList shown;
+    for (int row = 0; row < grid.recordCount(); ++row)
+        shown << grid.valueAt(row, 1).toText() + u'|' + grid.valueAt(row, 2).toText();
+    EXPECT_EQ(shown, (QStringList { "Here Ltd|7", "Main|-4" }));
     EXPECT_EQ(here("SELECT Description FROM ReceiverDetail WHERE ProductCode='Bolt'").toText(), "Steel bolt");
     EXPECT_EQ(here("SELECT Taxable FROM ReceiverDetail WHERE ProductCode='Bolt'").toText(), "Y");
     EXPECT_EQ(here("SELECT SubTotal FROM Receiver").toDouble(), 17.5);
@@ -351,6 +363,23 @@ TEST_F(OpeningReceiptImport, AReceiptWhoseBalanceCannotBeStoredIsNotPostedAndThe
     EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
     EXPECT_TRUE(responder.lastPrompt().startsWith("Receiver: ")) << responder.lastPrompt().toStdString();
     EXPECT_TRUE(responder.lastPrompt().contains("refused")) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count("Receiver"), 0);
+    EXPECT_EQ(count("ReceiverDetail"), 0);
+}
+
+// A location that cannot be looked up here is named in the failure as the
+// old company shows it: its own location by the old company's name, never
+// by the name it is stored under.
+TEST_F(OpeningReceiptImport, ALocationThatCannotBeFoundHereIsNamedAsTheOldCompanyShowsIt)
+{
+    inSource("UPDATE Warehouse SET WarehouseName = 'Old Shop' WHERE PKey = 1");
+    responder.answerMessageAfter([this] { run("ALTER TABLE Warehouse RENAME TO WarehouseGone"); }, vbYes);
+    responder.answerMessage(vbOK);
+    const bool imported = tiz::previousdb::ImportMasterData(db(), source.parameters(), kind());
+    run("ALTER TABLE WarehouseGone RENAME TO Warehouse");
+    EXPECT_FALSE(imported);
+    EXPECT_TRUE(responder.lastPrompt().startsWith("Warehouse \"Old Shop\": ")) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(responder.lastPrompt().contains("_Company")) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count("Receiver"), 0);
     EXPECT_EQ(count("ReceiverDetail"), 0);
 }

@@ -6,6 +6,8 @@
 #include "core/numbering/numbering.h"
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
+#include "masterdata/itemstock.h"
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "builtmdbreader.h"
 #include "siblingfixture.h"
@@ -357,6 +359,44 @@ TEST_F(SiblingCopyTest, ACancelledInvoiceAndASalesReceiptKeepTheirStatusAndKind)
             e.balance)
             << e.sourceKey;
     }
+}
+
+// The sibling edition keeps no locations: every document and line it gives
+// stands at the company's own location, as a save here stores a line of no
+// location, and the item window's stock per location counts it there: 5
+// received, 2 sold.
+TEST_F(SiblingCopyTest, EveryDocumentAndLineStandsAtTheCompanysLocation)
+{
+    run(QStringLiteral("UPDATE Warehouse SET WarehouseName='Here Ltd' WHERE PKey=1"));
+    fixture->setRows(QStringLiteral("Product"), { { { "ProductKey", Value(9) }, { "ProductCode", Value("P9") } } });
+    fixture->setRows(QStringLiteral("SOrder"), { { { "InvKey", Value(40) }, { "InvNomer", Value("SO-1") } } });
+    fixture->setRows(QStringLiteral("OrderDetail"),
+        { { { "InvDetKey", Value(400) }, { "InvKey", Value(40) }, { "InvNomer", Value("SO-1") },
+            { "ProductKey", Value(9) }, { "Quantity", Value(1.0) } } });
+    fixture->setRows(QStringLiteral("Invoice"), { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") } } });
+    fixture->setRows(QStringLiteral("InvoiceDetail"),
+        { { { "InvDetKey", Value(500) }, { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") },
+            { "ProductKey", Value(9) }, { "Quantity", Value(2.0) } } });
+    fixture->setRows(QStringLiteral("POrder"), { { { "POrdKey", Value(60) }, { "POrdNomer", Value("PO-1") } } });
+    fixture->setRows(QStringLiteral("POrderDetail"),
+        { { { "POrdKey", Value(60) }, { "POrdNomer", Value("PO-1") }, { "ProductKey", Value(9) } } });
+    fixture->setRows(QStringLiteral("Receiver"),
+        { { { "ReceiverKey", Value(70) }, { "ReceiverNomer", Value("R-1") } } });
+    fixture->setRows(QStringLiteral("ReceiverDetail"),
+        { { { "ReceiverNomer", Value("R-1") }, { "ProductKey", Value(9) }, { "ToDayReceiv", Value(5.0) } } });
+    copyOrFail();
+
+    for (const char *table : { "SOrder", "OrderDetail", "Invoice", "InvoiceDetail", "POrder", "POrderDetail",
+             "Receiver", "ReceiverDetail" })
+        EXPECT_EQ(column(QStringLiteral("SELECT Warehouse FROM %1").arg(QLatin1String(table))), QStringList { "1" })
+            << table;
+    tiz::db::Recordset grid;
+    const auto product
+        = std::int32_t(value(QStringLiteral("SELECT ProductKey FROM Product WHERE UserKey=9")).toInteger());
+    ASSERT_TRUE(tiz::masterdata::OpenLocationStock(db(), grid, product)) << tiz::test::errorsOf(db()).toStdString();
+    ASSERT_EQ(grid.recordCount(), 1);
+    EXPECT_EQ(grid.valueAt(0, 1).toText(), QStringLiteral("Here Ltd"));
+    EXPECT_EQ(grid.valueAt(0, 2).toDouble(), 3.0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "documents/frame/save/linerewrite.h"
 
+#include "core/stock/linelocation.h"
 #include "core/values/fieldvalues.h"
 #include "db/linerole.h"
 #include "db/storednumber.h"
@@ -48,12 +49,6 @@ namespace {
         auto zero = [&line](int column) { return Module1::NumOrZero(Module1::FieldNum(line[column])) == 0; };
         return blankText(LineRewrite::ProductCode) && blankText(LineRewrite::Description)
                && zero(LineRewrite::Quantity) && zero(LineRewrite::UnitPrice);
-    }
-
-    tiz::Value locationOrOne(const tiz::Value &warehouse)
-    {
-        const double key = Module1::NumOrZero(Module1::FieldNum(warehouse));
-        return key == 0 ? tiz::Value(1) : warehouse;
     }
 
 }  // namespace
@@ -113,8 +108,8 @@ LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &
         line[InvNomer] = header.number;
         if (warehouse >= 0) {
             if (!header.itemLocation && itemType >= 0 && isInventoryLine(line[size_t(itemType)]))
-                line[size_t(warehouse)] = locationOrOne(header.warehouse);
-            line[size_t(warehouse)] = locationOrOne(line[size_t(warehouse)]);
+                line[size_t(warehouse)] = core::LineLocation::stored(header.warehouse);
+            line[size_t(warehouse)] = core::LineLocation::stored(line[size_t(warehouse)]);
         }
         if (statusColumn >= 0)
             line[size_t(statusColumn)] = status;
@@ -135,7 +130,7 @@ void LineRewrite::ensureOneLine(const LineHeader &header)
             line[size_t(c)] = tiz::Value(0);
     line[InvNomer] = header.number;
     if (const int c = columnOf("Warehouse"); c >= 0)
-        line[size_t(c)] = tiz::Value(1);
+        line[size_t(c)] = core::LineLocation::stored(tiz::Value(0));
     if (const int c = columnOf("Status"); c >= 0)
         line[size_t(c)] = Module1::FieldNum(header.status);
     m_lines.push_back(std::move(line));

@@ -4,6 +4,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/numbering/numbering.h"
 #include "core/stock/itemkeyset.h"
+#include "core/stock/linelocation.h"
 #include "core/stock/itemrowslock.h"
 #include "core/windows/waitcursor.h"
 #include "documents/frame/save/linerewrite.h"
@@ -207,8 +208,8 @@ void AdjustmentSave::stamp()
 }
 
 // One row per item whose difference is a number other than 0, at the
-// item's cost. A count over every location is stored at location 1, as
-// every other save stores location 0.
+// item's cost. A count over every location is stored at the company's own
+// location, as every other save stores a line of no location.
 LineRewrite AdjustmentSave::rows(const QString &number) const
 {
     using namespace adjustmentsave_detail;
@@ -223,7 +224,7 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
     const int type = items.fieldIndex(QStringLiteral("ProdType"));
     const int differences = items.fieldIndex(QStringLiteral("Difference"));
     const tiz::Value location = wholeOf(e.header(QStringLiteral("Warehouse")));
-    const tiz::Value warehouse = location.toInteger() == 0 ? tiz::Value(1) : location;
+    const tiz::Value warehouse = core::LineLocation::stored(location);
     const tiz::Value customer = wholeOf(e.header(QStringLiteral("TermsKey")));
     for (int row = 0; row < items.recordCount(); ++row) {
         const double difference = AdjustmentDifferences::differenceOf(items.valueRefAt(row, differences));

@@ -7,6 +7,7 @@
 #include "core/stock/itemcosts.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
+#include "core/stock/linelocation.h"
 #include "core/stock/receiptrecalc.h"
 #include "core/values/fieldvalues.h"
 #include "db/linerole.h"
@@ -336,15 +337,18 @@ namespace {
                 row.set(QStringLiteral("ToDayReceiv"), quantity);
         }
         row.add({ { "Extention", "Amount", Conversion::Number } }, line);
+        // A bill line stands at the location its class names; a line of no
+        // class, and the lines of the other kinds, where their document does.
         if (kind.billLines) {
             row.set(QStringLiteral("Costs"), cost ? tiz::Value(*cost) : tiz::Value::null());
-            row.add({ { "Warehouse", "ClassRef_ListID", Conversion::Match, &Module1::MatchQbLocation,
-                          "ClassRef_FullName" },
-                        { "Customer", "CustomerRef_ListID", Conversion::Match,
-                            &Module1::MatchQbCustomer, "CustomerRef_FullName" } },
+            row.set(QStringLiteral("Warehouse"),
+                tiz::core::LineLocation::stored(
+                    Module1::MatchQbLocation(db, line(u"ClassRef_ListID"), line(u"ClassRef_FullName"))));
+            row.add({ { "Customer", "CustomerRef_ListID", Conversion::Match, &Module1::MatchQbCustomer,
+                        "CustomerRef_FullName" } },
                 line);
         } else {
-            row.set(QStringLiteral("Warehouse"), headerLocation);
+            row.set(QStringLiteral("Warehouse"), tiz::core::LineLocation::stored(headerLocation));
         }
         const std::int32_t product = item.product;
         const Row *known = knownProduct(lookups, line);
@@ -567,6 +571,10 @@ namespace {
         }
         if (key == 0 && kind.newHasTxnType)
             row.set(QStringLiteral("TxnType"), 0);
+        // QuickBooks names no location of a document: a new one stands at
+        // the company's own, as a document saved here without one does.
+        if (key == 0)
+            row.set(QStringLiteral("Warehouse"), tiz::core::LineLocation::stored(tiz::Value(0)));
         const bool isNew = key == 0;
         key = saveImportedRow(db, table, keyColumn, key, row);
 

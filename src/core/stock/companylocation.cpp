@@ -1,0 +1,27 @@
+#include "core/stock/companylocation.h"
+
+#include "db/views/locationname.h"
+#include "platform/db/connection.h"
+#include "platform/db/firstuserow.h"
+
+namespace tiz::core {
+
+bool CompanyLocation::addToEmptyTable(db::Connection &connection)
+{
+    // The key is written, never drawn: the table's numbering may stand past
+    // rows deleted before. On the server the numbering then goes on past it,
+    // should it not have drawn a key yet; the table's lock keeps every other
+    // writer from drawing one meanwhile.
+    QStringList afterInsert;
+    if (connection.engine() == db::Engine::Postgres)
+        afterInsert << QStringLiteral(
+            "SELECT setval(s.seq, GREATEST(COALESCE(pg_sequence_last_value(s.seq), 0), 1)) "
+            "FROM (SELECT CAST(pg_get_serial_sequence('warehouse', 'pkey') AS regclass) AS seq) AS s");
+    return db::FirstUseRow::insertIfMissing(connection, QStringLiteral("Warehouse"),
+        QStringLiteral("SELECT PKey FROM Warehouse"), {},
+        QStringLiteral("INSERT INTO Warehouse (PKey, FullName) VALUES (?, ?)"),
+        { Value(LocationName::kCompanyLocation), Value(LocationName::internalName()) }, nullptr,
+        afterInsert);
+}
+
+}  // namespace tiz::core
