@@ -83,7 +83,7 @@ namespace adjustmentitemquery_detail {
                                              QStringLiteral("Outcome.Sum_Invoice"));
         }
         return QStringLiteral("SELECT %1, %2 AS On_Hand, Product.Adjust AS NewQuantity, Product.Adjust AS Difference, "
-                              "Product.YourCost, Product.ProdType FROM Product "
+                              "Product.YourCost, Product.YourCost AS ItemCost, Product.ProdType FROM Product "
                               "LEFT JOIN (%3) Receive ON Receive.ProductKey = Product.ProductKey "
                               "LEFT JOIN (%4) Outcome ON Outcome.ProductKey = Product.ProductKey%5")
             .arg(kItemColumns, onHand, receive, outcome, items.listed());

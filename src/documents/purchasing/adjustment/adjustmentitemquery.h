@@ -24,16 +24,17 @@ struct AdjustmentItemQuery
 
     // A count: every inventory part (ProdType 2) by FullName (then key) with ProductKey,
     // FullName, InvDescription, On_Hand, NewQuantity and Difference (both the
-    // item's Adjust text), YourCost and ProdType. On_Hand is the stock views'
-    // figure over all locations (`location` 0), else the stock list's figure
-    // at that location; a department (the items' KeyCode, blank for all)
-    // limits the items and their sums.
+    // item's Adjust text), YourCost, ItemCost (the item's cost as read, kept
+    // apart from a cost the clerk types over YourCost) and ProdType. On_Hand
+    // is the stock views' figure over all locations (`location` 0), else the
+    // stock list's figure at that location; a department (the items'
+    // KeyCode, blank for all) limits the items and their sums.
     static AdjustmentItemQuery forCount(db::Engine engine, std::int32_t location, const QString &department,
                                         int firstPage = 0);
 
     // The count's columns for the items of `items` alone, their On_Hand by
-    // the same rule as forCount's at `location`: the stock a save compares
-    // with what the window read.
+    // the same rule as forCount's at `location`: the stock and cost a save
+    // compares with what the window read.
     static AdjustmentItemQuery stockOf(db::Engine engine, std::int32_t location, const core::ItemKeySet &items);
 
     // A stored adjustment: every inventory part (of the department when it is

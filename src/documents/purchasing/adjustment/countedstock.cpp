@@ -33,6 +33,39 @@ namespace countedstock_detail {
     // The items the question lists by name; the rest are counted.
     constexpr std::size_t kItemsNamed = 20;
 
+    struct Now
+    {
+        double stock = 0;
+        double cost = 0;
+    };
+
+    // The stock and cost of each item of `read`, by key; false when the read
+    // failed.
+    bool readNow(db::Statement &read, QHash<std::int64_t, Now> &now)
+    {
+        while (read.next())
+            now.insert(read.value(QStringLiteral("ProductKey")).toInteger(),
+                       { quantity(Module1::NumOrZero(read.value(QStringLiteral("On_Hand")))),
+                         Module1::NumOrZero(read.value(QStringLiteral("YourCost"))) });
+        return !read.failed();
+    }
+
+    // One moved item's line of the question.
+    QString movedLine(const CountedStock::Moved &item)
+    {
+        QString line = item.stockMoved()
+            ? QStringLiteral("%1: %2 on hand now (%3 when the count was opened); the count of %4 makes a "
+                             "difference of %5")
+                  .arg(item.item, quantityText(item.now), quantityText(item.read), quantityText(item.counted),
+                       quantityText(item.counted - item.now))
+            : QStringLiteral("%1: the count of %2 makes a difference of %3")
+                  .arg(item.item, quantityText(item.counted), quantityText(item.counted - item.now));
+        if (item.costMoved())
+            line += QStringLiteral(" at a cost of %1 now (%2 when the count was opened)")
+                        .arg(tiz::Value(item.costNow).toText(), tiz::Value(item.costRead).toText());
+        return line + QLatin1Char('.');
+    }
+
 }  // namespace countedstock_detail
 
 CountedStock::CountedStock(const db::Recordset &rows, std::int32_t location) : m_location(location)
@@ -42,16 +75,20 @@ CountedStock::CountedStock(const db::Recordset &rows, std::int32_t location) : m
     const int name = rows.fieldIndex(QStringLiteral("FullName"));
     const int onHand = rows.fieldIndex(QStringLiteral("On_Hand"));
     const int typed = rows.fieldIndex(QStringLiteral("NewQuantity"));
-    if (key < 0 || onHand < 0 || typed < 0)
+    const int cost = rows.fieldIndex(QStringLiteral("YourCost"));
+    const int itemCost = rows.fieldIndex(QStringLiteral("ItemCost"));
+    if (key < 0 || onHand < 0 || typed < 0 || cost < 0 || itemCost < 0)
         return;
     for (int row = 0; row < rows.rowsRead(); ++row) {
         const tiz::Value &count = rows.valueRefAt(row, typed);
         if (count.isEmptyOrNull() || !Module1::IsNumeric(count))
             continue;
+        const double costRead = Module1::NumOrZero(rows.valueRefAt(row, itemCost));
         m_counted.push_back({ row, static_cast<std::int64_t>(Module1::NumOrZero(rows.valueRefAt(row, key))),
                               Module1::FieldText(rows.valueRefAt(row, name)).toText(),
                               quantity(Module1::NumOrZero(rows.valueRefAt(row, onHand))),
-                              modFunctions::ToDouble(count) });
+                              modFunctions::ToDouble(count), costRead,
+                              Module1::NumOrZero(rows.valueRefAt(row, cost)) == costRead });
     }
 }
 
@@ -76,46 +113,55 @@ bool CountedStock::readUnderLock(db::Connection &connection)
             return false;
     }
     db::Statement read = connection.prepare(query.sql, db::Connection::StatementUse::Once);
-    if (!read.isValid() || !read.exec(query.values))
-        return false;
-    QHash<std::int64_t, double> now;
-    while (read.next())
-        now.insert(read.value(QStringLiteral("ProductKey")).toInteger(),
-                   quantity(Module1::NumOrZero(read.value(QStringLiteral("On_Hand")))));
-    if (read.failed())
+    QHash<std::int64_t, countedstock_detail::Now> now;
+    if (!read.isValid() || !read.exec(query.values) || !countedstock_detail::readNow(read, now))
         return false;
     for (const Counted &item : m_counted) {
-        // An item deleted meanwhile has nothing on hand.
-        const double stock = now.value(item.key, 0.0);
-        if (stock != item.read)
-            m_moved.push_back({ item.row, item.item, item.read, stock, item.counted });
+        // An item deleted meanwhile has nothing on hand, and keeps the cost
+        // the window read.
+        const countedstock_detail::Now current = now.value(item.key, { 0.0, item.costRead });
+        Moved moved { item.row, item.item, item.read, current.stock, item.counted, item.costRead, item.costRead };
+        // The cost values a difference stored, unless the clerk typed one.
+        if (item.itemCost && quantity(item.counted - current.stock) != 0)
+            moved.costNow = current.cost;
+        if (moved.stockMoved() || moved.costMoved())
+            m_moved.push_back(moved);
     }
     return true;
 }
 
 QString CountedStock::question() const
 {
-    using countedstock_detail::quantityText;
     QStringList lines;
-    for (std::size_t i = 0; i < m_moved.size() && i < countedstock_detail::kItemsNamed; ++i) {
-        const Moved &item = m_moved[i];
-        lines << QStringLiteral("%1: %2 on hand now (%3 when the count was opened); the count of %4 makes a "
-                                "difference of %5.")
-                     .arg(item.item, quantityText(item.now), quantityText(item.read), quantityText(item.counted),
-                          quantityText(item.counted - item.now));
+    bool costs = false;
+    for (std::size_t i = 0; i < m_moved.size(); ++i) {
+        costs = costs || m_moved[i].costMoved();
+        if (i < countedstock_detail::kItemsNamed)
+            lines << countedstock_detail::movedLine(m_moved[i]);
     }
     if (m_moved.size() > countedstock_detail::kItemsNamed)
         lines << QStringLiteral("… and %1 more items.").arg(m_moved.size() - countedstock_detail::kItemsNamed);
-    return QStringLiteral("The stock on hand has changed since the count was opened:\n%1\n\nStore the adjustment "
-                          "with these differences?")
+    if (!costs)
+        return QStringLiteral("The stock on hand has changed since the count was opened:\n%1\n\nStore the "
+                              "adjustment with these differences?")
+            .arg(lines.join(QLatin1Char('\n')));
+    return QStringLiteral("The stock on hand or the cost has changed since the count was opened:\n%1\n\nStore the "
+                          "adjustment with these differences and costs?")
         .arg(lines.join(QLatin1Char('\n')));
 }
 
 void CountedStock::showIn(db::Recordset &rows) const
 {
     const int onHand = rows.fieldIndex(QStringLiteral("On_Hand"));
-    for (const Moved &item : m_moved)
+    const int cost = rows.fieldIndex(QStringLiteral("YourCost"));
+    const int itemCost = rows.fieldIndex(QStringLiteral("ItemCost"));
+    for (const Moved &item : m_moved) {
         rows.setValueAt(item.row, onHand, tiz::Value(item.now));
+        if (item.costMoved()) {
+            rows.setValueAt(item.row, cost, tiz::Value(item.costNow));
+            rows.setValueAt(item.row, itemCost, tiz::Value(item.costNow));
+        }
+    }
 }
 
 }  // namespace tiz::documents

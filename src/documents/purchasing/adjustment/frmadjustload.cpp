@@ -59,6 +59,7 @@ namespace frmadjustload_detail {
         { "NewQuantity", "New Quantity", 1200, false, false, true, Figure::Quantity },
         { "Difference", "Difference", 1200, false, true, true, Figure::Quantity },
         { "YourCost", "Cost", 1200, false, false, true, Figure::Price },
+        { "ItemCost", "", 0, true, true, false, Figure::None },
         { "ProdType", "", 0, true, true, false, Figure::None },
     };
 

@@ -32,12 +32,13 @@ protected:
         receive(file, 4);
     }
 
-    // The other clerk's receipt of `quantity` saws at 2.00, saved; its
-    // number in otherNumber.
+    // The other clerk's receipt of `quantity` saws at 4.00, saved; its
+    // number in otherNumber. Of 10 saws it leaves the saw's cost at 2.00:
+    // (20 x 1.00 + 10 x 4.00) / 30.
     ::testing::AssertionResult otherClerksReceipt(double quantity)
     {
         ReceivingClerk clerk;
-        if (const ::testing::AssertionResult opened = clerk.open(database, { { saw, QStringLiteral("Saw"), quantity, 2 } });
+        if (const ::testing::AssertionResult opened = clerk.open(database, { { saw, QStringLiteral("Saw"), quantity, 4 } });
             !opened)
             return opened;
         const ::testing::AssertionResult saved = clerk.save();
@@ -52,6 +53,30 @@ protected:
         for (const QString &row : storedRows(number))
             result << row.section(QLatin1Char('|'), 0, 1);
         return result;
+    }
+
+    // The other clerk's receipt holds its items (costed, not committed) when
+    // the window's save comes. On the server her save is held at the last
+    // numbers (a third session holds them) after it took the items; the
+    // count's save waits for it, and once it does the numbers go. On the
+    // file the file's write transaction lets one clerk write at a time: the
+    // receipt comes first. True when the window's save stored.
+    bool saveWhileHeld(tiz::documents::frmAdjust &window, ReceivingClerk &clerk)
+    {
+        bool stored = false;
+        if (!tiz::test::onPostgres()) {
+            EXPECT_TRUE(clerk.save());
+            return window.cmdUpdate_Click();
+        }
+        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
+            clerk.session(), tiz::test::LockWatch::sessionOf(db()),
+            QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
+            [&] { stored = window.cmdUpdate_Click(); });
+        EXPECT_TRUE(seen.rowHeld) << "the last numbers could not be held";
+        EXPECT_TRUE(seen.stepWaited) << "the receipt never reached the last numbers";
+        EXPECT_TRUE(seen.otherWaited) << "the save never waited for the receipt holding the items";
+        EXPECT_TRUE(clerk.stored());
+        return stored;
     }
 
     std::int64_t saw = 0;
@@ -128,16 +153,11 @@ TEST_F(AdjustmentCountMovedDbTest, TwoWindowsCountingTheSameItemLeaveTheCount)
     EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
 }
 
-// Placed: the other clerk's receipt of 10 saws at 7.00 holds the saw
-// (costed, not committed) when the save comes. On the server her save is
-// held at the last numbers (a third session holds them) after it took the
-// saw; the count's save waits for it, and once it does the numbers go: the
-// count reads the stock with her receipt. On the file the file's write
-// transaction lets one clerk write at a time: the receipt comes first.
-// Her receipt costs the saw from the stock before the count, (20 x 1.00 +
-// 10 x 7.00) / 30 = 3.00, and the count's difference at 2.00 writes no
-// cost; had the count come first, her receipt would count its -5 at 2.00:
-// (20 - 10 + 70) / 25 = 3.20.
+// Placed: the other clerk's receipt of 10 saws at 7.00 holds the saw when
+// the save comes (see saveWhileHeld()); the count reads the stock with her
+// receipt. Her receipt costs the saw from the stock before the count,
+// (20 x 1.00 + 10 x 7.00) / 30 = 3.00; had the count come first, her
+// receipt would count its -5 at 2.00: (20 - 10 + 70) / 25 = 3.20.
 TEST_F(AdjustmentCountMovedDbTest, ACountSavedWhileAReceiptHoldsTheItemWaitsAndCountsIt)
 {
     auto window = open();
@@ -145,27 +165,50 @@ TEST_F(AdjustmentCountMovedDbTest, ACountSavedWhileAReceiptHoldsTheItemWaitsAndC
     responder.answerMessage(tiz::ui::vbYes);
     ReceivingClerk clerk;
     ASSERT_TRUE(clerk.open(database, { { saw, QStringLiteral("Saw"), 10, 7 } }));
-    bool stored = false;
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
-            clerk.session(), tiz::test::LockWatch::sessionOf(db()),
-            QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
-            [&] { stored = window->cmdUpdate_Click(); });
-        ASSERT_TRUE(seen.rowHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.stepWaited) << "the receipt never reached the last numbers";
-        EXPECT_TRUE(seen.otherWaited) << "the save never waited for the receipt holding the item";
-        ASSERT_TRUE(clerk.stored());
-    } else {
-        ASSERT_TRUE(clerk.save());
-        stored = window->cmdUpdate_Click();
-    }
-    ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(saveWhileHeld(*window, clerk)) << responder.lastPrompt().toStdString();
     EXPECT_EQ(differences(window->pbReceiverNomer), QStringList { QStringLiteral("Saw|-5") });
     EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"),
                             { Value(static_cast<long long>(saw)) })
                          .toDouble(),
                      3);
+}
+
+// The same placement, her receipt of 10 saws and 4 files at 7.00 re-costing
+// both: the saw to 3.00, the file to (4 x 1.00 + 4 x 7.00) / 8 = 4.00. The
+// saw's difference is valued at its cost under the save's hold, the clerk
+// told of it; the file's at the 2.50 the clerk typed, which stands.
+TEST_F(AdjustmentCountMovedDbTest, ACountValuesItsDifferenceAtTheCostAsItIsAtTheSave)
+{
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Saw"), "NewQuantity", QStringLiteral("25")));
+    ASSERT_TRUE(type(*window, QStringLiteral("File"), "YourCost", QStringLiteral("2.50")));
+    ASSERT_TRUE(type(*window, QStringLiteral("File"), "NewQuantity", QStringLiteral("3")));
+    ASSERT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), 7.5);
+    responder.answerMessage(tiz::ui::vbYes);
+    ReceivingClerk clerk;
+    ASSERT_TRUE(
+        clerk.open(database, { { saw, QStringLiteral("Saw"), 10, 7 }, { file, QStringLiteral("File"), 4, 7 } }));
+    ASSERT_TRUE(saveWhileHeld(*window, clerk)) << responder.lastPrompt().toStdString();
+    ASSERT_FALSE(responder.messages().isEmpty());
+    const QString asked = responder.messages().front().prompt;
+    EXPECT_EQ(asked, QStringLiteral("The stock on hand or the cost has changed since the count was opened:\n"
+                                    "File: 8 on hand now (4 when the count was opened); the count of 3 makes a "
+                                    "difference of -5.\n"
+                                    "Saw: 30 on hand now (20 when the count was opened); the count of 25 makes a "
+                                    "difference of -5 at a cost of 3 now (2 when the count was opened).\n\n"
+                                    "Store the adjustment with these differences and costs?"));
+    const QString number = window->pbReceiverNomer;
+    QStringList values;  // item|difference|ReceivPrice|UnitPrice|Costs|Extention
+    for (const QString &row : storedRows(number))
+        values << row.section(QLatin1Char('|'), 0, 5);
+    EXPECT_EQ(values, (QStringList { QStringLiteral("File|-5|2.5|2.5|2.5|-12.5"),
+                                     QStringLiteral("Saw|-5|3|3|3|-15") }));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                     -27.5);
+    EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), -27.5);
+    EXPECT_DOUBLE_EQ(stockOnHand(saw), 25);
+    EXPECT_DOUBLE_EQ(stockOnHand(file), 3);
 }
 
 }  // namespace
