@@ -258,6 +258,23 @@ QRect frameOnTheDisplay(QWidget &window)
              geometry->height + 2 * geometry->border_width };
 }
 
+// The client area as the display holds it now. The program's own idea of it
+// (clientArea) is what it last asked for, or what it was last told: a window
+// manager's late answer to an earlier request tells it an older size again.
+QRect clientOnTheDisplay(QWidget &window)
+{
+    const xcb_window_t id = idOf(window);
+    const XReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(display(), xcb_get_geometry(display(), id), nullptr), &std::free);
+    const XReply<xcb_translate_coordinates_reply_t> corner(
+        xcb_translate_coordinates_reply(display(), xcb_translate_coordinates(display(), id, rootWindow(), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!geometry || !corner)
+        return {};
+    return { corner->dst_x, corner->dst_y, geometry->width, geometry->height };
+}
+
 // Takes `window` at `from` with the left button, moves the pointer by `by`
 // in one go, as a quick hand does, and lets go once the window manager
 // moves the frame with it. A window manager takes a press for a drag only
@@ -352,7 +369,8 @@ std::set<std::pair<int, int>> resizeByTheCorner(QWidget &window, const QSize &wa
         given.insert({ size.width(), size.height() });
     };
     note();
-    const QRect before = clientArea(window);
+    // Where the user sees the window, whatever the program was last told.
+    const QRect before = clientOnTheDisplay(window);
     const QMargins frame = window.windowHandle()->frameMargins();
     // Within the frame's corner, clear of the screen's edge.
     const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
@@ -403,9 +421,17 @@ void showToTake(QWidget &window)
     showAsUser(window);
     if (::testing::Test::HasFatalFailure())
         return;
-    ASSERT_TRUE(waitFor([&window] { return WindowsOnShow::standsWhereFitted(window); }))
-        << "the window manager never put the window where the fit asked; it stands at "
-        << describe(clientArea(window));
+    // The display holds the window where the program's newest fit put it. A
+    // window manager answers requests in turn: a press it reads after one
+    // the program made before takes the window that request made (a busy
+    // one grew the window by the room its real frame leaves, and then took
+    // the user's press on the bottom border for a resize from there). The
+    // program's own idea of its place does not tell: it is the newest
+    // request at once, and a late answer to an earlier one sets it back.
+    ASSERT_TRUE(waitFor([&window] {
+        return WindowsOnShow::standsWhereFitted(window) && clientOnTheDisplay(window) == clientArea(window);
+    })) << "the window manager never put the window where the fit asked; it stands at "
+        << describe(clientOnTheDisplay(window)) << ", the fit at " << describe(clientArea(window));
     // A window manager moves and sizes its frame in steps; the user sees,
     // and takes, the frame once it stands where the window manager says it
     // does (some draw an invisible border for the pointer beyond that).
@@ -694,7 +720,7 @@ TEST_F(WindowsUnderWindowManager, AWindowDraggedByItsTitleBarStaysWhereTheUserPu
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
         showToTake(*window);
-        const QRect before = clientArea(*window);
+        const QRect before = clientOnTheDisplay(*window);
         drag(*window, onTitleBar(*window), by);
         waitUntilLeftToTheUser(*window);
         EXPECT_TRUE(waitFor([&] { return clientArea(*window).topLeft() == before.topLeft() + by; }))
@@ -710,7 +736,7 @@ TEST_F(WindowsUnderWindowManager, AWindowResizedByItsBorderKeepsTheSizeTheUserGa
     // user's.
     std::unique_ptr<QWidget> window = designer();
     showToTake(*window);
-    const QRect before = clientArea(*window);
+    const QRect before = clientOnTheDisplay(*window);
     const QSize wanted(before.width() - 120, 280);
     ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
     ASSERT_LT(window->minimumSizeHint().height(), wanted.height());
@@ -735,7 +761,7 @@ TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUs
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
         showToTake(*window);
-        const QRect before = clientArea(*window);
+        const QRect before = clientOnTheDisplay(*window);
         const auto given = resizeByTheCorner(*window, wanted);
         waitUntilLeftToTheUser(*window);
         // Left to the user, the program lets the window manager give it that size.
@@ -782,7 +808,7 @@ TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMini
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
         showToTake(*window);
-        const QRect before = clientArea(*window);
+        const QRect before = clientOnTheDisplay(*window);
         const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
         const QSize wanted(std::max(least.width(), tiz::core::ScreenFit::kLeastSize.width() - 30),
                            std::max(least.height(), tiz::core::ScreenFit::kLeastSize.height() - 40));
@@ -1724,8 +1750,13 @@ TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePic
     }
     // Closed, the picker leaves the user's keys to the editor: where the
     // window manager gives the focus to the main window last in front
-    // (icewm), the first key brings the editor back.
+    // (icewm), the first key brings the editor back. The user types once
+    // the window manager has given one of them the focus: the display's
+    // focus left with the picker, and a key pressed before a busy window
+    // manager has moved it reaches no window.
     picker.close();
+    ASSERT_TRUE(waitFor([&] { return hasTheKeys(*owner) || hasTheKeys(*editor); }))
+        << "the window manager gave the focus to neither the main window nor the editor";
     pressKeys(QStringLiteral("shift+Tab"));
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == editor.get() && hasTheKeys(*editor); }));
 }
