@@ -9,7 +9,9 @@ namespace tiz::test {
 // What one clerk's session does while it is watched: the transactions it
 // begins and takes back, and the rows it sends to one table (a server
 // tells every statement; a file its transactions alone). The clerk is the
-// first session seen outside the other clerk's turns.
+// first session that begins a transaction outside the other clerk's turns:
+// a file's statements are told through a hook of their own, which names
+// the session otherwise.
 class ClerkSession : public ChainedWatch
 {
 public:
@@ -22,6 +24,8 @@ public:
     void begun(const void *session, db::Engine engine, int depth) override
     {
         ChainedWatch::begun(session, engine, depth);
+        if (depth == 1 && !othersTurn && !m_clerk)
+            m_clerk = session;
         if (depth == 1 && mine(session))
             ++starts;
     }
@@ -48,11 +52,7 @@ public:
 private:
     bool mine(const void *session)
     {
-        if (othersTurn)
-            return false;
-        if (!m_clerk)
-            m_clerk = session;
-        return session == m_clerk;
+        return !othersTurn && session == m_clerk;
     }
 
     QString m_insert;
