@@ -1,6 +1,8 @@
 #include "reports/documenthtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/values/rowrecheck.h"
+#include "platform/db/connection.h"
 #include "templates/screen/screentemplatecaptions.h"
 #include "core/printsettings/documenttitle.h"
 #include "reports/documentkind.h"
@@ -73,7 +75,7 @@ struct DocumentQueries
         : connection(c),
           company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-          header(c, kind.headerSql),
+          header(c, kind.headerSql()),
           party(c, kind.vendorParty
                        ? "SELECT VendorNomer AS CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
                          "BillingAddress3, BillingAddress4 FROM Vendor WHERE VendorKey = ?"
@@ -99,7 +101,7 @@ public:
     {
     }
 
-    bool write(bool companyFound, std::int32_t key, bool &documentFound);
+    TableWritten write(bool companyFound, std::int32_t key);
     QString error;
 
 private:
@@ -114,6 +116,10 @@ private:
         error = query.errorText();
         return false;
     }
+    // The reads after the document row in one exchange, its row read again
+    // after its lines among them.
+    void readAhead(std::int32_t key, const core::RowRecheck &recheck);
+    bool writeTable(bool companyFound, std::int32_t key);
     void companyBlock(const QString &number);
     void partyBlock();
     void fieldRows(const QString &partyNumber);
@@ -134,12 +140,40 @@ private:
     bool receiver() const { return kind.receipt; }
 };
 
-bool DocumentTableWriter::write(bool companyFound, std::int32_t key, bool &documentFound)
+TableWritten DocumentTableWriter::write(bool companyFound, std::int32_t key)
 {
-    if (!q.header.first({key}, documentFound))
-        return failed(q.header);
+    bool documentFound = false;
+    if (!q.header.first({key}, documentFound)) {
+        failed(q.header);
+        return TableWritten::Failed;
+    }
     if (!documentFound)
-        return true;
+        return TableWritten::NotFound;
+    const core::RowRecheck recheck(kind.headerTable, kind.keyColumn);
+    const std::vector<Value> before = recheck.ownValues(q.header.keptColumns(), q.header.keptRow());
+    readAhead(key, recheck);
+    if (!writeTable(companyFound, key)) {
+        q.connection.readAhead({});
+        return TableWritten::Failed;
+    }
+    return HtmlPageFrame::recheckedTable(q.connection, recheck, before, key, kind.kind,
+                                         PageValues::text(q.header[kind.numberColumn]), error);
+}
+
+void DocumentTableWriter::readAhead(std::int32_t key, const core::RowRecheck &recheck)
+{
+    std::vector<db::BatchStep> ahead{
+        {q.party.sql(), {q.header[kind.vendorParty ? "Vendor" : "Customer"]}},
+        {q.lines.sql(), {PageValues::text(q.header[kind.numberColumn])}},
+    };
+    if (!receiver())
+        ahead.push_back({q.paid.sql(), {key}});
+    ahead.push_back(recheck.read(key));
+    q.connection.readAhead(ahead);
+}
+
+bool DocumentTableWriter::writeTable(bool companyFound, std::int32_t key)
+{
     // Each document prints the captions of its own screen template.
     try {
         captions = DocumentCaptions(

@@ -10,13 +10,17 @@ namespace tiz::reports {
 struct DocumentKind
 {
     QString kind;
-    QString headerSql;
+    QString headerTable;
+    QString keyColumn;
     QString numberColumn;
     bool readsSerialized = false;
     bool vendorParty = false;
     bool receipt = false;
     QString linesSql;
     QString paidSql;  // empty for receipts
+
+    // The document row by its key.
+    QString headerSql() const;
 
     // The kind's row; nullptr for any other kind.
     static const DocumentKind *find(const QString &kind);

@@ -1,5 +1,8 @@
 #include "reports/htmlpageframe.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/providererror.h"
+
 namespace tiz::reports {
 
 namespace {
@@ -95,6 +98,29 @@ QString HtmlPageFrame::tableHeadRule6()
 QString HtmlPageFrame::openRule6()
 {
     return QStringLiteral("<TR ><TD colspan=6 nowrap CELLPADDING=0 valign=top ><HR width=100% size=2></TD>");
+}
+
+TableWritten HtmlPageFrame::recheckedTable(db::Connection &connection, const core::RowRecheck &recheck,
+                                           const std::vector<Value> &before, std::int64_t key, const QString &kind,
+                                           const QString &number, QString &error)
+{
+    switch (recheck.check(connection, before, key)) {
+    case core::RowRecheck::Outcome::Same:
+        return TableWritten::Written;
+    case core::RowRecheck::Outcome::Gone:
+        return TableWritten::NotFound;
+    case core::RowRecheck::Outcome::Changed:
+        error = QStringLiteral("The %1 %2 is being changed by another user: it could not be read as one. Try again "
+                               "in a moment.")
+                    .arg(kind, number);
+        return TableWritten::Changed;
+    case core::RowRecheck::Outcome::Failed:
+        break;
+    }
+    error = errorDescriptions(connection.errors());
+    if (error.isEmpty())
+        error = QStringLiteral("The %1 %2 could not be read again.").arg(kind, number);
+    return TableWritten::Failed;
 }
 
 }  // namespace tiz::reports

@@ -1,14 +1,27 @@
 #pragma once
 
+#include "core/values/rowrecheck.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
 
 namespace tiz::reports {
 
 // The families of pages: each draws its table over its own column widths.
 enum class PageFamily { Document, Payment, Statement };
+
+// How the table of one document was written: Changed when its row read
+// again after its lines was not the row read first (see core::RowRecheck),
+// NotFound when it is not there (or was deleted meanwhile), Failed when a
+// query failed.
+enum class TableWritten { Written, NotFound, Changed, Failed };
 
 // What every page shares: head and tail, the frame of each document's table
 // and the rules between its blocks. Lines end with CR LF. The page is UTF-8
@@ -38,12 +51,23 @@ public:
     static QString openRule6();
 
     // One page of the documents of `keys`, in order, each written by the
-    // family's table writer (`write(companyFound, key, found)`, `error`).
-    // The empty page when a key has no row; nothing, with the writer's error
-    // in `errorText`, when a read fails.
+    // family's table writer (`write(companyFound, key)` answering
+    // TableWritten, `error`). A table whose document changed while it was
+    // read is written again, up to RowRecheck::kMostReads times. The empty
+    // page when a key has no row; nothing, with the writer's error in
+    // `errorText`, when a read fails or the document changed at every read.
     template<typename TableWriter>
     static std::optional<QString> documentsPage(const QList<std::int32_t> &keys, bool companyFound,
                                                 QString &errorText, TableWriter &&makeWriter);
+
+    // The end of a document's table: its row `key` read again after its
+    // lines (`recheck`, sent ahead with them) compared with `before`, the
+    // row as first read (RowRecheck::ownValues()). `error` says why when it
+    // is not Written: a document of kind `kind` and number `number` that
+    // changed, or the failed read.
+    static TableWritten recheckedTable(db::Connection &connection, const core::RowRecheck &recheck,
+                                       const std::vector<Value> &before, std::int64_t key, const QString &kind,
+                                       const QString &number, QString &error);
 };
 
 // The pages' own short name for the line break, used between every tag.
@@ -56,13 +80,18 @@ std::optional<QString> HtmlPageFrame::documentsPage(const QList<std::int32_t> &k
     QString page = head();
     auto writer = makeWriter(page);
     for (const std::int32_t key : keys) {
-        bool found = false;
-        if (!writer.write(companyFound, key, found)) {
+        const qsizetype start = page.size();
+        TableWritten written = TableWritten::Changed;
+        for (int read = 0; read < core::RowRecheck::kMostReads && written == TableWritten::Changed; ++read) {
+            page.truncate(start);
+            written = writer.write(companyFound, key);
+        }
+        if (written == TableWritten::NotFound)
+            return QString();
+        if (written != TableWritten::Written) {
             errorText = writer.error;
             return std::nullopt;
         }
-        if (!found)
-            return QString();
     }
     page += tail();
     return page;

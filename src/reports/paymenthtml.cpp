@@ -2,6 +2,8 @@
 
 #include "core/printsettings/documentprintsection.h"
 #include "core/printsettings/paymentcaptions.h"
+#include "core/values/rowrecheck.h"
+#include "platform/db/connection.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
@@ -17,6 +19,7 @@ struct PaymentQueries
 {
     PaymentQueries(db::Connection &c, bool vendor)
         : connection(c),
+          toVendor(vendor),
           company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           payment(c, vendor ? "SELECT * FROM PaymentVen WHERE PaymentKey = ?"
@@ -32,6 +35,7 @@ struct PaymentQueries
     {
     }
     db::Connection &connection;
+    bool toVendor;
     PageQuery company, payment, party, applications;
 };
 
@@ -42,7 +46,7 @@ public:
         : out(out), given(section), s(section), fonts(section), q(queries)
     {
     }
-    bool write(bool companyFound, std::int32_t key, bool &paymentFound);
+    TableWritten write(bool companyFound, std::int32_t key);
     QString error;
 
 private:
@@ -56,6 +60,7 @@ private:
         error = query.errorText();
         return false;
     }
+    bool writeTable(bool companyFound);
     void companyBlock(const QString &number);
     void partyBlock(const QString &number);
     void applicationHead();
@@ -70,12 +75,33 @@ private:
     PageValues values;
 };
 
-bool PaymentTableWriter::write(bool companyFound, std::int32_t key, bool &paymentFound)
+// The payment row is read again after its applications, in their
+// exchange: a payment another clerk changed meanwhile is written again.
+TableWritten PaymentTableWriter::write(bool companyFound, std::int32_t key)
 {
-    if (!q.payment.first({key}, paymentFound))
-        return failed(q.payment);
+    bool paymentFound = false;
+    if (!q.payment.first({key}, paymentFound)) {
+        failed(q.payment);
+        return TableWritten::Failed;
+    }
     if (!paymentFound)
-        return true;
+        return TableWritten::NotFound;
+    const core::RowRecheck recheck(q.toVendor ? QStringLiteral("PaymentVen") : QStringLiteral("Payment"),
+                                   QStringLiteral("PaymentKey"));
+    const std::vector<Value> before = recheck.ownValues(q.payment.keptColumns(), q.payment.keptRow());
+    q.connection.readAhead({ { q.party.sql(), { q.payment["Customer"] } },
+                             { q.applications.sql(), { PageValues::text(q.payment["PaymentNomer"]) } },
+                             recheck.read(key) });
+    if (!writeTable(companyFound)) {
+        q.connection.readAhead({});
+        return TableWritten::Failed;
+    }
+    return HtmlPageFrame::recheckedTable(q.connection, recheck, before, key, s.kind(),
+                                         PageValues::text(q.payment["PaymentNomer"]), error);
+}
+
+bool PaymentTableWriter::writeTable(bool companyFound)
+{
     try {
         s = templates::ScreenTemplateCaptions::appliedTo(q.connection, given, q.payment["TemplateKey"]);
     } catch (const std::exception &failure) {

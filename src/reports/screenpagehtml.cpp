@@ -2,6 +2,7 @@
 
 #include "core/printsettings/documentprintsection.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/rowrecheck.h"
 #include "platform/db/connection.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
@@ -324,41 +325,71 @@ std::optional<QString> ScreenPageHtml::render(int templateKey, const ScreenPageK
     m_errorText.clear();
     if (templateKey <= 0)
         return QString();
-    const auto failed = [this](const PageQuery &query) -> std::optional<QString> {
-        m_errorText = query.errorText();
-        return std::nullopt;
-    };
-
     PageQuery screen(m_connection, QStringLiteral("SELECT TemplateScreen FROM Template WHERE PKey = ?"));
     bool found = false;
-    if (!screen.first({templateKey}, found))
-        return failed(screen);
+    if (!screen.first({templateKey}, found)) {
+        m_errorText = screen.errorText();
+        return std::nullopt;
+    }
     const ScreenPageBoxes boxes(
         ScreenTemplateField::lines(found ? PageValues::text(Module1::FieldText(screen["TemplateScreen"])) : QString()));
 
+    QString page;
+    TableWritten written = TableWritten::Changed;
+    for (int read = 0; read < core::RowRecheck::kMostReads && written == TableWritten::Changed; ++read)
+        written = renderOnce(kind, boxes, key, page);
+    if (written == TableWritten::Written)
+        return page;
+    if (written == TableWritten::NotFound)
+        return QString();
+    return std::nullopt;
+}
+
+TableWritten ScreenPageHtml::renderOnce(const ScreenPageKind &kind, const ScreenPageBoxes &boxes, std::int32_t key,
+                                        QString &page)
+{
+    const auto failed = [this](const PageQuery &query) {
+        m_errorText = query.errorText();
+        m_connection.readAhead({});  // what was sent ahead for the page is not used
+        return TableWritten::Failed;
+    };
+    bool found = false;
     PageQuery header(m_connection, kind.headerSql());
     if (!header.first({key}, found))
         return failed(header);
     if (!found)
-        return QString();
+        return TableWritten::NotFound;
     const QString number = PageValues::text(Module1::FieldText(header[kind.numberColumn]));
+    const core::RowRecheck recheck(QLatin1String(kind.headerTable), QLatin1String(kind.keyColumn));
+    const std::vector<Value> before = recheck.ownValues(header.keptColumns(), header.keptRow());
 
-    QString page = HtmlPageFrame::head() + HtmlPageFrame::tableOpen(PageFamily::Document);
+    // The reads after the row go in one exchange, the row read again after
+    // the lines among them; a document without a party reads no row.
+    const Value party = header[kind.partyColumn];
+    PageQuery company(m_connection, QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
+                                                   "BillingAddress3, BillingAddress4, BillingAddress5, Phone1 "
+                                                   "FROM Company ORDER BY CompanyKey"));
+    PageQuery partyRow(m_connection, kind.partySql());
+    PageQuery lines(m_connection, kind.linesSql());
+    const QString paidSql = kind.paidSql(m_connection.engine());
+    std::vector<db::BatchStep> ahead{{company.sql(), {}}, {lines.sql(), {number}}};
+    if (!party.isEmptyOrNull())
+        ahead.push_back({partyRow.sql(), {party}});
+    if (!paidSql.isEmpty())
+        ahead.push_back({paidSql, {key}});
+    ahead.push_back(recheck.read(key));
+    m_connection.readAhead(ahead);
+
+    page = HtmlPageFrame::head() + HtmlPageFrame::tableOpen(PageFamily::Document);
     const core::DocumentPrintSection section
         = core::DocumentPrintSection::read(m_settingsPath, QString::fromLatin1(kind.kind));
     ScreenPageWriter writer(page, kind, section, boxes, header);
 
-    PageQuery company(m_connection, QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
-                                                   "BillingAddress3, BillingAddress4, BillingAddress5, Phone1 "
-                                                   "FROM Company ORDER BY CompanyKey"));
     if (!company.first({}, found))
         return failed(company);
     if (found)
         writer.companyBlock(company, number);
 
-    // A document without a party reads no row.
-    const Value party = header[kind.partyColumn];
-    PageQuery partyRow(m_connection, kind.partySql());
     found = false;
     if (!party.isEmptyOrNull() && !partyRow.first({party}, found))
         return failed(partyRow);
@@ -367,7 +398,6 @@ std::optional<QString> ScreenPageHtml::render(int templateKey, const ScreenPageK
 
     writer.fieldRows();
     writer.itemHead();
-    PageQuery lines(m_connection, kind.linesSql());
     if (!lines.exec({number}) || !writer.itemRows(lines))
         return failed(lines);
     writer.discountRow();
@@ -376,7 +406,6 @@ std::optional<QString> ScreenPageHtml::render(int templateKey, const ScreenPageK
     // box is shown; an estimate has none.
     QString paidCaption;
     QString paidAmount;
-    const QString paidSql = kind.paidSql(m_connection.engine());
     if (!paidSql.isEmpty()) {
         PageQuery paid(m_connection, paidSql);
         if (!paid.first({key}, found))
@@ -388,7 +417,8 @@ std::optional<QString> ScreenPageHtml::render(int templateKey, const ScreenPageK
     }
     writer.totalRows(paidCaption, paidAmount);
     page += HtmlPageFrame::tableClose(PageFamily::Document) + HtmlPageFrame::tail();
-    return page;
+    return HtmlPageFrame::recheckedTable(m_connection, recheck, before, key, QString::fromLatin1(kind.kind), number,
+                                         m_errorText);
 }
 
 }  // namespace tiz::reports

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "platform/db/batchstep.h"
+#include "platform/db/value.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
 class Recordset;
+class Statement;
+struct ColumnInfo;
 }
 
 namespace tiz::core {
@@ -23,6 +27,10 @@ class RowRecheck
 public:
     enum class Outcome { Same, Gone, Changed, Failed };
 
+    // How many times in all a reader reads a record whose header changed
+    // at every read before it says so.
+    static constexpr int kMostReads = 3;
+
     // Row `keyColumn` = key of `table`; the caller names its own table and
     // key column, never outside text.
     RowRecheck(QString table, QString keyColumn);
@@ -34,8 +42,22 @@ public:
     // Runs read(key) and compares its row with the first row of `header`
     // as it was read. Failed: the connection's errors tell why.
     Outcome check(db::Connection &connection, const db::Recordset &header, std::int64_t key) const;
+    // The same, the first read given as ownValues() took it from a row the
+    // header was read with other tables' columns.
+    Outcome check(db::Connection &connection, const std::vector<tiz::Value> &before, std::int64_t key) const;
+
+    // The table's own columns in a row read with others ("SELECT T.*"
+    // joined with the names it points to), in their order: those the engine
+    // tells come from the table. Of a rowset its first row as read, of a
+    // statement its current row.
+    std::vector<tiz::Value> ownValues(const std::vector<db::ColumnInfo> &columns,
+                                      const std::vector<tiz::Value> &row) const;
+    std::vector<tiz::Value> ownValues(const db::Recordset &rows) const;
+    std::vector<tiz::Value> ownValues(const db::Statement &row) const;
 
 private:
+    bool isOwn(const db::ColumnInfo &column) const;
+
     QString m_table;
     QString m_keyColumn;
 };

@@ -265,9 +265,8 @@ void DocumentEditor::readAheadDependent()
 // told.
 bool DocumentEditor::Form_Load()
 {
-    constexpr int kMostReads = 3;
     for (int read = 1;; ++read) {
-        const LoadOutcome outcome = loadOnce(read < kMostReads);
+        const LoadOutcome outcome = loadOnce(read < core::RowRecheck::kMostReads);
         if (outcome != LoadOutcome::ChangedWhileRead)
             return outcome == LoadOutcome::Loaded;
         rs.close();

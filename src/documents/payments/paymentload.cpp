@@ -90,9 +90,8 @@ void Payment::fail(const QString &description)
 // and of its rows is read again, whole; one changed at every read is told.
 bool Payment::Form_Load()
 {
-    constexpr int kMostReads = 3;
     for (int read = 1;; ++read) {
-        const LoadOutcome outcome = loadOnce(read < kMostReads);
+        const LoadOutcome outcome = loadOnce(read < core::RowRecheck::kMostReads);
         if (outcome != LoadOutcome::ChangedWhileRead)
             return outcome == LoadOutcome::Loaded;
         m_binder->setRecordset(nullptr);

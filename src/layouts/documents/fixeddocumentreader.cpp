@@ -1,5 +1,6 @@
 #include "layouts/documents/fixeddocumentreader.h"
 
+#include "core/values/rowrecheck.h"
 #include "layouts/documents/documentlayoutkind.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -11,14 +12,17 @@ FixedDocumentReader::FixedDocumentReader(db::Connection &connection)
 {
 }
 
-FixedDocumentReader::Found FixedDocumentReader::readHeader(const DocumentLayoutKind &kind, std::int32_t key,
-                                                           FixedDocument &document)
+FixedDocumentReader::Found FixedDocumentReader::read(const DocumentLayoutKind &kind, std::int32_t key,
+                                                     FixedDocument &document, bool &complete)
 {
     document = FixedDocument{};
     document.kind = &kind;
-    return readRow(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-                       .arg(QLatin1String(kind.headerTable), QLatin1String(kind.keyColumn)),
-                   {Value(qint64(key))}, document.header);
+    const core::RowRecheck recheck(QLatin1String(kind.headerTable), QLatin1String(kind.keyColumn));
+    return readAsOne(recheck,
+                     QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                         .arg(QLatin1String(kind.headerTable), QLatin1String(kind.keyColumn)),
+                     key, document.header, [&] { return restReads(key, document); },
+                     [&] { return readRest(key, document); }, complete);
 }
 
 QString FixedDocumentReader::detailQuery(const DocumentLayoutKind &kind)
@@ -46,28 +50,62 @@ QString FixedDocumentReader::detailQuery(const DocumentLayoutKind &kind)
         .arg(QLatin1String(kind.detailSource));
 }
 
-bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
+// A document without a party prints without the party block.
+std::optional<db::BatchStep> FixedDocumentReader::partyRead(const FixedDocument &document) const
 {
     const DocumentLayoutKind &kind = *document.kind;
-    // A document without a party prints without the party block.
     const Value partyKey = document.header.value(QLatin1String(kind.partyColumn));
-    if (!partyKey.isEmptyOrNull()) {
-        const QString sql =
-            kind.vendorParty
-                ? QStringLiteral("SELECT VendorNomer, CompanyName, BillingAddress1, BillingAddress2, "
-                                 "BillingAddress3, BillingAddress4 FROM Vendor WHERE VendorKey = ?")
-                : QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
-                                 "BillingAddress3, BillingAddress4 FROM Customer WHERE CustomerKey = ?");
-        if (!readOptionalRow(sql, {partyKey}, document.party))
+    if (partyKey.isEmptyOrNull())
+        return std::nullopt;
+    return db::BatchStep{ kind.vendorParty
+                              ? QStringLiteral("SELECT VendorNomer, CompanyName, BillingAddress1, BillingAddress2, "
+                                               "BillingAddress3, BillingAddress4 FROM Vendor WHERE VendorKey = ?")
+                              : QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
+                                               "BillingAddress3, BillingAddress4 FROM Customer WHERE CustomerKey = ?"),
+                          { partyKey } };
+}
+
+std::optional<db::BatchStep> FixedDocumentReader::linesRead(const FixedDocument &document) const
+{
+    const Value number = document.header.value(QLatin1String(document.kind->numberColumn));
+    if (number.isEmptyOrNull() || number.toText().isEmpty())
+        return std::nullopt;
+    return db::BatchStep{ detailQuery(*document.kind), { Value(number.toText()) } };
+}
+
+db::BatchStep FixedDocumentReader::paidRead(const FixedDocument &document, std::int32_t key)
+{
+    return { QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(QLatin1String(document.kind->paidView)),
+             { Value(qint64(key)) } };
+}
+
+std::vector<db::BatchStep> FixedDocumentReader::restReads(std::int32_t key, const FixedDocument &document) const
+{
+    std::vector<db::BatchStep> reads;
+    if (std::optional<db::BatchStep> party = partyRead(document))
+        reads.push_back(std::move(*party));
+    reads.push_back(companyRead());
+    if (std::optional<db::BatchStep> lines = linesRead(document))
+        reads.push_back(std::move(*lines));
+    reads.push_back(paidRead(document, key));
+    return reads;
+}
+
+bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
+{
+    document.party.reset();
+    document.company.reset();
+    document.lines.clear();
+    document.paid = Value::null();
+    if (const std::optional<db::BatchStep> party = partyRead(document))
+        if (!readOptionalRow(*party, document.party))
             return false;
-    }
     if (!readCompany(document.company))
         return false;
 
-    const Value number = document.header.value(QLatin1String(kind.numberColumn));
-    if (!number.isEmptyOrNull() && !number.toText().isEmpty()) {
-        db::Statement lines = m_connection.prepare(detailQuery(kind), db::Connection::StatementUse::Once);
-        if (!lines.isValid() || !lines.exec({Value(number.toText())}))
+    if (const std::optional<db::BatchStep> read = linesRead(document)) {
+        db::Statement lines = m_connection.prepare(read->sql, db::Connection::StatementUse::Once);
+        if (!lines.isValid() || !lines.exec(read->values))
             return failed();
         LayoutRow::Labels labels;
         while (lines.next())
@@ -77,9 +115,8 @@ bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
     }
 
     LayoutRow paid;
-    const Found paidFound = readRow(
-        QStringLiteral("SELECT Paid FROM %1 WHERE InvKey = ?").arg(QLatin1String(kind.paidView)),
-        {Value(qint64(key))}, paid);
+    const db::BatchStep paidStep = paidRead(document, key);
+    const Found paidFound = readRow(paidStep.sql, paidStep.values, paid);
     if (paidFound == Found::Failed)
         return false;
     document.paid = paidFound == Found::Row ? paid.value(QStringLiteral("Paid")) : Value::null();

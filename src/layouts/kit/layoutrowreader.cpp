@@ -1,5 +1,6 @@
 #include "layouts/kit/layoutrowreader.h"
 
+#include "core/values/rowrecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -18,7 +19,8 @@ bool LayoutRowReader::failed()
     return false;
 }
 
-LayoutRowReader::Found LayoutRowReader::readRow(const QString &sql, const QList<Value> &values, LayoutRow &row)
+LayoutRowReader::Found LayoutRowReader::readFirst(const QString &sql, const QList<Value> &values,
+                                                  const std::function<void(const db::Statement &)> &take)
 {
     db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec(values)) {
@@ -27,8 +29,17 @@ LayoutRowReader::Found LayoutRowReader::readRow(const QString &sql, const QList<
     }
     if (!query.next())
         return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
-    row = LayoutRow::fromStatement(query);
-    return Found::Row;
+    take(query);
+    // Read to its end, the query ends its reading at once: on a file a
+    // reading left open holds every other clerk's write back.
+    while (query.next()) {
+    }
+    return query.failed() ? (failed(), Found::Failed) : Found::Row;
+}
+
+LayoutRowReader::Found LayoutRowReader::readRow(const QString &sql, const QList<Value> &values, LayoutRow &row)
+{
+    return readFirst(sql, values, [&row](const db::Statement &query) { row = LayoutRow::fromStatement(query); });
 }
 
 bool LayoutRowReader::readOptionalRow(const QString &sql, const QList<Value> &values,
@@ -37,6 +48,7 @@ bool LayoutRowReader::readOptionalRow(const QString &sql, const QList<Value> &va
     LayoutRow found;
     switch (readRow(sql, values, found)) {
     case Found::Failed:
+    case Found::Changing:
         return false;
     case Found::Row:
         row = found;
@@ -47,11 +59,67 @@ bool LayoutRowReader::readOptionalRow(const QString &sql, const QList<Value> &va
     return true;
 }
 
+bool LayoutRowReader::readOptionalRow(const db::BatchStep &read, std::optional<LayoutRow> &row)
+{
+    return readOptionalRow(read.sql, read.values, row);
+}
+
+db::BatchStep LayoutRowReader::companyRead()
+{
+    return { QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
+                            "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
+             {} };
+}
+
 bool LayoutRowReader::readCompany(std::optional<LayoutRow> &company)
 {
-    return readOptionalRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
-                                          "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-                           {}, company);
+    return readOptionalRow(companyRead(), company);
+}
+
+LayoutRowReader::Found LayoutRowReader::readAsOne(const core::RowRecheck &recheck, const QString &headerSql,
+                                                  std::int64_t key, LayoutRow &header,
+                                                  const std::function<std::vector<db::BatchStep>()> &restReads,
+                                                  const std::function<bool()> &readRest, bool &complete)
+{
+    Found found = Found::Changing;
+    for (int read = 0; read < core::RowRecheck::kMostReads && found == Found::Changing; ++read)
+        found = readOnce(recheck, headerSql, key, header, restReads, readRest, complete);
+    return found;
+}
+
+LayoutRowReader::Found LayoutRowReader::readOnce(const core::RowRecheck &recheck, const QString &headerSql,
+                                                 std::int64_t key, LayoutRow &header,
+                                                 const std::function<std::vector<db::BatchStep>()> &restReads,
+                                                 const std::function<bool()> &readRest, bool &complete)
+{
+    complete = true;
+    std::vector<Value> before;
+    const Found found = readFirst(headerSql, {Value(qint64(key))}, [&](const db::Statement &query) {
+        header = LayoutRow::fromStatement(query);
+        before = recheck.ownValues(query);
+    });
+    if (found != Found::Row)
+        return found;
+    std::vector<db::BatchStep> ahead = restReads();
+    ahead.push_back(recheck.read(key));
+    m_connection.readAhead(ahead);
+    if (!readRest()) {
+        complete = false;
+        m_connection.readAhead({});  // the header's read again is not used
+        return Found::Row;
+    }
+    switch (recheck.check(m_connection, before, key)) {
+    case core::RowRecheck::Outcome::Same:
+        return Found::Row;
+    case core::RowRecheck::Outcome::Gone:
+        return Found::NoRow;
+    case core::RowRecheck::Outcome::Changed:
+        return Found::Changing;
+    case core::RowRecheck::Outcome::Failed:
+        break;
+    }
+    complete = failed();
+    return Found::Row;
 }
 
 }  // namespace tiz::layouts

@@ -31,20 +31,28 @@ bool FixedLayoutLoader::isStatement(const QString &kind)
     return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
 }
 
-// A record whose header row is missing or unreadable is named and takes no
-// page.
+// A record whose header row is missing, unreadable or changed at every
+// read is named and takes no page.
 bool FixedLayoutLoader::headerRead(LayoutRowReader::Found found, const QString &kind, std::int32_t key,
                                    const QString &error)
 {
-    if (found == LayoutRowReader::Found::NoRow) {
+    switch (found) {
+    case LayoutRowReader::Found::Row:
+        return true;
+    case LayoutRowReader::Found::NoRow:
         m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
         return false;
-    }
-    if (found == LayoutRowReader::Found::Failed) {
+    case LayoutRowReader::Found::Failed:
         m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3").arg(kind).arg(key).arg(error);
         return false;
+    case LayoutRowReader::Found::Changing:
+        break;
     }
-    return true;
+    m_problems << QStringLiteral("The %1 with the key %2 is being changed by another user: it could not be read as "
+                                 "one and is left out. Print it again in a moment.")
+                      .arg(kind)
+                      .arg(key);
+    return false;
 }
 
 LayoutSettings FixedLayoutLoader::settingsOf(const QString &kind, const LayoutRow &header)
@@ -122,10 +130,10 @@ bool FixedLayoutLoader::loadPayments(const QString &kind, const QList<std::int32
     FixedPaymentReader reader(m_connection);
     FixedPayment payment;
     for (const std::int32_t key : keys) {
-        if (!headerRead(reader.readHeader(kind, key, payment), kind, key, reader.error()))
+        bool complete = true;
+        if (!headerRead(reader.read(kind, key, payment, complete), kind, key, reader.error()))
             continue;
         context.startRecord();
-        const bool complete = reader.readRest(payment);
         const LayoutSettings settings = settingsOf(kind, payment.header);
         FixedLayoutKit kit(context, m_measurer, settings);
         kit.logo = logo;
@@ -170,10 +178,10 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
     FixedDocumentReader reader(m_connection);
     FixedDocument document;
     for (const std::int32_t key : keys) {
-        if (!headerRead(reader.readHeader(*layoutKind, key, document), kind, key, reader.error()))
+        bool complete = true;
+        if (!headerRead(reader.read(*layoutKind, key, document, complete), kind, key, reader.error()))
             continue;
         context.startRecord();
-        const bool complete = reader.readRest(key, document);
         // Settings are read for every record, so a change shows in the next one.
         const LayoutSettings settings = settingsOf(kind, document.header);
         FixedLayoutKit kit(context, m_measurer, settings);

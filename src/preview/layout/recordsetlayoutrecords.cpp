@@ -1,7 +1,6 @@
 #include "preview/layout/recordsetlayoutrecords.h"
 
-#include "preview/loading/printdatasource.h"
-#include "preview/loading/printkind.h"
+#include "preview/loading/printrecordreader.h"
 #include "templates/utilities/fieldindex.h"
 
 namespace tiz::preview {
@@ -12,26 +11,10 @@ enum Slot { Header, Company, Party, Payments, Details };
 
 }  // namespace
 
-RecordsetLayoutRecords::RecordsetLayoutRecords(const PrintKind &kind, PrintDataSource &data,
-                                               db::Recordset &header, db::Recordset &payments,
-                                               QString documentNumber,
+RecordsetLayoutRecords::RecordsetLayoutRecords(const PrintRecordRows &rows,
                                                QList<QHash<QString, Value>> closingDetails)
-    : m_kind(kind),
-      m_data(data),
-      m_header(header),
-      m_payments(payments),
-      m_documentNumber(std::move(documentNumber)),
-      m_closingDetails(std::move(closingDetails))
+    : m_rows(rows), m_closingDetails(std::move(closingDetails))
 {
-}
-
-bool RecordsetLayoutRecords::openRelated(QString &error)
-{
-    if (!m_data.openParty(m_kind, m_header, m_party) || !m_data.openCompany(m_kind, m_company)) {
-        error = m_data.error();
-        return false;
-    }
-    return true;
 }
 
 int RecordsetLayoutRecords::columnOf(const db::Recordset &rows, int slot, const QString &column) const
@@ -50,10 +33,10 @@ std::optional<Value> RecordsetLayoutRecords::value(QChar record, const QString &
     const db::Recordset *rows = nullptr;
     int slot = Header;
     switch (record.unicode()) {
-    case 'a': rows = &m_header; slot = Header; break;
-    case 'b': rows = &m_company; slot = Company; break;
-    case 'c': rows = &m_party; slot = Party; break;
-    case 'p': rows = &m_payments; slot = Payments; break;
+    case 'a': rows = &m_rows.header; slot = Header; break;
+    case 'b': rows = &m_rows.company; slot = Company; break;
+    case 'c': rows = &m_rows.party; slot = Party; break;
+    case 'p': rows = &m_rows.payments; slot = Payments; break;
     default: return std::nullopt;
     }
     if (!rows->isOpen() || rows->recordCount() == 0 || rows->currentRow() < 0)
@@ -64,11 +47,12 @@ std::optional<Value> RecordsetLayoutRecords::value(QChar record, const QString &
     return rows->value(index);
 }
 
+// Read with the header: a reason is left when they could not be.
 bool RecordsetLayoutRecords::openDetails(QString &error)
 {
     m_columns[Details].clear();
-    if (!m_data.openDetails(m_kind, m_documentNumber, m_details)) {
-        error = m_data.error();
+    if (!m_rows.detailsError.isEmpty()) {
+        error = m_rows.detailsError;
         return false;
     }
     return true;
@@ -76,7 +60,7 @@ bool RecordsetLayoutRecords::openDetails(QString &error)
 
 int RecordsetLayoutRecords::storedDetailCount() const
 {
-    return m_details.isOpen() ? m_details.recordCount() : 0;
+    return m_rows.details.isOpen() ? m_rows.details.recordCount() : 0;
 }
 
 int RecordsetLayoutRecords::detailCount() const
@@ -95,10 +79,10 @@ std::optional<Value> RecordsetLayoutRecords::detailValue(int row, const QString 
             return std::nullopt;
         return *found;
     }
-    const int index = columnOf(m_details, Details, column);
+    const int index = columnOf(m_rows.details, Details, column);
     if (index < 0)
         return std::nullopt;
-    return m_details.valueAt(row, index);
+    return m_rows.details.valueAt(row, index);
 }
 
 }  // namespace tiz::preview

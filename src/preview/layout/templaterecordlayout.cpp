@@ -3,8 +3,8 @@
 #include "platform/db/recordset.h"
 #include "preview/layout/recordsetlayoutrecords.h"
 #include "preview/loading/previewpagestate.h"
-#include "preview/loading/printdatasource.h"
 #include "preview/loading/printkind.h"
+#include "preview/loading/printrecordreader.h"
 #include "templates/text/printtemplatereader.h"
 
 namespace tiz::preview {
@@ -36,14 +36,8 @@ bool TemplateRecordLayout::layOut(const LayoutRecord &record, PreviewPageState &
     kind.label = record.kind.layout == LayoutClass::Label;
     kind.sumsWeight = sumsWeight(kind.name);
 
-    const QString numberColumn = QLatin1String(record.kind.numberColumn);
-    state.documentNumber = numberColumn.isEmpty() || record.header.fieldIndex(numberColumn) < 0
-                               ? QString()
-                               : record.header.value(numberColumn).toText();
-    RecordsetLayoutRecords records(record.kind, record.data, record.header, record.payments,
-                                   state.documentNumber, record.closingDetails);
-    if (!records.openRelated(error))
-        return false;
+    state.documentNumber = PrintRecordReader::documentNumber(record.kind, record.rows.header);
+    RecordsetLayoutRecords records(record.rows, record.closingDetails);
     if (kind.label)
         return m_engine.renderLabel(tmpl, records, kind, state, list, error);
     return m_engine.renderDocument(tmpl, records, kind, state, list, error);

@@ -115,53 +115,70 @@ bool PrintDataSource::openHeader(const PrintKind &kind, std::int32_t key, db::Re
     return open(rows, sql, {Value(qint64(key))});
 }
 
-bool PrintDataSource::openParty(const PrintKind &kind, db::Recordset &header, db::Recordset &rows)
+bool PrintDataSource::open(db::Recordset &rows, const std::optional<db::BatchStep> &read)
 {
     rows.close();
+    return !read || open(rows, read->sql, read->values);
+}
+
+std::optional<db::BatchStep> PrintDataSource::partyRead(const PrintKind &kind, const db::Recordset &header) const
+{
     const QString name = QLatin1String(kind.kind);
     if (kind.layout != LayoutClass::Document && kind.layout != LayoutClass::Payment)
-        return true;
+        return std::nullopt;
     if (name == QLatin1String("POrder") || name == QLatin1String("Receiver"))
-        return open(rows, QStringLiteral("SELECT * FROM Vendor WHERE VendorKey = ?"),
-                    {header.value(QStringLiteral("Vendor"))});
+        return db::BatchStep{QStringLiteral("SELECT * FROM Vendor WHERE VendorKey = ?"),
+                             {header.value(QStringLiteral("Vendor"))}};
     if (name == QLatin1String("WorkOrder") || name == QLatin1String("Invoicem"))
-        return open(rows, QStringLiteral("SELECT * FROM ReceiverDetail WHERE RecDetKey = ?"),
-                    {header.value(QStringLiteral("OrdKey"))});
+        return db::BatchStep{QStringLiteral("SELECT * FROM ReceiverDetail WHERE RecDetKey = ?"),
+                             {header.value(QStringLiteral("OrdKey"))}};
     if (name == QLatin1String("Transfer"))
-        return open(rows, QStringLiteral("SELECT * FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"),
-                    {header.value(QStringLiteral("InvKey"))});
+        return db::BatchStep{QStringLiteral("SELECT * FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"),
+                             {header.value(QStringLiteral("InvKey"))}};
     if (kind.layout == LayoutClass::Payment)
-        return open(rows, paymentParty(name == QLatin1String("PaymentVen")),
-                    {header.value(QStringLiteral("Customer"))});
-    return open(rows, QStringLiteral("SELECT * FROM Customer WHERE CustomerKey = ?"),
-                {header.value(QStringLiteral("Customer"))});
+        return db::BatchStep{paymentParty(name == QLatin1String("PaymentVen")),
+                             {header.value(QStringLiteral("Customer"))}};
+    return db::BatchStep{QStringLiteral("SELECT * FROM Customer WHERE CustomerKey = ?"),
+                         {header.value(QStringLiteral("Customer"))}};
+}
+
+bool PrintDataSource::openParty(const PrintKind &kind, db::Recordset &header, db::Recordset &rows)
+{
+    return open(rows, partyRead(kind, header));
+}
+
+std::optional<db::BatchStep> PrintDataSource::companyRead(const PrintKind &kind) const
+{
+    switch (kind.layout) {
+    case LayoutClass::Document:
+    case LayoutClass::Payment:
+        return db::BatchStep{company.arg(QStringLiteral(", Phone2")), {}};
+    case LayoutClass::Label:
+        if (QLatin1String(kind.kind) == QLatin1String("Product"))
+            return std::nullopt;
+        return db::BatchStep{company.arg(QString()), {}};
+    default:
+        return std::nullopt;
+    }
 }
 
 bool PrintDataSource::openCompany(const PrintKind &kind, db::Recordset &rows)
 {
-    rows.close();
-    switch (kind.layout) {
-    case LayoutClass::Document:
-    case LayoutClass::Payment:
-        return open(rows, company.arg(QStringLiteral(", Phone2")), {});
-    case LayoutClass::Label:
-        if (QLatin1String(kind.kind) == QLatin1String("Product"))
-            return true;
-        return open(rows, company.arg(QString()), {});
-    default:
-        return true;
-    }
+    return open(rows, companyRead(kind));
+}
+
+std::optional<db::BatchStep> PrintDataSource::paymentsRead(const PrintKind &kind, std::int32_t key) const
+{
+    if (*kind.paidView == '\0')
+        return std::nullopt;
+    return db::BatchStep{
+        QStringLiteral("SELECT Paid, Paid AS PaidAmount FROM %1 WHERE InvKey = ?").arg(QLatin1String(kind.paidView)),
+        {Value(qint64(key))}};
 }
 
 bool PrintDataSource::openPayments(const PrintKind &kind, std::int32_t key, db::Recordset &rows)
 {
-    rows.close();
-    if (*kind.paidView == '\0')
-        return true;
-    return open(rows,
-                QStringLiteral("SELECT Paid, Paid AS PaidAmount FROM %1 WHERE InvKey = ?")
-                    .arg(QLatin1String(kind.paidView)),
-                {Value(qint64(key))});
+    return open(rows, paymentsRead(kind, key));
 }
 
 // The columns every document's detail rows add: the description with its
@@ -181,12 +198,11 @@ QString PrintDataSource::detailExtras(const QString &table, const QString &quant
         .arg(description, table, quantity, LocationName::shownSql());
 }
 
-bool PrintDataSource::openDetails(const PrintKind &kind, const QString &documentNumber,
-                                  db::Recordset &rows)
+std::optional<db::BatchStep> PrintDataSource::detailsRead(const PrintKind &kind,
+                                                          const QString &documentNumber) const
 {
-    rows.close();
     if (*kind.detailTable == '\0')
-        return true;
+        return std::nullopt;
     const QString table = QLatin1String(kind.detailTable);
     const QString number = QLatin1String(kind.numberColumn);
     QString sql;
@@ -222,7 +238,13 @@ bool PrintDataSource::openDetails(const PrintKind &kind, const QString &document
                        thirdJoin.arg(table), number,
                        purchase ? QStringLiteral("POrdDetKey") : QStringLiteral("InvDetKey"));
     }
-    return open(rows, sql, {Value(documentNumber)});
+    return db::BatchStep{sql, {Value(documentNumber)}};
+}
+
+bool PrintDataSource::openDetails(const PrintKind &kind, const QString &documentNumber,
+                                  db::Recordset &rows)
+{
+    return open(rows, detailsRead(kind, documentNumber));
 }
 
 }  // namespace tiz::preview

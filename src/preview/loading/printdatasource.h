@@ -2,10 +2,12 @@
 
 #include "preview/loading/printkind.h"
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -33,6 +35,13 @@ public:
     bool openPayments(const PrintKind &kind, std::int32_t key, db::Recordset &rows);
     bool openDetails(const PrintKind &kind, const QString &documentNumber, db::Recordset &rows);
 
+    // The query each open...() after the header runs, to be sent ahead;
+    // nothing when the kind reads no such record.
+    std::optional<db::BatchStep> partyRead(const PrintKind &kind, const db::Recordset &header) const;
+    std::optional<db::BatchStep> companyRead(const PrintKind &kind) const;
+    std::optional<db::BatchStep> paymentsRead(const PrintKind &kind, std::int32_t key) const;
+    std::optional<db::BatchStep> detailsRead(const PrintKind &kind, const QString &documentNumber) const;
+
     QString error() const { return m_error; }
 
     // The aliases of these queries, registered with the column catalogue.
@@ -40,6 +49,8 @@ public:
 
 private:
     bool open(db::Recordset &rows, const QString &sql, const QList<Value> &values);
+    // Opens `read`; leaves `rows` closed without one.
+    bool open(db::Recordset &rows, const std::optional<db::BatchStep> &read);
     QString salesHeader(const QString &table, const QString &key) const;
     QString detailExtras(const QString &table, const QString &quantity) const;
 

@@ -8,28 +8,23 @@
 #include <QList>
 #include <QString>
 
-namespace tiz::db {
-class Recordset;
-}
 namespace tiz::print {
 class PageDisplayList;
 }
 
 namespace tiz::preview {
 
-class PrintDataSource;
 struct PreviewPageState;
+struct PrintRecordRows;
 
-// One record handed to the layout: its kind, its template text, its header
-// row (field code a) and, for documents, the amounts paid (p). The layout
-// reads the party, company and detail rows through the data source.
+// One record handed to the layout: its kind, its template text and its
+// rows, read as one before it is laid out (the header, company, party,
+// amounts paid and detail rows; see PrintRecordReader).
 struct LayoutRecord
 {
     const PrintKind &kind;
     QString templateText;
-    db::Recordset &header;
-    db::Recordset &payments;  // closed when the kind has none
-    PrintDataSource &data;
+    PrintRecordRows &rows;
     const QList<QHash<QString, Value>> &closingDetails;  // printed after the detail rows
 };
 

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "preview/loading/printdatasource.h"
 #include "preview/loading/printkind.h"
+#include "preview/loading/printrecordreader.h"
 #include "preview/loading/recordlayout.h"
 #include "preview/loading/statementlayout.h"
 
@@ -77,6 +78,33 @@ PreviewLoadResult TemplatePreviewLoader::load(const PrintRequest &request, QPrin
     return result;
 }
 
+// A record that is not there prints nothing; one changed at every read
+// prints nothing and is named; a failing query stops loading.
+bool TemplatePreviewLoader::readRecord(const PrintRequest &request, const PrintRequest::Record &record,
+                                       const PrintKind &kind, PrintRecordRows &rows, PreviewLoadResult &result,
+                                       bool &printable)
+{
+    printable = false;
+    PrintRecordReader reader(m_connection, *m_data);
+    switch (reader.read(kind, record.key, rows)) {
+    case PrintRecordReader::Outcome::Read:
+        printable = true;
+        return true;
+    case PrintRecordReader::Outcome::NotFound:
+        return true;  // nothing to print, and no page for it
+    case PrintRecordReader::Outcome::Changing:
+        result.messages << QStringLiteral("The %1 #%2 is being changed by another user: it could not be read as "
+                                          "one and is left out. Print it again in a moment.")
+                               .arg(request.kind, record.name);
+        return true;
+    case PrintRecordReader::Outcome::Failed:
+        break;
+    }
+    result.ok = false;
+    result.error = reader.error();
+    return false;
+}
+
 bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
                                        const PrintKind &kind, print::PageDisplayList &list,
                                        PreviewPageState &state, PreviewLoadResult &result)
@@ -87,13 +115,14 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
         result.error = error;
         return false;
     };
-    db::Recordset header;
-    if (!m_data->openHeader(kind, record.key, header))
-        return fail(m_data->error());
-    if (header.recordCount() == 0)
-        return true;  // nothing to print, and no page for it
+    PrintRecordRows rows;
+    bool printable = false;
+    if (!readRecord(request, record, kind, rows, result, printable))
+        return false;
+    if (!printable)
+        return true;
 
-    const std::optional<QString> text = chooseTemplate(request, header);
+    const std::optional<QString> text = chooseTemplate(request, rows.header);
     if (!text)
         return fail(m_connection.errors().isEmpty()
                         ? QStringLiteral("The templates cannot be read.")
@@ -111,7 +140,7 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
     state.documentNumber.clear();
 
     if (kind.layout == LayoutClass::Statement) {
-        const std::int32_t party = std::int32_t(header.value(QStringLiteral("CustomerKey")).toInteger());
+        const std::int32_t party = std::int32_t(rows.header.value(QStringLiteral("CustomerKey")).toInteger());
         m_statements->begin(request.kind, request.dateFrom, request.dateTo, state, list);
         double position = 0;
         m_statements->PrintStatementHeader(record.key, position);
@@ -122,10 +151,7 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
         return true;
     }
 
-    db::Recordset payments;
     if (kind.layout == LayoutClass::Document) {
-        if (!m_data->openPayments(kind, record.key, payments))
-            return fail(m_data->error());
         state.documentPageNo = 0;  // the first element placed opens the first page
     } else {
         // Payments and labels: the record's first page is open before layout.
@@ -134,7 +160,7 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
     }
     QString error;
     const QList<QHash<QString, Value>> closingDetails = request.closingDetails.value(record.key);
-    const LayoutRecord laidOut{kind, *text, header, payments, *m_data, closingDetails};
+    const LayoutRecord laidOut{kind, *text, rows, closingDetails};
     if (!m_layout.layOut(laidOut, state, list, error))
         return fail(error);
     state.documentStartPage = state.pageCount;

@@ -20,6 +20,7 @@ namespace tiz::preview {
 
 class PrintDataSource;
 class RecordLayout;
+struct PrintRecordRows;
 class StatementLayout;
 struct PrintKind;
 
@@ -35,8 +36,9 @@ struct PreviewLoadResult
 // printer's orientation and page size, then reads every record of the
 // request, picks its template and hands it to the record layout, each
 // record starting on the page after the last one used. A record without a
-// row prints nothing; a record without a template prints nothing and leaves
-// a message naming it; a failing query stops loading.
+// row prints nothing; a record without a template, or one another clerk
+// changed at every read of it (see PrintRecordReader), prints nothing and
+// leaves a message naming it; a failing query stops loading.
 class TemplatePreviewLoader
 {
 public:
@@ -60,6 +62,10 @@ private:
     std::optional<QString> chooseTemplate(const PrintRequest &request, db::Recordset &header);
     std::optional<QString> templateOfKind(const QString &kind);
     std::optional<QString> templateByKey(std::int64_t key, bool &found);
+    // Reads a record's rows as one; false (result.error) stops loading,
+    // `printable` false leaves the record without a page.
+    bool readRecord(const PrintRequest &request, const PrintRequest::Record &record, const PrintKind &kind,
+                    PrintRecordRows &rows, PreviewLoadResult &result, bool &printable);
     bool loadRecord(const PrintRequest &request, int index, const PrintKind &kind,
                     print::PageDisplayList &list, PreviewPageState &state,
                     PreviewLoadResult &result);

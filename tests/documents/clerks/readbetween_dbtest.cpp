@@ -26,15 +26,6 @@ namespace {
 class ReadBetweenDbTest : public tiz::test::TwoClerksFixture
 {
 protected:
-    // The invoice of newInvoice(), stored: its key.
-    std::int64_t storedInvoice()
-    {
-        auto e = newInvoice();
-        e->cmdUpdate_Click();
-        EXPECT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
-        return e->pbInvKey.toLongLong();
-    }
-
     // `load` run with the other clerk's steps `meanwhile` right after the
     // window read the header `headerRead` begins, one at each read, and a
     // read of lines that `linesRead` names after the last: whether it
@@ -45,20 +36,9 @@ protected:
     bool loadWith(const QString &headerRead, const QString &linesRead, const std::vector<std::function<void()>> &meanwhile,
                   const std::function<bool()> &load)
     {
-        const auto header = [headerRead](const QString &sql, const QList<Value> &) {
-            return sql.startsWith(headerRead, Qt::CaseInsensitive);
-        };
-        const auto lines = [linesRead](const QString &sql, const QList<Value> &) {
-            return sql.contains(linesRead, Qt::CaseInsensitive);
-        };
-        std::deque<std::pair<tiz::test::StatementRuns::After, std::function<void()>>> steps;
-        for (const std::function<void()> &step : meanwhile)
-            steps.emplace_back(header, [this, step] {
-                step();
-                db().readAhead({});
-            });
-        steps.emplace_back(lines, [] {});
-        tiz::test::StatementRuns runs(std::move(steps));
+        using tiz::test::StatementRuns;
+        StatementRuns runs(StatementRuns::between(StatementRuns::startingWith(headerRead), meanwhile,
+                                                  [this] { db().readAhead({}); }, StatementRuns::holding(linesRead)));
         const bool loaded = load();
         EXPECT_EQ(runs.left(), 0u) << "the window read the header fewer times, or no lines after it";
         return loaded;
@@ -107,20 +87,6 @@ protected:
                            QStringLiteral(" FROM PaymentDetail WHERE PaymentNomer = "), meanwhile,
                            [&editor] { return editor->Form_Load(); });
         return editor;
-    }
-
-    // The other clerk opens invoice `stored` and saves it with `change` made.
-    void otherClerkSaves(std::int64_t stored, const std::function<void(DocumentEditor &)> &change)
-    {
-        auto other = std::make_unique<DocumentEditor>(*otherClerk);
-        other->pbRegim = QStringLiteral("Invoice");
-        other->pbInvKey = QString::number(stored);
-        other->pbNew = false;
-        ASSERT_TRUE(other->Form_Load()) << responder.lastPrompt().toStdString();
-        change(*other);
-        const int before = int(responder.messages().size());
-        other->cmdUpdate_Click();
-        EXPECT_EQ(int(responder.messages().size()), before) << responder.lastPrompt().toStdString();
     }
 
     std::int64_t invoice = 0;

@@ -22,8 +22,35 @@ public:
     // Answers true for the statement of this clerk's after which the next
     // step runs.
     using After = std::function<bool(const QString &sql, const QList<Value> &values)>;
+    using Steps = std::deque<std::pair<After, std::function<void()>>>;
 
-    explicit StatementRuns(std::deque<std::pair<After, std::function<void()>>> steps) : m_steps(std::move(steps)) {}
+    explicit StatementRuns(Steps steps) : m_steps(std::move(steps)) {}
+
+    // Statements whose text begins with, or holds, `text` (letter case aside).
+    static After startingWith(const QString &text)
+    {
+        return [text](const QString &sql, const QList<Value> &) { return sql.startsWith(text, Qt::CaseInsensitive); };
+    }
+    static After holding(const QString &text)
+    {
+        return [text](const QString &sql, const QList<Value> &) { return sql.contains(text, Qt::CaseInsensitive); };
+    }
+    // The steps `meanwhile`, each right after a statement `each` answers
+    // (one at each such statement) and followed by `after`, then a last
+    // step of nothing waiting for a statement `then` answers: left() tells
+    // whether the clerk ran it after them.
+    static Steps between(const After &each, const std::vector<std::function<void()>> &meanwhile,
+                         const std::function<void()> &after, const After &then)
+    {
+        Steps steps;
+        for (const std::function<void()> &step : meanwhile)
+            steps.emplace_back(each, [step, after] {
+                step();
+                after();
+            });
+        steps.emplace_back(then, [] {});
+        return steps;
+    }
 
     // Steps not run yet (the clerk never ran the statements they wait for).
     std::size_t left() const { return m_steps.size(); }

@@ -10,6 +10,7 @@
 #include "lists/records/recorddeleter.h"
 
 #include <QComboBox>
+#include <functional>
 #include <memory>
 
 namespace tiz::test {
@@ -96,6 +97,29 @@ protected:
         editor->RecalcTotals();
         editor->SetChanged(true);
         return editor;
+    }
+
+    // The invoice of newInvoice(), stored: its key.
+    std::int64_t storedInvoice()
+    {
+        auto e = newInvoice();
+        e->cmdUpdate_Click();
+        EXPECT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        return e->pbInvKey.toLongLong();
+    }
+
+    // The other clerk opens invoice `stored` and saves it with `change` made.
+    void otherClerkSaves(std::int64_t stored, const std::function<void(documents::DocumentEditor &)> &change)
+    {
+        auto other = std::make_unique<documents::DocumentEditor>(*otherClerk);
+        other->pbRegim = QStringLiteral("Invoice");
+        other->pbInvKey = QString::number(stored);
+        other->pbNew = false;
+        ASSERT_TRUE(other->Form_Load()) << responder.lastPrompt().toStdString();
+        change(*other);
+        const int before = int(responder.messages().size());
+        other->cmdUpdate_Click();
+        EXPECT_EQ(int(responder.messages().size()), before) << responder.lastPrompt().toStdString();
     }
 
     // The clerk chooses the entry `text` of `combo`, as from its list.

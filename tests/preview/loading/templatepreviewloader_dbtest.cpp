@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/print/pagedisplaylist.h"
 #include "preview/loading/printdatasource.h"
+#include "preview/loading/printrecordreader.h"
 #include "preview/loading/recordlayout.h"
 #include "preview/loading/templatepreviewloader.h"
 #include "support/temporaryappfolder.h"
@@ -49,26 +50,21 @@ public:
                 if (modFunctions::FieldIndex(rows, column) < 0)
                     s.missingColumns << QLatin1String(code) + column;
         };
-        check(&record.header, expectedHeader, "a");
-        check(&record.payments, expectedPayments, "p");
-        db::Recordset party, company, details;
-        if (!record.data.openParty(record.kind, record.header, party)
-            || !record.data.openCompany(record.kind, company)) {
-            error = record.data.error();
-            return false;
-        }
-        check(&party, expectedParty, "c");
-        check(&company, expectedCompany, "b");
+        const PrintRecordRows &rows = record.rows;
+        check(&rows.header, expectedHeader, "a");
+        check(&rows.payments, expectedPayments, "p");
+        check(&rows.party, expectedParty, "c");
+        check(&rows.company, expectedCompany, "b");
         if (!documentNumberColumn.isEmpty()) {
-            state.documentNumber = record.header.value(documentNumberColumn).toText();
-            if (!record.data.openDetails(record.kind, state.documentNumber, details)) {
-                error = record.data.error();
+            state.documentNumber = rows.header.value(documentNumberColumn).toText();
+            if (!rows.detailsError.isEmpty()) {
+                error = rows.detailsError;
                 return false;
             }
-            check(&details, expectedDetails, "d");
-            const int description = modFunctions::FieldIndex(&details, QStringLiteral("DescriptionS"));
-            for (bool more = details.moveFirst(); more && description >= 0; more = details.moveNext())
-                detailTexts << details.value(description).toText();
+            check(&rows.details, expectedDetails, "d");
+            const int description = modFunctions::FieldIndex(&rows.details, QStringLiteral("DescriptionS"));
+            for (int row = 0; row < rows.details.recordCount() && description >= 0; ++row)
+                detailTexts << rows.details.valueAt(row, description).toText();
         }
         if (state.documentPageNo == 0) {  // a document opens its first page
             state.documentPageNo = 1;

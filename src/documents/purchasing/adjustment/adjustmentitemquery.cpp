@@ -130,7 +130,7 @@ AdjustmentItemQuery AdjustmentItemQuery::stockOf(db::Engine engine, std::int32_t
 }
 
 AdjustmentItemQuery AdjustmentItemQuery::forStored(db::Engine engine, const QString &number,
-                                                   const QString &department, int firstPage)
+                                                   const QString &department)
 {
     using namespace adjustmentitemquery_detail;
     const ViewSql sql(engine);
@@ -146,9 +146,6 @@ AdjustmentItemQuery AdjustmentItemQuery::forStored(db::Engine engine, const QStr
                     .arg(kItemColumns,
                          sql.number(sql.nullAs(QStringLiteral("Receive.ReceivPrice"), QStringLiteral("Product.YourCost"))),
                          kInventoryParts, group.isEmpty() ? QString() : kOfDepartment, kOrder);
-    // The adjustment's own rows are few: the page is the same query, cut short.
-    if (firstPage > 0)
-        query.firstPageSql = query.sql + QStringLiteral(" LIMIT %1").arg(firstPage);
     return query;
 }
 

@@ -40,9 +40,10 @@ struct AdjustmentItemQuery
     // A stored adjustment: every inventory part (of the department when it is
     // not blank) by FullName with ProductKey, FullName, InvDescription,
     // Difference (its row's ToDayReceiv, empty without one), YourCost (the
-    // row's ReceivPrice, else the item's cost) and ProdType.
-    static AdjustmentItemQuery forStored(db::Engine engine, const QString &number, const QString &department,
-                                         int firstPage = 0);
+    // row's ReceivPrice, else the item's cost) and ProdType. No first page:
+    // the rows, read a screen at a time, are those of one query, of one
+    // moment.
+    static AdjustmentItemQuery forStored(db::Engine engine, const QString &number, const QString &department);
 };
 
 }  // namespace tiz::documents

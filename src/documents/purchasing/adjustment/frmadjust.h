@@ -22,6 +22,10 @@ namespace tiz::db {
 class Connection;
 }
 
+namespace tiz::core {
+class RowRecheck;
+}
+
 namespace tiz::grid {
 class FieldBinder;
 class GridView;
@@ -122,6 +126,19 @@ private:
     void connectHandlers();
 
     // Load steps.
+    enum class LoadOutcome { Loaded, Failed, ChangedWhileRead };
+    // One read of the adjustment; `readAgainIfChanged` false: one changed
+    // while it was read is told, not read again.
+    LoadOutcome loadOnce(bool readAgainIfChanged);
+    // Thrown when the header read again after the rows is not the one read
+    // before them.
+    struct ChangedWhileRead
+    {
+    };
+    // The header's read again after a stored adjustment's rows, and its look
+    // whether it is the header read before them.
+    static core::RowRecheck headerRecheck();
+    void recheckHeader();
     std::vector<db::BatchStep> readsAhead();
     void openHeader();
     void proposeNumber();

@@ -8,6 +8,7 @@
 #include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
+#include "core/values/rowrecheck.h"
 #include "core/windows/screenfit.h"
 #include "core/windows/waitcursor.h"
 #include "db/storednumber.h"
@@ -150,16 +151,27 @@ void frmAdjust::fail(const QString &description)
     ui::msgBox(description);
 }
 
+// A stored adjustment another clerk saved or deleted between the reads of
+// its header and of its rows is read again, whole, or told gone; one
+// changed at every read is told.
 bool frmAdjust::Form_Load()
 {
     mbPlacementKey = pbRegim;
+    restorePlacement();
+    Module1::WaitCursor hourglass;
+    LoadOutcome outcome = LoadOutcome::ChangedWhileRead;
+    for (int read = 1; outcome == LoadOutcome::ChangedWhileRead; ++read)
+        outcome = loadOnce(read < core::RowRecheck::kMostReads);
+    return outcome == LoadOutcome::Loaded;
+}
+
+frmAdjust::LoadOutcome frmAdjust::loadOnce(bool readAgainIfChanged)
+{
     mbLoaded = false;
     mbFocusWalked = false;
     m_closing = false;
     m_loadFailed = false;
     m_counting = pbNew;
-    restorePlacement();
-    Module1::WaitCursor hourglass;
     try {
         // On a server the reads of the last load go ahead in one exchange;
         // this load's are recorded for the next.
@@ -178,13 +190,23 @@ bool frmAdjust::Form_Load()
         RememberedReads::remember(kListReads, listReads);
         if (pbNew)
             RememberedReads::remember(kNewCountReads, std::move(loadReads));
-        m_connection.readAhead({});  // what the load did not use is not kept
+        // What the load did not use is not kept (a stored adjustment's load
+        // let it go before its rows: see openItems()).
+        if (m_counting)
+            m_connection.readAhead({});
         SetChanged(false);
         mbLoaded = true;
-        return true;
+        return LoadOutcome::Loaded;
+    } catch (const ChangedWhileRead &) {
+        m_connection.readAhead({});
+        if (readAgainIfChanged)
+            return LoadOutcome::ChangedWhileRead;
+        fail(QStringLiteral("The adjustment is being changed by another user: it could not be read as one. Open it "
+                            "again in a moment."));
+        return LoadOutcome::Failed;
     } catch (const std::exception &error) {
         fail(QString::fromUtf8(error.what()));
-        return false;
+        return LoadOutcome::Failed;
     }
 }
 
@@ -276,10 +298,40 @@ void frmAdjust::openItems()
             frmadjustload_detail::raiseFrom(m_connection, "The items could not be read.");
         return;
     }
+    // A stored adjustment's rows come from one query (its first screen
+    // shown first), so that all of them are of one moment; on a server they
+    // travel with the header read again after them. What the load read
+    // ahead and did not use is let go before: a read ahead after them would
+    // read them whole first.
     const QString department = Module1::FieldText(header(QStringLiteral("Terms"))).toText().trimmed();
-    if (!showItems(AdjustmentItemQuery::forStored(m_connection.engine(), m_loadedNumber, department,
-                                                  kFirstScreenRows)))
+    const AdjustmentItemQuery items = AdjustmentItemQuery::forStored(m_connection.engine(), m_loadedNumber, department);
+    m_connection.readAhead({});
+    m_connection.readAhead({ { items.sql, items.values }, headerRecheck().read(pbReceiverKey) });
+    if (!showItems(items))
         frmadjustload_detail::raiseFrom(m_connection, "The items could not be read.");
+    recheckHeader();
+}
+
+core::RowRecheck frmAdjust::headerRecheck()
+{
+    return core::RowRecheck(QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+}
+
+// The header read again after the rows: the window shows no adjustment with
+// rows that are not its own.
+void frmAdjust::recheckHeader()
+{
+    switch (headerRecheck().check(m_connection, rs, pbReceiverKey)) {
+    case core::RowRecheck::Outcome::Same:
+        return;
+    case core::RowRecheck::Outcome::Gone:
+        throw std::runtime_error("The adjustment is no longer in the database.");
+    case core::RowRecheck::Outcome::Changed:
+        throw ChangedWhileRead();
+    case core::RowRecheck::Outcome::Failed:
+        break;
+    }
+    frmadjustload_detail::raiseFrom(m_connection, "The adjustment could not be read.");
 }
 
 bool frmAdjust::readItems(std::int32_t location, const QString &department)
