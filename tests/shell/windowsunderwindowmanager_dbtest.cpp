@@ -1119,26 +1119,98 @@ private:
     std::set<xcb_window_t> m_focused;
 };
 
-// Presses Alt+Tab to switch to `to`. Now and then xfwm4 lets a press of
-// its own keys through to the window with the focus, as ordinary keys, and
-// switches nothing (seen once in about 50 runs, on a busy machine and an
-// idle one); every later press was then judged against the other window.
-// A press after which the display never gave `to` the focus, however long
-// a busy machine may take, is pressed again, as the user does; a press the
-// window manager answered is never pressed again, so what the program does
-// next is the caller's to judge.
-void pressAltTabTo(QWidget &to, DisplayWatch &watch)
+// The key that makes `symbol` on the display's keyboard; 0 when none does.
+xcb_keycode_t keycodeOf(xcb_keysym_t symbol)
+{
+    const xcb_setup_t *setup = xcb_get_setup(display());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const XReply<xcb_get_keyboard_mapping_reply_t> mapping(
+        xcb_get_keyboard_mapping_reply(display(),
+                                       xcb_get_keyboard_mapping(display(), setup->min_keycode, std::uint8_t(count)),
+                                       nullptr),
+        &std::free);
+    if (!mapping || mapping->keysyms_per_keycode == 0)
+        return 0;
+    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    const int all = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
+    const auto found = std::find(symbols, symbols + all, symbol);
+    return found == symbols + all ? 0 : xcb_keycode_t(setup->min_keycode + (found - symbols) / perKey);
+}
+
+// Notes, while it lives, whether a press of the key reaches the program: a
+// key the window manager grabs reaches it only when the window manager has
+// let it through, as a key typed in the window with the focus.
+class KeyPressReachingTheProgram : public QAbstractNativeEventFilter
+{
+public:
+    explicit KeyPressReachingTheProgram(xcb_keycode_t key) : m_key(key) { qApp->installNativeEventFilter(this); }
+    ~KeyPressReachingTheProgram() override { qApp->removeNativeEventFilter(this); }
+    KeyPressReachingTheProgram(const KeyPressReachingTheProgram &) = delete;
+    KeyPressReachingTheProgram &operator=(const KeyPressReachingTheProgram &) = delete;
+
+    bool reached() const { return m_reached; }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) == XCB_KEY_PRESS
+            && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_key)
+            m_reached = true;
+        return false;
+    }
+
+private:
+    xcb_keycode_t m_key;
+    bool m_reached = false;
+};
+
+// How a press of Alt+Tab brought `to` the focus: the window manager switched
+// to it, or let the keys through to the program, where a key typed on the
+// held main window brings its editor back.
+enum class AltTabAnswer { Switched, LetThrough };
+
+// Presses Alt+Tab to switch to `to`. The window manager grabs Tab with Alt
+// held; while it re-reads its keys (xfwm4 does so a quarter of a second
+// after any change of the keyboard's mapping, for as long as a busy machine
+// takes; see underwindowmanager.sh) the grab is gone, and the press reaches
+// the program as keys typed in the window with the focus. Such a press is
+// seen as it reaches the program: unless the program brings `to` in front
+// on it, the user presses again. A press the window manager took is never
+// pressed again, so what the program does next is the caller's to judge.
+AltTabAnswer pressAltTabTo(QWidget &to, DisplayWatch &watch)
 {
     watch.focusCameTo(to);
+    constexpr xcb_keysym_t kTabSymbol = 0xff09;
+    const xcb_keycode_t tab = keycodeOf(kTabSymbol);
+    EXPECT_NE(tab, 0) << "no key on the display's keyboard makes Tab";
     constexpr int kPresses = 3;
     for (int press = 1; press <= kPresses; ++press) {
+        const KeyPressReachingTheProgram tabTyped(tab);
         pressKeys(QStringLiteral("alt+Tab"));
-        if (waitFor([&] { return watch.focusCameTo(to); }))
-            return;
-        if (press < kPresses)
-            std::cerr << "The window manager left Alt+Tab unanswered; pressed again.\n";
+        bool came = false;
+        const bool answered = waitFor([&] {
+            came = came || watch.focusCameTo(to);
+            return came || tabTyped.reached();
+        });
+        if (!answered) {
+            ADD_FAILURE() << "the window manager answered Alt+Tab neither by a switch to the window nor by letting "
+                             "the keys through to the program";
+            return AltTabAnswer::Switched;
+        }
+        if (!tabTyped.reached())
+            return AltTabAnswer::Switched;
+        std::cerr << "The window manager let Alt+Tab through to the program.\n";
+        // The program has read the keys, and asked for all it asks on them.
+        { ProgramCaughtUp caughtUp(to); }
+        if (came || watch.askedFor(to)) {
+            EXPECT_TRUE(came || waitFor([&] { return watch.focusCameTo(to); }))
+                << "the program asked for the window, and the display never gave it the focus";
+            return AltTabAnswer::LetThrough;
+        }
     }
-    ADD_FAILURE() << "the window manager answered none of " << kPresses << " presses of Alt+Tab";
+    ADD_FAILURE() << "the window manager let all of " << kPresses << " presses of Alt+Tab through to the program";
+    return AltTabAnswer::LetThrough;
 }
 
 TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAndRestores)
@@ -1307,18 +1379,15 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
             EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "the main window's input is free";
 
             // The window manager brings the editor back; the Alt of Alt+Tab
-            // typed on the held main window is no key that asks for it.
-            pressAltTabTo(*window, watch);
+            // typed on the held main window is no key that asks for it. (A
+            // press the window manager let through to the held main window
+            // is a Tab typed there too, which rightly brings the editor back.)
+            const AltTabAnswer back = pressAltTabTo(*window, watch);
             EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
                 << "Alt+Tab left the editor behind the main window" << whereTheyStand(*owner, *window);
             EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
-            // (Under xfwm4 the program was seen asking for the editor once as
-            // it came back: most likely a press xfwm4 let through to the held
-            // main window (see pressAltTabTo), whose Tab is a key typed there
-            // and rightly brings the editor back.)
-            const bool askedForTheEditor = watch.askedFor(*window);
-            if (qEnvironmentVariable("TIZ_WINDOW_MANAGER_PROGRAM") != QLatin1String("xfwm4")) {
-                EXPECT_FALSE(askedForTheEditor) << "the program took Alt for a key on the held main window";
+            if (back == AltTabAnswer::Switched) {
+                EXPECT_FALSE(watch.askedFor(*window)) << "the program took Alt for a key on the held main window";
             }
         }
         pressAltTabTo(*owner, watch);

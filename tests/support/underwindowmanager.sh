@@ -59,6 +59,17 @@ server=$!
 await Xvfb "$server" "$work/display" "$work/server.log"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
+# The display's keyboard takes the mapping of xdotool's keyboard at its first
+# key, and a window manager that runs by then re-reads its keys (xfwm4 a
+# quarter of a second later, without its grabs until it is done, for as long
+# as a busy machine takes): a key pressed meanwhile passes it by. That first
+# key is pressed before any window manager runs.
+if ! xdotool key shift 2>"$work/xdotool.log"; then
+  echo "underwindowmanager.sh: xdotool could not press a key:" >&2
+  cat "$work/xdotool.log" >&2
+  exit 2
+fi
+
 # managed_once_checked : writes "managed" to $work/managed once a window
 # manager has taken the screen (it names itself on the root window).
 managed_once_checked() {
