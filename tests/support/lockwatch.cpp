@@ -45,23 +45,30 @@ bool LockWatch::releaseOnceWaiting(const Value &pid, const std::function<void()>
     return waited;
 }
 
-LockWatch::HeldStep LockWatch::heldStepBeside(const Value &stepping, const Value &otherSession,
-                                              const QString &heldRow, const QList<Value> &values,
-                                              const std::function<void()> &step,
-                                              const std::function<void()> &other) const
+LockWatch::HeldStep LockWatch::whileRowHeld(const QString &heldRow, const QList<Value> &values,
+                                            const std::function<void(HeldStep &, db::Transaction &)> &held) const
 {
     HeldStep seen;
     const std::unique_ptr<db::Connection> holder = m_database.openAnother();
     if (!holder || !holder->isOpen())
         return seen;
-    auto holding = std::make_unique<db::Transaction>(*holder);
-    seen.rowHeld = holding->isActive() && holder->execute(heldRow, values) && holder->rowsAffected() == 1;
-    if (!seen.rowHeld)
-        return seen;
-    seen.stepWaited = releaseOnceWaiting(stepping, step, [&] {
-        seen.otherWaited = releaseOnceWaiting(otherSession, other, [&] { holding->rollback(); });
-    });
+    db::Transaction holding(*holder);
+    seen.rowHeld = holding.isActive() && holder->execute(heldRow, values) && holder->rowsAffected() == 1;
+    if (seen.rowHeld)
+        held(seen, holding);
     return seen;
+}
+
+LockWatch::HeldStep LockWatch::heldStepBeside(const Value &stepping, const Value &otherSession,
+                                              const QString &heldRow, const QList<Value> &values,
+                                              const std::function<void()> &step,
+                                              const std::function<void()> &other) const
+{
+    return whileRowHeld(heldRow, values, [&](HeldStep &seen, db::Transaction &holding) {
+        seen.stepWaited = releaseOnceWaiting(stepping, step, [&] {
+            seen.otherWaited = releaseOnceWaiting(otherSession, other, [&] { holding.rollback(); });
+        });
+    });
 }
 
 LockWatch::HeldStep LockWatch::heldProgramBeside(const Value &stepping, const Value &owning,
@@ -69,20 +76,13 @@ LockWatch::HeldStep LockWatch::heldProgramBeside(const Value &stepping, const Va
                                                  const std::function<void()> &start,
                                                  const std::function<void()> &own) const
 {
-    HeldStep seen;
-    const std::unique_ptr<db::Connection> holder = m_database.openAnother();
-    if (!holder || !holder->isOpen())
-        return seen;
-    auto holding = std::make_unique<db::Transaction>(*holder);
-    seen.rowHeld = holding->isActive() && holder->execute(heldRow, values) && holder->rowsAffected() == 1;
-    if (!seen.rowHeld)
-        return seen;
-    start();
-    seen.stepWaited = waitsOnALock(stepping);
-    // The own step runs even when the other never waited, and the row goes
-    // once it waits or ends, so that both always end.
-    seen.otherWaited = releaseOnceWaiting(owning, own, [&] { holding->rollback(); });
-    return seen;
+    return whileRowHeld(heldRow, values, [&](HeldStep &seen, db::Transaction &holding) {
+        start();
+        seen.stepWaited = waitsOnALock(stepping);
+        // The own step runs even when the other never waited, and the row
+        // goes once it waits or ends, so that both always end.
+        seen.otherWaited = releaseOnceWaiting(owning, own, [&] { holding.rollback(); });
+    });
 }
 
 LockWatch::DeleteDuringSave LockWatch::deleteDuringSave(const Value &saving, const Value &deleting,

@@ -8,6 +8,7 @@
 
 namespace tiz::db {
 class Connection;
+class Transaction;
 }
 
 namespace tiz::test {
@@ -71,6 +72,13 @@ public:
                                const std::function<void()> &own) const;
 
 private:
+    // A session of the watch's own holds the one row `heldRow` writes (with
+    // `values`) in a transaction, and `held` runs while it does; `held` lets
+    // the row go by rolling the transaction back. Nothing runs when the row
+    // could not be held.
+    HeldStep whileRowHeld(const QString &heldRow, const QList<Value> &values,
+                          const std::function<void(HeldStep &, db::Transaction &)> &held) const;
+
     const TestDatabase &m_database;
 };
 

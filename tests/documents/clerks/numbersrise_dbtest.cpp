@@ -6,6 +6,7 @@
 // number.
 
 #include "documents/clerks/clerksession.h"
+#include "documents/clerks/savesatstart.h"
 #include "documents/clerks/statementruns.h"
 #include "documents/clerks/transactionstarts.h"
 #include "documents/clerks/widgetclerksfixture.h"
@@ -332,17 +333,11 @@ TEST_F(NumbersRiseDbTest, APaymentWhoseNumberIsTakenAsItsSaveBeginsSendsItsRowsO
         const QString proposed = mine->txtFields[1]->text().trimmed();
         ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
         tiz::test::ClerkSession session(detailTables[k]);
-        bool theyStored = false;
-        {
-            tiz::test::TransactionStarts starts({ [&] {
-                session.othersTurn = true;
-                theyStored = theirs->cmdUpdate_Click();
-                session.othersTurn = false;
-            } });
-            ASSERT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-            EXPECT_EQ(starts.left(), 0u);
-        }
-        ASSERT_TRUE(theyStored) << responder.lastPrompt().toStdString();
+        const tiz::test::SavesAtStart saves = tiz::test::saveAsTheOtherSavesAtItsStart(
+            session, [&] { return mine->cmdUpdate_Click(); }, [&] { return theirs->cmdUpdate_Click(); });
+        ASSERT_TRUE(saves.mine) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(saves.stepsLeft, 0u);
+        ASSERT_TRUE(saves.theirs) << responder.lastPrompt().toStdString();
         ASSERT_EQ(theirs->pbPaymentNomer.trimmed(), proposed);
         const QString drawn = mine->pbPaymentNomer.trimmed();
         EXPECT_EQ(drawn, Module1::NextNumber(Value(proposed)));

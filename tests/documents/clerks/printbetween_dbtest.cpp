@@ -301,14 +301,7 @@ TEST_F(PrintBetweenDbTest, AnInvoiceChangedAtEveryReadIsNotPrintedAndTheClerkIsT
     for (const Road &road : invoiceRoads()) {
         SCOPED_TRACE(road.name);
         const std::int64_t stored = printable();
-        std::vector<std::function<void()>> saves;
-        for (const char *notes : { "first", "second", "third" })
-            saves.emplace_back([this, stored, notes] {
-                otherClerkSaves(stored, [notes](DocumentEditor &other) {
-                    ASSERT_TRUE(other.setHeader(QStringLiteral("Notes"), QString::fromLatin1(notes)));
-                    other.SetChanged(true);
-                });
-            });
+        const std::vector<std::function<void()>> saves = otherClerkSavesAtEveryRead(stored);
         const Printed printed = printWith(road, stored, saves);
         EXPECT_FALSE(printed.pages);
         EXPECT_FALSE(printed.text.contains(QStringLiteral("a Nut")));

@@ -162,14 +162,7 @@ TEST_F(ReadBetweenDbTest, AnInvoiceChangedBetweenItsHeadersAndItsLinesReadIsShow
 TEST_F(ReadBetweenDbTest, AnInvoiceChangedAtEveryReadIsToldAndNotShownAsRead)
 {
     const std::int64_t stored = storedInvoice();
-    std::vector<std::function<void()>> saves;
-    for (const char *notes : { "first", "second", "third" })
-        saves.emplace_back([this, stored, notes] {
-            otherClerkSaves(stored, [notes](DocumentEditor &other) {
-                ASSERT_TRUE(other.setHeader(QStringLiteral("Notes"), QString::fromLatin1(notes)));
-                other.SetChanged(true);
-            });
-        });
+    const std::vector<std::function<void()>> saves = otherClerkSavesAtEveryRead(stored);
     bool loaded = true;
     auto e = openWith(stored, saves, &loaded);
     EXPECT_FALSE(loaded);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tiz::test {
 
@@ -120,6 +121,22 @@ protected:
         const int before = int(responder.messages().size());
         other->cmdUpdate_Click();
         EXPECT_EQ(int(responder.messages().size()), before) << responder.lastPrompt().toStdString();
+    }
+
+    // The other clerk's saves of invoice `stored`, each with notes of its
+    // own, one for each read a reader makes of a record that keeps changing
+    // (three): given one at each read, the invoice is never read as one.
+    std::vector<std::function<void()>> otherClerkSavesAtEveryRead(std::int64_t stored)
+    {
+        std::vector<std::function<void()>> saves;
+        for (const char *notes : { "first", "second", "third" })
+            saves.emplace_back([this, stored, notes] {
+                otherClerkSaves(stored, [notes](documents::DocumentEditor &other) {
+                    ASSERT_TRUE(other.setHeader(QStringLiteral("Notes"), QString::fromLatin1(notes)));
+                    other.SetChanged(true);
+                });
+            });
+        return saves;
     }
 
     // The clerk chooses the entry `text` of `combo`, as from its list.

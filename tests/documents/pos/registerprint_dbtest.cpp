@@ -10,6 +10,7 @@
 #include "layouts/preview/frmpreview.h"
 #include "platform/print/pageitems.h"
 #include "preview/window/frmpreviewnew.h"
+#include "support/programconnection.h"
 #include "templates/builtins/builtintemplates.h"
 
 #include <QFile>
@@ -47,12 +48,8 @@ TEST_F(RegisterPrintDbTest, TheSaleAndItsPaymentPrintTheirDateAsADay)
                                      .toInteger();
     ASSERT_GT(payment, 0);
     // The page renderers read the program's own connection.
-    Module1::gConnection = database.openAnother();
-    struct Restore
-    {
-        ~Restore() { Module1::CloseConnection(); }
-    } restore;
-    ASSERT_TRUE(Module1::gConnection);
+    const tiz::test::ProgramConnection programConnection(database);
+    ASSERT_TRUE(programConnection.isOpen());
 
     // The fixed layouts: the invoice's date; the payment's date, date paid
     // and the date of the invoice it pays. Each saved as HTML too.

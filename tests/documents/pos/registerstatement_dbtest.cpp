@@ -8,6 +8,7 @@
 #include "core/connection/database.h"
 #include "layouts/preview/frmpreview.h"
 #include "platform/print/pageitems.h"
+#include "support/programconnection.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,12 +60,8 @@ TEST_F(RegisterStatementDbTest, AStatementCountsTheRegisterSaleOfItsLastDayAndPr
     ASSERT_EQ(count(QStringLiteral("Payment WHERE Customer = ? AND Total = 14"), { Value(static_cast<long long>(carla)) }),
               1);
     // The page renderers read the program's own connection.
-    Module1::gConnection = database.openAnother();
-    struct Restore
-    {
-        ~Restore() { Module1::CloseConnection(); }
-    } restore;
-    ASSERT_TRUE(Module1::gConnection);
+    const tiz::test::ProgramConnection programConnection(database);
+    ASSERT_TRUE(programConnection.isOpen());
     QString saleDay;
     for (const char *lastDay : { "03/02/26", "03/03/26" }) {
         SCOPED_TRACE(lastDay);

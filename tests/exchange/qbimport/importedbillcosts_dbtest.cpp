@@ -2,24 +2,21 @@
 // the cost the receiving editor gives the same lines, and its items take
 // their cost, vendor price and sales price from it, on the first import and
 // when QuickBooks gives the bill again.
-#include "core/connection/companysettings.h"
 #include "exchange/qbimport/writers/transactionimports.h"
-#include "qbimportfixture.h"
+#include "emptycompanyfixture.h"
 
 using namespace tiz;
 
 namespace {
 
-class ImportedBillCosts : public test::QbImportTest
+class ImportedBillCosts : public test::EmptyCompanyImportTest
 {
 protected:
     void SetUp() override
     {
-        QbImportTest::SetUp();
+        EmptyCompanyImportTest::SetUp();
         if (HasFatalFailure())
             return;
-        peer.company().clear();
-        Module1::gAmountDecimals = 2;
         vendor = insert(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, ListID) VALUES ('V-1', 'Vic', 'V-1')"),
                         {}, QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
         // Costs of their own that no receipt gave: the bill's are what counts.

@@ -4,21 +4,20 @@
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/runs/importedinvoicecopies.h"
 #include "exchange/qbimport/writers/transactionimports.h"
-#include "qbimportfixture.h"
+#include "emptycompanyfixture.h"
 
 using namespace tiz;
 
 namespace {
 
-class ImportedCopies : public test::QbImportTest
+class ImportedCopies : public test::EmptyCompanyImportTest
 {
 protected:
     void SetUp() override
     {
-        QbImportTest::SetUp();
+        EmptyCompanyImportTest::SetUp();
         if (HasFatalFailure())
             return;
-        peer.company().clear();
         for (const char *number : { "41", "42", "43" })
             ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
                 "<InvoiceRet><TxnID>T-%1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef>"

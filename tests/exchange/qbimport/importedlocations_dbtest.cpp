@@ -3,26 +3,23 @@
 // purchase order at their document's location, a new document at the
 // company's own location, as a save here stores them; the item window's
 // stock per location counts each line there.
-#include "core/connection/companysettings.h"
 #include "exchange/qbimport/writers/transactionimports.h"
 #include "masterdata/itemstock.h"
 #include "platform/db/recordset.h"
-#include "qbimportfixture.h"
+#include "emptycompanyfixture.h"
 
 using namespace tiz;
 
 namespace {
 
-class ImportedLocations : public test::QbImportTest
+class ImportedLocations : public test::EmptyCompanyImportTest
 {
 protected:
     void SetUp() override
     {
-        QbImportTest::SetUp();
+        EmptyCompanyImportTest::SetUp();
         if (HasFatalFailure())
             return;
-        peer.company().clear();
-        Module1::gAmountDecimals = 2;
         run("UPDATE Warehouse SET WarehouseName = 'Acme Hardware' WHERE PKey = 1");
         widget = insert("INSERT INTO Product (ProductCode, ProductName, FullName, ListID, ProdType) "
                         "VALUES ('W-1', 'Widget', 'Widget', 'I-W', 2)",

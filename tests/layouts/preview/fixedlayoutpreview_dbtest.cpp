@@ -14,6 +14,7 @@
 #include "preview/export/previewmail.h"
 #include "reports/module1pages.h"
 #include "support/companydatabasetest.h"
+#include "support/programconnection.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
@@ -513,13 +514,9 @@ TEST_F(FixedLayoutPreviewTest, AStatementsBalancesCountTheDepositsPaidInPrintAnd
     run("INSERT INTO Receiver (ReceiverNomer, Vendor, Date, Total, Status) VALUES ('R-1', ?, ?, 30, 0)",
         {Value(vendor), Value(QDate(2024, 3, 2))});
     payment("PaymentVen", "VP-1", vendor, {2024, 3, 3}, 10, 4);
-    Module1::gConnection = database.openAnother();
     // The saved page reads the program's own connection.
-    struct Restore
-    {
-        ~Restore() { Module1::CloseConnection(); }
-    } restore;
-    ASSERT_TRUE(Module1::gConnection);
+    const tiz::test::ProgramConnection programConnection(database);
+    ASSERT_TRUE(programConnection.isOpen());
 
     const struct
     {

@@ -3,7 +3,7 @@
 
 #include "core/numbering/numbering.h"
 #include "documents/clerks/clerksession.h"
-#include "documents/clerks/transactionstarts.h"
+#include "documents/clerks/savesatstart.h"
 
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
@@ -178,17 +178,11 @@ TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenAsTheSaveBeginsIsDrawnWithout
         ASSERT_TRUE(type(*mine, QLatin1String(name), "NewQuantity", QLatin1String(count)));
     ASSERT_TRUE(type(*theirs, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
     tiz::test::ClerkSession session("ReceiverDetail");
-    bool theyStored = false;
-    {
-        tiz::test::TransactionStarts starts({ [&] {
-            session.othersTurn = true;
-            theyStored = theirs->cmdUpdate_Click();
-            session.othersTurn = false;
-        } });
-        ASSERT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(starts.left(), 0u);
-    }
-    ASSERT_TRUE(theyStored) << responder.lastPrompt().toStdString();
+    const tiz::test::SavesAtStart saves = tiz::test::saveAsTheOtherSavesAtItsStart(
+        session, [&] { return mine->cmdUpdate_Click(); }, [&] { return theirs->cmdUpdate_Click(); });
+    ASSERT_TRUE(saves.mine) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(saves.stepsLeft, 0u);
+    ASSERT_TRUE(saves.theirs) << responder.lastPrompt().toStdString();
     ASSERT_EQ(theirs->pbReceiverNomer.trimmed(), proposed);
     const QString drawn = mine->pbReceiverNomer.trimmed();
     EXPECT_EQ(drawn, Module1::NextNumber(Value(proposed)));
