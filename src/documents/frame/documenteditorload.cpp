@@ -484,7 +484,10 @@ void DocumentEditor::recheckHeader()
     case core::RowRecheck::Outcome::Failed:
         break;
     }
-    throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    // A failed read again is never an empty message.
+    const QString reason = m_connection.errors().value(0).description;
+    throw std::runtime_error(
+        (reason.isEmpty() ? QStringLiteral("The document could not be read again.") : reason).toStdString());
 }
 
 void DocumentEditor::setNewRowDefaults()
