@@ -39,9 +39,11 @@ TEST_F(InterruptibleStepTest, StopEndsTheRunningStatement)
     bool ranWhenStopped = false;
     std::atomic<bool> running { false };
     tiz::test::WorkWatch watch([&](WorkProgress &window) {
-        // The second report comes while the statement runs.
-        if (window.Label1->text() == step && ++reports == 2) {
-            ranWhenStopped = running;
+        // Stop is chosen at the first report after the step's thread has
+        // begun its statement: on a busy machine the thread may start
+        // several reports late, so the count of reports says nothing.
+        if (window.Label1->text() == step && running && ++reports == 1) {
+            ranWhenStopped = true;
             return true;
         }
         return false;
