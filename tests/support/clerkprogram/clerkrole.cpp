@@ -3,6 +3,7 @@
 #include "support/clerkprogram/clerkchannel.h"
 
 #include <QHash>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -52,6 +53,10 @@ int ClerkRole::run(const std::string &name, const QStringList &arguments)
     ::testing::RegisterTest("OtherClerk", name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
                             [body, arguments]() -> RoleTest * { return new RoleTest(body, arguments); });
     GTEST_FLAG_SET(filter, "OtherClerk.*");
+    // The role is this program's one test: the share of its file's tests
+    // that started it (a file run in parts) is not this program's.
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
     return RUN_ALL_TESTS();
 }
 
