@@ -83,6 +83,29 @@ protected:
     {
         return Module1::gConnection->scalar("SELECT COUNT(*) FROM " + from).toInteger();
     }
+    // Writes `bytes` as the sibling file and runs the import on it: it is
+    // refused naming the file as damaged, and nothing of it is stored.
+    void expectRefusedAsDamaged(const QByteArray &bytes, int run)
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QString created = folder.filePath(QStringLiteral("Damaged%1.idb").arg(run));
+        // Answers of its own: where the damage shows decides whether the
+        // new file is asked for at all.
+        tiz::test::ScriptedResponder answers;
+        answers.answerFile(source);
+        answers.answerFile(created);
+        EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+        const QString told = answers.lastPrompt();
+        EXPECT_TRUE(told.contains(source) && told.contains("may be damaged")) << told.toStdString();
+        if (setting("Database") == created) {
+            EXPECT_EQ(count("Customer"), 0);
+            EXPECT_EQ(count("Invoice"), 0);
+        }
+        tiz::ui::setResponder(&responder);
+    }
     void answerLogin(const QString &name, const QString &password, bool ok)
     {
         responder.answerModal([name, password, ok](QDialog &dialog) {
@@ -304,25 +327,70 @@ TEST_F(SiblingImportTest, ADamagedFileIsRefusedBeforeAnythingOfItIsStored)
     int run = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.bytes);
-        file.close();
-        const QString created = folder.filePath(QStringLiteral("Damaged%1.idb").arg(++run));
-        // Answers of its own: where the damage shows decides whether the
-        // new file is asked for at all.
-        tiz::test::ScriptedResponder answers;
-        answers.answerFile(source);
-        answers.answerFile(created);
-        EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
-        const QString told = answers.lastPrompt();
-        EXPECT_TRUE(told.contains(source) && told.contains("may be damaged")) << told.toStdString();
-        if (setting("Database") == created) {
-            EXPECT_EQ(count("Customer"), 0);
-            EXPECT_EQ(count("Invoice"), 0);
-        }
+        expectRefusedAsDamaged(c.bytes, ++run);
     }
-    tiz::ui::setResponder(&responder);
+}
+
+// A memo longer than a page is a chain of long-value rows. A sound chain
+// is taken whole; a chain whose link points past the file's end, that ends
+// before the memo's length or that loops back on itself is refused as the
+// damage it is (the library would give an empty, a cut or an endlessly
+// repeated text).
+TEST_F(SiblingImportTest, AMemoWhoseChainOfPagesIsDamagedIsRefused)
+{
+    const QString longMemo = QString(20000, QLatin1Char('m')) + QStringLiteral("end");
+    fixture->setRows(QStringLiteral("Customer"),
+        { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") }, { "Comments", Value(longMemo) } },
+          { { "CustomerKey", Value(6) }, { "CustomNomer", Value("C6") }, { "Comments", Value("short") } } });
+    writeSource();
+    copyTemplate();
+    QFile written(source);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray sound = written.readAll();
+    written.close();
+
+    responder.answerFile(source);
+    responder.answerFile(folder.filePath("Sound.idb"));
+    ASSERT_TRUE(tiz::sibling::ImportFromSibling(host)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(Module1::gConnection->scalar("SELECT Comments FROM Customer WHERE UserKey = 5").toText(),
+        longMemo);
+
+    // The chain's rows, one a page, were written last first: the memo
+    // begins at the last long-value page's first row.
+    std::vector<qsizetype> chainPages;
+    for (qsizetype at = 3 * kPage; at + kPage <= sound.size(); at += kPage)
+        if (isLongValuePage(sound, at))
+            chainPages.push_back(at);
+    ASSERT_GE(chainPages.size(), 3u);
+    const auto rowStart = [&](qsizetype page) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(sound.constData() + page);
+        return page + ((bytes[14] | bytes[15] << 8) & 0x1fff);
+    };
+    const auto withLink = [&](qsizetype page, quint32 link) {
+        QByteArray bytes = sound;
+        for (int i = 0; i < 4; ++i)
+            bytes[rowStart(page) + i] = char((link >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    const qsizetype first = chainPages.back();
+    const qsizetype middle = chainPages[chainPages.size() / 2];
+    const auto pointerOf = [](qsizetype page) { return quint32(page / kPage) << 8; };
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "a link past the file's end", withLink(first, quint32(sound.size() / kPage + 40) << 8) },
+        { "a chain ended early", withLink(first, 0) },
+        { "a chain looping on itself", withLink(middle, pointerOf(middle)) },
+        { "a chain looping back to its start", withLink(chainPages.front(), pointerOf(first)) },
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefusedAsDamaged(c.bytes, ++run);
+    }
 }
 
 // Stopped while it copies, the import leaves the new file as the template

@@ -328,9 +328,23 @@ private:
             append32(bytes, 0);
             append32(bytes, 0);
             bytes.append(text);
-        } else {
+        } else if (text.size() <= kLargestRow) {
             append32(bytes, length | 0x40000000u);
             append32(bytes, m_longValues.add(text));
+            append32(bytes, 0);
+        } else {
+            // Longer than a page holds: a chain of rows, each beginning with
+            // the pointer to the next (0 after the last), written last first.
+            constexpr qsizetype kPiece = kLargestRow - 4;
+            quint32 next = 0;
+            for (qsizetype at = (text.size() - 1) / kPiece * kPiece; at >= 0; at -= kPiece) {
+                QByteArray row;
+                append32(row, next);
+                row.append(text.mid(at, kPiece));
+                next = m_longValues.add(row);
+            }
+            append32(bytes, length);
+            append32(bytes, next);
             append32(bytes, 0);
         }
         return bytes;

@@ -10,8 +10,8 @@
 // files) for tests: the header page, the catalogue, one definition page per
 // table and data pages holding text, memo, long, integer, double, currency,
 // date and boolean columns. No indexes, no encryption; memos longer than a
-// row can hold go to a long-value page of their own. Good for files up to a
-// few megabytes.
+// row can hold go to a long-value page of their own, and those longer than a
+// page to a chain of long-value rows. Good for files up to a few megabytes.
 namespace tiz::testsupport {
 
 enum class JetType : unsigned char {

@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
+#include <optional>
 #include <cmath>
 #include <cstring>
 
@@ -105,8 +106,11 @@ Value fixedValue(const ::MdbColumn &column, const unsigned char *bytes, int size
 
 // A memo kept outside its row points at a row of a long-value page: on a
 // sound file that page is a data page marked "LVAL" holding that row. A
-// damaged file points anywhere, and the library would hand back whatever
-// bytes stand there as the text.
+// memo of more than one such row chains them: each row begins with the
+// pointer to the next, the last with 0. A damaged file points anywhere, and
+// the library would hand back whatever bytes stand there as the text, or
+// follow a chain past its end or round a loop; so every row of a memo is
+// judged here before the library reads it.
 class LongValuePages
 {
 public:
@@ -115,34 +119,90 @@ public:
         m_open = m_pageSize > 0 && m_file.open(QIODevice::ReadOnly);
     }
 
-    bool holds(quint32 pointer)
+    // Whether the memo whose field starts with `length` (flags in its top
+    // bits) and `pointer` is whole: its rows are rows of long-value pages,
+    // none taken twice, holding exactly the text's length.
+    bool holdsMemo(quint32 length, quint32 pointer)
     {
-        const quint32 page = pointer >> 8;
-        const quint32 row = pointer & 0xff;
-        if (!m_open || page == 0)
+        constexpr quint32 kOneRow = 0x40000000u;
+        constexpr quint32 kFlags = 0xff000000u;
+        const quint32 bytes = length & ~kFlags;
+        if (length & kOneRow) {
+            const std::optional<QByteArray> row = rowAt(pointer);
+            return row && quint32(row->size()) >= bytes;
+        }
+        if (length & kFlags)
             return false;
-        const auto found = m_rows.constFind(page);
-        if (found != m_rows.constEnd())
-            return int(row) < *found;
-        int rows = 0;
-        QByteArray header;
-        if (m_file.seek(qint64(page) * m_pageSize))
-            header = m_file.read(14);
-        if (header.size() == 14 && header[0] == 0x01 && header.mid(4, 4) == QByteArrayLiteral("LVAL"))
-            rows = littleEndian<std::uint16_t>(reinterpret_cast<const unsigned char *>(header.constData()) + 12);
-        m_rows.insert(page, rows);
-        return int(row) < rows;
+        QSet<quint32> taken;
+        quint64 read = 0;
+        while (pointer != 0) {
+            if (taken.contains(pointer))
+                return false;
+            taken.insert(pointer);
+            const std::optional<QByteArray> row = rowAt(pointer);
+            if (!row || row->size() < 4)
+                return false;
+            read += quint64(row->size() - 4);
+            if (read > bytes)
+                return false;
+            pointer = littleEndian<std::uint32_t>(reinterpret_cast<const unsigned char *>(row->constData()));
+        }
+        return read == bytes;
     }
 
 private:
+    // The bytes of row `pointer` (page << 8 | row) of a long-value page;
+    // nothing where the pointer names no such row.
+    std::optional<QByteArray> rowAt(quint32 pointer)
+    {
+        constexpr int kRowCountAt = 12;
+        constexpr int kFirstRowOffsetAt = 14;
+        constexpr quint32 kOffsetMask = 0x1fff;
+        constexpr quint32 kDeleted = 0x8000;
+        const quint32 page = pointer >> 8;
+        const int row = int(pointer & 0xff);
+        if (!m_open || page == 0 || !readPage(page))
+            return std::nullopt;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(m_page.constData());
+        if (bytes[0] != 0x01 || m_page.mid(4, 4) != QByteArrayLiteral("LVAL"))
+            return std::nullopt;
+        const int rows = littleEndian<std::uint16_t>(bytes + kRowCountAt);
+        const qint64 firstRow = kFirstRowOffsetAt + 2 * qint64(rows);
+        if (row >= rows || firstRow > m_pageSize)
+            return std::nullopt;
+        const quint32 entry = littleEndian<std::uint16_t>(bytes + kFirstRowOffsetAt + 2 * row);
+        const qint64 start = entry & kOffsetMask;
+        const qint64 end = row == 0
+            ? m_pageSize
+            : qint64(littleEndian<std::uint16_t>(bytes + kFirstRowOffsetAt + 2 * (row - 1)) & kOffsetMask);
+        if ((entry & kDeleted) || start < firstRow || start > end || end > m_pageSize)
+            return std::nullopt;
+        return m_page.mid(start, end - start);
+    }
+
+    bool readPage(quint32 page)
+    {
+        if (page == m_pageNumber)
+            return true;
+        m_pageNumber = 0;
+        if (!m_file.seek(qint64(page) * m_pageSize))
+            return false;
+        m_page = m_file.read(m_pageSize);
+        if (m_page.size() != m_pageSize)
+            return false;
+        m_pageNumber = page;
+        return true;
+    }
+
     QFile m_file;
     qint64 m_pageSize;
     bool m_open = false;
-    QHash<quint32, int> m_rows; // page -> rows it holds (0: no long-value page)
+    quint32 m_pageNumber = 0; // the page m_page holds, 0 none
+    QByteArray m_page;
 };
 
 // Whether a memo's field, as the row holds it, is whole: kept in the row,
-// or pointing at a row of a long-value page.
+// or in rows of long-value pages that hold all of it.
 bool memoIsWhole(const MdbField &field, LongValuePages &pages)
 {
     constexpr int kMemoHeader = 12;
@@ -151,8 +211,8 @@ bool memoIsWhole(const MdbField &field, LongValuePages &pages)
     const auto *bytes = static_cast<const unsigned char *>(field.value);
     const auto length = littleEndian<std::uint32_t>(bytes);
     if (length & 0x80000000u)
-        return true;
-    return pages.holds(littleEndian<std::uint32_t>(bytes + 4));
+        return quint32(field.siz - kMemoHeader) >= (length & 0x3fffffffu);
+    return pages.holdsMemo(length, littleEndian<std::uint32_t>(bytes + 4));
 }
 
 QString described(const ::MdbColumn *column)
