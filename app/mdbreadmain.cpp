@@ -8,6 +8,7 @@
 //
 // --memory and --seconds hold the reading to the memory and processor time
 // it is given: a file built to exhaust the machine ends this program alone.
+#include "exchange/sibling/reader/libraryoutofmemory.h"
 #include "exchange/sibling/reader/mdbfilereader.h"
 #include "exchange/sibling/transfer/mdbtransfer.h"
 #include "platform/process/readerprocess.h"
@@ -27,7 +28,16 @@ using tiz::sibling::MdbFileReader;
 using tiz::sibling::MdbTableData;
 using tiz::sibling::MdbTransfer;
 
-QByteArray answer(QStringList arguments)
+// What the reading answers when it needs more memory than it is given.
+QByteArray outOfMemory(const QString &path, long long memoryMegabytes)
+{
+    return MdbTransfer::failure(
+        QStringLiteral("The file %1 cannot be read: it needs more than the %2 MB of memory a file may take.")
+            .arg(path)
+            .arg(memoryMegabytes));
+}
+
+QByteArray answer(QStringList arguments, int answerOut)
 {
     long long memoryMegabytes = 0;
     long long seconds = 0;
@@ -43,6 +53,7 @@ QByteArray answer(QStringList arguments)
             "usage: izeziv-mdbread [--memory <MB>] [--seconds <s>] --tables <file> | --table <name> <file>"));
     tiz::ReaderProcess::limitReader(memoryMegabytes, seconds);
     const QString path = arguments.last();
+    tiz::sibling::LibraryOutOfMemory::answerWith(answerOut, outOfMemory(path, memoryMegabytes));
     try {
         QString error;
         const std::unique_ptr<MdbFileReader> reader = MdbFileReader::open(path, &error);
@@ -55,10 +66,7 @@ QByteArray answer(QStringList arguments)
             return MdbTransfer::failure(error);
         return MdbTransfer::table(data);
     } catch (const std::bad_alloc &) {
-        return MdbTransfer::failure(
-            QStringLiteral("The file %1 cannot be read: it needs more than the %2 MB of memory a file may take.")
-                .arg(path)
-                .arg(memoryMegabytes));
+        return outOfMemory(path, memoryMegabytes);
     }
 }
 
@@ -77,5 +85,5 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return tiz::ReaderProcess::writeAnswer(answerOut, answer(arguments)) ? 0 : 2;
+    return tiz::ReaderProcess::writeAnswer(answerOut, answer(arguments, answerOut)) ? 0 : 2;
 }

@@ -2,11 +2,13 @@
 // for value, against what was written.
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
+#include "exchange/sheetimport/child/childsheetsource.h"
 #include "builtmdbreader.h"
 #include "jet4writer.h"
 #include "mdbtoolsreadback.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -83,6 +85,48 @@ TEST(MdbSource, ReadsEveryKindOfValueExactly)
     EXPECT_TRUE(data.rows.empty());
     EXPECT_FALSE(source->read(QStringLiteral("Missing"), &data, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Missing")));
+}
+
+// A memo as long as a file can hold one (several megabytes) is read whole
+// under the reading's memory bound as shipped; where the bound is smaller
+// than the memo needs, the reading names the bound, not a damaged file.
+TEST(MdbSource, ALongMemoIsReadWholeAndOnePastTheMemoryBoundNamesTheBound)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memo.mdb"));
+    const QString longMemo = QString(3000000, QLatin1Char('m')) + QStringLiteral("€ end");
+    Jet4Writer writer;
+    writer.addTable({ QStringLiteral("Notes"),
+        { { QStringLiteral("Id"), JetType::Long }, { QStringLiteral("Text"), JetType::Memo } },
+        { { Value(1), Value(longMemo) }, { Value(2), Value(QStringLiteral("short")) } } });
+    QString written;
+    ASSERT_TRUE(writer.write(path, &written)) << written.toStdString();
+
+    using tiz::sheetimport::ChildSheetSource;
+    ASSERT_EQ(ChildSheetSource::memoryLimitMegabytes(), 1536) << "the bound as shipped";
+    QString error;
+    std::unique_ptr<MdbSource> source = MdbSource::open(path, &error);
+    ASSERT_TRUE(source) << error.toStdString();
+    MdbTableData data;
+    ASSERT_TRUE(source->read(QStringLiteral("Notes"), &data, &error)) << error.toStdString();
+    ASSERT_EQ(data.rows.size(), 2u);
+    EXPECT_EQ(data.rows[0][1].toText().size(), longMemo.size());
+    EXPECT_TRUE(data.rows[0][1].toText() == longMemo) << "the memo is read whole";
+    EXPECT_EQ(data.rows[1][1], Value(QStringLiteral("short")));
+
+    // A reading given less memory than a memo takes to read: short of the
+    // reading's own buffer (16 MB), and of the library's, which ends its
+    // program when GLib cannot allocate (48 MB).
+    const auto shipped = qScopeGuard([] { ChildSheetSource::setMemoryLimitMegabytes(1536); });
+    for (const int megabytes : { 16, 48 }) {
+        SCOPED_TRACE(megabytes);
+        ChildSheetSource::setMemoryLimitMegabytes(megabytes);
+        error.clear();
+        EXPECT_FALSE(source->read(QStringLiteral("Notes"), &data, &error));
+        EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("more than the %1 MB of memory").arg(megabytes)))
+            << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
+    }
 }
 
 TEST(MdbSource, RefusesWhatIsNotAnAccessFile)

@@ -16,8 +16,15 @@ namespace tiz::sibling {
 
 namespace mdbfilereader_detail {
 
-// Big enough for a long memo; libmdb cuts a text at the size of its buffer.
-constexpr size_t kBindSize = 65536;
+// libmdb converts every text into a buffer of its bind size and cuts it
+// there. A memo a file holds is at most 16 MB of UTF-16 (its length has 24
+// bits), 25 MB as UTF-8: the bind size takes that whole, and stays below the
+// size the C library stops keeping on its heap (32 MB), so that the buffer
+// libmdb takes for each text is not a fresh mapping each time. A memo still
+// longer (one of compressed text) is refused, never cut. A text column's
+// text is bounded by its row, which a page holds: 64 kB take it whole.
+constexpr size_t kBindSize = 32 * 1024 * 1024 - 64 * 1024;
+constexpr size_t kTextBufferSize = 65536;
 
 SourceColumnType columnType(int jetType)
 {
@@ -265,7 +272,7 @@ std::unique_ptr<MdbFileReader> MdbFileReader::open(const QString &path, QString 
         *error = QStringLiteral("The file %1 is not an Access database that can be read.").arg(path);
         return nullptr;
     }
-    mdb_set_bind_size(handle->mdb, mdbfilereader_detail::kBindSize);
+    mdb_set_bind_size(handle->mdb, mdbfilereader_detail::kTextBufferSize);
     for (unsigned int i = 0; i < handle->mdb->num_catalog; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->mdb->catalog, i));
         if (mdb_is_user_table(entry))
@@ -294,6 +301,9 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
     }
     MdbHandle *mdb = m_handle->mdb;
     QByteArray name = table.toUtf8();
+    // The catalogue and the definition are read with texts of their own
+    // size: libmdb takes a buffer of the bind size for each it converts.
+    mdb_set_bind_size(mdb, kTextBufferSize);
     TableDefinition definition(mdb_read_table_by_name(mdb, name.data(), MDB_TABLE));
     if (!definition.table || !mdb_read_columns(definition.table)) {
         *error = QStringLiteral("The table %1 of %2 cannot be read.").arg(table, m_path);
@@ -311,10 +321,13 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
         described.size = column->col_type == MDB_TEXT ? column->col_size / 2 : column->col_size;
         data->columns.push_back(described);
         if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
-            texts[i] = QByteArray(static_cast<qsizetype>(kBindSize), '\0');
+            // A memo's buffer is touched only as far as its text goes.
+            texts[i] = column->col_type == MDB_MEMO ? QByteArray(qsizetype(kBindSize), Qt::Uninitialized)
+                                                    : QByteArray(qsizetype(kTextBufferSize), '\0');
             mdb_bind_column(def, static_cast<int>(i + 1), texts[i].data(), &lengths[i]);
         }
     }
+    mdb_set_bind_size(mdb, kBindSize);
     std::vector<MdbField> fields(std::max(count, 256u));
     LongValuePages longValues(m_path, qint64(mdb->fmt->pg_size));
     mdb_rewind_table(def);
@@ -343,6 +356,13 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
                                         "text the file holds. The file may be damaged.")
                              .arg(table, m_path, described(column))
                              .arg(data->rows.size() + 1);
+                return false;
+            } else if (column->col_type == MDB_MEMO && size_t(lengths[i]) + 1 >= kBindSize) {
+                *error = QStringLiteral("The table %1 of %2 cannot be read: the memo %3 of its row %4 holds more "
+                                        "than the %5 MB of text the import reads of one memo.")
+                             .arg(table, m_path, described(column))
+                             .arg(data->rows.size() + 1)
+                             .arg(kBindSize / (1024 * 1024));
                 return false;
             } else if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
                 row.emplace_back(QString::fromUtf8(texts[i].constData(), lengths[i]));
