@@ -54,28 +54,30 @@ const ReceiptCase kCases[] = {
     { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.045,
       std::nullopt, 0.9, { 10.95 }, { 21.9 } },
     // Two taxed lines and a discount: each unit takes its share of the
-    // discount and of the tax as bought (10.29796 and 0.3604, not a
-    // negative last cost); the last cost takes only what rounding left.
+    // discount and of the tax as bought (10.2979572 and 0.3604285, not a
+    // negative last cost); the small one, rounded up, gives back a unit of
+    // the fifth place to come nearer to the receipt's 103.34.
     { "discount with tax on two lines", { line(10, 10.0, true), line(1, 0.35, true) },
       header(0, -5, 0, 8.375, true), 95.35, 103.34, 95.35 / 100.35, 7.99 / 100.35, std::nullopt, 7.99,
-      { 10.29796, 0.3604 }, { 102.98, 0.36 } },
+      { 10.29796, 0.36042 }, { 102.98, 0.36 } },
     // A large quantity at a small price keeps its five places, so that the
     // next line keeps its own price.
     { "large quantity", { line(10000, 0.0123, false), line(1, 1.0, false) }, header(0, 0, 0, 0, false), 124, 124, 1,
       0, std::nullopt, std::nullopt, { 0.0123, 1.0 }, { 123.0, 1.0 } },
-    // Shipping over two lines of 3 x 1.00: 1.66667 each (5.00001), the last
-    // unit cost 1.66666 for what the rounding added (4.99998); the amounts
-    // at cents add up to 10.00.
+    // Shipping over two lines of 3 x 1.00: 1.66667 each (5.00001); the
+    // rounding of the costs goes to one of the lines that lost the most,
+    // the earlier (1.66666); the amounts at cents add up to 10.00.
     { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
-      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.66667, 1.66666 }, { 5.0, 5.0 } },
-    // Six lines of 10.00 with 5.03 of shipping: 10.83833 a unit, the last
-    // 10.83835 for what the rounding of six costs left; the cents go to the
-    // lines that lost the most, the earlier first.
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.66666, 1.66667 }, { 5.0, 5.0 } },
+    // Six lines of 10.00 with 5.03 of shipping: 10.8383333 a unit; the two
+    // units of the fifth place the costs lack go to the first two lines
+    // (10.83834), never one line's 10.83835; the cents go to the lines that
+    // lost the most, the earlier first.
     { "six lines",
       { line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false),
         line(1, 10.0, false), line(1, 10.0, false) },
       header(0, 0, 5.03, 0, false), 60, 65.03, 65.03 / 60, 0, std::nullopt, std::nullopt,
-      { 10.83833, 10.83833, 10.83833, 10.83833, 10.83833, 10.83835 }, { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 } },
+      { 10.83834, 10.83834, 10.83833, 10.83833, 10.83833, 10.83833 }, { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 } },
     // "Discount %" 10 of 200.
     { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
       std::nullopt, { 45.0 }, { 180.0 } },
@@ -89,11 +91,11 @@ const ReceiptCase kCases[] = {
       0.15, std::nullopt, std::nullopt, { 5.75, 10.0 }, { 11.5, 10.0 } },
     // Half a cent of tax (8.375 % of 140.00 = 11.725) rounds away from zero
     // on its decimal value; so does 7 x 0.145 = 1.015 of the purchase sum,
-    // whose units land at 0.14571 (7 of them come to 1.02).
+    // whose units still cost their price: the amount's rounding is not a cost.
     { "a half cent of tax", { line(1, 140.0, true) }, header(0, 0, 0, 8.375, true), 140, 151.73, 1, 11.73 / 140,
       std::nullopt, 11.73, { 151.73 }, { 151.73 } },
     { "a half cent of a line", { line(7, 0.145, false) }, header(0, 0, 0, 0, false), 1.02, 1.02, 1, 0,
-      std::nullopt, std::nullopt, { 0.14571 }, { 1.02 } },
+      std::nullopt, std::nullopt, { 0.145 }, { 1.02 } },
     // A taxable line without a price has no cost; the last received line
     // with one takes the rounding.
     { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,
@@ -163,8 +165,9 @@ TEST(RecalcReceiptTest, RoundedAmountsNeverMoveACost)
     }
 }
 
-// A cost that five places cannot hold exactly leaves the last line more
-// rounding than its own cost: the last unit then costs 0, never less, and
+// A cost that five places cannot hold exactly (0.999996 a unit of 100,000)
+// leaves more rounding than the small line's own cost: it stays within a
+// unit of the fifth place of its share (0.0999996), never 0 or less, and
 // the amounts still add up to the total.
 TEST(RecalcReceiptTest, RoundingNeverTurnsACostNegative)
 {
@@ -173,7 +176,7 @@ TEST(RecalcReceiptTest, RoundingNeverTurnsACostNegative)
     EXPECT_DOUBLE_EQ(totals.total, 99999.7);
     ASSERT_TRUE(lines[0].costs && lines[1].costs && lines[0].amount && lines[1].amount);
     EXPECT_DOUBLE_EQ(*lines[0].costs, 1.0);
-    EXPECT_DOUBLE_EQ(*lines[1].costs, 0.0);
+    EXPECT_DOUBLE_EQ(*lines[1].costs, 0.09999);
     EXPECT_NEAR(*lines[0].amount + *lines[1].amount, 99999.7, 1e-6);
 }
 
