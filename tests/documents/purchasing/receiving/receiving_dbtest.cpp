@@ -1499,15 +1499,10 @@ TEST_F(ReceivingDbTest, ADiscountLineIsSharedByTheGoodsItDiscounts)
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     const std::int64_t off = addItem(QStringLiteral("OFF"), 0);
     run(QStringLiteral("UPDATE Product SET ProdType = 8, MethodSales = 'Fixed Amount' WHERE ProductKey = ?"), { key(off) });
-    const struct
-    {
-        int decimals;
-        double total;
-    } cases[] = { { 2, 110 }, { 0, 110 }, { 3, 110 } };
     int n = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.decimals);
-        useAmountDecimals(c.decimals);
+    for (const int decimals : { 2, 0, 3 }) {
+        SCOPED_TRACE(decimals);
+        useAmountDecimals(decimals);
         ++n;
         const QByteArray w = QStringLiteral("W%1").arg(n).toLatin1(), v = QStringLiteral("V%1").arg(n).toLatin1();
         const std::int64_t wItem = addItem(QString::fromLatin1(w), 1, QStringLiteral("% Markup from Cost"), 100);
@@ -1518,7 +1513,7 @@ TEST_F(ReceivingDbTest, ADiscountLineIsSharedByTheGoodsItDiscounts)
         const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
         ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
-                         c.total);
+                         110.0);
         const QStringList lines = storedLines(number);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_EQ(lines[1].section(QLatin1Char('|'), 3, 4), QStringLiteral("0|0"));
@@ -1535,7 +1530,7 @@ TEST_F(ReceivingDbTest, ADiscountLineIsSharedByTheGoodsItDiscounts)
         tiz::core::Money amounts;
         for (const QString &l : lines)
             amounts += tiz::core::Money::fromDouble(l.section(QLatin1Char('|'), 4, 4).toDouble());
-        EXPECT_EQ(amounts, tiz::core::Money::fromDouble(c.total));
+        EXPECT_EQ(amounts, tiz::core::Money::fromDouble(110.0));
     }
 }
 
