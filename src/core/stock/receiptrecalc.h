@@ -19,8 +19,13 @@ struct ReceiptLine
     static constexpr int SubtotalType = 6;
     static constexpr int GroupType = 7;
     static constexpr int ClosingType = 77;
+    static constexpr int FixedDiscountType = 101;
     bool isComputed() const { return itemType == SubtotalType || itemType == ClosingType; }
+    // A per cent of the line above it.
     bool isDiscount() const { return itemType == 8 || itemType == 100; }
+    // A discount of the goods, by a per cent or a fixed amount: it lands on
+    // the goods it discounts and keeps no cost of its own.
+    bool isDiscountLine() const { return isDiscount() || itemType == FixedDiscountType; }
 };
 
 // The header values the recalculation reads, as the boxes show them.
@@ -44,21 +49,22 @@ struct ReceiptTotals
     std::optional<double> tax;       // set when "Calc Tax" computed it
     double total = 0;
     double balanceDue = 0;
-    double spread = 0;    // c: (subtotal + shipping) / purchase sum
-    double taxShare = 0;  // r: tax / taxable sum as bought (before the discount)
+    double spread = 0;    // what a unit of the goods as bought lands at: discount, shipping and a tax no line carries
+    double taxShare = 0;  // what the tax adds to a unit of the taxed goods as bought
 };
 
 // The landed costs of a receipt: line sums, discount, tax, total, and each
-// unit's cost as its share of what the receipt costs: its line's amount as
-// bought scaled by (subtotal + shipping) / purchase sum, and for a taxable
-// line its part of the tax in proportion to the taxable amounts as bought.
-// Costs keep five places, as prices do, so that quantity x cost gives back
-// the line's amount; the last received line's cost takes only what the
-// rounding of the costs left of the total, and never crosses zero for it.
-// Each line's amount is its cost times its quantity at the amount
-// decimals, the cents of that rounding spread one at a time over the lines
-// that lost the most, so that the amounts add up to the total and no unit
-// cost takes them. Pure: no database, no window.
+// unit's cost as its share of what the receipt costs (LandedCosts): its
+// exact quantity x price as bought, and its exact shares of the header's
+// discount and shipping, of the tax (on the taxed lines, or on all when no
+// line carries it) and of the discount lines that discount it. Costs keep
+// five places, as prices do; the rounding they leave is taken up by the
+// lines that lost the most, never by one line. Each line's amount is its
+// exact share at the amount decimals, the cents of that rounding spread one
+// at a time over the lines that lost the most, so that the amounts add up
+// to the total and no unit cost takes them. A discount
+// line's amount lands on its goods: its own cost and amount are 0. Pure: no
+// database, no window.
 class RecalcReceipt
 {
 public:
@@ -68,7 +74,8 @@ public:
     // subtotal and group-closing lines) and answers the header's totals.
     static ReceiptTotals run(std::vector<ReceiptLine> &lines, const ReceiptHeaderInput &header);
 
-    // `value` to kCostPlaces decimals, a half going to the even digit.
+    // `value` (the decimal the double stands for) to kCostPlaces decimals,
+    // a half going to the even digit.
     static double roundCost(double value);
 };
 

@@ -1,17 +1,20 @@
 #include "core/stock/receiptrecalc.h"
+#include "core/values/money.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
+using tiz::core::Money;
 using tiz::core::ReceiptHeaderInput;
 using tiz::core::ReceiptLine;
 using tiz::core::RecalcReceipt;
 
 namespace {
 
-ReceiptLine line(double received, std::optional<double> price, bool taxable, int itemType = 2)
+ReceiptLine line(double received, std::optional<double> price, bool taxable = false, int itemType = 2)
 {
     ReceiptLine l;
     l.received = received;
@@ -54,28 +57,30 @@ const ReceiptCase kCases[] = {
     { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.045,
       std::nullopt, 0.9, { 10.95 }, { 21.9 } },
     // Two taxed lines and a discount: each unit takes its share of the
-    // discount and of the tax as bought (10.29796 and 0.3604, not a
-    // negative last cost); the last cost takes only what rounding left.
+    // discount and of the tax as bought (10.2979572 and 0.3604285, not a
+    // negative last cost); the small one, rounded up, gives back a unit of
+    // the fifth place to come nearer to the receipt's 103.34.
     { "discount with tax on two lines", { line(10, 10.0, true), line(1, 0.35, true) },
       header(0, -5, 0, 8.375, true), 95.35, 103.34, 95.35 / 100.35, 7.99 / 100.35, std::nullopt, 7.99,
-      { 10.29796, 0.3604 }, { 102.98, 0.36 } },
+      { 10.29796, 0.36042 }, { 102.98, 0.36 } },
     // A large quantity at a small price keeps its five places, so that the
     // next line keeps its own price.
     { "large quantity", { line(10000, 0.0123, false), line(1, 1.0, false) }, header(0, 0, 0, 0, false), 124, 124, 1,
       0, std::nullopt, std::nullopt, { 0.0123, 1.0 }, { 123.0, 1.0 } },
-    // Shipping over two lines of 3 x 1.00: 1.66667 each (5.00001), the last
-    // unit cost 1.66666 for what the rounding added (4.99998); the amounts
-    // at cents add up to 10.00.
+    // Shipping over two lines of 3 x 1.00: 1.66667 each (5.00001); the
+    // rounding of the costs goes to one of the lines that lost the most,
+    // the earlier (1.66666); the amounts at cents add up to 10.00.
     { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
-      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.66667, 1.66666 }, { 5.0, 5.0 } },
-    // Six lines of 10.00 with 5.03 of shipping: 10.83833 a unit, the last
-    // 10.83835 for what the rounding of six costs left; the cents go to the
-    // lines that lost the most, the earlier first.
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.66666, 1.66667 }, { 5.0, 5.0 } },
+    // Six lines of 10.00 with 5.03 of shipping: 10.8383333 a unit; the two
+    // units of the fifth place the costs lack go to the first two lines
+    // (10.83834), never one line's 10.83835; the cents go to the lines that
+    // lost the most, the earlier first.
     { "six lines",
       { line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false),
         line(1, 10.0, false), line(1, 10.0, false) },
       header(0, 0, 5.03, 0, false), 60, 65.03, 65.03 / 60, 0, std::nullopt, std::nullopt,
-      { 10.83833, 10.83833, 10.83833, 10.83833, 10.83833, 10.83835 }, { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 } },
+      { 10.83834, 10.83834, 10.83833, 10.83833, 10.83833, 10.83833 }, { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 } },
     // "Discount %" 10 of 200.
     { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
       std::nullopt, { 45.0 }, { 180.0 } },
@@ -89,11 +94,11 @@ const ReceiptCase kCases[] = {
       0.15, std::nullopt, std::nullopt, { 5.75, 10.0 }, { 11.5, 10.0 } },
     // Half a cent of tax (8.375 % of 140.00 = 11.725) rounds away from zero
     // on its decimal value; so does 7 x 0.145 = 1.015 of the purchase sum,
-    // whose units land at 0.14571 (7 of them come to 1.02).
+    // whose units still cost their price: the amount's rounding is not a cost.
     { "a half cent of tax", { line(1, 140.0, true) }, header(0, 0, 0, 8.375, true), 140, 151.73, 1, 11.73 / 140,
       std::nullopt, 11.73, { 151.73 }, { 151.73 } },
     { "a half cent of a line", { line(7, 0.145, false) }, header(0, 0, 0, 0, false), 1.02, 1.02, 1, 0,
-      std::nullopt, std::nullopt, { 0.14571 }, { 1.02 } },
+      std::nullopt, std::nullopt, { 0.145 }, { 1.02 } },
     // A taxable line without a price has no cost; the last received line
     // with one takes the rounding.
     { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,
@@ -163,8 +168,9 @@ TEST(RecalcReceiptTest, RoundedAmountsNeverMoveACost)
     }
 }
 
-// A cost that five places cannot hold exactly leaves the last line more
-// rounding than its own cost: the last unit then costs 0, never less, and
+// A cost that five places cannot hold exactly (0.999996 a unit of 100,000)
+// leaves more rounding than the small line's own cost: it stays within a
+// unit of the fifth place of its share (0.0999996), never 0 or less, and
 // the amounts still add up to the total.
 TEST(RecalcReceiptTest, RoundingNeverTurnsACostNegative)
 {
@@ -173,7 +179,7 @@ TEST(RecalcReceiptTest, RoundingNeverTurnsACostNegative)
     EXPECT_DOUBLE_EQ(totals.total, 99999.7);
     ASSERT_TRUE(lines[0].costs && lines[1].costs && lines[0].amount && lines[1].amount);
     EXPECT_DOUBLE_EQ(*lines[0].costs, 1.0);
-    EXPECT_DOUBLE_EQ(*lines[1].costs, 0.0);
+    EXPECT_DOUBLE_EQ(*lines[1].costs, 0.09999);
     EXPECT_NEAR(*lines[0].amount + *lines[1].amount, 99999.7, 1e-6);
 }
 
@@ -222,6 +228,113 @@ TEST(RecalcReceiptTest, CostRoundsHalfToEven)
     };
     for (auto [value, rounded] : cases)
         EXPECT_DOUBLE_EQ(RecalcReceipt::roundCost(value), rounded) << value;
+}
+
+ReceiptLine subtotal()
+{
+    return line(0, 0.0, false, ReceiptLine::SubtotalType);
+}
+
+// The sum of the line amounts, as stored.
+Money amountsOf(const std::vector<ReceiptLine> &lines)
+{
+    Money sum;
+    for (const ReceiptLine &l : lines) {
+        if (!l.isComputed())
+            sum += Money::fromDouble(l.amount.value_or(0));
+    }
+    return sum;
+}
+
+// Receipts whose shares were worked out by hand as fractions: a tax no
+// line carries, a price of more places than the amounts, costs whose
+// rounding one line used to take, and discount lines. Each unit costs its
+// share within a unit of the fifth place; where only one cost lies that
+// near, that cost.
+TEST(RecalcReceiptTest, EachUnitCostsItsShareOfTheReceipt)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<ReceiptLine> lines;
+        double typedTax, shipping, taxRate;
+        bool calcTax, taxShipping;
+        int decimals;
+        double total;
+        std::vector<double> shares;                 // per unit, -1 for a line of no share
+        std::vector<std::optional<double>> costs;  // where the share fixes it
+    } cases[] = {
+        // 508 / 501 of each price.
+        { "a typed tax and no taxed line", { line(100, 5), line(2, 0.5) }, 7, 0, 0, false, false, 2, 508,
+          { 5.0698602794, 0.5069860279 }, { 5.06986, 0.50699 } },
+        // Tax on shipping only: 3.35, on all goods as the shipping is.
+        { "tax shipping and no taxed line", { line(3, 0.002), line(10, 20) }, 0, 40, 8.375, true, true, 2, 243.36,
+          { 0.0024334870, 24.3348699539 }, { 0.00243, 24.33487 } },
+        { "five places at two", { line(1, 1.23456) }, 0, 0, 0, false, false, 2, 1.23, { 1.23456 }, { 1.23456 } },
+        { "five places of seven units", { line(7, 1.23456) }, 0, 0, 0, false, false, 2, 8.64, { 1.23456 },
+          { 1.23456 } },
+        { "a price below the whole unit", { line(1, 0.35) }, 0, 0, 0, false, false, 0, 0, { 0.35 }, { 0.35 } },
+        { "a small line after a large one", { line(9999, 0.33333), line(1, 0.01) }, 0, 12.34, 0, false, false, 2,
+          3345.32, { 0.3345641197, 0.0100370240 }, { std::nullopt, std::nullopt } },
+        { "one unit after 39,411", { line(39411, 0.12347), line(1, 1) }, 0, 7.77, 0, false, false, 2, 4874.85,
+          { 0.1236671126, 1.0015964410 }, { std::nullopt, std::nullopt } },
+        // 110 / 120 of each price; the discount line itself costs nothing.
+        { "a fixed discount line", { line(10, 10), line(1, -10, false, ReceiptLine::FixedDiscountType), line(5, 4) }, 0, 0, 0, false, false, 2,
+          110, { 9.1666666667, -1, 3.6666666667 }, { std::nullopt, 0, std::nullopt } },
+        // 10 % of the subtotal's 25.00, on the goods it sums.
+        { "a per cent under a subtotal", { line(2, 10), line(1, 5), subtotal(), line(0, -10, false, 8), line(1, 20) },
+          0, 0, 0, false, false, 2, 42.5, { 9, 4.5, -1, -1, 20 }, { 9, 4.5, std::nullopt, 0, 20 } },
+        { "a per cent under a line", { line(2, 10), line(0, -10, false, 8), line(1, 5) }, 0, 0, 0, false, false,
+          2, 23, { 9, -1, 5 }, { 9, 0, 5 } },
+        // 4.00 off the 40.00 bought since the subtotal.
+        { "a fixed amount after a subtotal",
+          { line(1, 10), subtotal(), line(1, 30), line(1, 10), line(1, -4, false, ReceiptLine::FixedDiscountType), line(1, 7) }, 0, 0, 0, false,
+          false, 2, 53, { 10, -1, 27, 9, -1, 7 }, { 10, std::nullopt, 27, 9, 0, 7 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReceiptLine> lines = c.lines;
+        ReceiptHeaderInput h;
+        h.typedTax = c.typedTax;
+        h.shipping = c.shipping;
+        h.taxRate = c.taxRate;
+        h.calcTax = c.calcTax;
+        h.taxShipping = c.taxShipping;
+        h.amountDecimals = c.decimals;
+        EXPECT_DOUBLE_EQ(RecalcReceipt::run(lines, h).total, c.total);
+        EXPECT_EQ(amountsOf(lines), Money::fromDouble(c.total));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (c.costs[i]) {
+                EXPECT_EQ(lines[i].costs, c.costs[i]);
+            }
+            if (c.shares[i] >= 0) {
+                ASSERT_TRUE(lines[i].costs);
+                EXPECT_LT(std::fabs(*lines[i].costs - c.shares[i]), 0.00001);
+            }
+        }
+    }
+}
+
+// A cost rounds once, on its exact decimal value: 600.000005 exactly is a
+// half and goes to the even digit; 600.0000050000000005 is past the half.
+TEST(RecalcReceiptTest, CostsRoundOnTheirExactValue)
+{
+    const struct
+    {
+        double received, price, shipping, cost;
+    } cases[] = {
+        { 2000, 600, 0.01, 600 },
+        { 2000, 600.00001, 0.01, 600.00002 },
+        { 99999.99999, 600, 0.5, 600.00001 },
+    };
+    for (const auto &c : cases) {
+        std::vector<ReceiptLine> lines { line(c.received, c.price) };
+        ReceiptHeaderInput h;
+        h.shipping = c.shipping;
+        RecalcReceipt::run(lines, h);
+        EXPECT_EQ(lines[0].costs, c.cost) << c.received << " @ " << c.price;
+    }
 }
 
 }  // namespace

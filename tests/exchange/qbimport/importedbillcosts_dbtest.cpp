@@ -58,25 +58,25 @@ protected:
     long long vendor = 0;
 };
 
-// 3 × 0.3333 is 1.00 bought: each widget lands at a third of it, 0.33333;
-// the gadget, the last line, takes what the five places of those leave of
-// the 3.00 the bill costs, 2.00001. The items cost that (they have no other
+// 3 × 0.3333 is 0.9999 bought (the bill shows 1.00): each widget lands at
+// its cost, 0.3333, and the gadget at its own 2.00; the rounding of the
+// bill's amounts is no unit's cost. The items cost that (they have no other
 // receipt), their vendor price is the bill's, their sales price their
-// markup of the cost (20 %: 0.39999 6 is 0.40000; 10 %: 2.20001). Given
-// again with the gadget at 3.00, the gadget lands at 3.00001 and is costed
-// so; the widget keeps its figures.
+// markup of the cost (20 %: 0.39996; 10 %: 2.20). Given again with the
+// gadget at 3.00, the gadget lands at 3.00 and is costed so; the widget
+// keeps its figures.
 TEST_F(ImportedBillCosts, ABillsLinesLandAsAReceiptsAndCostTheirItems)
 {
     ASSERT_NO_FATAL_FAILURE(importBill("1", "2.00", "2.00"));
-    EXPECT_EQ(lineCosts(), QStringList({ "Widget|3|0.3333|0.33333", "Gadget|1|2|2.00001" }));
+    EXPECT_EQ(lineCosts(), QStringList({ "Widget|3|0.3333|0.3333", "Gadget|1|2|2" }));
     const QString vendorKey = QString::number(vendor);
     EXPECT_EQ(itemFigures(),
-              QStringList({ "W-1|0.33333|0.3333|0.4|" + vendorKey, "G-1|2.00001|2|2.20001|" + vendorKey }));
+              QStringList({ "W-1|0.3333|0.3333|0.39996|" + vendorKey, "G-1|2|2|2.2|" + vendorKey }));
 
     ASSERT_NO_FATAL_FAILURE(importBill("1", "3.00", "3.00"));
-    EXPECT_EQ(lineCosts(), QStringList({ "Widget|3|0.3333|0.33333", "Gadget|1|3|3.00001" }));
+    EXPECT_EQ(lineCosts(), QStringList({ "Widget|3|0.3333|0.3333", "Gadget|1|3|3" }));
     EXPECT_EQ(itemFigures(),
-              QStringList({ "W-1|0.33333|0.3333|0.4|" + vendorKey, "G-1|3.00001|3|3.30001|" + vendorKey }));
+              QStringList({ "W-1|0.3333|0.3333|0.39996|" + vendorKey, "G-1|3|3|3.3|" + vendorKey }));
 }
 
 }  // namespace

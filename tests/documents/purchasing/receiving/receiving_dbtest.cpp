@@ -999,8 +999,10 @@ TEST_F(ReceivingDbTest, TemplateOpensTheDesignerOnTheChosenTemplate)
 
 // A discount item in receipts: its line takes its percent of the line above
 // it, and a receipt's save leaves the item's percent as it is, so the next
-// receipt and a credit take the same 5 %. Each receipt stores its line
-// amounts as they are shown, and they add up to its total.
+// receipt and a credit take the same 5 %. The discount lands on the line it
+// discounts (12.30 less 0.62: a unit costs 11.68) and its own line keeps no
+// amount. Each receipt stores its line amounts as they are shown, and they
+// add up to its total.
 TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
 {
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
@@ -1010,8 +1012,8 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
     const struct
     {
         const char *received;
-        double total, discountAmount;
-    } receipts[] = { { "1", 11.68, -0.62 }, { "1", 11.68, -0.62 }, { "-1", -11.68, 0.62 } };
+        double total;
+    } receipts[] = { { "1", 11.68 }, { "1", 11.68 }, { "-1", -11.68 } };
     for (const auto &r : receipts) {
         SCOPED_TRACE(r.received);
         auto e = openReceipt();
@@ -1028,7 +1030,9 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
         typeCell(1, "ProductCode", QStringLiteral("PCT5"));
         ASSERT_EQ(e->rsD.recordCount(), 2);
         const int amount = e->rsD.fieldIndex(QStringLiteral("Extention"));
-        EXPECT_EQ(e->rsD.valueAt(1, amount).toDouble(), r.discountAmount);
+        EXPECT_EQ(e->rsD.valueAt(1, amount).toDouble(), 0);
+        EXPECT_EQ(e->rsD.valueAt(0, amount).toDouble(), r.total);
+        EXPECT_EQ(e->rsD.valueAt(0, e->rsD.fieldIndex(QStringLiteral("Costs"))).toDouble(), 11.68);
         EXPECT_EQ(e->txtFields[17]->text().toDouble(), r.total);
         const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
         ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
@@ -1037,7 +1041,7 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
         const QStringList amounts = column(
             QStringLiteral("SELECT Extention FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"), { number });
         ASSERT_EQ(amounts.size(), 2);
-        EXPECT_EQ(amounts[1].toDouble(), r.discountAmount);
+        EXPECT_EQ(amounts[1].toDouble(), 0);
         EXPECT_EQ(tiz::core::Money::fromDouble(amounts[0].toDouble()) + tiz::core::Money::fromDouble(amounts[1].toDouble()),
                   tiz::core::Money::fromDouble(r.total));
         EXPECT_EQ(itemValue(discount, "YourCost"), -5);
@@ -1046,9 +1050,10 @@ TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
 
 // A receipt's line amounts are stored as they are shown, at the amount
 // decimals, and add up to its total; the landed unit costs keep five
-// places. Six lines of 10.00 with 5.03 of shipping: 10.83833 a unit, the
-// last 10.83835 for what rounding the costs left; the cents go one at a time
-// to the lines that lost the most; 7 x 0.145 is 1.02 (0.14571 a unit).
+// places. Six lines of 10.00 with 5.03 of shipping: 10.8383333 a unit, the
+// two units of the fifth place the costs lack on the first two lines (never
+// 10.83835 on the last); the cents go one at a time to the lines that lost
+// the most; 7 x 0.145 is 1.02, and a unit still costs 0.145.
 TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
 {
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
@@ -1066,8 +1071,8 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
         amounts << a.toDouble();
     for (const QString &c : column(lines.arg(QStringLiteral("Costs")), { number }))
         costs << c.toDouble();
-    EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.83, 10.84 }));
-    EXPECT_EQ(costs, (QList<double> { 10.83833, 10.83833, 10.83833, 10.83833, 10.83833, 10.83835 }));
+    EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 }));
+    EXPECT_EQ(costs, (QList<double> { 10.83834, 10.83834, 10.83833, 10.83833, 10.83833, 10.83833 }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 65.03);
 
     setLines(*e, { { "S1", 7, 0.145, item } });
@@ -1075,7 +1080,7 @@ TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
     e->txtFields[14]->insert(QStringLiteral("0"));
     ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
     EXPECT_EQ(column(lines.arg(QStringLiteral("Extention")), { number }), QStringList { Value(1.02).toText() });
-    EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.14571).toText() });
+    EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.145).toText() });
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 1.02);
 }
 
@@ -1175,15 +1180,17 @@ std::vector<double> runsOf(std::initializer_list<std::pair<double, int>> runs)
 // Every unit lands at its share of what the receipt costs, at 0, 2 and 3
 // amount decimals: two taxed lines (10 x 10.00 and 1 x 0.35) with 5.00 off
 // and 8.375 % tax take the tax in proportion to what they cost as bought,
-// so the small item costs its share (0.3604, not a negative cost) and its
-// markup price follows; at whole units its line is bought for nothing and
-// costs 0. A large quantity at a small price keeps its five places, so the
-// next line keeps its own price. Six everyday lines with 10 % off and 7.50
-// of shipping each land within a unit of the fifth place of their share,
-// the last one's too. 199 lines at 0.07 and one at 0.01 with 95 % off:
-// the costs' rounding leaves the last line less than nothing (-0.00048 a
-// unit at two places), and it costs 0, never a negative cost. No cost is
-// below 0; every amount stored is its quantity times its cost within a
+// so the small item costs its share (0.3604285, not a negative cost) and
+// its markup price follows; at whole units its line shows nothing, yet its
+// unit still costs its share. A large quantity at a small price keeps its
+// five places, so the next line keeps its own price. Six everyday lines
+// with 10 % off and 7.50 of shipping each land within a unit of the fifth
+// place of their share, the last one's too. 199 lines at 0.07 and one at
+// 0.01 with 95 % off: the rounding of the costs is taken up by 98 of the
+// 199 lines (0.00351 for a share of 0.0035151), never by the last, which
+// costs its share of 0.0005; at whole units the lines show nothing, so
+// there is nothing to take 95 % of, and each unit costs its price. No cost
+// is below 0; every amount stored is its quantity times its cost within a
 // unit, and they add up to the total.
 TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
 {
@@ -1203,10 +1210,11 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         std::vector<double> costs, amounts;
         double lastSalesPrice;  // the last item's, 50 % over its cost
     } cases[] = {
-        { "discount and tax", 2, taxed, -5, 8.375, 0, 0, 103.34, { 10.29796, 0.3604 }, { 102.98, 0.36 }, 0.5406 },
-        { "discount and tax at 3 places", 3, taxed, -5, 8.375, 0, 0, 103.336, { 10.29756, 0.3604 }, { 102.976, 0.36 },
-          0.5406 },
-        { "discount and tax at whole units", 0, taxed, -5, 8.375, 0, 0, 103, { 10.3, 0 }, { 103, 0 }, 0 },
+        { "discount and tax", 2, taxed, -5, 8.375, 0, 0, 103.34, { 10.29796, 0.36042 }, { 102.98, 0.36 }, 0.54063 },
+        { "discount and tax at 3 places", 3, taxed, -5, 8.375, 0, 0, 103.336, { 10.29756, 0.36041 }, { 102.976, 0.36 },
+          0.54062 },
+        { "discount and tax at whole units", 0, taxed, -5, 8.375, 0, 0, 103, { 10.29895, 0.36047 }, { 103, 0 },
+          0.54071 },
         { "large quantity", 2, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
         { "large quantity at whole units", 0, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
         { "large quantity at 3 places", 3, large, 0, 0, 0, 0, 124, { 0.0123, 1 }, { 123, 1 }, 1.5 },
@@ -1218,13 +1226,14 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
           10.35858 },
         // The shipping box shows 8 at whole units.
         { "everyday lines at whole units", 0, everyday, 0, 0, 10, 7.5, 138,
-          { 12.45833, 43.125, 0.8625, 3.06667, 19.16667, 7.1875 }, { 38, 43, 9, 15, 19, 14 }, 10.78125 },
-        { "many lines at 95 % off", 2, many, 0, 0, 95, 0, 0.7, runsOf({ { 0.00352, 199 }, { 0, 1 } }),
-          runsOf({ { 0.01, 70 }, { 0, 130 } }), 0 },
+          { 12.44427, 43.10951, 0.85261, 2.96977, 19.11188, 6.94542 }, { 38, 43, 9, 15, 19, 14 }, 10.41813 },
+        { "many lines at 95 % off", 2, many, 0, 0, 95, 0, 0.7,
+          runsOf({ { 0.00351, 98 }, { 0.00352, 101 }, { 0.0005, 1 } }), runsOf({ { 0.01, 70 }, { 0, 130 } }),
+          0.00075 },
         { "many lines at 95 % off at 3 places", 3, many, 0, 0, 95, 0, 0.697, runsOf({ { 0.0035, 199 }, { 0.0005, 1 } }),
           runsOf({ { 0.004, 100 }, { 0.003, 99 }, { 0, 1 } }), 0.00075 },
-        { "many lines at 95 % off at whole units", 0, many, 0, 0, 95, 0, 0, runsOf({ { 0, 200 } }),
-          runsOf({ { 0, 200 } }), 0 },
+        { "many lines at 95 % off at whole units", 0, many, 0, 0, 95, 0, 0,
+          runsOf({ { 0.07, 199 }, { 0.01, 1 } }), runsOf({ { 0, 200 } }), 0.015 },
     };
     const std::int64_t vendor = addVendor(QStringLiteral("V1"));
     int n = 0;
@@ -1284,13 +1293,244 @@ TEST_F(ReceivingDbTest, EveryUnitLandsAtItsShareOfTheReceipt)
         EXPECT_EQ(costs, c.costs);
         EXPECT_EQ(amounts, c.amounts);
         EXPECT_EQ(sum, tiz::core::Money::fromDouble(c.total));
-        // Each item's cost is its lines' (one line, or lines of one cost).
+        // Each item's cost is what its lines cost on average, at five places.
+        double quantity = 0, value = 0;
         for (size_t i = 0; i < items.size(); ++i) {
+            quantity += c.lines[i].received;
+            value += c.lines[i].received * c.costs[i];
             if (i + 1 == items.size() || items[i] != items[i + 1]) {
-                EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), c.costs[i]) << i;
+                EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), std::round(value / quantity * 100000) / 100000) << i;
+                quantity = value = 0;
             }
         }
         EXPECT_DOUBLE_EQ(itemValue(items.back(), "SalesPrice"), c.lastSalesPrice);
+    }
+}
+
+// A receipt typed into the editor as a clerk types it: each line's code,
+// quantity and price in their cells, then the header's boxes.
+struct TypedReceiptLine
+{
+    const char *code, *received, *price;
+};
+
+class ReceiptTyping
+{
+public:
+    explicit ReceiptTyping(DocumentEditor &e) : m_e(e) {}
+
+    void cell(int row, const char *column, const QString &text)
+    {
+        tiz::grid::RecordsetModel &model = *m_e.grdDataGrid->recordsetModel();
+        const int c = m_e.rsD.fieldIndex(QLatin1String(column));
+        m_e.lines()->editStarted(row, c);
+        ASSERT_TRUE(model.setData(model.index(row, c), text)) << column;
+    }
+    void lines(const std::vector<TypedReceiptLine> &lines)
+    {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            cell(int(i), "ProductCode", QString::fromLatin1(lines[i].code));
+            cell(int(i), "ToDayReceiv", QString::fromLatin1(lines[i].received));
+            cell(int(i), "ReceivPrice", QString::fromLatin1(lines[i].price));
+        }
+    }
+    void box(int index, const char *text)
+    {
+        m_e.txtFields[index]->selectAll();
+        m_e.txtFields[index]->insert(QString::fromLatin1(text));
+    }
+
+private:
+    DocumentEditor &m_e;
+};
+
+// Each unit costs its share of the receipt within a unit of the fifth
+// place, at 0, 2 and 3 amount decimals; the shares were worked out as
+// fractions apart from the program. A tax typed with "Calc Tax" off, or
+// "Tax shipping" with no line taxed, lands on every line as the shipping
+// does (the 0.50 item no longer costs 4.00). A price's five places stand
+// past the amounts' two or none (1.23456, not 1.23; 0.35, not 0), and the
+// item's markup price follows. The rounding of costs never lands on one
+// line (0.01004 for a share of 0.01004, not 0.05456; 1.0016 after 39,411
+// units, not 0.57). The costs are worth what the receipt landed within half
+// a unit of the fifth place of its largest line, and the amounts stored
+// add up to its total.
+TEST_F(ReceivingDbTest, EachUnitCostsItsExactShareAtEveryAmountDecimals)
+{
+    const struct
+    {
+        const char *name;
+        int decimals;
+        std::vector<TypedReceiptLine> lines;
+        const char *shipping, *tax, *rate;  // empty: left as it is
+        bool calcTax, taxShipping;
+        double total, landed;        // what the receipt's goods landed at, exactly
+        std::vector<double> shares;  // per unit
+    } cases[] = {
+        { "a typed tax and no taxed line", 2, { { "FIVE", "100", "5" }, { "HALF", "2", "0.5" } }, "", "7", "", false,
+          false, 508, 508, { 5.0698602794, 0.5069860279 } },
+        { "a typed tax at whole units", 0, { { "FIVE", "100", "5" }, { "HALF", "2", "0.5" } }, "", "7", "", false,
+          false, 508, 508, { 5.0698602794, 0.5069860279 } },
+        { "a typed tax at 3 places", 3, { { "FIVE", "100", "5" }, { "HALF", "2", "0.5" } }, "", "7", "", false, false,
+          508, 508, { 5.0698602794, 0.5069860279 } },
+        { "tax shipping and no taxed line", 2, { { "TINY", "3", "0.002" }, { "TWENTY", "10", "20" } }, "40", "",
+          "8.375", true, true, 243.36, 243.356, { 0.0024334870, 24.3348699539 } },
+        { "tax shipping at whole units", 0, { { "TINY", "3", "0.002" }, { "TWENTY", "10", "20" } }, "40", "", "8.375",
+          true, true, 243, 243.006, { 0.0024299871, 24.2998710039 } },
+        { "tax shipping at 3 places", 3, { { "TINY", "3", "0.002" }, { "TWENTY", "10", "20" } }, "40", "", "8.375",
+          true, true, 243.356, 243.356, { 0.0024334870, 24.3348699539 } },
+        { "five places at two", 2, { { "FINE", "1", "1.23456" } }, "", "", "", false, false, 1.23, 1.23456,
+          { 1.23456 } },
+        { "five places of seven units", 2, { { "FINE", "7", "1.23456" } }, "", "", "", false, false, 8.64, 8.64192,
+          { 1.23456 } },
+        { "a price below the whole unit", 0, { { "PART", "1", "0.35" } }, "", "", "", false, false, 0, 0.35,
+          { 0.35 } },
+        { "a price below the whole unit at 3 places", 3, { { "PART", "1", "0.35" } }, "", "", "", false, false, 0.35,
+          0.35, { 0.35 } },
+        { "a small line after a large one", 2, { { "THIRD", "9999", "0.33333" }, { "CENT", "1", "0.01" } }, "12.34",
+          "", "", false, false, 3345.32, 3345.31667, { 0.3345641197, 0.0100370240 } },
+        // The shipping box shows 12.
+        { "a small line after a large one at whole units", 0,
+          { { "THIRD", "9999", "0.33333" }, { "CENT", "1", "0.01" } }, "12.34", "", "", false, false, 3345, 3344.97667,
+          { 0.3345301164, 0.0100360039 } },
+        { "a small line after a large one at 3 places", 3,
+          { { "THIRD", "9999", "0.33333" }, { "CENT", "1", "0.01" } }, "12.34", "", "", false, false, 3345.317,
+          3345.31667, { 0.3345641197, 0.0100370240 } },
+        { "one unit after 39,411", 2, { { "MANY", "39411", "0.12347" }, { "ONE", "1", "1" } }, "7.77", "", "", false,
+          false, 4874.85, 4874.84617, { 0.1236671126, 1.0015964410 } },
+        { "one unit after 39,411 at whole units", 0, { { "MANY", "39411", "0.12347" }, { "ONE", "1", "1" } }, "7.77",
+          "", "", false, false, 4875, 4875.07617, { 0.1236729473, 1.0016436973 } },
+    };
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useAmountDecimals(c.decimals);
+        ++n;
+        std::vector<std::int64_t> items;
+        std::vector<QByteArray> codes;
+        std::vector<TypedReceiptLine> typed = c.lines;
+        for (TypedReceiptLine &l : typed) {
+            codes.push_back(QStringLiteral("%1-%2").arg(QLatin1String(l.code)).arg(n).toLatin1());
+            items.push_back(addItem(QString::fromLatin1(codes.back()), 1, QStringLiteral("% Markup from Cost"), 100));
+            l.code = codes.back().constData();
+        }
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        ReceiptTyping typing(*e);
+        typing.lines(typed);
+        e->chkFields[0]->setChecked(c.calcTax);
+        e->chkFields[1]->setChecked(c.taxShipping);
+        for (auto [box, text] : { std::pair { 14, c.shipping }, std::pair { 15, c.rate }, std::pair { 16, c.tax } }) {
+            if (*text)
+                typing.box(box, text);
+        }
+        const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                         c.total);
+        tiz::db::Statement rows = db().prepare(QStringLiteral(
+            "SELECT Costs, Extention, ToDayReceiv FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"));
+        ASSERT_TRUE(rows.exec({ number }));
+        tiz::core::Money amounts;
+        double landed = 0, largest = 0;
+        size_t i = 0;
+        for (; rows.next(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_LT(i, c.shares.size());
+            const double cost = rows.value(0).toDouble();
+            const double received = rows.value(2).toDouble();
+            EXPECT_LT(std::fabs(cost - c.shares[i]), 0.00001) << cost;
+            EXPECT_DOUBLE_EQ(cost, std::round(cost * 100000) / 100000);
+            EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), cost);
+            EXPECT_DOUBLE_EQ(itemValue(items[i], "SalesPrice"), 2 * cost);
+            const tiz::core::Money amount = tiz::core::Money::fromDouble(rows.value(1).toDouble());
+            EXPECT_EQ(amount, amount.rounded(c.decimals));
+            amounts += amount;
+            landed += cost * received;
+            largest = std::max(largest, received);
+        }
+        EXPECT_EQ(i, c.shares.size());
+        EXPECT_EQ(amounts, tiz::core::Money::fromDouble(c.total));
+        EXPECT_LE(std::fabs(landed - c.landed), largest * 0.000005 + 1e-9) << landed;
+    }
+}
+
+// A unit bought for less than the amounts show at whole units costs what
+// it was bought for: its markup price follows, and the register sells it
+// at that price as its amounts show it (1 at whole units, not 0).
+TEST_F(ReceivingDbTest, TheRegisterSellsAUnitAtThePriceItsExactCostGives)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const struct
+    {
+        int decimals;
+        double sold;
+    } cases[] = { { 0, 1 }, { 2, 0.7 }, { 3, 0.7 } };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decimals);
+        useAmountDecimals(c.decimals);
+        const QString code = QStringLiteral("PART%1").arg(++n);
+        const std::int64_t item = addItem(code, 1, QStringLiteral("% Markup from Cost"), 100);
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        const QByteArray typedCode = code.toLatin1();
+        ReceiptTyping(*e).lines({ { typedCode.constData(), "1", "0.35" } });
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 0.35);
+        EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), 0.7);
+        tiz::documents::frmPOS screen(db());
+        ASSERT_TRUE(screen.Form_Load()) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(screen.AddItem(1, std::int32_t(item)));
+        tiz::db::Recordset &sold = screen.receipt().rows();
+        ASSERT_EQ(sold.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(sold.valueAt(0, tiz::documents::PosReceipt::Extention).toDouble(), c.sold);
+    }
+}
+
+// A vendor's discount given as a line of a fixed-amount discount item is
+// shared by the goods as the header's discount is: W 10 x 10.00, 10.00 off,
+// V 5 x 4.00 (110 in all) cost 110/120 of their prices (9.16667 and
+// 3.66667 within a unit of the fifth place), the goods are worth the
+// receipt's 110, and the discount line keeps no cost or amount of its own.
+TEST_F(ReceivingDbTest, ADiscountLineIsSharedByTheGoodsItDiscounts)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t off = addItem(QStringLiteral("OFF"), 0);
+    run(QStringLiteral("UPDATE Product SET ProdType = 8, MethodSales = 'Fixed Amount' WHERE ProductKey = ?"), { key(off) });
+    int n = 0;
+    for (const int decimals : { 2, 0, 3 }) {
+        SCOPED_TRACE(decimals);
+        useAmountDecimals(decimals);
+        ++n;
+        const QByteArray w = QStringLiteral("W%1").arg(n).toLatin1(), v = QStringLiteral("V%1").arg(n).toLatin1();
+        const std::int64_t wItem = addItem(QString::fromLatin1(w), 1, QStringLiteral("% Markup from Cost"), 100);
+        const std::int64_t vItem = addItem(QString::fromLatin1(v), 1, QStringLiteral("% Markup from Cost"), 100);
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        ReceiptTyping(*e).lines({ { w.constData(), "10", "10" }, { "OFF", "1", "-10" }, { v.constData(), "5", "4" } });
+        const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                         110.0);
+        const QStringList lines = storedLines(number);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[1].section(QLatin1Char('|'), 3, 4), QStringLiteral("0|0"));
+        EXPECT_EQ(lines[1].section(QLatin1Char('|'), 6, 6), QStringLiteral("101"));
+        const double wCost = itemValue(wItem, "YourCost"), vCost = itemValue(vItem, "YourCost");
+        EXPECT_LT(std::fabs(wCost - 9.1666666667), 0.00001) << wCost;
+        EXPECT_LT(std::fabs(vCost - 3.6666666667), 0.00001) << vCost;
+        EXPECT_DOUBLE_EQ(itemValue(wItem, "SalesPrice"), 2 * wCost);
+        EXPECT_NEAR(10 * wCost + 5 * vCost, 110, 10 * 0.000005);
+        EXPECT_NEAR(scalar(QStringLiteral("SELECT SUM(ToDayReceiv * Costs) FROM ReceiverDetail WHERE ReceiverNomer = ?"),
+                           { number })
+                        .toDouble(),
+                    110, 10 * 0.000005);
+        tiz::core::Money amounts;
+        for (const QString &l : lines)
+            amounts += tiz::core::Money::fromDouble(l.section(QLatin1Char('|'), 4, 4).toDouble());
+        EXPECT_EQ(amounts, tiz::core::Money::fromDouble(110.0));
     }
 }
 
