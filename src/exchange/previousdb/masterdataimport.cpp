@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QLocale>
 
 namespace tiz::previousdb {
@@ -107,12 +108,29 @@ bool postAnotherOpeningReceipt(db::Connection &destination)
 // does not make. What the import reads it reads from those tables, never
 // from a view, so that no text of the file's own runs. False (shown) when
 // it is not such a database or cannot be read.
-bool sourceIsOfOwnShape(db::Connection &source)
+// The previous database as the user chose it: its file, or its database on
+// the server.
+QString sourceName(const db::ConnectionParameters &parameters)
+{
+    return parameters.engine == db::Engine::Sqlite
+        ? QDir::toNativeSeparators(parameters.filePath)
+        : QStringLiteral("%1 on %2").arg(parameters.database, parameters.host);
+}
+
+// Why the previous database could not be opened or read, naming it: a file
+// that is no database says only "file is not a database" of itself.
+void showUnreadable(const db::ConnectionParameters &parameters, const db::Connection &source)
+{
+    showFailure(QStringLiteral("The previous database %1 cannot be read: %2\n\nNothing was imported.")
+                    .arg(sourceName(parameters), reasonOf(source)));
+}
+
+bool sourceIsOfOwnShape(db::Connection &source, const db::ConnectionParameters &parameters)
 {
     const std::optional<QString> problem = Module1::CompanyDatabaseCheck::shapeProblem(
         source, QStringLiteral("The previous database is no company database of this program: "));
     if (!problem) {
-        showFailure(QStringLiteral("The previous database cannot be read: ") + reasonOf(source));
+        showUnreadable(parameters, source);
         return false;
     }
     if (!problem->isEmpty()) {
@@ -208,10 +226,10 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
         // Another company's database is only read, and only as far as it
         // is of the program's own shape.
         if (!source.open(parameters.forReadingOnly())) {
-            showFailure(masterdataimport_detail::reasonOf(source));
+            masterdataimport_detail::showUnreadable(parameters, source);
             return false;
         }
-        if (!masterdataimport_detail::sourceIsOfOwnShape(source))
+        if (!masterdataimport_detail::sourceIsOfOwnShape(source, parameters))
             return false;
     }
     bool failed = false;

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include "support/workwatch.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <limits>
@@ -768,14 +770,26 @@ TEST_F(MasterDataImport, ValuesThatDoNotFitTheirColumnsLeaveTheirRowsOutAndAreLi
     EXPECT_EQ(count("Customer WHERE CreditLimit IS NULL OR CreditLimit <> 1500.25"), 0);
 }
 
+// A previous database that is missing, or a file that is no database at
+// all, is refused naming the file and saying that nothing was imported.
 TEST_F(MasterDataImport, ASourceThatDoesNotOpenIsReported)
 {
-    tiz::db::ConnectionParameters missing
-        = tiz::db::ConnectionParameters::sqliteFile(folder.filePath("missing.idb"));
-    responder.answerMessage(vbOK);
-    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), missing, "1"));
-    EXPECT_EQ(responder.messages().size(), 1);
-    EXPECT_FALSE(responder.lastPrompt().isEmpty());
+    const QString notADatabase = folder.filePath("letter.idb");
+    QFile letter(notADatabase);
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write(QByteArray("Dear customer,\n").repeated(400));
+    letter.close();
+    for (const QString &path : { folder.filePath("missing.idb"), notADatabase }) {
+        SCOPED_TRACE(path.toStdString());
+        responder.answerMessage(vbOK);
+        EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), tiz::db::ConnectionParameters::sqliteFile(path), "1"));
+        EXPECT_TRUE(responder.allAnswersUsed());
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The previous database %1 cannot be read: ")
+                                        .arg(QDir::toNativeSeparators(path))))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\n\nNothing was imported.")) << told.toStdString();
+    }
 }
 
 } // namespace
