@@ -100,17 +100,23 @@ small_postgres_up() {
   chown postgres:postgres "$tmp"
   disk="$tmp/disk"
   mkdir "$disk" || return 1
-  owner="mode=0700,uid=$(id -u postgres),gid=$(id -g postgres)"
+  # The disk's top folder is the server account's. On the first server it
+  # is closed to other accounts: an ordinary account sees the data folder's
+  # disk only where it is mounted. On the second it is open, as the folders
+  # above a distribution's data folder are (the data folder itself stays
+  # closed): the data folder is seen, its owner judged.
+  owner="uid=$(id -u postgres),gid=$(id -g postgres)"
+  local closed="mode=0700,$owner" open="mode=0755,$owner"
   if [ "$layout" = apart ]; then
     wal="$tmp/wal"
     mkdir "$wal" || return 1
-    mount -t tmpfs -o "size=64m,$owner" tmpfs "$disk" || return 1
+    mount -t tmpfs -o "size=64m,$closed" tmpfs "$disk" || return 1
     PG_SMALL_MOUNTS+=("$disk")
-    mount -t tmpfs -o "size=24m,$owner" tmpfs "$wal" || return 1
+    mount -t tmpfs -o "size=24m,$closed" tmpfs "$wal" || return 1
     PG_SMALL_MOUNTS+=("$wal")
   else
     wal="$disk"
-    mount -t tmpfs -o "size=96m,$owner" tmpfs "$disk" || return 1
+    mount -t tmpfs -o "size=96m,$open" tmpfs "$disk" || return 1
     PG_SMALL_MOUNTS+=("$disk")
   fi
   echo "tiz-test-password" > "$tmp/pwfile"

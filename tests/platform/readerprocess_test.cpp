@@ -23,14 +23,14 @@ struct ShellRun
     int ticks = 0;
 };
 
-ShellRun runShell(const char *script, int timeoutMilliseconds = 60000, qint64 maxOutputBytes = 64 << 20)
+ShellRun runShell(const char *script, int processorMilliseconds = 60000, qint64 maxOutputBytes = 64 << 20)
 {
     ShellRun run;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&run] { ++run.ticks; });
     tick.start(0);
     run.result = ReaderProcess::run(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QString::fromLatin1(script) },
-                                    timeoutMilliseconds, maxOutputBytes);
+                                    processorMilliseconds, maxOutputBytes);
     return run;
 }
 
@@ -62,13 +62,24 @@ TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
 {
     EXPECT_EQ(runShell("printf part; exit 3").result.outcome, ReaderProcess::Outcome::Failed);
     EXPECT_EQ(runShell("kill -ABRT $$").result.outcome, ReaderProcess::Outcome::Failed);
-    const ShellRun hung = runShell("exec sleep 60", 300);
-    EXPECT_EQ(hung.result.outcome, ReaderProcess::Outcome::TimedOut);
-    EXPECT_TRUE(hung.result.output.isEmpty());
-    EXPECT_GT(hung.ticks, 0);
+    const ShellRun working = runShell("printf part; while :; do :; done", 300);
+    EXPECT_EQ(working.result.outcome, ReaderProcess::Outcome::PastProcessorTime);
+    EXPECT_TRUE(working.result.output.isEmpty());
+    EXPECT_GT(working.ticks, 0);
     const ReaderProcess::Result missing = ReaderProcess::run(QStringLiteral("/nonexistent/reader"), {}, 1000, 1024);
     EXPECT_EQ(missing.outcome, ReaderProcess::Outcome::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());
+}
+
+// The bound is the reading's own processor time, not the hours of the
+// clock: a reader that waits (as one does on a busy machine, for the
+// processor or the disk) for longer than the processor time it is given
+// answers whole; its processor time was never near the bound.
+TEST(ReaderProcess, AReaderThatWaitsLongerThanItsProcessorTimeAnswers)
+{
+    const ShellRun waiting = runShell("sleep 1; printf answer", 200);
+    ASSERT_EQ(waiting.result.outcome, ReaderProcess::Outcome::Answered);
+    EXPECT_EQ(waiting.result.output, QByteArray("answer"));
 }
 
 // Taken into a file instead of memory: the answer arrives there whole and

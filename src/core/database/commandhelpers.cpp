@@ -29,6 +29,13 @@ bool confirmReplace(const QString &prompt)
         == tiz::ui::vbYes;
 }
 
+bool confirmRestore(const QString &prompt)
+{
+    return tiz::ui::msgBox(prompt, tiz::ui::vbYesNo | tiz::ui::vbExclamation | tiz::ui::vbDefaultButton2,
+                           QStringLiteral("Restore"))
+        == tiz::ui::vbYes;
+}
+
 void tell(const QString &text)
 {
     tiz::ui::msgBox(text, tiz::ui::vbOKOnly);
@@ -126,15 +133,28 @@ QStringList removeWhatKilledRunsLeft()
     QStringList removed;
     // In the shared temporary folder only this user's private folders are
     // looked into: a folder another account could write is never swept.
-    const QStringList parents = QStringList { DatabaseSettings::workFolder() } + PrivateTemporaryFolder::existing();
-    for (const QString &parent : parents) {
+    // Each folder is swept through its handle: a name given meanwhile to
+    // another folder or to a link leads the sweep nowhere.
+    std::vector<tiz::ini::FolderHandle> parents;
+    parents.push_back(tiz::ini::FolderHandle::open(DatabaseSettings::workFolder()));
+    for (tiz::ini::FolderHandle &folder : PrivateTemporaryFolder::existing())
+        parents.push_back(std::move(folder));
+    for (const tiz::ini::FolderHandle &parent : parents) {
+        if (!parent.isValid())
+            continue;
         removed << RunFolder::removeLeftovers(parent);
-        QDir().rmdir(parent);
+        // rmdir removes no link, and only a folder left empty.
+        QDir().rmdir(parent.openedAs());
     }
     // Where partial files are built beside the user's when no run folder
     // notes it: the settings files' folder.
     removed << tiz::ini::PartialFile::removeLeftovers(tiz::ApplicationFolder::path());
     return removed;
+}
+
+QString restoreWouldRefuse(const QString &refusal)
+{
+    return QStringLiteral("its restore would refuse it. ") + refusal;
 }
 
 WorkProgress::Names backupWindowNames()

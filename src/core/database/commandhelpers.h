@@ -19,6 +19,8 @@ namespace DatabaseCommandSteps {
 // "Are you sure ...?" with the title "Save", Yes/No, question icon, No as
 // default and help topic 1000. True on Yes.
 bool confirmReplace(const QString &prompt);
+// A question of the restore's, answered Yes to go on (No is the default).
+bool confirmRestore(const QString &prompt);
 // An OK-only message with the application title.
 void tell(const QString &text);
 // A failure: the reason in an OK-only box with an exclamation mark.
@@ -81,6 +83,9 @@ QStringList removeWhatKilledRunsLeft();
 WorkProgress::Names backupWindowNames();
 // What a stopped backup says: the file chosen is as it was.
 QString backupStoppedText(const QString &archive);
+// Why a backup was not written when its restore would refuse what it holds:
+// "its restore would refuse it. " and the restore's own sentence.
+QString restoreWouldRefuse(const QString &refusal);
 // What a stopped restore of a database file says: the file it was to
 // replace is as it was.
 QString restoreStoppedText(const QString &target);

@@ -26,29 +26,6 @@ using namespace DatabaseCommandSteps;
 
 namespace {
 
-// Copies the database consistently and archives the copy under the
-// database's own file name, each step shown in the window with Stop; a stop
-// or a failure leaves `archive` as it was.
-bool archiveDatabase(const QString &database, const QString &archive, WorkProgress &progress, QString *error)
-{
-    const WorkFolder work = freshWorkFolder(error);
-    if (!work || !work->noteWritingIn(folderOf(archive), error))
-        return false;
-    const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
-    if (!progress.report(QStringLiteral("Copying the company."), 0, 1))
-        return false;
-    if (!DatabaseFileCopy::copy(database, copy, error, [&progress](qint64 done, qint64 total) {
-            return progress.report(QStringLiteral("Copying the company."), done, total);
-        }))
-        return false;
-    cZip zip;
-    zip.ZipFile = archive;
-    zip.StoreFolderNames = false;
-    zip.RecurseSubDirs = false;
-    zip.AddFileSpec(copy);
-    return DatabaseCommandSteps::packBackup(zip, progress, error);
-}
-
 // The quick check reads every page but never compares an index with its
 // table: indexes swapped under each other's names, or left stale, would
 // pass it and mislead every search the company makes. Each index is built
@@ -74,14 +51,32 @@ QString restoredIndexProblem(tiz::db::Connection &restored, const QString &file)
     return {};
 }
 
-// The extracted file holds a company database this program opens, with the
-// program's own views and its indexes built from its tables; each step
-// shown in the window, Stop answered between them and, in the check of the
-// company and the build of its indexes, within them (the statement running
-// is interrupted).
-bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *error)
+// The words of the steps of a judging, in the restore's window or the
+// backup's.
+struct JudgingSteps
 {
-    if (!DatabaseFileCopy::isDatabase(file, progress, QStringLiteral("Checking the restored file."), error))
+    QString file;
+    QString company;
+    QString indexes;
+};
+
+const JudgingSteps kRestoreSteps { QStringLiteral("Checking the restored file."),
+                                   QStringLiteral("Checking the restored company."),
+                                   QStringLiteral("Building the indexes of the restored company again.") };
+const JudgingSteps kBackupSteps { QStringLiteral("Checking the copy of the company as its restore will."),
+                                  QStringLiteral("Checking the company as its restore will."),
+                                  QStringLiteral("Building the indexes of the copy again, as its restore will.") };
+
+// The file holds a company database this program opens, with the program's
+// own views and its indexes built from its tables; each step shown in the
+// window, Stop answered between them and, in the check of the company and
+// the build of its indexes, within them (the statement running is
+// interrupted). The restore judges the file it unpacked so; the backup its
+// copy of the company before it packs it, so that what the restore would
+// refuse is never packed.
+bool isCompanyDatabase(const QString &file, WorkProgress &progress, const JudgingSteps &steps, QString *error)
+{
+    if (!DatabaseFileCopy::isDatabase(file, progress, steps.file, error))
         return false;
     QString problem;
     {
@@ -90,15 +85,14 @@ bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *err
             problem = QStringLiteral("%1 cannot be opened: %2")
                           .arg(file, tiz::errorDescriptions(restored.errors()));
         } else {
-            if (!InterruptibleStep::run(restored, progress, QStringLiteral("Checking the restored company."), [&] {
+            if (!InterruptibleStep::run(restored, progress, steps.company, [&] {
                     problem = CompanyDatabaseCheck::problem(restored);
                     if (problem.isEmpty())
                         OwnViews::makeAgain(restored, &problem);
                 }))
                 return false;
             if (problem.isEmpty()
-                && !InterruptibleStep::run(restored, progress,
-                                           QStringLiteral("Building the indexes of the restored company again."),
+                && !InterruptibleStep::run(restored, progress, steps.indexes,
                                            [&] { problem = restoredIndexProblem(restored, file); }))
                 return false;
         }
@@ -107,6 +101,36 @@ bool isCompanyDatabase(const QString &file, WorkProgress &progress, QString *err
         return true;
     *error = problem;
     return false;
+}
+
+// Copies the database consistently and archives the copy under the
+// database's own file name, each step shown in the window with Stop; a stop
+// or a failure leaves `archive` as it was. The copy is judged as its
+// restore will judge it: a company the restore would refuse is not packed.
+bool archiveDatabase(const QString &database, const QString &archive, WorkProgress &progress, QString *error)
+{
+    const WorkFolder work = freshWorkFolder(error);
+    if (!work || !work->noteWritingIn(folderOf(archive), error))
+        return false;
+    const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
+    if (!progress.report(QStringLiteral("Copying the company."), 0, 1))
+        return false;
+    if (!DatabaseFileCopy::copy(database, copy, error, [&progress](qint64 done, qint64 total) {
+            return progress.report(QStringLiteral("Copying the company."), done, total);
+        }))
+        return false;
+    QString refusal;
+    if (!isCompanyDatabase(copy, progress, kBackupSteps, &refusal)) {
+        if (!progress.stopped())
+            *error = restoreWouldRefuse(refusal);
+        return false;
+    }
+    cZip zip;
+    zip.ZipFile = archive;
+    zip.StoreFolderNames = false;
+    zip.RecurseSubDirs = false;
+    zip.AddFileSpec(copy);
+    return DatabaseCommandSteps::packBackup(zip, progress, error);
 }
 
 // Unpacks the archive's entry, checks it, and copies it over `target`,
@@ -121,7 +145,7 @@ bool restoreFileFrom(DatabaseCommandHost &host, cUnzip &unzip, const QString &ta
     if (!work || !work->noteWritingIn(folderOf(target), error))
         return false;
     const QString extracted = unpackBackup(unzip, work->path(), progress, error);
-    if (extracted.isEmpty() || !isCompanyDatabase(extracted, progress, error))
+    if (extracted.isEmpty() || !isCompanyDatabase(extracted, progress, kRestoreSteps, error))
         return false;
     const QString placing = QStringLiteral("Putting the restored file in place.");
     if (!progress.report(placing, 0, 1))

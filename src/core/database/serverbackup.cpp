@@ -129,8 +129,9 @@ QString serverSideFailure(ServerDatabases &server, const QString &staging, const
 
 // Whether the restored company fits on the server's disks, where their free
 // room can be known; false with the refusal (or a failure, Stop included)
-// in *error. Where it cannot be known, *unknown says why and the restore
-// goes on.
+// in *error. Where it cannot be known, *unknown says why, and the user,
+// told what the company takes and that a restore past the disk's room can
+// stop the server, chooses before anything is sent whether it goes on.
 bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileSize,
                   const DumpTableOfContents &contents, const DumpRestorePlan &plan, RestoreProgress &progress,
                   QString *unknown, QString *error)
@@ -138,9 +139,9 @@ bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileS
     const QString step = ServerRoomNeed::stepText();
     if (!goesOn(progress, step, error))
         return false;
-    const std::optional<ServerFreeRoom::Room> room = ServerFreeRoom::of(server.connection(), unknown, error);
+    const std::optional<ServerFreeRoom::Room> room = ServerFreeRoom::of(server.connection(), error);
     if (!room)
-        return error->isEmpty();
+        return false;
     const qint64 rowBound = RestoreBound::rows(fileSize, ServerDumpLoad::largestRows()).bytes;
     const std::optional<ServerRoomNeed::Figures> need = ServerRoomNeed::of(
         dumpPath, contents, plan, rowBound,
@@ -150,8 +151,17 @@ bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileS
             *error = ServerDumpLoad::stoppedText();
         return false;
     }
-    *error = ServerRoomCheck::refusal(*need, *room);
-    return error->isEmpty();
+    if (room->disksKnown) {
+        *error = ServerRoomCheck::refusal(*need, *room);
+        return error->isEmpty();
+    }
+    *unknown = room->whyUnknown;
+    if (confirmRestore(ServerRoomCheck::unknownRoomQuestion(*need, *room)))
+        return true;
+    *error = QStringLiteral("Nothing of it is restored: the server's free room could not be known (%1), and the "
+                            "restore was not to go on without it.")
+                 .arg(room->whyUnknown);
+    return false;
 }
 
 // Makes the company of the judged dump in `staging` (made already, empty)
@@ -327,6 +337,18 @@ bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QStri
     });
     if (!dumped) {
         *error = tools.lastError();
+        return false;
+    }
+    // The dump is judged as its restore judges it before the restore
+    // touches the server: what it would refuse (a table the program does
+    // not make, say) is said now, and the archive chosen (perhaps an
+    // earlier backup that restores) stays as it was.
+    if (!progress.reportBusy(QStringLiteral("Checking the backup as its restore will.")))
+        return false;
+    QString refusal;
+    const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, &refusal);
+    if (!contents || !DumpRestorePlan::of(*contents, &refusal)) {
+        *error = restoreWouldRefuse(refusal);
         return false;
     }
     cZip zip;

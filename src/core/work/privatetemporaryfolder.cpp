@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using tiz::ini::FolderHandle;
+
 namespace {
 
 QString usualName()
@@ -26,6 +28,13 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The folder at `path` held, when it is private by its handle; else none.
+FolderHandle privateAt(const QString &path)
+{
+    FolderHandle folder = FolderHandle::open(path);
+    return folder.isPrivate() ? std::move(folder) : FolderHandle();
+}
+
 } // namespace
 
 QString PrivateTemporaryFolder::usualPath()
@@ -35,46 +44,50 @@ QString PrivateTemporaryFolder::usualPath()
 
 bool PrivateTemporaryFolder::isPrivate(const QString &folder)
 {
-    struct stat info {};
-    // lstat: a link is judged as a link, never by where it points.
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    // Opening follows no link: a link is judged as no folder.
+    return FolderHandle::open(folder).isPrivate();
 }
 
-QStringList PrivateTemporaryFolder::existing()
+std::vector<FolderHandle> PrivateTemporaryFolder::existing()
 {
-    QStringList folders;
-    if (isPrivate(usualPath()))
-        folders << usualPath();
+    std::vector<FolderHandle> folders;
+    FolderHandle usual = privateAt(usualPath());
+    if (usual.isValid())
+        folders.push_back(std::move(usual));
     const QDir temporary(QDir::tempPath());
     for (const QString &name : temporary.entryList({ otherNamePrefix() + QLatin1Char('*') },
              QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
-        const QString folder = temporary.filePath(name);
-        if (isPrivate(folder))
-            folders << folder;
+        FolderHandle other = privateAt(temporary.filePath(name));
+        if (other.isValid())
+            folders.push_back(std::move(other));
     }
     return folders;
 }
 
-QString PrivateTemporaryFolder::path(QString *error)
+FolderHandle PrivateTemporaryFolder::open(QString *error)
 {
     const QString usual = usualPath();
     // mkdir with 0700 makes it private at once; an existing one is judged.
     if (::mkdir(QFile::encodeName(usual).constData(), S_IRWXU) == 0 || errno == EEXIST) {
-        if (isPrivate(usual))
-            return usual;
-    }
-    const QStringList others = existing();
-    for (const QString &folder : others) {
-        if (folder != usual)
+        FolderHandle folder = privateAt(usual);
+        if (folder.isValid())
             return folder;
+    }
+    for (FolderHandle &folder : existing()) {
+        if (folder.openedAs() != usual)
+            return std::move(folder);
     }
     QByteArray pattern = QFile::encodeName(QDir(QDir::tempPath()).filePath(otherNamePrefix() + QStringLiteral("XXXXXX")));
     if (::mkdtemp(pattern.data()) == nullptr) {
         *error = QStringLiteral("Cannot make a private work folder in %1: %2")
                      .arg(QDir::toNativeSeparators(QDir::tempPath()), systemError());
-        return QString();
+        return {};
     }
-    return QFile::decodeName(pattern);
+    // Made private; judged again by its handle, as another account may
+    // have put something else in its place meanwhile.
+    FolderHandle made = privateAt(QFile::decodeName(pattern));
+    if (!made.isValid())
+        *error = QStringLiteral("The private work folder %1 was changed by another account.")
+                     .arg(QDir::toNativeSeparators(QFile::decodeName(pattern)));
+    return made;
 }

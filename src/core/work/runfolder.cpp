@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The names the program gives its run folders and their lock: nothing else
@@ -18,6 +22,26 @@ const QString kPlacesName = QStringLiteral(".izeziv-run.places");
 QString lockPathIn(const QString &folder)
 {
     return QDir(folder).filePath(kLockName);
+}
+
+// The places a run noted it built partial files in, read from the folder
+// held (the note itself never through a link).
+QList<QByteArray> notedPlaces(const tiz::ini::FolderHandle &folder)
+{
+    QList<QByteArray> places;
+    const int note = ::openat(folder.descriptor(), QFile::encodeName(kPlacesName).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (note < 0)
+        return places;
+    QFile file;
+    if (file.open(note, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        for (const QByteArray &place : file.readAll().split('\n'))
+            if (!place.isEmpty())
+                places << place;
+    } else {
+        ::close(note);
+    }
+    return places;
 }
 
 } // namespace
@@ -57,30 +81,33 @@ bool RunFolder::noteWritingIn(const QString &folder, QString *error)
     return true;
 }
 
-QStringList RunFolder::removeLeftovers(const QString &parent)
+QStringList RunFolder::removeLeftovers(const tiz::ini::FolderHandle &parent)
 {
     QStringList removed;
-    const QDir work(parent);
-    for (const QString &name : work.entryList({ kRunPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString folder = work.filePath(name);
-        if (!QFileInfo::exists(lockPathIn(folder)))
+    for (const QString &name : parent.names()) {
+        if (!name.startsWith(kRunPrefix))
             continue;
-        QLockFile lock(lockPathIn(folder));
+        // A link of that name is no run folder: opening it fails.
+        const tiz::ini::FolderHandle folder = parent.openIn(name);
+        struct stat info {};
+        if (!folder.status(&info) || info.st_uid != ::getuid())
+            continue;
+        // The lock is looked at in the very folder held.
+        struct stat lockInfo {};
+        if (::fstatat(folder.descriptor(), QFile::encodeName(kLockName).constData(), &lockInfo, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(lockInfo.st_mode))
+            continue;
+        QLockFile lock(lockPathIn(folder.path()));
         lock.setStaleLockTime(0);
         // Taken only when its holder is gone (a lock of a program still
         // running, here or on another machine, is not).
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
-        QFile places(QDir(folder).filePath(kPlacesName));
-        if (places.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &place : places.readAll().split('\n')) {
-                if (!place.isEmpty())
-                    removed << tiz::ini::PartialFile::removeLeftovers(QFile::decodeName(place));
-            }
-        }
-        if (QDir(folder).removeRecursively())
-            removed << folder;
+        for (const QByteArray &place : notedPlaces(folder))
+            removed << tiz::ini::PartialFile::removeLeftovers(QFile::decodeName(place));
+        if (folder.removeEverything() && ::unlinkat(parent.descriptor(), QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0)
+            removed << QDir(parent.openedAs()).filePath(name);
     }
     return removed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ini/folderhandle.h"
+
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -28,11 +30,13 @@ public:
     // in *error, when the note cannot be written.
     bool noteWritingIn(const QString &folder, QString *error);
 
-    // Removes the run folders below `parent` whose runs are gone (their
-    // lock held by no running program), and the partial files such a run
-    // left where it noted it wrote; a folder without the lock, or whose run
-    // goes on, is kept. The folders and files removed.
-    static QStringList removeLeftovers(const QString &parent);
+    // Removes the run folders in `parent` whose runs are gone (their lock
+    // held by no running program), and the partial files such a run left
+    // where it noted it wrote; a folder without the lock, or whose run goes
+    // on, another account's or a link is kept, and nothing is removed
+    // through a link: each folder is judged and emptied through its own
+    // handle. The folders and files removed.
+    static QStringList removeLeftovers(const tiz::ini::FolderHandle &parent);
 
 private:
     // Destroyed in reverse: the lock is let go before the folder goes.

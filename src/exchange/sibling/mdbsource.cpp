@@ -18,18 +18,18 @@ QString &readerOverride()
     return path;
 }
 
-// A large table takes a few seconds; a run past the workbook reader's time
-// is taken for hanging.
-int &readerTimeoutSetting()
+// A large table takes a few seconds of the processor; a reading past the
+// workbook reader's processor time is taken for one that works without end.
+// A test may give it less.
+int &readerSecondsSetting()
 {
-    static int milliseconds = 0;
-    return milliseconds;
+    static int seconds = 0;
+    return seconds;
 }
 
-int readerTimeout()
+int readerSeconds()
 {
-    return readerTimeoutSetting() > 0 ? readerTimeoutSetting()
-                                      : sheetimport::ChildSheetSource::timeLimitSeconds() * 1000;
+    return readerSecondsSetting() > 0 ? readerSecondsSetting() : sheetimport::ChildSheetSource::timeLimitSeconds();
 }
 
 // Beside the rows it carries, an answer holds a few marks and counts.
@@ -66,9 +66,9 @@ void MdbSource::setReaderProgram(const QString &path)
     readerOverride() = path;
 }
 
-void MdbSource::setReaderTimeout(int milliseconds)
+void MdbSource::setReaderSeconds(int seconds)
 {
-    readerTimeoutSetting() = milliseconds;
+    readerSecondsSetting() = seconds;
 }
 
 std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStringList &arguments, QString *error,
@@ -87,21 +87,21 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
     const QStringList bounded = QStringList { QStringLiteral("--memory"),
                                               QString::number(ChildSheetSource::memoryLimitMegabytes()),
                                               QStringLiteral("--seconds"),
-                                              QString::number(ChildSheetSource::timeLimitSeconds()) }
+                                              QString::number(readerSeconds()) }
         + arguments;
     const qint64 hold = qint64(kTableHoldMegabytes) * 1024 * 1024;
     ReaderProcess::GoOn readingGoesOn;
     if (goOn)
         readingGoesOn = [&goOn](qint64) { return goOn(); };
-    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerTimeout(), hold + kAnswerFrame, readingGoesOn);
+    ReaderProcess::Result run = ReaderProcess::run(program, bounded, readerSeconds() * 1000, hold + kAnswerFrame, readingGoesOn);
     switch (run.outcome) {
     case ReaderProcess::Outcome::Answered:
         return std::move(run.output);
     case ReaderProcess::Outcome::NotStarted:
         *error = unreadable(path) + QLatin1Char('\n') + run.startError;
         break;
-    case ReaderProcess::Outcome::TimedOut:
-        *error = unreadable(path) + QStringLiteral("\nReading it did not end.");
+    case ReaderProcess::Outcome::PastProcessorTime:
+        *error = unreadable(path) + QLatin1Char('\n') + ChildSheetSource::pastTimeLimitText(readerSeconds());
         break;
     case ReaderProcess::Outcome::TooLarge:
         *error = unreadable(path)

@@ -39,8 +39,9 @@ public:
     // restores the default.
     static QString readerProgram();
     static void setReaderProgram(const QString &path);
-    // How long one run may take before it counts as hanging.
-    static void setReaderTimeout(int milliseconds);
+    // The processor time one run may take before it counts as working
+    // without end; 0 for the workbook reader's.
+    static void setReaderSeconds(int seconds);
 
 private:
     MdbSource(QString path, QStringList tables);

@@ -1,5 +1,7 @@
 #include "platform/ini/partialfile.h"
 
+#include "platform/ini/folderhandle.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -20,9 +22,26 @@ constexpr int kUniqueLength = 6;
 // between its making and its hold; another name is then made.
 constexpr int kAttempts = 8;
 
-bool removeHeld(const QString &path, bool folder)
+// Whether `name` is a name the program gives its partial files.
+bool isPartialName(const QString &name)
 {
-    return folder ? QDir(path).removeRecursively() : QFile::remove(path);
+    const qsizetype mark = name.size() - kUniqueLength - kMark.size();
+    return mark > 0 && name.mid(mark, kMark.size()) == kMark;
+}
+
+// Removes `name` from `place` when it is still the file or folder opened as
+// `descriptor`: a folder is emptied through that very handle.
+bool removeOpened(const FolderHandle &place, const QString &name, int descriptor, const struct stat &opened)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    struct stat now {};
+    if (::fstatat(place.descriptor(), encoded.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
+        || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino)
+        return false;
+    if (!S_ISDIR(opened.st_mode))
+        return ::unlinkat(place.descriptor(), encoded.constData(), 0) == 0;
+    const FolderHandle inner = FolderHandle::ofDescriptor(descriptor, name);
+    return inner.removeEverything() && ::unlinkat(place.descriptor(), encoded.constData(), AT_REMOVEDIR) == 0;
 }
 
 } // namespace
@@ -84,23 +103,24 @@ int PartialFile::makeHeld(const QString &target, QByteArray *path, const std::fu
 QStringList PartialFile::removeLeftovers(const QString &folder)
 {
     QStringList removed;
-    const QDir place(folder);
-    const QString filter = QLatin1Char('*') + kMark + QString(kUniqueLength, QLatin1Char('?'));
-    for (const QString &name : place.entryList({ filter }, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot
-                                                                | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        const QString path = place.filePath(name);
-        const QByteArray encoded = QFile::encodeName(path);
-        struct stat info {};
-        if (::lstat(encoded.constData(), &info) != 0 || info.st_uid != ::getuid()
-            || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+    // Judged and removed through the folder's handle and each entry's:
+    // nothing is removed through a link.
+    const FolderHandle place = FolderHandle::open(folder);
+    for (const QString &name : place.names()) {
+        if (!isPartialName(name))
             continue;
-        const int descriptor = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const QByteArray encoded = QFile::encodeName(name);
+        const int descriptor
+            = ::openat(place.descriptor(), encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (descriptor < 0)
             continue;
+        struct stat info {};
         // Taken only when its writer is gone (a writer's hold lasts until
         // its file is in place or removed).
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && removeHeld(path, S_ISDIR(info.st_mode)))
-            removed << path;
+        if (::fstat(descriptor, &info) == 0 && info.st_uid == ::getuid()
+            && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0
+            && removeOpened(place, name, descriptor, info))
+            removed << QDir(folder).filePath(name);
         ::close(descriptor);
     }
     return removed;

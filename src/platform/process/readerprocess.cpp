@@ -1,9 +1,9 @@
 #include "platform/process/readerprocess.h"
 
 #include "platform/process/childlifetime.h"
+#include "platform/process/processortime.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,7 +16,7 @@ namespace tiz {
 
 namespace {
 
-enum class RunEnd { Ended, TimedOut, TooLarge, NotKept, Stopped };
+enum class RunEnd { Ended, PastProcessorTime, TooLarge, NotKept, Stopped };
 
 // Where the answer goes as it arrives: into memory, or into a device of the
 // caller's; either way counted against the bound.
@@ -61,19 +61,27 @@ private:
     QString m_keepError;
 };
 
-// How often a caller's `goOn` is asked while the program runs (never from
-// inside the taking of an answer, which its serving of events would nest).
+// How often the reading's processor time and a caller's `goOn` are asked
+// while the program runs (never from inside the taking of an answer, which
+// its serving of events would nest).
 constexpr int kAskEveryMilliseconds = 100;
 
-// Waits for the end of the run, the time limit, an answer past its bound or
-// the caller's stop while serving this program's other events. Without a
-// caller to ask, user input waits until the reading ends; with one, the
-// caller's window (modal) takes it.
-RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker,
+// Whether the program has taken more of the processor than it is given: its
+// own work, which a busy machine does not lengthen.
+bool pastProcessorTime(const QProcess &process, int processorMilliseconds)
+{
+    const std::optional<qint64> taken = ProcessorTime::ofProcess(process.processId());
+    return taken && *taken > processorMilliseconds;
+}
+
+// Waits for the end of the run, its processor time past the bound, an
+// answer past its bound or the caller's stop while serving this program's
+// other events. Without a caller to ask, user input waits until the reading
+// ends; with one, the caller's window (modal) takes it.
+RunEnd awaitServingEvents(QProcess &process, int processorMilliseconds, AnswerTaker &taker,
                           const ReaderProcess::GoOn &goOn)
 {
     QEventLoop loop;
-    QTimer limit;
     QTimer ask;
     bool ended = false;
     RunEnd end = RunEnd::Ended;
@@ -85,11 +93,11 @@ RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTake
         loop.quit();
     };
     const auto askCaller = [&] {
+        if (!ended && pastProcessorTime(process, processorMilliseconds))
+            finish(RunEnd::PastProcessorTime);
         if (!ended && goOn && !goOn(taker.taken()))
             finish(RunEnd::Stopped);
     };
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&] { finish(RunEnd::TimedOut); });
     QObject::connect(&process, &QProcess::finished, &loop, [&] { finish(RunEnd::Ended); });
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
         if (ended)
@@ -98,33 +106,28 @@ RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTake
             finish(taker.refusal());
     });
     QObject::connect(&ask, &QTimer::timeout, &loop, askCaller);
-    limit.start(timeoutMilliseconds);
-    if (goOn)
-        ask.start(kAskEveryMilliseconds);
+    ask.start(kAskEveryMilliseconds);
     if (process.state() != QProcess::NotRunning)
         loop.exec(goOn ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    if (!ended)
-        return process.state() == QProcess::NotRunning ? RunEnd::Ended : RunEnd::TimedOut;
-    if (end == RunEnd::Ended && process.state() != QProcess::NotRunning)
-        return RunEnd::TimedOut;
+    if (!ended && process.state() != QProcess::NotRunning)
+        return RunEnd::Stopped;
     return end;
 }
 
 // The same without an event loop: the answer is taken as it arrives.
-RunEnd awaitBlocking(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker)
+RunEnd awaitBlocking(QProcess &process, int processorMilliseconds, AnswerTaker &taker)
 {
-    const QDeadlineTimer deadline(timeoutMilliseconds);
     while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired())
-            return RunEnd::TimedOut;
-        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        if (pastProcessorTime(process, processorMilliseconds))
+            return RunEnd::PastProcessorTime;
+        process.waitForReadyRead(kAskEveryMilliseconds);
         if (!taker.take(process))
             return taker.refusal();
     }
     return RunEnd::Ended;
 }
 
-ReaderProcess::Result runTaking(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+ReaderProcess::Result runTaking(const QString &program, const QStringList &arguments, int processorMilliseconds,
                                 qint64 maxOutputBytes, QIODevice *sink, const ReaderProcess::GoOn &goOn)
 {
     ReaderProcess::Result result;
@@ -143,8 +146,8 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
     }
     QByteArray output;
     AnswerTaker taker(maxOutputBytes, &output, sink);
-    RunEnd end = QCoreApplication::instance() ? awaitServingEvents(process, timeoutMilliseconds, taker, goOn)
-                                              : awaitBlocking(process, timeoutMilliseconds, taker);
+    RunEnd end = QCoreApplication::instance() ? awaitServingEvents(process, processorMilliseconds, taker, goOn)
+                                              : awaitBlocking(process, processorMilliseconds, taker);
     // What the program wrote just before it ended.
     if (end == RunEnd::Ended && !taker.take(process))
         end = taker.refusal();
@@ -155,7 +158,7 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
         result.outcome = end == RunEnd::TooLarge  ? Outcome::TooLarge
                          : end == RunEnd::NotKept ? Outcome::NotKept
                          : end == RunEnd::Stopped ? Outcome::Stopped
-                                                  : Outcome::TimedOut;
+                                                  : Outcome::PastProcessorTime;
         result.keepError = taker.keepError();
         return result;
     }
@@ -171,22 +174,22 @@ ReaderProcess::Result runTaking(const QString &program, const QStringList &argum
 }  // namespace
 
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds, qint64 maxOutputBytes)
+                                         int processorMilliseconds, qint64 maxOutputBytes)
 {
-    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr, {});
+    return runTaking(program, arguments, processorMilliseconds, maxOutputBytes, nullptr, {});
 }
 
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds, qint64 maxOutputBytes, QIODevice &sink,
+                                         int processorMilliseconds, qint64 maxOutputBytes, QIODevice &sink,
                                          const GoOn &goOn)
 {
-    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink, goOn);
+    return runTaking(program, arguments, processorMilliseconds, maxOutputBytes, &sink, goOn);
 }
 
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds, qint64 maxOutputBytes, const GoOn &goOn)
+                                         int processorMilliseconds, qint64 maxOutputBytes, const GoOn &goOn)
 {
-    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr, goOn);
+    return runTaking(program, arguments, processorMilliseconds, maxOutputBytes, nullptr, goOn);
 }
 
 namespace {

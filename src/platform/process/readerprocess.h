@@ -20,7 +20,7 @@ public:
     enum class Outcome {
         Answered,   // ended normally with exit code 0
         NotStarted, // the program is missing or could not start
-        TimedOut,   // ran past the time given and was stopped
+        PastProcessorTime, // took more processor time than given and was stopped
         Failed,     // crashed, was killed or ended with another code
         TooLarge,   // wrote more than the bound given and was stopped
         NotKept,    // its answer could not be written where it was to be kept
@@ -36,8 +36,11 @@ public:
 
     // The answer is taken as it comes: a program that writes more than
     // maxOutputBytes is stopped there, so that this program never holds more
-    // of an answer than it allows.
-    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+    // of an answer than it allows. The program may take processorMilliseconds
+    // of the processor (its own work, measured a few times a second): a busy
+    // machine that slows it does not end it, a reading that works on without
+    // end is stopped.
+    static Result run(const QString &program, const QStringList &arguments, int processorMilliseconds,
                       qint64 maxOutputBytes);
     // The same with the answer written to `sink` as it comes (a file, so
     // that this program never holds the answer itself) instead of output.
@@ -45,10 +48,10 @@ public:
     // the answer taken so far) whether the run goes on; it may serve a
     // window with Stop. False ends the program at once.
     using GoOn = std::function<bool(qint64 answered)>;
-    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+    static Result run(const QString &program, const QStringList &arguments, int processorMilliseconds,
                       qint64 maxOutputBytes, QIODevice &sink, const GoOn &goOn = {});
     // The answer taken into output, with `goOn` asked as above.
-    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+    static Result run(const QString &program, const QStringList &arguments, int processorMilliseconds,
                       qint64 maxOutputBytes, const GoOn &goOn);
 
     // The reader's side: writes its whole answer to `descriptor` (its
@@ -57,7 +60,7 @@ public:
     // The reader's side: from here on it may take `memoryMegabytes` more
     // address space than it holds now (an allocation past it fails), and
     // `seconds` of processor time twice over, a backstop for a reading
-    // whose starter is gone (the starter stops it at the time itself).
+    // whose starter is gone (the starter stops it at `seconds` itself).
     // 0 leaves that bound unset.
     static void limitReader(long long memoryMegabytes, long long seconds);
 };

@@ -68,7 +68,10 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 using tiz::Value;
@@ -362,6 +365,79 @@ TEST_F(FileBackupTest, AMissingDatabaseIsReportedWithoutADialog)
     Module1::BackupDatabaseFile(host);
     EXPECT_EQ(responder.lastPrompt(), " Can not find a current database!Use Menu item 'Open'");
     EXPECT_TRUE(responder.files().isEmpty());
+}
+
+// A company file holding what its restore refuses (a table or a view the
+// program does not make, a trigger) is not backed up: the user reads the
+// restore's own refusal when the backup is made, and the archive chosen (an
+// earlier backup, here) stays as it was. The refusal is the restore's: an
+// archive of the same file made by hand is refused by the restore in the
+// same words. Once the company holds only what the program makes, its
+// backup is written and restores.
+// What a company holds that its restore refuses, made and taken away
+// again, and the name the refusal gives it.
+struct RefusedContent
+{
+    const char *what;
+    const char *make;
+    const char *undo;
+    const char *named;
+};
+
+TEST_F(FileBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndSaysWhyWhenItIsMade)
+{
+    const RefusedContent cases[] = {
+        { "a table", "CREATE TABLE ZBulk (n INTEGER); INSERT INTO ZBulk VALUES (1)", "DROP TABLE ZBulk", "ZBulk" },
+        { "a view", "CREATE VIEW ZSummary AS SELECT 1 AS n", "DROP VIEW ZSummary", "ZSummary" },
+        { "a trigger",
+          "CREATE TRIGGER ZWatch AFTER INSERT ON Customer BEGIN UPDATE Customer SET Comments = 'x' WHERE 0; END",
+          "DROP TRIGGER ZWatch", "ZWatch" },
+    };
+    const QString archive = folder.filePath("existing.zip");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Module1::gConnection->execute(c.make));
+        folder.writeFile("existing.zip", "the old archive");
+        responder.answerFile(archive);
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing archive
+        Module1::BackupDatabaseFile(host);
+        const QString said = responder.lastPrompt();
+        EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+        EXPECT_EQ(setting("DatabaseC"), QString());
+
+        // The restore of the same file, archived by hand.
+        const QString copy = folder.filePath(QStringLiteral("by-hand-%1/Invent.idb").arg(c.named));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+        ASSERT_TRUE(Module1::gConnection->execute("VACUUM INTO ?", { Value(copy) }));
+        cZip zip;
+        zip.ZipFile = folder.filePath(QStringLiteral("by-hand-%1.zip").arg(c.named));
+        zip.AddFileSpec(copy);
+        ASSERT_TRUE(zip.Zip());
+        responder.answerFile(zip.ZipFile);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes);
+        Module1::RestoreDatabaseFile(host);
+        const QString refusedAs = zip.ZipFile + " Restored Not Successfull \n";
+        const QString restoreSaid = responder.lastPrompt();
+        ASSERT_TRUE(restoreSaid.startsWith(refusedAs)) << restoreSaid.toStdString();
+        const QString refusal = restoreSaid.mid(refusedAs.size());
+        EXPECT_TRUE(refusal.contains(c.named)) << refusal.toStdString();
+        EXPECT_EQ(said.toStdString(), ("The backup was not written: its restore would refuse it. " + refusal).toStdString());
+
+        ASSERT_TRUE(Module1::gConnection);
+        ASSERT_TRUE(Module1::gConnection->execute(c.undo));
+    }
+    EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+    responder.answerFile(archive);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::BackupDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), "The database " + database + " Backup Successfully to " + archive);
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP"))) << "an empty work folder is left";
 }
 
 // A database file made by `make` (a company database built by the program,
@@ -1060,6 +1136,10 @@ public:
         const QString &role = name;
         m_maintenance.execute("DROP ROLE IF EXISTS " + role);
         EXPECT_TRUE(m_maintenance.execute("CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD '" + password + "'"));
+        // Let read where the server keeps its data, so that a restore knows
+        // the server's free room; a login without it is asked whether to go
+        // on (ARestoreWhoseServerRoomCannotBeKnownAsksBeforeAnythingIsSent).
+        EXPECT_TRUE(m_maintenance.execute("GRANT pg_read_all_settings TO " + role));
         EXPECT_TRUE(m_maintenance.execute("ALTER DATABASE " + database.parameters().database + " OWNER TO " + role));
     }
     ~ShopUser()
@@ -1861,6 +1941,100 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPi
     EXPECT_EQ(company->scalar("SELECT Comments FROM Customer WHERE CustomerKey = 7").toText(), "kept");
 }
 
+// A company on the server holding what its restore refuses (a table or a
+// view the program does not make) is not backed up: the backup judges its
+// dump as the restore does and says the restore's own refusal when it is
+// made; the archive chosen stays as it was. Once the company holds only
+// what the program makes, its backup is written.
+TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseForWhatItHoldsIsNotWrittenAndSaysWhy)
+{
+    const RefusedContent cases[] = {
+        { "a table", "CREATE TABLE ZBulk (n integer); INSERT INTO ZBulk VALUES (1)", "DROP TABLE ZBulk", "zbulk" },
+        { "a view", "CREATE VIEW ZSummary AS SELECT 1 AS n", "DROP VIEW ZSummary", "zsummary" },
+    };
+    const QString archive = folder.filePath("existing.zip");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(database.openAnother()->execute(c.make));
+        folder.writeFile("existing.zip", "the old archive");
+        answerLogin();
+        responder.answerFile(archive);
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing archive
+        Module1::BackupServerDatabase(host);
+        const QString said = responder.lastPrompt();
+        EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+        EXPECT_EQ(setting("DatabaseCSQL"), QString());
+
+        const QString byHand = archived(dumpOfCompany(c.named), c.named);
+        const QString refusedAs = byHand + " Restored Not Successfull \n";
+        const QString restoreSaid = restore(byHand);
+        ASSERT_TRUE(restoreSaid.startsWith(refusedAs)) << restoreSaid.toStdString();
+        const QString refusal = restoreSaid.mid(refusedAs.size());
+        EXPECT_TRUE(refusal.contains(c.named, Qt::CaseInsensitive)) << refusal.toStdString();
+        EXPECT_EQ(said.toStdString(), ("The backup was not written: its restore would refuse it. " + refusal).toStdString());
+        ASSERT_TRUE(database.openAnother()->execute(c.undo));
+    }
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    answerLogin();
+    responder.answerFile(archive);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::BackupServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt(), "The SQL database " + database.parameters().database
+                                          + " Backup Successfully to " + archive);
+    EXPECT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+}
+
+// A login that may not read where the server keeps its data cannot know
+// the server's free room: before anything is sent, the user reads that a
+// restore larger than the room on the server's disk can stop the server,
+// with what the company takes, and chooses. No restores nothing and makes
+// nothing on the server; Yes restores.
+TEST_F(ServerBackupTest, ARestoreWhoseServerRoomCannotBeKnownAsksBeforeAnythingIsSent)
+{
+    ShopUser shop(database);
+    {
+        tiz::db::Connection maintenance;
+        ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
+        ASSERT_TRUE(maintenance.execute("REVOKE pg_read_all_settings FROM " + shop.name));
+    }
+    signInAs(shop.name, shop.password);
+    const QString archive = archived(dumpOfCompany("unknownroom"), "unknownroom");
+    const QRegularExpression asked(
+        "^The server's free room cannot be known: the login may not read where the server keeps its data\\. The "
+        "restored company takes \\d+ MB on the server's disk \\(\\d+ MB of tables, \\d+ MB of indexes and \\d+ MB "
+        "to sort the largest of them, \\d+ MB of the server's log\\)\\. A restore larger than the room free on the "
+        "server's disk can stop the server, and it may not start again until room is freed on its disk\\. Nothing has "
+        "been sent to the server yet\\.\n\nRestore the backup anyway\\?$");
+    for (const int answer : { tiz::ui::vbNo, tiz::ui::vbYes }) {
+        SCOPED_TRACE(answer == tiz::ui::vbYes ? "Yes" : "No");
+        ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET FullName = 'changed' WHERE CustomerKey = 3"));
+        const QStringList changed = rowsNow();
+        const auto asks = responder.questions().size();
+        tiz::test::WorkWatch watch;
+        responder.answerFile(archive);
+        answerLogin();
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+        responder.answerMessage(answer);
+        Module1::RestoreServerDatabase(host);
+        const QStringList questions = responder.questions().mid(asks);
+        ASSERT_EQ(questions.size(), 2) << questions.join("\n").toStdString();
+        EXPECT_TRUE(asked.match(questions.at(1)).hasMatch()) << questions.at(1).toStdString();
+        if (answer == tiz::ui::vbNo) {
+            EXPECT_EQ(responder.lastPrompt().toStdString(),
+                      (archive + " Restored Not Successfull \nNothing of it is restored: the server's free room could "
+                                 "not be known (the login may not read where the server keeps its data), and the restore "
+                                 "was not to go on without it.").toStdString());
+            EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
+                << watch.reports.join(", ").toStdString();
+            EXPECT_EQ(rowsNow().join("\n"), changed.join("\n"));
+            EXPECT_EQ(restoreLeftovers(), QStringList());
+        } else {
+            EXPECT_EQ(responder.lastPrompt().toStdString(), restored(archive).toStdString());
+            EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        }
+    }
+}
+
 // A restore stopped where a test says, as a killed program would stop.
 struct StopAt
 {
@@ -2653,8 +2827,12 @@ TEST_F(FileBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
     const QString archive = folder.filePath("existing.zip");
     // The second report of the packing comes from inside the archive's
     // writing.
-    for (const BackupStop &stop : { BackupStop { "Copying the company.", 1 }, BackupStop { "Packing the backup.", 1 },
-                                    BackupStop { "Packing the backup.", 2 } }) {
+    for (const BackupStop &stop :
+         { BackupStop { "Copying the company.", 1 },
+           BackupStop { "Checking the copy of the company as its restore will.", 1 },
+           BackupStop { "Checking the company as its restore will.", 1 },
+           BackupStop { "Building the indexes of the copy again, as its restore will.", 1 },
+           BackupStop { "Packing the backup.", 1 }, BackupStop { "Packing the backup.", 2 } }) {
         SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.nth));
         folder.writeFile("existing.zip", "the old archive");
         responder.answerFile(archive);
@@ -2679,7 +2857,11 @@ TEST_F(FileBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
     tiz::test::WorkWatch watch;
     responder.answerFile(archive);
     Module1::BackupDatabaseFile(host);
-    EXPECT_EQ(watch.reports, QStringList({ "Backup: Copying the company.", "Backup: Packing the backup." }));
+    EXPECT_EQ(watch.reports, QStringList({ "Backup: Copying the company.",
+                                           "Backup: Checking the copy of the company as its restore will.",
+                                           "Backup: Checking the company as its restore will.",
+                                           "Backup: Building the indexes of the copy again, as its restore will.",
+                                           "Backup: Packing the backup." }));
     EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
     ASSERT_TRUE(Module1::gConnection);
     EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
@@ -2690,6 +2872,7 @@ TEST_F(ServerBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
     const QString archive = folder.filePath("existing.zip");
     for (const BackupStop &stop : { BackupStop { "Checking the company.", 1 },
                                     BackupStop { "Dumping the company from the server.", 1 },
+                                    BackupStop { "Checking the backup as its restore will.", 1 },
                                     BackupStop { "Packing the backup.", 1 }, BackupStop { "Packing the backup.", 2 } }) {
         SCOPED_TRACE(std::string(stop.step) + " #" + std::to_string(stop.nth));
         folder.writeFile("existing.zip", "the old archive");
@@ -2713,6 +2896,8 @@ TEST_F(ServerBackupTest, ABackupStoppedAtAnyStepLeavesTheArchiveAsItWas)
     EXPECT_EQ(watch.reports.first(), "Backup: Checking the company.");
     EXPECT_EQ(watch.reports.last(), "Backup: Packing the backup.");
     EXPECT_TRUE(watch.reports.contains("Backup: Dumping the company from the server.")) << watch.reports.join(", ").toStdString();
+    EXPECT_TRUE(watch.reports.contains("Backup: Checking the backup as its restore will."))
+        << watch.reports.join(", ").toStdString();
     EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
 }
 
@@ -3406,18 +3591,52 @@ protected:
     qint64 freeOnDisk() const { return QStorageInfo(variable("DISK")).bytesFree(); }
     // pg_ctl on the small server ("-m immediate stop", "start"); its exit code.
     int serverCtl(const QStringList &arguments) { return QProcess::execute(variable("CTL"), arguments); }
-    // Takes the small disk's free room down to `left` bytes, with a file of
-    // the test's own there until the returned guard goes.
+    // Takes the small disk's free room down to `left` bytes, with files of
+    // the test's own there until the returned guard goes. Written by the
+    // test where it may write there (as root: they go whatever the
+    // server's state); else by the server (COPY … TO a file, as the
+    // superuser login may), the disk being its account's.
     [[nodiscard]] auto fillDiskUpTo(qint64 left)
     {
-        const QString filler = QDir(variable("DISK")).filePath("filler-" + company);
-        QFile file(filler);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray megabyte(1024 * 1024, 'f');
-        while (freeOnDisk() > left + megabyte.size() && file.write(megabyte) == megabyte.size())
-            file.flush();
-        file.close();
-        return qScopeGuard([filler] { QFile::remove(filler); });
+        const qint64 megabyte = 1024 * 1024;
+        const QString own = QDir(variable("DISK")).filePath("filler-" + company);
+        QStringList fillers;
+        QFile file(own);
+        if (file.open(QIODevice::WriteOnly)) {
+            fillers << own;
+            const QByteArray bytes(megabyte, 'f');
+            while (freeOnDisk() > left + bytes.size() && file.write(bytes) == bytes.size())
+                file.flush();
+            file.close();
+        } else {
+            std::unique_ptr<tiz::db::Connection> server = smallServer();
+            while (freeOnDisk() > left + megabyte) {
+                const QString filler = QStringLiteral("%1-%2").arg(own).arg(fillers.size());
+                fillers << filler;
+                const qint64 megabytes = qMax<qint64>(1, (freeOnDisk() - left) / megabyte - 1);
+                if (!server->execute(QStringLiteral("COPY (SELECT repeat('f', 1048575) FROM generate_series(1, %1)) "
+                                                    "TO '%2'")
+                                         .arg(megabytes)
+                                         .arg(filler)))
+                    break;
+            }
+        }
+        return qScopeGuard([this, fillers, own] {
+            if (fillers == QStringList { own }) {
+                QFile::remove(own);
+                return;
+            }
+            std::unique_ptr<tiz::db::Connection> emptying = smallServer();
+            for (const QString &filler : fillers)
+                EXPECT_TRUE(emptying->execute(QStringLiteral("COPY (SELECT 1 WHERE false) TO '%1'").arg(filler)));
+        });
+    }
+    // Whether this account may look inside the server's folders (root, or
+    // the server's own account); a shop's desktop account may not.
+    static bool seesInsideTheServersFolders()
+    {
+        const passwd *server = ::getpwnam("postgres");
+        return ::getuid() == 0 || (server && server->pw_uid == ::getuid());
     }
     // The company as the program opens it: every row it holds.
     QStringList companyOpened()
@@ -3642,10 +3861,19 @@ void SmallDiskRestoreTest::expectABackupPastTheDiskRefused()
     bulkRows(freeBefore * 3 / 2);
     const QString archive = archived(dumpOfCompany("toolarge"), "toolarge");
     tiz::test::WorkWatch watch;
+    // The program runs as the tests' account: where that is an ordinary
+    // one (the suite as root runs these cases as nobody), the server's
+    // postmaster.pid is closed to it, as to a shop's desktop account.
+    if (!seesInsideTheServersFolders()) {
+        QFile pidFile(QDir(variable("DISK")).filePath("data/postmaster.pid"));
+        EXPECT_FALSE(pidFile.open(QIODevice::ReadOnly));
+    }
     const QString said = restore(archive);
     refusesWhatDoesNotFit(freeBefore, said, archive, watch.reports);
-    // The WAL is counted on this disk only where it shares it.
-    EXPECT_EQ(said.contains("MB of the server's log)"), logSharesTheDisk()) << said.toStdString();
+    // The WAL is counted on this disk where it shares it, and where this
+    // account cannot look inside the data folder to see where it is.
+    EXPECT_EQ(said.contains("MB of the server's log)"), logSharesTheDisk() || !seesInsideTheServersFolders())
+        << said.toStdString();
     EXPECT_TRUE(smallServerAnswers());
     expectTheSmallServerAsItWas(freeBefore);
 }
@@ -3716,3 +3944,65 @@ TEST_F(OneDiskRestoreTest, ABackupThatFitsWithItsLogIsRestored)
 }
 
 } // namespace
+
+namespace {
+
+// A company of lines as a shop's ten years make them: many narrow rows of
+// numbers and short texts, beside customers with their memos.
+void linesOfYears(tiz::db::Connection &company, int lines)
+{
+    ASSERT_TRUE(company.execute(
+        "INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, "
+        "UnitPrice, Extention, Warehouse, Status, Warranty) SELECT 0, 'INV-' || (i / 5), i % 500, 'ITEM-' || (i % 500), "
+        "'Widget of the line ' || i, 'Y', i % 7 + 1, 12.5, (i % 7 + 1) * 12.5, 1, 0, "
+        "CASE WHEN i % 3 = 0 THEN DATE '2030-01-01' END FROM generate_series(1, CAST(? AS integer)) i",
+        { Value(lines) }));
+}
+
+} // namespace
+
+// What the restore works out it takes is at least what the restore then
+// takes, and near it: the figures a refusal names (the disk left almost
+// full) against the restored database's size, the log the server wrote
+// for it and the most of the disk it held at once, measured on the server
+// as the same backup is restored onto the disk freed.
+TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
+{
+    bulkRows(4 * 1024 * 1024);
+    linesOfYears(*database.openAnother(), 40000);
+    const QString archive = archived(dumpOfCompany("measured"), "measured");
+    const qint64 megabyte = 1024 * 1024;
+    const QRegularExpression figures("takes (\\d+) MB on the server's disk \\((\\d+) MB of tables, (\\d+) MB of "
+                                     "indexes and (\\d+) MB to sort the largest of them, (\\d+) MB of the server's log\\)");
+    QRegularExpressionMatch named;
+    {
+        const auto filled = fillDiskUpTo(megabyte);
+        named = figures.match(restore(archive));
+        ASSERT_TRUE(named.hasMatch()) << responder.lastPrompt().toStdString();
+    }
+    const qint64 total = named.captured(1).toLongLong() * megabyte;
+    const qint64 tablesAndIndexes = (named.captured(2).toLongLong() + named.captured(3).toLongLong()) * megabyte;
+    const qint64 log = named.captured(5).toLongLong() * megabyte;
+
+    const qint64 freeBefore = freeOnDisk();
+    std::unique_ptr<tiz::db::Connection> server = smallServer();
+    const QString walBefore = server->scalar("SELECT CAST(pg_current_wal_lsn() AS text)").toText();
+    qint64 leastFree = freeBefore;
+    tiz::test::WorkWatch watch;
+    watch.onReport = [&](WorkProgress &) { leastFree = qMin(leastFree, freeOnDisk()); };
+    ASSERT_EQ(restore(archive).toStdString(), (archive + " Restored Successfully to database " + company).toStdString());
+    const qint64 walWritten = server->scalar("SELECT CAST(pg_wal_lsn_diff(pg_current_wal_lsn(), CAST(? AS pg_lsn)) "
+                                             "AS bigint)", { Value(walBefore) }).toInteger();
+    const qint64 restored = server->scalar("SELECT pg_database_size(?)", { Value(company) }).toInteger();
+    const qint64 empty = server->scalar("SELECT pg_database_size('template0')").toInteger();
+    std::cout << "named " << total / megabyte << " MB (tables and indexes " << tablesAndIndexes / megabyte
+              << " MB, log " << log / megabyte << " MB); restored database " << restored / megabyte
+              << " MB (empty " << empty / megabyte << " MB), log written " << walWritten / megabyte
+              << " MB, most of the disk held " << (freeBefore - leastFree) / megabyte << " MB\n";
+    // Never less than what the restore took.
+    EXPECT_GE(empty + tablesAndIndexes + megabyte, restored);
+    EXPECT_GE(total, freeBefore - leastFree);
+    // And near it: the company's tables and indexes within a quarter of
+    // what the server made of them.
+    EXPECT_LE(empty + tablesAndIndexes, restored * 5 / 4 + megabyte);
+}

@@ -1,4 +1,5 @@
 #include "core/database/commandhelpers.h"
+#include "core/database/databasesettings.h"
 #include "core/work/privatetemporaryfolder.h"
 #include "core/work/runfolder.h"
 #include "support/temporaryappfolder.h"
@@ -61,17 +62,33 @@ QString killedReadingIn(const QString &parent)
     return runs.size() == 1 ? QDir(parent).filePath(runs.first()) : QString();
 }
 
+// Where each private folder the start would sweep was opened.
+QStringList existingFolders()
+{
+    QStringList folders;
+    for (const tiz::ini::FolderHandle &folder : PrivateTemporaryFolder::existing())
+        folders << folder.openedAs();
+    return folders;
+}
+
+// Where the folder a reading would work in is.
+QString workFolder(QString *error)
+{
+    const tiz::ini::FolderHandle folder = PrivateTemporaryFolder::open(error);
+    return folder.isValid() ? folder.openedAs() : QString();
+}
+
 } // namespace
 
 TEST(PrivateTemporaryFolder, IsMadeForThisUserAloneAndKept)
 {
     OwnTemporaryFolder temporary;
     QString error;
-    const QString folder = PrivateTemporaryFolder::path(&error);
+    const QString folder = workFolder(&error);
     EXPECT_EQ(folder, temporary.usual()) << error.toStdString();
     EXPECT_EQ(modeOf(folder) & 07777, mode_t(0700));
-    EXPECT_EQ(PrivateTemporaryFolder::path(&error), folder);
-    EXPECT_EQ(PrivateTemporaryFolder::existing(), QStringList { folder });
+    EXPECT_EQ(workFolder(&error), folder);
+    EXPECT_EQ(existingFolders(), QStringList { folder });
 }
 
 // The usual name taken first in a way that would let another account see,
@@ -116,13 +133,13 @@ TEST(PrivateTemporaryFolder, AUsualFolderAnotherAccountCouldReachIsNeverTaken)
         const mode_t taken = modeOf(temporary.usual());
 
         QString error;
-        const QString folder = PrivateTemporaryFolder::path(&error);
+        const QString folder = workFolder(&error);
         ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
         EXPECT_NE(folder, temporary.usual());
         EXPECT_NE(QFileInfo(folder).canonicalFilePath(), QFileInfo(elsewhere).canonicalFilePath());
         EXPECT_TRUE(PrivateTemporaryFolder::isPrivate(folder));
-        EXPECT_EQ(PrivateTemporaryFolder::path(&error), folder);
-        EXPECT_EQ(PrivateTemporaryFolder::existing(), QStringList { folder });
+        EXPECT_EQ(workFolder(&error), folder);
+        EXPECT_EQ(existingFolders(), QStringList { folder });
         EXPECT_EQ(modeOf(temporary.usual()), taken);
     }
 }
@@ -136,7 +153,7 @@ TEST(PrivateTemporaryFolder, TheNextStartSweepsWhatAKilledReadingLeft)
     tiz::test::TemporaryAppFolder app;
     OwnTemporaryFolder temporary;
     QString error;
-    const QString folder = PrivateTemporaryFolder::path(&error);
+    const QString folder = workFolder(&error);
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     const QString killed = killedReadingIn(folder);
     ASSERT_FALSE(killed.isEmpty());
@@ -156,4 +173,55 @@ TEST(PrivateTemporaryFolder, TheNextStartSweepsWhatAKilledReadingLeft)
     EXPECT_TRUE(QFileInfo::exists(running.path()));
     EXPECT_TRUE(QFileInfo::exists(planted));
     EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
+}
+
+// A folder named run-… that is a link, in the program's work folder and in
+// the private temporary one, pointing at a folder that looks like a killed
+// run's (a lock whose holder is gone, files): the start removes nothing
+// through it, neither the target's files nor the target; the link stays.
+TEST(PrivateTemporaryFolder, TheStartRemovesNothingThroughALink)
+{
+    tiz::test::TemporaryAppFolder app;
+    OwnTemporaryFolder temporary;
+    QString error;
+    const QString folder = workFolder(&error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    const QString work = Module1::DatabaseSettings::workFolder();
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString elsewhere = temporary.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = killedReadingIn(elsewhere);
+    ASSERT_FALSE(target.isEmpty());
+    const QStringList held = QDir(target).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_TRUE(held.contains(QStringLiteral("sheet-abcdef"))) << held.join(", ").toStdString();
+    const QStringList links { work + QStringLiteral("/run-link"), folder + QStringLiteral("/run-link") };
+    for (const QString &link : links)
+        ASSERT_TRUE(QFile::link(target, link));
+
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden), held);
+    for (const QString &link : links)
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+}
+
+// The private folder is judged once, by its handle, and the run is made in
+// the folder judged: another account that renames it away and puts a
+// folder of its own (or a link) in its place, as a temporary folder without
+// the sticky bit lets it, does not have the run made in its folder.
+TEST(PrivateTemporaryFolder, TheFolderWorkedInIsTheFolderJudged)
+{
+    OwnTemporaryFolder temporary;
+    QString error;
+    const tiz::ini::FolderHandle judged = PrivateTemporaryFolder::open(&error);
+    ASSERT_TRUE(judged.isValid()) << error.toStdString();
+    const QString moved = temporary.path() + QStringLiteral("/moved-away");
+    const QString others = temporary.path() + QStringLiteral("/others");
+    ASSERT_TRUE(QDir().rename(judged.openedAs(), moved));
+    ASSERT_TRUE(QDir().mkdir(others));
+    ASSERT_TRUE(QFile::link(others, judged.openedAs()));
+
+    RunFolder run(judged.path(), &error);
+    ASSERT_TRUE(run.isValid()) << error.toStdString();
+    EXPECT_EQ(QDir(others).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(moved).entryList({ QStringLiteral("run-*") }, QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }

@@ -259,10 +259,10 @@ TEST_F(ChildReading, AWorkbookNeedingMoreMemoryThanTheBoundIsRefusedNamingIt)
     EXPECT_GT(ticks, 0);
 }
 
-// A reading program that crashes or does not end: the reason is named, and
-// this program went on serving its events. Only the one that sleeps runs
-// under a short limit: starting a shell may take over a second on a busy
-// machine, and the others must end by their own failure, not the limit's.
+// A reading program that crashes or works without end: the reason is named,
+// and this program went on serving its events. Only the one that works on
+// runs under a short limit of processor time; a busy machine slows the
+// others without bringing them nearer to it.
 TEST_F(ChildReading, AReaderThatCrashesOrHangsIsReportedAndThisProgramGoesOn)
 {
     const QString path = write(QStringLiteral("items.xls"), BiffWorkbook().file());
@@ -275,7 +275,8 @@ TEST_F(ChildReading, AReaderThatCrashesOrHangsIsReportedAndThisProgramGoesOn)
     } cases[] = {
         { "#!/bin/sh\nkill -SEGV $$\n", usualLimit, "\nIt may be damaged." },
         { "#!/bin/sh\nprintf 'half an answer'\n", usualLimit, "\nIt may be damaged." },
-        { "#!/bin/sh\nexec sleep 60\n", 1, "\nReading it took longer than 1 seconds." },
+        { "#!/bin/sh\nwhile :; do :; done\n", 1,
+          "\nReading it took more than the 1 seconds of processor time a reading may take." },
     };
     for (const auto &c : cases) {
         ChildSheetSource::setTimeLimitSeconds(c.timeLimitSeconds);

@@ -162,7 +162,7 @@ public:
     ~StandInReader()
     {
         MdbSource::setReaderProgram(tiz::test::builtAppDir() + QStringLiteral("/izeziv-mdbread"));
-        MdbSource::setReaderTimeout(120000);
+        MdbSource::setReaderSeconds(0);
     }
     QTemporaryDir folder;
     QString path;
@@ -197,12 +197,12 @@ TEST(MdbSource, AReaderThatCrashesHangsOrAnswersGarbageLeavesTheFileUnreadAndThe
         { "kill -ABRT $$", "It may be damaged." },
         { "exit 3", "It may be damaged." },
         { "echo not an answer", "It may be damaged." },
-        { "exec sleep 30", "Reading it did not end." },
+        { "while :; do :; done", "Reading it took more than the 1 seconds of processor time a reading may take." },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.script);
         StandInReader reader(QString::fromUtf8(c.script));
-        MdbSource::setReaderTimeout(1000);
+        MdbSource::setReaderSeconds(1);
         QString error;
         EXPECT_FALSE(MdbSource::open(path, &error));
         EXPECT_EQ(error, unreadable + u'\n' + QString::fromUtf8(c.reason));

@@ -430,11 +430,8 @@ TEST_F(SiblingImportTest, StopWhileATableIsReadEndsTheReadingAndStoresNothing)
             .toUtf8());
     QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     tiz::sibling::MdbSource::setReaderProgram(slow);
-    // Stop not answered would end the reading only here.
-    tiz::sibling::MdbSource::setReaderTimeout(30000);
     const auto readerBack = qScopeGuard([] {
         tiz::sibling::MdbSource::setReaderProgram(tiz::test::builtAppDir() + "/izeziv-mdbread");
-        tiz::sibling::MdbSource::setReaderTimeout(0);
     });
     responder.answerFile(source);
     responder.answerFile(folder.filePath("StoppedReading.idb"));

@@ -1,14 +1,12 @@
 #include "core/database/serverrestore/serverfreeroom.h"
 
+#include "core/database/serverrestore/diskofpath.h"
+#include "core/database/serverrestore/serveronthismachine.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
-
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace Module1 {
 
@@ -29,123 +27,79 @@ namespace {
         return setting.toLongLong() * times * units.value(unit.mid(digits), 1);
     }
 
-    struct Disk
-    {
-        qint64 free = 0;
-        dev_t device = 0;
-    };
-
-    // The room the server's own user may take on the disk of `folder`.
-    std::optional<Disk> diskOf(const QString &folder)
-    {
-        const QByteArray path = QFile::encodeName(folder);
-        struct statvfs room {};
-        struct stat where {};
-        if (::statvfs(path.constData(), &room) != 0 || ::stat(path.constData(), &where) != 0)
-            return std::nullopt;
-        return Disk { qint64(room.f_bavail) * qint64(room.f_frsize), where.st_dev };
-    }
-
-    struct ServerFacts
-    {
-        QHash<QString, qint64> bytes;
-        QString dataFolder;
-        qint64 port = 0;
-        qint64 started = 0;
-        qint64 emptyDatabase = 0;
-    };
-
     std::nullopt_t failed(const tiz::db::Connection &maintenance, QString *error)
     {
         *error = QStringLiteral("The server's free room cannot be read: ") + tiz::errorDescriptions(maintenance.errors());
         return std::nullopt;
     }
 
-    std::optional<ServerFacts> readFacts(tiz::db::Connection &maintenance, QString *error)
+    // The server's settings; the data folder empty where the login may
+    // not read it (pg_settings leaves out what the login may not read).
+    std::optional<ServerFreeRoom::Room> readSettings(tiz::db::Connection &maintenance, QString *error)
     {
-        ServerFacts facts;
-        // pg_settings leaves out what the login may not read: no row, no
-        // data folder.
+        ServerFreeRoom::Room room;
         tiz::db::Statement settings = maintenance.prepare(
             QStringLiteral("SELECT name, setting, coalesce(unit, '') FROM pg_settings WHERE name IN "
-                           "('data_directory', 'port', 'max_wal_size', 'wal_segment_size')"),
+                           "('data_directory', 'max_wal_size', 'wal_segment_size', 'maintenance_work_mem')"),
             tiz::db::Connection::StatementUse::Once);
         if (!settings.isValid() || !settings.exec())
             return failed(maintenance, error);
+        QHash<QString, qint64> bytes;
         while (settings.next()) {
             const QString name = settings.value(0).toText();
             if (name == QLatin1String("data_directory"))
-                facts.dataFolder = settings.value(1).toText();
+                room.dataFolder = settings.value(1).toText();
             else
-                facts.bytes.insert(name, bytesOf(settings.value(1).toText(), settings.value(2).toText()));
+                bytes.insert(name, bytesOf(settings.value(1).toText(), settings.value(2).toText()));
         }
         if (settings.failed())
             return failed(maintenance, error);
-        facts.port = facts.bytes.value(QStringLiteral("port"));
+        room.maxWalSize = bytes.value(QStringLiteral("max_wal_size"));
+        room.walSegment = bytes.value(QStringLiteral("wal_segment_size"));
+        room.sortMemory = bytes.value(QStringLiteral("maintenance_work_mem"));
         maintenance.clearErrors();
-        facts.started = maintenance.scalar(QStringLiteral("SELECT CAST(floor(extract(epoch FROM "
-                                                          "pg_postmaster_start_time())) AS bigint)"))
-                            .toInteger();
-        facts.emptyDatabase = maintenance.scalar(QStringLiteral("SELECT pg_database_size('template0')")).toInteger();
+        room.emptyDatabase = maintenance.scalar(QStringLiteral("SELECT pg_database_size('template0')")).toInteger();
         if (!maintenance.errors().isEmpty())
             return failed(maintenance, error);
-        return facts;
+        return room;
     }
 
-    // Whether the postmaster.pid in `folder` is the running server's: the
-    // same folder, port and start (the server writes its start to the
-    // second; the two clocks it reads may be a second apart).
-    QString whyNotTheServers(const ServerFacts &facts)
+    // The disks of the data folder and of its log, read for the server's
+    // account; *whyUnknown says why they cannot be.
+    bool readDisks(ServerFreeRoom::Room &room, uid_t serverAccount, QString *whyUnknown)
     {
-        const QString pidFile = QDir(facts.dataFolder).filePath(QStringLiteral("postmaster.pid"));
-        QFile file(pidFile);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("its data folder %1 is not on this machine, or this program may not read it")
-                .arg(QDir::toNativeSeparators(facts.dataFolder));
-        const QList<QByteArray> lines = file.read(4096).split('\n');
-        const bool same = lines.size() > 3 && QString::fromLocal8Bit(lines.at(1)) == facts.dataFolder
-                          && qAbs(lines.at(2).trimmed().toLongLong() - facts.started) <= 1
-                          && lines.at(3).trimmed().toLongLong() == facts.port;
-        if (!same)
-            return QStringLiteral("the folder %1 on this machine is another server's data folder")
-                .arg(QDir::toNativeSeparators(facts.dataFolder));
-        return {};
+        const std::optional<DiskOfPath::Disk> data = DiskOfPath::of(room.dataFolder, serverAccount, whyUnknown);
+        if (!data)
+            return false;
+        room.dataFree = data->free;
+        room.walFolder = QDir(room.dataFolder).filePath(QStringLiteral("pg_wal"));
+        // The log's folder may be a link to another disk; it is looked at
+        // only where this account may look inside the data folder.
+        const std::optional<DiskOfPath::Disk> wal = DiskOfPath::ofInside(room.walFolder);
+        room.walPlaceKnown = wal.has_value();
+        room.walApart = wal && wal->device != data->device;
+        room.walFree = room.walApart ? wal->free : data->free;
+        return true;
     }
 
 } // namespace
 
-std::optional<ServerFreeRoom::Room> ServerFreeRoom::of(tiz::db::Connection &maintenance, QString *whyUnknown,
-                                                       QString *error)
+std::optional<ServerFreeRoom::Room> ServerFreeRoom::of(tiz::db::Connection &maintenance, QString *error)
 {
-    whyUnknown->clear();
     error->clear();
-    const std::optional<ServerFacts> facts = readFacts(maintenance, error);
-    if (!facts)
+    std::optional<Room> room = readSettings(maintenance, error);
+    if (!room)
         return std::nullopt;
-    if (facts->dataFolder.isEmpty()) {
-        *whyUnknown = QStringLiteral("the login may not read where the server keeps its data");
-        return std::nullopt;
+    if (room->dataFolder.isEmpty()) {
+        room->whyUnknown = QStringLiteral("the login may not read where the server keeps its data");
+        return room;
     }
-    *whyUnknown = whyNotTheServers(*facts);
-    if (!whyUnknown->isEmpty())
+    const std::optional<uid_t> account = ServerOnThisMachine::account(maintenance, &room->whyUnknown, error);
+    if (!error->isEmpty())
         return std::nullopt;
-    Room room;
-    room.dataFolder = facts->dataFolder;
-    room.walFolder = QDir(facts->dataFolder).filePath(QStringLiteral("pg_wal"));
-    room.maxWalSize = facts->bytes.value(QStringLiteral("max_wal_size"));
-    room.walSegment = facts->bytes.value(QStringLiteral("wal_segment_size"));
-    room.emptyDatabase = facts->emptyDatabase;
-    const std::optional<Disk> data = diskOf(room.dataFolder);
-    if (!data) {
-        *whyUnknown = QStringLiteral("the disk of its data folder %1 cannot be read")
-                          .arg(QDir::toNativeSeparators(room.dataFolder));
-        return std::nullopt;
-    }
-    room.dataFree = data->free;
-    // The log's folder may be a link to another disk.
-    const std::optional<Disk> wal = diskOf(room.walFolder);
-    room.walApart = wal && wal->device != data->device;
-    room.walFree = room.walApart ? wal->free : data->free;
+    if (!account)
+        return room;
+    room->disksKnown = readDisks(*room, *account, &room->whyUnknown);
     return room;
 }
 

@@ -10,12 +10,12 @@ namespace Module1 {
 
 // The room a restored company takes on the server's disk, worked out from
 // the rows its backup holds before a row is sent: each table's rows as the
-// server stores them, each of the program's indexes on them, and the log
-// (WAL) the server writes for both. The rows are read once through, a piece
-// at a time, counting each table's rows and the bytes of each column; every
-// figure is taken at its most (a value in the backup's text is never
-// shorter than on the server by more than a fixed width and its alignment),
-// so a company that does not fit is never let through on a figure too low.
+// server lays them out (TableStorage), each of the program's indexes on
+// them. The rows are read once through, a piece at a time. Every figure is
+// the most the server takes (it compresses long values and merges equal
+// index keys, which only takes less), so a company that does not fit is
+// never let through on a figure too low, and the figures are those of the
+// server's own layout, not of the backup's text.
 class ServerRoomNeed
 {
 public:

@@ -95,9 +95,8 @@ QString readingFailure(const QString &path, const QString &kind, const ReaderPro
         return unreadableFile(path, kind) + QStringLiteral("\nThe program that reads workbooks (%1) did not start: %2")
                                               .arg(QDir::toNativeSeparators(ChildSheetSource::readerProgram()),
                                                    run.startError);
-    case ReaderProcess::Outcome::TimedOut:
-        return unreadableFile(path, kind)
-               + QStringLiteral("\nReading it took longer than %1 seconds.").arg(sheetTimeLimit());
+    case ReaderProcess::Outcome::PastProcessorTime:
+        return unreadableFile(path, kind) + QLatin1Char('\n') + ChildSheetSource::pastTimeLimitText(sheetTimeLimit());
     case ReaderProcess::Outcome::TooLarge:
         return pastHoldLimit(path, kind);
     case ReaderProcess::Outcome::NotKept:
@@ -154,6 +153,11 @@ void ChildSheetSource::setTimeLimitSeconds(int seconds)
     sheetTimeLimit() = seconds;
 }
 
+QString ChildSheetSource::pastTimeLimitText(int seconds)
+{
+    return QStringLiteral("Reading it took more than the %1 seconds of processor time a reading may take.").arg(seconds);
+}
+
 int ChildSheetSource::holdLimitMegabytes()
 {
     return sheetHoldSetting() > 0 ? sheetHoldSetting() : defaultHoldMegabytes();
@@ -206,11 +210,13 @@ bool ChildSheetSource::readAll(QString *error, const Progress &progress)
     // a killed program leaves is removed at its next start.
     // That folder sits in the temporary folder every account shares: only
     // a private one of this user's is taken.
+    // It is held open and worked in through its handle: the folder used is
+    // the folder judged private.
     QString unkeptWhy;
-    const QString parent = PrivateTemporaryFolder::path(&unkeptWhy);
+    const tiz::ini::FolderHandle parent = PrivateTemporaryFolder::open(&unkeptWhy);
     std::optional<RunFolder> work;
-    if (!parent.isEmpty())
-        work.emplace(parent, &unkeptWhy);
+    if (parent.isValid())
+        work.emplace(parent.path(), &unkeptWhy);
     QTemporaryFile answer(work ? work->filePath(QStringLiteral("sheet-XXXXXX")) : QString());
     if (!work || !work->isValid() || !answer.open()) {
         ReaderProcess::Result unkept;

@@ -46,11 +46,15 @@ public:
     static QString readerProgram();
     static void setReaderProgram(const QString &path);
     // The memory one reading may take beyond what the reading program
-    // needs to start, and how long it may take.
+    // needs to start, and the processor time it may take (its own work: a
+    // busy machine slows an honest reading without ending it).
     static int memoryLimitMegabytes();
     static void setMemoryLimitMegabytes(int megabytes);
     static int timeLimitSeconds();
     static void setTimeLimitSeconds(int seconds);
+    // The sentence that ends a reading stopped past `seconds` of processor
+    // time (after the file is named).
+    static QString pastTimeLimitText(int seconds);
     // What this program keeps of one workbook's answer at most (its sheets'
     // rows, cells and texts, each distinct text once); a workbook past it
     // is refused with a message naming it. By default every file within the
