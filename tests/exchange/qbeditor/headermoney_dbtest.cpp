@@ -11,6 +11,8 @@
 #include "qbeditorfixture.h"
 
 #include "admin/company.h"
+#include "db/columnupdater.h"
+#include "documents/sales/invoicepaste.h"
 #include "support/balancewatch.h"
 
 #include <QCheckBox>
@@ -578,6 +580,75 @@ TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
         EXPECT_EQ(storedLines(number).last(), QLatin1String(step.line));
         exportAndCompare(number, step.total);
     }
+}
+
+// QuickBooks' invoice 3001 with the box's shipping of 10.00, pasted into a
+// new invoice: the box shows the 10.00 its pasted line bills, and 12.00
+// typed there changes that line, never adds a second; stored and billed by
+// QuickBooks alike. Pasted again into that invoice, which bills its
+// shipping already, the second shipping line is the user's own, beside it.
+TEST_F(HeaderMoneyTest, APastedShippingLineIsTheNewInvoicesShippingLine)
+{
+    savedWithShipping(QStringLiteral("3001"), QStringLiteral("10"));
+    exportInvoices();
+    const auto source = std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE InvNomer = '3001'").toInteger());
+    auto editor = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("12"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 12, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    const QString number = editor->pbInvNomer;
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1200" }));
+    EXPECT_EQ(stored("Shipping", number), 0);
+    exportAndCompare(number, 121.99);
+
+    // 2 × 103.29 + 12.00 + 10.00 + 8.375 % of 159.92 (13.39); 13.00 typed
+    // changes the box's line only.
+    editor = openInvoice(number);
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    EXPECT_NEAR(box(*editor, kShippingBox), 12, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 241.97, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("13"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 242.97, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 13, 1e-9);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1300", "Lamp Y 7996",
+                                       "Bolt N 2333", "Delivery N 1000" }));
+    exportAndCompare(number, 242.97);
+}
+
+// A database of the build before lines kept their role, where the line the
+// box made was renamed "Shipping by courier": the upgrade takes it by what
+// the box wrote (the company's shipping item, once, for the shipping the
+// header moved into it), not by its words, and the box goes on showing and
+// changing that line, never adding a second.
+TEST_F(HeaderMoneyTest, ALineTheBoxMadeAndTheUserRenamedStaysTheShippingLineAfterTheUpgrade)
+{
+    const QString number = QStringLiteral("3001");
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
+    ASSERT_TRUE(type(*editor, 2, "Description", QStringLiteral("Shipping by courier")));
+    save(*editor);
+    editor.reset();
+    run("ALTER TABLE InvoiceDetail DROP COLUMN LineRole");
+    schema::ColumnUpdater updater(db());
+    ASSERT_TRUE(updater.update()) << updater.lastError().toStdString();
+    EXPECT_EQ(updater.changes(), 1);
+
+    editor = openInvoice(number);
+    EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("12"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1200" }));
+    EXPECT_EQ(storedDescriptions(number).last(), QStringLiteral("Shipping by courier"));
+    exportAndCompare(number, 121.99);
 }
 
 } // namespace
