@@ -71,6 +71,7 @@ namespace {
         { "Company", "QbShippingItem" },
         { "Company", "QbDiscountItem" },
         { "InvoiceDetail", "LineRole", kRolesOfMadeLines },
+        { "Invoice", "TillRounding" },
     };
 
     QStringList tablesWithAddedColumns()

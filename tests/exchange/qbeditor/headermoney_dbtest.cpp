@@ -534,27 +534,42 @@ TEST_F(HeaderMoneyTest, OnlyTheLineTheShippingBoxMadeIsTheShippingLine)
 }
 
 // The shipping line stays taxed as it is when an amount is typed into the
-// box, whatever "Tax shipping" shows (here the line was taxed in its Tax
-// cell); and clearing or ticking "Tax shipping" taxes the line at once, so
-// that the boxes show what the save will store.
+// box (here the line was taxed in its Tax cell), and "Tax shipping" shows
+// the line's tax: it follows the cell, and an invoice stored with the
+// opposite switch opens showing the line's, changing nothing; clearing or
+// ticking "Tax shipping" taxes the line at once, so that the boxes show
+// what the save will store.
 TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
 {
     const QString number = QStringLiteral("3001");
     auto editor = savedWithShipping(number, QStringLiteral("10"));
     ASSERT_EQ(editor->rsD.recordCount(), 3);
+    EXPECT_FALSE(editor->chkFields[kTaxShipping]->isChecked());
     // Taxed in its cell: 103.29 + 10.00 + 8.375 % of 89.96 (7.53).
     ASSERT_TRUE(type(*editor, 2, "Taxable", QStringLiteral("Y")));
     EXPECT_NEAR(box(*editor, kTotalBox), 120.82, 1e-9);
-    EXPECT_FALSE(editor->chkFields[kTaxShipping]->isChecked());
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked()) << "the line's tax";
     // 5.00 typed: 103.29 + 5.00 + 8.375 % of 84.96 (7.12).
     typeBox(*editor, kShippingBox, QStringLiteral("5"));
     EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
     save(*editor);
     EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked());
     editor.reset();
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery Y 500" }));
     EXPECT_NEAR(stored("Total", number), 115.41, 1e-9);
+    EXPECT_NE(stored("TaxShipping", number), 0) << "stored as shown";
     exportAndCompare(number, 115.41);
+
+    // An invoice an earlier build stored with the switch cleared beside its
+    // taxed line opens showing the line's tax and is left as stored.
+    run("UPDATE Invoice SET TaxShipping = 0 WHERE InvNomer = '3001'");
+    editor = openInvoice(number);
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked());
+    EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled()) << "opening changes nothing";
+    editor.reset();
+    EXPECT_EQ(stored("TaxShipping", number), 0);
 
     struct Step
     {
@@ -564,7 +579,7 @@ TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
         double tax, total;
     };
     const Step steps[] = {
-        { "Tax shipping ticked, then cleared: untaxed, 103.29 + 5.00 + 6.70", 2, "Delivery N 500", 6.70, 114.99 },
+        { "Tax shipping cleared: untaxed, 103.29 + 5.00 + 6.70", 1, "Delivery N 500", 6.70, 114.99 },
         { "ticked: taxed, 7.12", 1, "Delivery Y 500", 7.12, 115.41 },
     };
     for (const Step &step : steps) {
