@@ -392,6 +392,21 @@ TEST_F(TaxIncludedSalesTest, AReprintSaysTheRoundingAsTheReceiptDid)
     EXPECT_NE(stored("Total", number), 519.74);
     EXPECT_EQ(stored("TillRounding", number), 0);
     EXPECT_FALSE(reprinted(number).contains(QStringLiteral("Rounding")));
+
+    // A lamp's sale (19.98, a cent under its price) whose total QuickBooks
+    // changes: read back, it has no rounding of the till's left to say.
+    screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Lamp")));
+    const QString lamp = paidAndAgreed(*screen, QStringLiteral("20"));
+    EXPECT_NEAR(stored("TillRounding", lamp), -0.01, 1e-9);
+    exportInvoices();
+    QDomElement held = heldByNumber(lamp);
+    test::QbPeerCompany::setField(held, QStringLiteral("Subtotal"),
+        QString::number(fieldOf(held, "Subtotal").toDouble() + 1, 'f', 2));
+    test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9999"));
+    importInvoices();
+    EXPECT_NEAR(stored("Total", lamp), 20.98, 1e-9);
+    EXPECT_EQ(stored("TillRounding", lamp), 0);
 }
 
 // A percent discount scanned under the lamps takes 10 % of them once, at
