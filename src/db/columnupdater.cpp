@@ -29,23 +29,40 @@ namespace {
     #define TIZ_COMPANY_SETTING(column) \
         "(SELECT " column " FROM Company WHERE CompanyKey = (SELECT MIN(CompanyKey) FROM Company))"
 
-    // Before lines kept their role, a line of the company's shipping item
-    // was taken for the shipping line. The role is given once, by what the
-    // shipping box wrote into the line it made (its description "Shipping",
-    // quantity 1), one line an invoice at most; what the header discount
-    // wrote (a fixed amount of the company's discount item described
-    // "Discount…") likewise. A line of those items the user typed keeps
-    // his own description and stays ordinary.
+    // Before lines kept their role, the shipping box took the first line
+    // of the company's shipping item for its own, and the save moved the
+    // header's discount into lines of its discount item. The role is given
+    // once, by what those wrote, never by the words a user may have changed
+    // since ("Shipping by courier"):
+    // - the shipping line: the company's shipping item, quantity 1, on an
+    //   invoice whose header bills no other shipping (the box moved it into
+    //   the line), one line an invoice;
+    // - a header discount's line: the company's discount item as a fixed
+    //   amount (kind 101), quantity 1, on an invoice whose header takes no
+    //   discount of its own. Where that item is a fixed-amount discount a
+    //   user also types, its lines look alike but for the words the save
+    //   gave them ("Discount…"); the register wrote the item's own words,
+    //   but only on lines of a discount item it sets 101 on itself.
+    // A line of those items the user typed otherwise stays ordinary.
+    #define TIZ_SHIPPING_LINES \
+        "SELECT MIN(d.InvDetKey) FROM InvoiceDetail d" \
+        " INNER JOIN Product p ON p.ProductKey = d.ProductKey" \
+        " WHERE p.ListID <> '' AND p.ListID = " TIZ_COMPANY_SETTING("QbShippingItem") \
+        " AND d.Quantity = 1 AND d.ItemType <> 101" \
+        " AND NOT EXISTS (SELECT 1 FROM Invoice i WHERE i.InvNomer = d.InvNomer" \
+        " AND i.Shipping <> 0 AND i.Shipping <> d.Extention)" \
+        " GROUP BY d.InvNomer"
     const char *const kRolesOfMadeLines
-        = "UPDATE InvoiceDetail SET LineRole = CASE WHEN Description = 'Shipping' THEN 1 ELSE 2 END"
-          " WHERE InvDetKey IN (SELECT MIN(d.InvDetKey) FROM InvoiceDetail d"
-          " INNER JOIN Product p ON p.ProductKey = d.ProductKey"
-          " WHERE p.ListID <> '' AND p.ListID = " TIZ_COMPANY_SETTING("QbShippingItem")
-          " AND d.Description = 'Shipping' AND d.Quantity = 1 GROUP BY d.InvNomer)"
+        = "UPDATE InvoiceDetail SET LineRole = CASE WHEN InvDetKey IN (" TIZ_SHIPPING_LINES ") THEN 1 ELSE 2 END"
+          " WHERE InvDetKey IN (" TIZ_SHIPPING_LINES ")"
           " OR InvDetKey IN (SELECT d.InvDetKey FROM InvoiceDetail d"
           " INNER JOIN Product p ON p.ProductKey = d.ProductKey"
           " WHERE p.ListID <> '' AND p.ListID = " TIZ_COMPANY_SETTING("QbDiscountItem")
-          " AND d.ItemType = 101 AND d.Description LIKE 'Discount%')"; // 101: a fixed discount's line
+          " AND d.ItemType = 101 AND d.Quantity = 1" // 101: a fixed discount's line
+          " AND (TRIM(COALESCE(p.MethodSales, '')) <> 'Fixed Amount' OR d.Description LIKE 'Discount%')"
+          " AND NOT EXISTS (SELECT 1 FROM Invoice i WHERE i.InvNomer = d.InvNomer"
+          " AND (i.Discount <> 0 OR i.DiscountProc <> 0)))";
+    #undef TIZ_SHIPPING_LINES
     #undef TIZ_COMPANY_SETTING
     static_assert(LineRole::kShipping == 1 && LineRole::kHeaderDiscount == 2, "the fill's roles");
 
@@ -54,6 +71,7 @@ namespace {
         { "Company", "QbShippingItem" },
         { "Company", "QbDiscountItem" },
         { "InvoiceDetail", "LineRole", kRolesOfMadeLines },
+        { "Invoice", "TillRounding" },
     };
 
     QStringList tablesWithAddedColumns()

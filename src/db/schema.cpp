@@ -621,7 +621,12 @@ namespace {
                 + editedColumns()
                 // What the last exchange with QuickBooks says it holds of the
                 // invoice (see ColumnUpdater: added after the first release).
-                + Cols { { "QbCopy", Memo } },
+                + Cols { { "QbCopy", Memo } }
+                // What the register took under what the prices make (prices
+                // that hold the tax, no net amount of which makes them to
+                // the cent): its receipt prints it, every time (added
+                // after the first release).
+                + Cols { { "TillRounding", Money } },
             // The balance lists sum each customer's and each order's invoices
             // from these two indexes alone: the invoices themselves are too
             // wide to stay in a server's cache at a shop's size. The group

@@ -15,9 +15,10 @@ namespace {
 // Columns of the program's own that the reference index does not list:
 // LastNum names no key, and an artificial one is harmless; an exchanged
 // invoice keeps what QuickBooks holds of it, the company the QuickBooks
-// items its invoices' shipping and header discount go as.
+// items its invoices' shipping and header discount go as, a register sale
+// what the till took under its prices.
 const QStringList kUnlistedColumns { "LastNum.PKey", "Invoice.QbCopy", "Company.QbShippingItem",
-    "Company.QbDiscountItem", "InvoiceDetail.LineRole" };
+    "Company.QbDiscountItem", "InvoiceDetail.LineRole", "Invoice.TillRounding" };
 
 QString joined(QStringList names)
 {

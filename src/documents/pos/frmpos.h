@@ -117,7 +117,7 @@ private:
     PosTotalsRules totalsRules() const;
     bool readCustomerTax();
     PendingSave::Step settlePendingReceipt(bool rightAfterSave);
-    void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey, const PosTotals &totals);
+    void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
     void playAdd();
     void itemsRead(bool failed);
@@ -147,7 +147,6 @@ private:
     // A receipt whose commit got no answer, and the template it prints with.
     PendingSave m_pending;
     std::int32_t m_pendingTemplate = 0;
-    PosTotals m_pendingTotals; // the totals the unanswered save stored, for its receipt
     grid::RestOfRowsReader *m_restOfItems = nullptr;
     long long m_lockRoundTrips = 0;
     // This station's last search for a receipt's number, which the next

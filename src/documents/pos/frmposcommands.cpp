@@ -150,6 +150,13 @@ void frmPOS::editLine()
     ui::execModal(entry);
     if (!entry.pbModif)
         return;
+    // A percent discount's line shows the quantity it takes: once or not.
+    if (m_receipt.isPercentLine(row) && entry.pbQty != 0 && entry.pbQty != 1) {
+        ui::msgBox(QStringLiteral("A percent discount is taken once a line: its quantity is 1, or 0 to take it "
+                                  "back. Scan it again under another line to take it off that line too."),
+            ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
     m_receipt.setQuantity(row, entry.pbQty);
     TotalSum();
     playAdd();

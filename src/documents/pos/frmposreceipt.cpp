@@ -51,37 +51,25 @@ namespace frmposreceipt_detail {
     }
 
     // Why a sale whose prices hold the tax is not taken with an untaxed
-    // percent line under a taxed one, and what the cashier can do.
+    // percent line under a taxed one, and what the cashier can do. The line
+    // named is the priced line the discount takes off: a discount above it
+    // (a percent or a fixed amount) holds no tax of its own.
     QString untaxedPercentRefusal(const std::vector<PosLine> &lines, std::size_t percentLine)
     {
+        const auto discount = [&lines](std::size_t line) {
+            return lines[line].itemType == DiscountItem::kItemKind || lines[line].itemType == DiscountItem::kFixedLineKind;
+        };
         std::size_t taxedLine = percentLine;
-        while (taxedLine > 0 && lines[taxedLine].itemType == DiscountItem::kItemKind)
+        while (taxedLine > 0 && discount(taxedLine))
             --taxedLine;
+        // A sale whose lines above are all discounts names the one it takes off.
+        if (discount(taxedLine) && percentLine > 0)
+            taxedLine = percentLine - 1;
         return QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"%1\" "
                               "under \"%2\" is not taxed, so the tax the prices of \"%2\" hold would be billed "
                               "nowhere. Take the discount off the sale, or give it with a discount item that is "
                               "taxed.")
             .arg(lines[percentLine].fullName, lines[taxedLine].fullName);
-    }
-
-    // The receipt's line for a total off what the prices make (prices that
-    // hold the tax, held net of it, that no net amount makes to the cent),
-    // as the screen shows it: the stored sale keeps its net lines, tax and
-    // total, and not the prices, so the line is printed from the totals the
-    // register took. Its amount stays out of the amounts' column, which adds
-    // up to the stored subtotal.
-    std::optional<QHash<QString, tiz::Value>> roundingRow(const PosTotals &totals)
-    {
-        const core::Money rounding = core::Money::fromDouble(totals.total) - core::Money::fromDouble(totals.pricesTotal);
-        if (rounding == core::Money())
-            return std::nullopt;
-        const grid::NumberPattern amount(Module1::gAmountFormat);
-        return QHash<QString, tiz::Value> {
-            { QStringLiteral("ProductCode"), tiz::Value(QStringLiteral("Rounding")) },
-            { QStringLiteral("Description"),
-                tiz::Value(QStringLiteral("%1 (the prices make %2)")
-                               .arg(amount.format(rounding.toDouble()), amount.format(totals.pricesTotal))) },
-        };
     }
 
 }  // namespace frmposreceipt_detail
@@ -162,7 +150,6 @@ void frmPOS::cmdReceipt_Click()
                                           attempted.key, attempted.number, true, tiz::Value(),
                                           PosFailures::receiptWording())) {
             m_pendingTemplate = printing.Template;
-            m_pendingTotals = storedTotals;
             settlePendingReceipt(true);
             return;
         }
@@ -170,7 +157,7 @@ void frmPOS::cmdReceipt_Click()
         ui::msgBox(PosFailures::saveFailure(m_connection));
         return;
     }
-    printReceipt(*saved, printing.Template, storedTotals);
+    printReceipt(*saved, printing.Template);
 }
 
 // Looks whether the receipt whose commit got no answer was stored: a stored
@@ -179,13 +166,13 @@ PendingSave::Step frmPOS::settlePendingReceipt(bool rightAfterSave)
 {
     return m_pending.settle(
         m_connection, rightAfterSave,
-        [this](std::int64_t key, const QString &number) { printReceipt({ key, number }, m_pendingTemplate, m_pendingTotals); },
+        [this](std::int64_t key, const QString &number) { printReceipt({ key, number }, m_pendingTemplate); },
         [] {});
 }
 
 // The stored receipt goes to the printer (or the preview) and the screen
 // opens the next one.
-void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey, const PosTotals &totals)
+void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey)
 {
     pbInvKey = saved.key;
     pbInvNomer = saved.number;
@@ -199,8 +186,6 @@ void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey
     request.templateButton = QStringLiteral("Edit Template");
     request.print = m_options.Preview != 1;
     request.fastPrint = m_options.Preview != 1;
-    if (const std::optional<QHash<QString, tiz::Value>> rounding = frmposreceipt_detail::roundingRow(totals))
-        request.closingDetails.insert(std::int32_t(saved.key), { *rounding });
     preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
     NewReceipt();
 }

@@ -30,6 +30,11 @@ bool PosReceipt::open(db::Connection &connection)
 
 bool PosReceipt::add(const PosItem &item, double quantity)
 {
+    const int kind = DiscountItem::lineKind(item.prodType, item.methodSales);
+    if (kind == DiscountItem::kItemKind) {
+        addPercent(item, quantity);
+        return true;
+    }
     int row = -1;
     double before = 0;
     for (int i = 0; i < m_rows.recordCount(); ++i)
@@ -47,17 +52,58 @@ bool PosReceipt::add(const PosItem &item, double quantity)
     } else {
         m_rows.setCurrentRow(row);
     }
+    write(row, item, kind, now);
+    return true;
+}
+
+void PosReceipt::addPercent(const PosItem &item, double quantity)
+{
+    const auto ofItem = [this, &item](int row) {
+        return row >= 0 && row < m_rows.recordCount() && m_rows.valueAt(row, ProductKey).toInteger() == item.key;
+    };
+    if (quantity > 0) {
+        // Given again to the line it already takes off (the line last
+        // scanned, which it sits right under, or itself scanned twice): the
+        // line takes it once, at quantity 1.
+        const int current = m_rows.currentRow();
+        int row = ofItem(current) ? current : ofItem(current + 1) ? current + 1 : -1;
+        if (row < 0) {
+            m_rows.addNew();
+            row = m_rows.currentRow();
+        } else {
+            m_rows.setCurrentRow(row);
+        }
+        write(row, item, DiscountItem::kItemKind, 1);
+        return;
+    }
+    if (quantity == 0)
+        return;
+    // Taken back: the last of its lines still given.
+    for (int i = m_rows.recordCount() - 1; i >= 0; --i)
+        if (ofItem(i) && m_rows.valueAt(i, Quantity).toDouble() != 0) {
+            m_rows.setCurrentRow(i);
+            write(i, item, DiscountItem::kItemKind, 0);
+            return;
+        }
+}
+
+void PosReceipt::write(int row, const PosItem &item, int kind, double now)
+{
     const QList<std::pair<int, tiz::Value>> values {
         { ProductKey, tiz::Value(item.key) }, { Description, tiz::Value(item.description) },
         { ProductCode, tiz::Value(item.fullName) },
         // A discount item's line is marked as the editor marks it: a fixed amount or a percent.
-        { ItemType, tiz::Value(DiscountItem::lineKind(item.prodType, item.methodSales)) },
+        { ItemType, tiz::Value(kind) },
         { Taxable, tiz::Value(item.taxable) }, { UnitPrice, tiz::Value(item.price) },
         { Quantity, tiz::Value(now) }, { Extention, tiz::Value(now * item.price) },
     };
     for (const auto &[column, value] : values)
         m_rows.setValueAt(row, column, value);
-    return true;
+}
+
+bool PosReceipt::isPercentLine(int row) const
+{
+    return row >= 0 && row < m_rows.recordCount() && m_rows.valueAt(row, ItemType).toInteger() == DiscountItem::kItemKind;
 }
 
 void PosReceipt::setQuantity(int row, double quantity)

@@ -48,8 +48,16 @@ public:
     // Adds `quantity` of the item to its line (a new line when it has none);
     // the line takes the item's present name, description and price. False,
     // and nothing changed, when the line's quantity would not fit
-    // (PosQuantity).
+    // (PosQuantity). A percent discount takes its percent once of the line
+    // right above it, whatever its quantity, so its line's quantity is 1:
+    // a scan gives it to the line last scanned, where it sits right under
+    // it already (scanned again, or the line's item scanned again), else
+    // it is a new line of its own under the last one; a scan taken back (a
+    // negative quantity) sets the last of its lines given to 0.
     bool add(const PosItem &item, double quantity);
+    // Whether the line of `row` is a percent discount's, whose quantity is
+    // 1 (given) or 0 (taken back).
+    bool isPercentLine(int row) const;
     // The current line's quantity.
     void setQuantity(int row, double quantity);
     // Lines in order; those of quantity 0 left out when asked.
@@ -64,6 +72,10 @@ public:
     void setExtensions(const std::vector<double> &extensions);
 
 private:
+    void addPercent(const PosItem &item, double quantity);
+    // The line of `row` made the item's `kind` line of quantity `now`.
+    void write(int row, const PosItem &item, int kind, double now);
+
     db::Recordset m_rows;
 };
 

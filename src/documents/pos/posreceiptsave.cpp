@@ -324,7 +324,8 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
                           QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue"),
-                          QStringLiteral("TaxCodeCust"), QStringLiteral("TaxCode"), QStringLiteral("CalcTax") };
+                          QStringLiteral("TaxCodeCust"), QStringLiteral("TaxCode"), QStringLiteral("CalcTax"),
+                          QStringLiteral("TillRounding") };
     // A new invoice owes its total; the keeper stores it less the payment
     // of the tender in the same batch.
     QList<tiz::Value> values { tiz::Value(key), number, posreceiptsave_detail::kInvoiceKind, header.when, header.customer,
@@ -338,7 +339,10 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
                                money(totals.tax),
                                money(totals.total), money(totals.total),
                                tiz::Value(static_cast<long long>(header.taxCode)),
-                               tiz::Value(static_cast<long long>(header.taxItem)), totals.taxComputed ? 1 : 0 };
+                               tiz::Value(static_cast<long long>(header.taxItem)), totals.taxComputed ? 1 : 0,
+                               // What the receipt prints as rounding, on every print of the sale.
+                               tiz::Value((core::Money::fromDouble(totals.total)
+                                   - core::Money::fromDouble(totals.pricesTotal)).toDouble()) };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

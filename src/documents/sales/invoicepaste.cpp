@@ -3,8 +3,10 @@
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
+#include "db/linerole.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/shippinglinebox.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
@@ -75,6 +77,26 @@ namespace invoicepaste_detail {
     constexpr const char *kLineColumnsAsStored[]
         = { "Taxable", "ProductKey", "Serial", "Warehouse", "VendorK", "PrintItemsGroup", "ItemType", "Warranty" };
 
+    int roleOf(const tiz::Value &value)
+    {
+        return int(Module1::NumOrZero(Module1::FieldNum(value)));
+    }
+
+    // Whether the document's lines hold the line its shipping box made, or
+    // its header a shipping of its own: a pasted shipping line is then
+    // shipping beside it, the user's own line.
+    bool billsShipping(DocumentEditor &editor)
+    {
+        if (Module1::NumOrZero(Module1::FieldNum(editor.header(QStringLiteral("Shipping")))) != 0)
+            return true;
+        const db::Recordset &lines = editor.rsD;
+        const int role = lines.fieldIndex(QLatin1String(schema::LineRole::kColumn));
+        for (int row = 0; role >= 0 && row < lines.recordCount(); ++row)
+            if (roleOf(lines.valueAt(row, role)) == schema::LineRole::kShipping)
+                return true;
+        return false;
+    }
+
 }  // namespace invoicepaste_detail
 
 InvoicePaste::InvoicePaste(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
@@ -119,6 +141,9 @@ bool InvoicePaste::paste(std::int32_t invoiceKey)
             return true;
         m_editor.SetChanged(true);
         copyLines(sourceNumber);
+        // The box shows the shipping a pasted shipping line bills.
+        if (ShippingLineBox *shipping = ShippingLineBox::of(m_editor))
+            shipping->showLine();
         m_editor.RecalcTotals();
         return true;
     } catch (const std::exception &error) {
@@ -195,6 +220,12 @@ void InvoicePaste::copyLines(const QString &sourceNumber)
     const int description = source.columnIndex(QStringLiteral("Description"));
     const int quantity = source.columnIndex(QStringLiteral("Quantity"));
     const int price = source.columnIndex(QStringLiteral("UnitPrice"));
+    // A line keeps what made it (the shipping box, a header discount), so
+    // that the box shows the shipping the pasted line bills; only one line
+    // is the shipping box's. Kinds whose lines keep no role take none.
+    const QString roleColumn = QLatin1String(schema::LineRole::kColumn);
+    const int role = lines.fieldIndex(roleColumn) >= 0 ? source.columnIndex(roleColumn) : -1;
+    bool shippingTaken = role >= 0 && billsShipping(e);
     auto set = [&lines](const QString &column, const tiz::Value &value) {
         if (!lines.setValue(column, value))
             throw std::runtime_error(lines.errors().value(0).description.toStdString());
@@ -214,6 +245,15 @@ void InvoicePaste::copyLines(const QString &sourceNumber)
         set(QStringLiteral("UnitPrice"), Module1::FieldNum(source.value(price)));
         for (std::size_t i = 0; i < std::size(kLineColumnsAsStored); ++i)
             set(QString::fromLatin1(kLineColumnsAsStored[i]), source.value(copied[i]));
+        if (role >= 0) {
+            int made = roleOf(source.value(role));
+            if (made == schema::LineRole::kShipping) {
+                if (shippingTaken)
+                    made = schema::LineRole::kOrdinary;
+                shippingTaken = true;
+            }
+            set(roleColumn, tiz::Value(made));
+        }
     }
     if (source.failed())
         raiseFrom(connection);

@@ -1,6 +1,7 @@
 #include "documents/sales/saleskinds.h"
 
 #include "core/numbering/numbering.h"
+#include "core/values/money.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
@@ -91,6 +92,27 @@ namespace {
         return headerMoneyQuickBooksHolds(editor) && takeQuickBooksTaxRate(editor) && moveHeaderMoneyToLines(editor);
     }
 
+    // What the register took under the prices describes the total it took:
+    // a sale saved here with another total prints no such rounding.
+    void forgetTillRounding(DocumentEditor &editor)
+    {
+        const int total = editor.rs.fieldIndex(QStringLiteral("Total"));
+        const QString rounding = QStringLiteral("TillRounding");
+        if (total < 0 || editor.rs.fieldIndex(rounding) < 0 || editor.header(rounding).toDouble() == 0)
+            return;
+        if (core::Money::fromDouble(editor.rs.originalValue(total).toDouble())
+            != core::Money::fromDouble(editor.header(QStringLiteral("Total")).toDouble()))
+            editor.setHeader(rounding, tiz::Value(0.0));
+    }
+
+    bool salesHeaderComplete(DocumentEditor &editor)
+    {
+        if (!quickBooksHeader(editor))
+            return false;
+        forgetTillRounding(editor);
+        return true;
+    }
+
     // An invoice line added and never typed in bills nothing: it is neither
     // stored nor sent to QuickBooks.
     void dropUntouchedInvoiceLines(DocumentEditor &editor, LineRewrite &lines)
@@ -115,7 +137,7 @@ namespace {
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
             own.dependentReads = &InvoiceTaxTerms::dependentReads;
             own.totalsInput = &quickBooksTotals;
-            own.headerComplete = &quickBooksHeader;
+            own.headerComplete = &salesHeaderComplete;
             own.prepareLines = &dropUntouchedInvoiceLines;
             return own;
         }();

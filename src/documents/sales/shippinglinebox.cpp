@@ -103,10 +103,16 @@ void ShippingLineBox::showAmountOf(int row)
 {
     m_shown = true;
     const double amount = lineNumber(m_editor, row, "Extention");
-    if (Module1::NumOrZero(m_editor.header(QStringLiteral("Shipping"))) == amount)
+    // "Tax shipping" says whether the line is taxed: its Tax cell, however
+    // the header was stored.
+    const bool taxed = lineTaxed(row);
+    const bool shownTaxed = m_editor.header(QStringLiteral("TaxShipping")).toBool();
+    if (Module1::NumOrZero(m_editor.header(QStringLiteral("Shipping"))) == amount && shownTaxed == taxed)
         return;
     Following following(m_following);
     m_editor.setHeader(QStringLiteral("Shipping"), tiz::Value(amount));
+    if (shownTaxed != taxed)
+        m_editor.setHeader(QStringLiteral("TaxShipping"), tiz::Value(taxed ? 1 : 0));
 }
 
 void ShippingLineBox::showLine()

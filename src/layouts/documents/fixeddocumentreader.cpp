@@ -4,6 +4,7 @@
 #include "layouts/documents/documentlayoutkind.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "preview/loading/tillroundingrow.h"
 
 namespace tiz::layouts {
 
@@ -112,6 +113,14 @@ bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
             document.lines.push_back(LayoutRow::fromStatement(lines, labels));
         if (lines.failed())
             return failed();
+        // A register sale prints what its till took under the prices, as its receipt did.
+        for (const QHash<QString, Value> &closing : preview::TillRoundingRow::of(
+                 document.header.value(preview::TillRoundingRow::kColumn), document.header.value(QStringLiteral("Total")))) {
+            LayoutRow row;
+            for (auto it = closing.begin(); it != closing.end(); ++it)
+                row.set(it.key(), it.value());
+            document.lines.push_back(row);
+        }
     }
 
     LayoutRow paid;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/db/value.h"
-
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -30,10 +27,6 @@ struct PrintRequest
     // The button the caller's window offers for a missing template, named
     // in the message about it.
     QString templateButton = QStringLiteral("Template");
-    // By record key, rows printed after the stored detail rows, by the
-    // detail columns templates name: what the printing window knows and the
-    // record does not store (the register's rounding of the sale it took).
-    QHash<std::int32_t, QList<QHash<QString, Value>>> closingDetails;
 };
 
 }  // namespace tiz::preview

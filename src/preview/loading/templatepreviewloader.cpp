@@ -11,6 +11,7 @@
 #include "preview/loading/printrecordreader.h"
 #include "preview/loading/recordlayout.h"
 #include "preview/loading/statementlayout.h"
+#include "preview/loading/tillroundingrow.h"
 
 #include <QPrinter>
 
@@ -159,7 +160,7 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
         state.bandCursor = state.printer.topMargin;
     }
     QString error;
-    const QList<QHash<QString, Value>> closingDetails = request.closingDetails.value(record.key);
+    const QList<QHash<QString, Value>> closingDetails = TillRoundingRow::of(rows.header);
     const LayoutRecord laidOut{kind, *text, rows, closingDetails};
     if (!m_layout.layOut(laidOut, state, list, error))
         return fail(error);

@@ -11,6 +11,8 @@
 #include "qbeditorfixture.h"
 
 #include "admin/company.h"
+#include "db/columnupdater.h"
+#include "documents/sales/invoicepaste.h"
 #include "support/balancewatch.h"
 
 #include <QCheckBox>
@@ -532,27 +534,42 @@ TEST_F(HeaderMoneyTest, OnlyTheLineTheShippingBoxMadeIsTheShippingLine)
 }
 
 // The shipping line stays taxed as it is when an amount is typed into the
-// box, whatever "Tax shipping" shows (here the line was taxed in its Tax
-// cell); and clearing or ticking "Tax shipping" taxes the line at once, so
-// that the boxes show what the save will store.
+// box (here the line was taxed in its Tax cell), and "Tax shipping" shows
+// the line's tax: it follows the cell, and an invoice stored with the
+// opposite switch opens showing the line's, changing nothing; clearing or
+// ticking "Tax shipping" taxes the line at once, so that the boxes show
+// what the save will store.
 TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
 {
     const QString number = QStringLiteral("3001");
     auto editor = savedWithShipping(number, QStringLiteral("10"));
     ASSERT_EQ(editor->rsD.recordCount(), 3);
+    EXPECT_FALSE(editor->chkFields[kTaxShipping]->isChecked());
     // Taxed in its cell: 103.29 + 10.00 + 8.375 % of 89.96 (7.53).
     ASSERT_TRUE(type(*editor, 2, "Taxable", QStringLiteral("Y")));
     EXPECT_NEAR(box(*editor, kTotalBox), 120.82, 1e-9);
-    EXPECT_FALSE(editor->chkFields[kTaxShipping]->isChecked());
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked()) << "the line's tax";
     // 5.00 typed: 103.29 + 5.00 + 8.375 % of 84.96 (7.12).
     typeBox(*editor, kShippingBox, QStringLiteral("5"));
     EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
     save(*editor);
     EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked());
     editor.reset();
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery Y 500" }));
     EXPECT_NEAR(stored("Total", number), 115.41, 1e-9);
+    EXPECT_NE(stored("TaxShipping", number), 0) << "stored as shown";
     exportAndCompare(number, 115.41);
+
+    // An invoice an earlier build stored with the switch cleared beside its
+    // taxed line opens showing the line's tax and is left as stored.
+    run("UPDATE Invoice SET TaxShipping = 0 WHERE InvNomer = '3001'");
+    editor = openInvoice(number);
+    EXPECT_TRUE(editor->chkFields[kTaxShipping]->isChecked());
+    EXPECT_NEAR(box(*editor, kTotalBox), 115.41, 1e-9);
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled()) << "opening changes nothing";
+    editor.reset();
+    EXPECT_EQ(stored("TaxShipping", number), 0);
 
     struct Step
     {
@@ -562,7 +579,7 @@ TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
         double tax, total;
     };
     const Step steps[] = {
-        { "Tax shipping ticked, then cleared: untaxed, 103.29 + 5.00 + 6.70", 2, "Delivery N 500", 6.70, 114.99 },
+        { "Tax shipping cleared: untaxed, 103.29 + 5.00 + 6.70", 1, "Delivery N 500", 6.70, 114.99 },
         { "ticked: taxed, 7.12", 1, "Delivery Y 500", 7.12, 115.41 },
     };
     for (const Step &step : steps) {
@@ -578,6 +595,75 @@ TEST_F(HeaderMoneyTest, TheShippingLineKeepsItsTaxAndTaxShippingChangesItAtOnce)
         EXPECT_EQ(storedLines(number).last(), QLatin1String(step.line));
         exportAndCompare(number, step.total);
     }
+}
+
+// QuickBooks' invoice 3001 with the box's shipping of 10.00, pasted into a
+// new invoice: the box shows the 10.00 its pasted line bills, and 12.00
+// typed there changes that line, never adds a second; stored and billed by
+// QuickBooks alike. Pasted again into that invoice, which bills its
+// shipping already, the second shipping line is the user's own, beside it.
+TEST_F(HeaderMoneyTest, APastedShippingLineIsTheNewInvoicesShippingLine)
+{
+    savedWithShipping(QStringLiteral("3001"), QStringLiteral("10"));
+    exportInvoices();
+    const auto source = std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE InvNomer = '3001'").toInteger());
+    auto editor = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("12"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 12, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    const QString number = editor->pbInvNomer;
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1200" }));
+    EXPECT_EQ(stored("Shipping", number), 0);
+    exportAndCompare(number, 121.99);
+
+    // 2 × 103.29 + 12.00 + 10.00 + 8.375 % of 159.92 (13.39); 13.00 typed
+    // changes the box's line only.
+    editor = openInvoice(number);
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    EXPECT_NEAR(box(*editor, kShippingBox), 12, 1e-9);
+    EXPECT_NEAR(box(*editor, kTotalBox), 241.97, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("13"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 242.97, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 13, 1e-9);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1300", "Lamp Y 7996",
+                                       "Bolt N 2333", "Delivery N 1000" }));
+    exportAndCompare(number, 242.97);
+}
+
+// A database of the build before lines kept their role, where the line the
+// box made was renamed "Shipping by courier": the upgrade takes it by what
+// the box wrote (the company's shipping item, once, for the shipping the
+// header moved into it), not by its words, and the box goes on showing and
+// changing that line, never adding a second.
+TEST_F(HeaderMoneyTest, ALineTheBoxMadeAndTheUserRenamedStaysTheShippingLineAfterTheUpgrade)
+{
+    const QString number = QStringLiteral("3001");
+    auto editor = savedWithShipping(number, QStringLiteral("10"));
+    ASSERT_TRUE(type(*editor, 2, "Description", QStringLiteral("Shipping by courier")));
+    save(*editor);
+    editor.reset();
+    run("ALTER TABLE InvoiceDetail DROP COLUMN LineRole");
+    schema::ColumnUpdater updater(db());
+    ASSERT_TRUE(updater.update()) << updater.lastError().toStdString();
+    EXPECT_EQ(updater.changes(), 1);
+
+    editor = openInvoice(number);
+    EXPECT_NEAR(box(*editor, kShippingBox), 10, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("12"));
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1200" }));
+    EXPECT_EQ(storedDescriptions(number).last(), QStringLiteral("Shipping by courier"));
+    exportAndCompare(number, 121.99);
 }
 
 } // namespace

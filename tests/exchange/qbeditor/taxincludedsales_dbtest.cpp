@@ -8,11 +8,17 @@
 // Driven through the register's and the editor's own commands.
 #include "qbregisterfixture.h"
 
+#include "documents/frame/output/outputcommands.h"
+#include "documents/pos/frmenteritem.h"
+#include "layouts/documents/documentlayoutkind.h"
+#include "layouts/documents/fixeddocument.h"
+#include "layouts/documents/fixeddocumentreader.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
 #include "preview/layout/templaterecordlayout.h"
 #include "preview/loading/templatepreviewloader.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
 #include <random>
@@ -39,6 +45,13 @@ const QString kTillItems = QStringLiteral(
     "<FullName>Staff Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID>"
     "<FullName>Non</FullName></SalesTaxCodeRef><ItemDesc>Staff discount</ItemDesc>"
     "<DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>");
+
+// A taxed discount of a fixed 5.00.
+const QString kFiveOff = QStringLiteral(
+    "<ItemDiscountRet><ListID>60043-1</ListID><EditSequence>4243</EditSequence><Name>Five Off</Name>"
+    "<FullName>Five Off</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
+    "<FullName>Tax</FullName></SalesTaxCodeRef><ItemDesc>Five off</ItemDesc>"
+    "<DiscountRate>5.00</DiscountRate></ItemDiscountRet>");
 
 class TaxIncludedSalesTest : public test::QbRegisterTest
 {
@@ -169,20 +182,33 @@ TEST_F(TaxIncludedSalesTest, AnUntaxedPercentUnderATaxedLineIsRefusedBeforeThePa
         const QString number = paidAndAgreed(*screen, QStringLiteral("100"));
         exportAndExpectBilled(number, QStringLiteral("County Tax/EXM"), 80.98);
     }
-    auto screen = basket("Harbor Cafe");
-    const int invoices = count("Invoice");
-    const int lines = count("InvoiceDetail");
-    screen->cmdReceipt_Click();
-    EXPECT_EQ(responder.lastPrompt(),
-        QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"Staff Off\" "
-                       "under \"Lamp\" is not taxed, so the tax the prices of \"Lamp\" hold would be billed "
-                       "nowhere. Take the discount off the sale, or give it with a discount item that is taxed."));
-    EXPECT_TRUE(screen->pbInvNomer.isEmpty());
-    EXPECT_EQ(count("Invoice"), invoices);
-    EXPECT_EQ(count("InvoiceDetail"), lines);
-    EXPECT_NEAR(screen->totals().total, 80.98, 1e-9) << "the receipt stays on the screen";
+    // Under the lamps themselves, or under a fixed discount of theirs and
+    // a percent one: a discount holds no tax of its own, the lamps' prices do.
+    ASSERT_NO_FATAL_FAILURE(importItems(kFiveOff));
+    for (const char *between : { "", "Five Off", "Ten Off" }) {
+        SCOPED_TRACE(between);
+        auto screen = till("Harbor Cafe");
+        ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
+        if (*between) {
+            ASSERT_TRUE(screen->AddItem(1, itemKey(between)));
+        }
+        ASSERT_TRUE(screen->AddItem(1, itemKey("Staff Off")));
+        ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
+        const int invoices = count("Invoice");
+        const int lines = count("InvoiceDetail");
+        const double total = screen->totals().total;
+        screen->cmdReceipt_Click();
+        EXPECT_EQ(responder.lastPrompt(),
+            QStringLiteral("The sale was not taken: its prices include the tax, and the percent discount \"Staff Off\" "
+                           "under \"Lamp\" is not taxed, so the tax the prices of \"Lamp\" hold would be billed "
+                           "nowhere. Take the discount off the sale, or give it with a discount item that is taxed."));
+        EXPECT_TRUE(screen->pbInvNomer.isEmpty());
+        EXPECT_EQ(count("Invoice"), invoices);
+        EXPECT_EQ(count("InvoiceDetail"), lines);
+        EXPECT_NEAR(screen->totals().total, total, 1e-9) << "the receipt stays on the screen";
+    }
     // The sale again without the discount, as the sentence says.
-    screen = till("Harbor Cafe");
+    auto screen = till("Harbor Cafe");
     ASSERT_TRUE(screen->AddItem(2, itemKey("Lamp")));
     ASSERT_TRUE(screen->AddItem(1, itemKey("Installation")));
     EXPECT_NEAR(screen->totals().tax, 3.09, 1e-9);
@@ -310,6 +336,123 @@ TEST_F(TaxIncludedSalesTest, RandomBasketsTakeNoMoreThanTheirPricesAndAgreeEvery
         EXPECT_NEAR(quickBooksTotal(number), total, 1e-9);
         EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), stored("Tax", number), 1e-9);
     }
+}
+
+// A sale printed again, from the invoice editor with the template it was
+// printed with or in the fixed layout, says the rounding as its receipt
+// did: the prices' 519.75, the 519.74 taken. Saved unchanged, exported and
+// read back from QuickBooks it keeps it; saved here with another total it
+// has none left to say.
+TEST_F(TaxIncludedSalesTest, AReprintSaysTheRoundingAsTheReceiptDid)
+{
+    QList<QStringList> printed;
+    printReceiptsInto(printed);
+    auto screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(525, itemKey("Pencil")));
+    const QString number = paidAndAgreed(*screen, QStringLiteral("600"));
+    const QString said = QStringLiteral("-0.01 (the prices make 519.75)");
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].join(QString()).contains(said)) << printed[0].join(u'|').toStdString();
+    EXPECT_NEAR(stored("TillRounding", number), -0.01, 1e-9);
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), 519.74);
+    importInvoices();
+    EXPECT_NEAR(stored("TillRounding", number), -0.01, 1e-9) << "QuickBooks bills the same total";
+
+    const auto reprinted = [&](const QString &invoice) {
+        auto editor = openInvoice(invoice);
+        editor->cmbTemplate->setCurrentIndex(1); // the sale's own template
+        const qsizetype before = printed.size();
+        editor->output()->cmdPrint_Click();
+        EXPECT_EQ(printed.size(), before + 1);
+        return printed.size() > before ? printed.last().join(QString()) : QString();
+    };
+    const QString again = reprinted(number);
+    EXPECT_TRUE(again.contains(said)) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("Rounding"))) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("519.74"))) << again.toStdString();
+    {
+        layouts::FixedDocumentReader reader(db());
+        layouts::FixedDocument document;
+        bool complete = false;
+        const layouts::DocumentLayoutKind *kind = layouts::DocumentLayoutKind::find(QStringLiteral("Invoice"));
+        ASSERT_NE(kind, nullptr);
+        ASSERT_EQ(reader.read(*kind, std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { number }).toInteger()),
+                      document, complete),
+            layouts::FixedDocumentReader::Found::Row);
+        ASSERT_EQ(document.lines.size(), 2u) << "the pencils and the rounding";
+        EXPECT_EQ(document.lines[1].value(QStringLiteral("ProductCode")).toText(), QStringLiteral("Rounding"));
+        EXPECT_EQ(document.lines[1].value(QStringLiteral("Description")).toText(), said);
+    }
+
+    // 524 pencils typed in the editor: another total, no rounding of the till's.
+    auto editor = openInvoice(number);
+    ASSERT_TRUE(type(*editor, 0, "Quantity", QStringLiteral("524")));
+    save(*editor);
+    editor.reset();
+    EXPECT_NE(stored("Total", number), 519.74);
+    EXPECT_EQ(stored("TillRounding", number), 0);
+    EXPECT_FALSE(reprinted(number).contains(QStringLiteral("Rounding")));
+
+    // A lamp's sale (19.98, a cent under its price) whose total QuickBooks
+    // changes: read back, it has no rounding of the till's left to say.
+    screen = till("Harbor Cafe");
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Lamp")));
+    const QString lamp = paidAndAgreed(*screen, QStringLiteral("20"));
+    EXPECT_NEAR(stored("TillRounding", lamp), -0.01, 1e-9);
+    exportInvoices();
+    QDomElement held = heldByNumber(lamp);
+    test::QbPeerCompany::setField(held, QStringLiteral("Subtotal"),
+        QString::number(fieldOf(held, "Subtotal").toDouble() + 1, 'f', 2));
+    test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9999"));
+    importInvoices();
+    EXPECT_NEAR(stored("Total", lamp), 20.98, 1e-9);
+    EXPECT_EQ(stored("TillRounding", lamp), 0);
+}
+
+// A percent discount scanned under the lamps takes 10 % of them once, at
+// quantity 1, however often it is scanned again there, even after a third
+// lamp joins their line; scanned under the ream it is a line of its own
+// that takes 10 % off the ream. Taken back, its last line goes to 0; a
+// quantity other than 1 or 0 typed on its line is refused. The till, the
+// stored sale, the editor and QuickBooks agree.
+TEST_F(TaxIncludedSalesTest, APercentDiscountIsTakenOnceALine)
+{
+    auto screen = till("Harbor Cafe");
+    for (const char *scanned :
+        { "Lamp", "Lamp", "Ten Off", "Ten Off", "Ream", "Ten Off", "Lamp", "Ten Off", "Lantern", "Ten Off" })
+        ASSERT_TRUE(screen->AddItem(1, itemKey(scanned))) << scanned;
+    ASSERT_TRUE(screen->AddItem(-1, itemKey("Ten Off"))) << "the last scan taken back";
+    QStringList shown;
+    for (const documents::PosLine &line : screen->receipt().lines())
+        shown << QStringLiteral("%1 %2").arg(line.fullName).arg(line.quantity);
+    EXPECT_EQ(shown, QStringList({ "Lamp 3", "Ten Off 1", "Ream 1", "Ten Off 1", "Lantern 1", "Ten Off 0" }));
+    // The prices: 59.97 - 6.00 + 37.50 - 3.75 + 20.00.
+    EXPECT_NEAR(screen->totals().pricesTotal, 107.72, 1e-9);
+
+    // The discount's line typed 2 is refused and stays 1.
+    screen->receipt().rows().setCurrentRow(3);
+    responder.answerModal([](QDialog &dialog) {
+        auto *entry = dynamic_cast<documents::frmEnterItem *>(&dialog);
+        if (!entry)
+            return int(QDialog::Rejected);
+        entry->txtQty->setText(QStringLiteral("2"));
+        entry->cmdOK_Click();
+        return entry->result();
+    });
+    screen->editLine();
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("A percent discount is taken once a line")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(screen->receipt().lines()[3].quantity, 1);
+
+    const double total = screen->totals().total;
+    EXPECT_LE(total, 107.72);
+    EXPECT_GE(total, 107.70);
+    const QString number = paidAndAgreed(*screen, QStringLiteral("200"));
+    EXPECT_EQ(column("SELECT ProductCode || ' ' || CAST(Quantity AS INTEGER) FROM InvoiceDetail WHERE InvNomer = ?"
+                     " ORDER BY InvDetKey",
+                  { number }),
+        QStringList({ "Lamp 3", "Ten Off 1", "Ream 1", "Ten Off 1", "Lantern 1" }));
+    exportAndExpectBilled(number, QStringLiteral("County Tax/Tax"), total);
 }
 
 } // namespace

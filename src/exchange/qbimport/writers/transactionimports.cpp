@@ -10,6 +10,7 @@
 #include "core/stock/linelocation.h"
 #include "core/stock/receiptrecalc.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "db/linerole.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
@@ -514,15 +515,21 @@ namespace {
         std::int32_t key = 0;
         QString oldNumber;
         bool hasCopy = false;
+        // A register sale's rounding under its prices, with the total it
+        // describes: a total QuickBooks changed takes it off.
+        std::optional<std::pair<double, double>> tillRounding;
         if (!txnId.trimmed().isEmpty()) {
             const QList<Row> found = db.rows(
                 QStringLiteral("SELECT %1, %2%4 FROM %3 WHERE TxnID = ? ORDER BY %1")
-                    .arg(keyColumn, numberColumn, table, copies ? QStringLiteral(", QbCopy") : QString()),
+                    .arg(keyColumn, numberColumn, table,
+                        copies ? QStringLiteral(", QbCopy, TillRounding, Total") : QString()),
                 { ImportDatabase::cut(table, QStringLiteral("TxnID"), txnId) });
             if (!found.isEmpty()) {
                 key = keyOf(found.first().value(0));
                 oldNumber = found.first().value(1).toText();
                 hasCopy = copies && !found.first().value(2).toText().trimmed().isEmpty();
+                if (copies && found.first().value(3).toDouble() != 0)
+                    tillRounding = { found.first().value(3).toDouble(), found.first().value(4).toDouble() };
             }
         }
         bool marked = false;
@@ -556,6 +563,10 @@ namespace {
         addDates(row, kind, header);
         row.set(latin(kind.partyColumn), partyKey(db, kind, header, lookups));
         row.set(QStringLiteral("Total"), documentTotal(which, header));
+        if (tillRounding
+            && tiz::core::Money::fromDouble(tillRounding->second)
+                != tiz::core::Money::fromDouble(documentTotal(which, header)))
+            row.set(QStringLiteral("TillRounding"), 0);
         row.setText(QStringLiteral("TxnID"), txnId);
         // The customer's P.O. number comes back as the export sends it, so an
         // exported invoice reads back whole and compares equal next time.
