@@ -7,7 +7,6 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/totals/headercalculation.h"
-#include "documents/totals/settledtolerance.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
@@ -246,8 +245,9 @@ void SalesTotals::markAsStored(const LineColumns &c, int row, TotalsLine &line) 
     const totals::TotalsHeaderInput &header = m_engine.header();
     if (header.calculatePrice != m_storedPricesCalculated || totals::amountDecimalsOf(header) != m_storedDecimals)
         return;
+    // A line stored without an amount was never computed: it is now.
     const Value &key = m_editor.rsD.valueRefAt(row, c.key);
-    if (!key.isNumber())
+    if (!key.isNumber() || !m_editor.rsD.valueRefAt(row, c.amount).isNumber())
         return;
     const auto found = m_storedLines.constFind(key.toInteger());
     if (found == m_storedLines.constEnd() || found->quantity != line.quantity || found->unitPrice != line.unitPrice
@@ -330,19 +330,18 @@ void SalesTotals::writeBalanceOfStoredTotal()
 
 bool SalesTotals::storedTotalsStand() const
 {
-    const int decimals = totals::amountDecimalsOf(m_engine.header());
-    for (auto [column, value] : computedFigures()) {
-        const Value &stored = m_editor.header(QString::fromLatin1(column));
-        if (!stored.isNumber())
-            return false;
-        const core::Money held = core::Money::fromDouble(stored.toDouble());
-        core::Money difference = held - core::Money::fromDouble(value);
-        if (difference < core::Money())
-            difference = -difference;
-        if (difference > totals::settledTolerance(held, decimals))
-            return false;
-    }
-    return true;
+    const auto figures = computedFigures();
+    if (!std::all_of(figures.begin(), figures.end(), [this](const auto &figure) {
+            return m_editor.header(QString::fromLatin1(figure.first)).isNumber();
+        }))
+        return false;
+    // Stored as computed, the subtotal is its lines' sum with the discount,
+    // whatever places they were taken at; a subtotal beside them was never
+    // computed from them.
+    const auto stored = [this](const char *column) {
+        return core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QString::fromLatin1(column))));
+    };
+    return stored("SubTotal") == core::Money::fromDouble(m_engine.totals().lineSum) + stored("Discount");
 }
 
 void SalesTotals::failed(const QString &description)
@@ -399,11 +398,11 @@ void SalesTotals::fullPass()
         linesWritten = writeLine(columns, row) || linesWritten;
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
-    // ... and a stored document whose lines hold what they give keeps its
-    // stored totals where they stand within a unit of the amount decimals
-    // (an earlier build's took discount, taxes and total by its own
-    // rounding) until the user changes something; totals never computed
-    // are computed.
+    // ... and a stored document whose lines stand as stored keeps its
+    // stored totals as they stand, whatever the rule gives (an earlier
+    // build's took discount, taxes and total by its own rounding; a settling
+    // took them at fewer places, 0 included) until the user changes
+    // something; totals never computed from its lines are computed.
     if (m_editor.mbLoaded || linesWritten || !storedTotalsStand())
         writeHeader();
     else
