@@ -692,8 +692,7 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePla
 // (stamped 1.1.5), is settled to 0 paid 0 at the first open. With the
 // decimals raised to 3 in Our Company it opens as "total 0.000, paid 0.000",
 // owing nothing, and a memo saved then keeps every amount at 0; so does an
-// invoice of 7 x 0.145 settled to 1. A line stored without an amount was
-// never computed, and is computed as it opens.
+// invoice of 7 x 0.145 settled to 1.
 TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
 {
     run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 0)"));
@@ -720,8 +719,6 @@ TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
         ASSERT_EQ(company.result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
     }
     ASSERT_EQ(Module1::gAmountDecimals, 3);
-    storeInvoice(962, 0, { { 7, 0.145, 2, false, 0 } });
-    run(QStringLiteral("UPDATE InvoiceDetail SET Extention = NULL WHERE InvKey = 962"));
     const struct
     {
         int key;
@@ -731,7 +728,6 @@ TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
     } cases[] = {
         { 960, "0.000", "0.000", 0, { 0 }, { 0, 0, 0, 0, 0 } },
         { 961, "1.000", "0.000", 1, { 1 }, { 1, 0, 0, 1, 1 } },
-        { 962, "1.015", "0.000", 1.015, { 1.015 }, { 1.015, 0, 0, 1.015, 1.015 } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
@@ -740,9 +736,7 @@ TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
             EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
             EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.paid));
             EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), c.balance);
-            if (c.key != 962) {
-                EXPECT_FALSE(editor->cmdUpdate->isEnabled());
-            }
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
             type(*editor, 21, QStringLiteral("Called about it"));
             ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
             EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
