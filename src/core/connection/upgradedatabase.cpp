@@ -180,7 +180,7 @@ namespace {
         WorkProgress progress({ QStringLiteral("frmSettleProgress"), QStringLiteral("Opening the company"),
                                 QStringLiteral("Documents and payments settled"), QStringLiteral("Stop the settling") });
         const QString step = QStringLiteral("Settling the documents and payments an earlier version stored with "
-                                            "more decimal places than it showed (%1).")
+                                            "more places than the %1 decimal places it showed.")
                                  .arg(decimals);
         const tiz::db::Connection::UnlimitedWait unlimited(connection);
         std::atomic<qint64> done { 0 }, total { 0 };

@@ -335,13 +335,22 @@ bool SalesTotals::storedTotalsStand() const
             return m_editor.header(QString::fromLatin1(figure.first)).isNumber();
         }))
         return false;
-    // Stored as computed, the subtotal is its lines' sum with the discount,
-    // whatever places they were taken at; a subtotal beside them was never
-    // computed from them.
-    const auto stored = [this](const char *column) {
-        return core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QString::fromLatin1(column))));
-    };
-    return stored("SubTotal") == core::Money::fromDouble(m_engine.totals().lineSum) + stored("Discount");
+    return storedSubTotalStands();
+}
+
+bool SalesTotals::storedSubTotalStands() const
+{
+    // Stored as computed, the subtotal is its lines' sum with the discount
+    // (a register sale's keeps the discount beside it), whatever places they
+    // were taken at; a subtotal beside them was never computed from them.
+    const Value &subTotal = m_editor.header(QStringLiteral("SubTotal"));
+    if (!subTotal.isNumber())
+        return false;
+    const core::Money stored = core::Money::fromDouble(subTotal.toDouble());
+    const core::Money lines = core::Money::fromDouble(m_engine.totals().lineSum);
+    const core::Money discount
+        = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Discount"))));
+    return stored == lines + discount || stored == lines;
 }
 
 void SalesTotals::failed(const QString &description)
@@ -391,8 +400,18 @@ void SalesTotals::fullPass()
     }
     // Opening changes no money: a stored document's pass at its load keeps
     // an earlier build's whole amounts.
-    m_engine.recalculate(std::move(read), m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
-                                                            : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
+    const auto held = m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
+                                        : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt;
+    std::vector<TotalsLine> asRead = m_editor.mbLoaded ? std::vector<TotalsLine>() : read;
+    m_engine.recalculate(std::move(read), held);
+    // A stored subtotal that is not its lines' sum was never computed from
+    // them (lines stored without their amounts): every line is computed.
+    if (!m_editor.mbLoaded && !m_storedLines.isEmpty() && !storedSubTotalStands()) {
+        m_storedLines.clear();
+        for (TotalsLine &line : asRead)
+            line.asStored = false;
+        m_engine.recalculate(std::move(asRead), held);
+    }
     bool linesWritten = false;
     for (int row = 0; row < count; ++row)
         linesWritten = writeLine(columns, row) || linesWritten;
