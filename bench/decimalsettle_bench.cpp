@@ -1,5 +1,6 @@
-// Changing the amount decimals in Our Company settles every stored document
-// and payment in the save's transaction. On the generated company (see
+// The first open of a company an earlier build left settles every stored
+// document and payment to the places it showed, in one transaction a piece
+// at a time. On the generated company (see
 // bench/support/companysize.h), on SQLite and, when ./test.sh's server is
 // named (TIZ_PG_HOST), on PostgreSQL:
 //

@@ -4,7 +4,7 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
-#include "core/balances/shownamountssettlement.h"
+#include "core/balances/amountdecimalslowering.h"
 #include "core/company/mailpassword.h"
 #include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
@@ -15,15 +15,14 @@
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
-#include "core/work/workprogress.h"
 #include "db/schemaversion.h"
 #include "db/views/locationname.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -443,65 +442,53 @@ bool Company::writeUnboundValues()
 }
 
 // The company row and the name of location 1, together or not at all.
-// Changed amount decimals settle every stored document and payment to them
-// in the same transaction: what is stored is then what is shown and owed.
+// Fewer amount decimals are refused while a stored document or payment
+// holds more places: what it billed or received is never rewritten.
 bool Company::store()
 {
+    m_refusal.clear();
     tiz::db::Transaction transaction(m_connection);
     const QString name = textBox(QStringLiteral("CompanyName"))->text();
+    return transaction.isActive() && amountDecimalsMayChange() && m_company.updateBatch()
+        && m_connection.execute(QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=?"),
+                                { Value(name), Value(tiz::LocationName::internalName()),
+                                  Value(tiz::LocationName::kCompanyLocation) })
+        && transaction.commit();
+}
+
+// Within the save's transaction, the company row held first: every save
+// of a document or payment reads the amount decimals there and waits, so
+// none stores amounts at the old places after the count. False, with
+// m_refusal saying why, when fewer places are asked than stored amounts
+// hold; false as well when a statement failed.
+bool Company::amountDecimalsMayChange()
+{
+    if (m_company.editMode() == tiz::db::EditMode::Add)
+        return true;
     const int column = m_company.fieldIndex(QStringLiteral("DataProvider"));
-    const Value before = m_company.editMode() == tiz::db::EditMode::Add ? Value() : m_company.originalValue(column);
     const int decimals = int(m_company.value(QStringLiteral("DataProvider")).toInteger());
-    m_settled.reset();
-    if (!transaction.isActive() || !m_company.updateBatch()
-        || !m_connection.execute(QStringLiteral("UPDATE Warehouse SET WarehouseName=?,FullName=? WHERE PKey=?"),
-                                 { Value(name), Value(tiz::LocationName::internalName()),
-                                   Value(tiz::LocationName::kCompanyLocation) }))
+    const Value before = m_company.originalValue(column);
+    if (before.isNumber() && before.toInteger() == decimals)
+        return true;
+    QString sql = QStringLiteral("SELECT DataProvider FROM Company WHERE CompanyKey = ?");
+    if (m_connection.engine() == tiz::db::Engine::Postgres)
+        sql += QStringLiteral(" FOR UPDATE");
+    tiz::db::Statement row = m_connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec({ m_company.value(QStringLiteral("CompanyKey")) }))
         return false;
-    if (!before.isNumber() || before.toInteger() != decimals) {
-        m_settled = settle(decimals);
-        if (!m_settled || m_settled->stopped)
-            return false;
-    }
-    return transaction.commit();
-}
-
-// Every stored document and payment settled to `decimals`, under a bar and
-// a Stop: on a shop's ten years it takes a while.
-std::optional<tiz::core::ShownAmountsSettlement::Settled> Company::settle(int decimals)
-{
-    // Stop takes the pointer as every button does.
-    const bool waiting = QApplication::overrideCursor() != nullptr;
-    if (waiting)
-        QApplication::restoreOverrideCursor();
-    WorkProgress progress({ QStringLiteral("frmSettleProgress"), QStringLiteral("Our Company"),
-                            QStringLiteral("Documents and payments settled"), QStringLiteral("Stop the save") },
-                          this);
-    const QString step = QStringLiteral("Settling the stored documents and payments to %1 decimal places.").arg(decimals);
-    const auto settled = tiz::core::ShownAmountsSettlement::settle(
-        m_connection, decimals, tiz::core::ShownAmountsSettlement::Shown::DecimalValue,
-        [&progress, &step](qint64 done, qint64 total) { return progress.report(step, done, total); });
-    if (waiting)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    return settled;
-}
-
-// Says what the new amount decimals settled, when they settled anything.
-void Company::tellSettled() const
-{
-    if (!m_settled || (m_settled->documents == 0 && m_settled->payments == 0))
-        return;
-    const int decimals = int(m_company.value(QStringLiteral("DataProvider")).toInteger());
-    const auto count = [](int n, const char *one, const char *many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-    };
-    tiz::ui::msgBox(QStringLiteral("%1 and %2 held more than %3 decimal places and were settled to %3: each "
-                                   "document's lines and figures add up to its total, and what paid a document in "
-                                   "full still pays it.")
-                        .arg(count(m_settled->documents, "document", "documents"),
-                             count(m_settled->payments, "payment", "payments"))
-                        .arg(decimals),
-                    tiz::ui::vbInformation, QStringLiteral("Our Company"));
+    const int stored = row.next() ? int(row.value(0).toInteger()) : decimals;
+    if (row.failed())
+        return false;
+    row = tiz::db::Statement();
+    if (decimals >= stored)
+        return true;
+    const auto held = tiz::core::AmountDecimalsLowering::heldPast(m_connection, decimals);
+    if (!held)
+        return false;
+    if (held->isEmpty())
+        return true;
+    m_refusal = tiz::core::AmountDecimalsLowering::refusal(*held, stored, decimals);
+    return false;
 }
 
 void Company::takeGlobals()
@@ -531,15 +518,15 @@ void Company::cmdSave_Click()
     }
     if (!saved) {
         pbNeedSave = false;
-        if (m_settled && m_settled->stopped)
-            tiz::ui::msgBox(QStringLiteral("The save was stopped: nothing of it is stored."), tiz::ui::vbInformation,
-                            QStringLiteral("Our Company"));
-        else
+        if (!m_refusal.isEmpty()) {
+            tiz::ui::msgBox(m_refusal, tiz::ui::vbExclamation, QStringLiteral("Our Company"));
+            cboAmountDecimals->setFocus();
+        } else {
             Module1::ShowErrorList(m_connection.errors());
+        }
         return;
     }
     takeGlobals();
-    tellSettled();
     Module1::SetMainCaption(QStringLiteral("Rivirized Izeziv of Company: ") + Module1::gCompanyName);
     cmdSave->setEnabled(false);
     pbNeedSave = true;

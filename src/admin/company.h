@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/balances/shownamountssettlement.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
@@ -84,8 +83,7 @@ private:
     void changed();
     bool writeUnboundValues();
     bool store();
-    std::optional<tiz::core::ShownAmountsSettlement::Settled> settle(int decimals);
-    void tellSettled() const;
+    bool amountDecimalsMayChange();
     void takeGlobals();
 
     tiz::db::Connection &m_connection;
@@ -94,5 +92,5 @@ private:
     QHash<QString, QLineEdit *> m_textBoxes;
     QHash<const QComboBox *, int> m_shownItems; // the QuickBooks item lists' entries as loaded
     bool m_loading = false;
-    std::optional<tiz::core::ShownAmountsSettlement::Settled> m_settled;  // by the last store
+    QString m_refusal;  // why the last store refused the save, when it did
 };

@@ -9,7 +9,6 @@
 #include "platform/registry/userregistry.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
-#include "support/workwatch.h"
 #include "support/balancewatch.h"
 
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 using tiz::Value;
@@ -177,13 +175,13 @@ TEST_F(CompanyFormTest, AMailPasswordThatCannotBeStoredIsRefused)
     EXPECT_EQ(scalar(QStringLiteral("SELECT DefaultEmail FROM Company")), Value(false));
 }
 
-// Fewer amount decimals settle a shop's documents a piece at a time under a
-// bar with Stop. Stopped once two runs of invoices are settled (the fifth
-// report: the start, each side's payments, two runs of invoices), the save
-// stores nothing: the company keeps its name and decimals, every document
-// and payment its figures, and the window what was typed; saved again, all
-// of it is settled and stored.
-TEST_F(CompanyFormTest, StopWhileTheAmountsAreSettledStoresNothing)
+// What a document billed and a payment received are never rewritten by a
+// setting: Save refuses fewer amount decimals while a stored document or
+// payment holds more places, before anything changes, naming how many; it
+// takes more places always, and fewer where every stored amount fits them.
+// A shop of 4,500 invoices of 1.25 (one paid, by a payment of 1.25 with a
+// deposit of 0.50), their company at 2 places.
+TEST_F(CompanyFormTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePlaces)
 {
     constexpr int kInvoices = 4500;
     {
@@ -202,9 +200,8 @@ TEST_F(CompanyFormTest, StopWhileTheAmountsAreSettledStoresNothing)
         run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
                            "VALUES ('P1', 'Invoice', 1, 'I1', 1.25, 0)"));
     }
-    // What fewer amount decimals settle: every figure of the stored
-    // documents and payments, in key order.
-    const auto settledFigures = [this] {
+    // Every figure of the stored documents and payments, in key order.
+    const auto storedFigures = [this] {
         const struct
         {
             const char *table;
@@ -224,64 +221,73 @@ TEST_F(CompanyFormTest, StopWhileTheAmountsAreSettledStoresNothing)
                                       .arg(name, QLatin1String(t.table), QLatin1String(t.key)));
         return figures;
     };
-    const QStringList before = settledFigures();
+    const QStringList before = storedFigures();
+    const struct
+    {
+        int decimals;
+        const char *refusal;  // empty: saved
+        int stored;           // the decimals stored after the save
+    } steps[] = {
+        { 1,
+          "The amount decimals were not lowered to 1: 4500 documents and 1 payment hold amounts with more than 1 "
+          "decimal place, and what a document billed or a payment received is never rewritten. Nothing was "
+          "saved: the amount decimals stay at 2.",
+          2 },
+        { 0,
+          "The amount decimals were not lowered to 0: 4500 documents and 1 payment hold amounts with more than 0 "
+          "decimal places, and what a document billed or a payment received is never rewritten. Nothing was "
+          "saved: the amount decimals stay at 2.",
+          2 },
+        { 3, "", 3 },
+        { 2, "", 2 },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.decimals);
+        const qsizetype told = responder.messages().size();
+        auto form = openForm();
+        type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("New Name %1").arg(step.decimals));
+        form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(step.decimals));
+        form->cmdSave->click();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), step.stored);
+        EXPECT_EQ(storedFigures(), before);
+        if (*step.refusal) {
+            ASSERT_EQ(responder.messages().size(), told + 1);
+            EXPECT_EQ(responder.lastPrompt(), QLatin1String(step.refusal));
+            EXPECT_NE(form->result(), QDialog::Accepted);
+            // The window keeps what was typed; nothing of it is stored.
+            EXPECT_TRUE(form->cmdSave->isEnabled());
+            EXPECT_EQ(form->textBox(QStringLiteral("CompanyName"))->text(), QStringLiteral("New Name %1").arg(step.decimals));
+            EXPECT_EQ(form->cboAmountDecimals->currentData().toInt(), step.decimals);
+            EXPECT_NE(stored(QStringLiteral("CompanyName")), QStringLiteral("New Name %1").arg(step.decimals));
+        } else {
+            EXPECT_EQ(responder.messages().size(), told);
+            EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("New Name %1").arg(step.decimals));
+            EXPECT_EQ(Module1::gAmountDecimals, step.decimals);
+        }
+    }
+    // Set back in the same window after the refusal, the rest of the change is saved.
     auto form = openForm();
     type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
     form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(0));
-    int reports = 0, reportsAfterStop = 0;
-    QList<int> bars;
-    {
-        tiz::test::WorkWatch watch([&reports](WorkProgress &window) {
-            return window.objectName() == QLatin1String("frmSettleProgress") && ++reports == 5;
-        });
-        watch.onReport = [&](WorkProgress &window) {
-            reportsAfterStop += watch.stopChosen ? 1 : 0;
-            bars << window.ProgressBar1->value();
-        };
-        form->cmdSave->click();
-        EXPECT_TRUE(watch.stopChosen);
-        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
-    }
-    EXPECT_EQ(reportsAfterStop, 0) << "nothing is settled after Stop";
-    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
-    EXPECT_GT(bars.last(), 0);
-    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The save was stopped: nothing of it is stored."));
+    form->cmdSave->click();
     EXPECT_NE(form->result(), QDialog::Accepted);
-    EXPECT_TRUE(form->cmdSave->isEnabled());
-    EXPECT_EQ(form->textBox(QStringLiteral("CompanyName"))->text(), QStringLiteral("Whole Units"));
-    EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Old Name"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
-    EXPECT_EQ(settledFigures(), before);
-
+    form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(2));
     form->cmdSave->click();
     EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(responder.lastPrompt(),
-              QStringLiteral("%1 documents and 1 payment held more than 0 decimal places and were settled to 0: each "
-                             "document's lines and figures add up to its total, and what paid a document in full "
-                             "still pays it.")
-                  .arg(kInvoices));
     EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 0);
-    EXPECT_EQ(count(QStringLiteral("Invoice WHERE SubTotal = 1 AND Total = 1")), kInvoices);
-    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE Extention = 1")), kInvoices);
-    EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue = 1")), kInvoices - 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = 1")).toDouble(), 0);
-    EXPECT_EQ(column(QStringLiteral("SELECT Total FROM Payment UNION ALL SELECT Deposit FROM Payment UNION ALL "
-                                    "SELECT PaidAmount FROM Payment UNION ALL SELECT PaidAmount FROM PaymentDetail")),
-              (QStringList { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1") }));
+    EXPECT_EQ(storedFigures(), before);
 }
 
-// The settling's round trips to the server do not grow with the documents
-// it settles: Save settling 10 invoices and 600 (each in one run of
-// invoices, beside a payment of each) costs the same exchanges.
-TEST_F(CompanyFormTest, SettlingFewerDecimalsTakesTheSameRoundTripsForTenOrSixHundredInvoices)
+// The count of what holds more places is one statement: the refusal takes
+// the same round trips for 10 invoices or 600.
+TEST_F(CompanyFormTest, TheRefusalOfFewerDecimalsTakesTheSameRoundTripsForTenOrSixHundredInvoices)
 {
-    const auto tripsSettling = [this](int invoices) -> std::int64_t {
+    const auto tripsRefusing = [this](int invoices) -> std::int64_t {
         {
             const tiz::test::FixtureWrites fixture;
             for (const char *table : { "Invoice", "InvoiceDetail", "Payment", "PaymentDetail" })
                 run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-            run(QStringLiteral("UPDATE Company SET DataProvider = 2"));
             const QString series =
                 QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
                     .arg(invoices);
@@ -301,14 +307,13 @@ TEST_F(CompanyFormTest, SettlingFewerDecimalsTakesTheSameRoundTripsForTenOrSixHu
         const std::int64_t before = db().roundTrips();
         form->cmdSave->click();
         const std::int64_t trips = db().roundTrips() - before;
-        EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(count(QStringLiteral("Invoice WHERE Total = 3 AND SubTotal = 3")), invoices);
-        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE Extention = 3")), invoices);
-        EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaidAmount = 1")), invoices);
-        EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue = 2")), invoices);
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("%1 documents and %1 payments").arg(invoices)))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE Total = 2.5")), invoices);
         return trips;
     };
-    tripsSettling(10);  // the statements' first use on this connection
-    const std::int64_t few = tripsSettling(10);
-    EXPECT_EQ(tripsSettling(600), few);
+    tripsRefusing(10);  // the statements' first use on this connection
+    const std::int64_t few = tripsRefusing(10);
+    EXPECT_EQ(tripsRefusing(600), few);
 }

@@ -73,12 +73,17 @@ QString DocumentSettlement::headersToSettle() const
                                          "SUM(l.Extention) FROM %1 l WHERE l.%2 = h.%2 AND COALESCE(l.ItemType, 0) "
                                          "NOT IN (6, 77)), 0)")
                               .arg(QLatin1String(m_t.lines), number());
+    return QStringLiteral("(%1 OR NOT %2)").arg(heldPastThePlaces(m_t, m_decimals), agreeing(lines));
+}
+
+QString DocumentSettlement::heldPastThePlaces(const Tables &t, int decimals)
+{
     QStringList past;
     for (const QString &column : kHeaderAmounts)
-        past << pastThePlaces(QStringLiteral("h.") + column, m_decimals);
-    return QStringLiteral("(%1 OR NOT %2 OR EXISTS (SELECT 1 FROM %3 p WHERE p.%4 = h.%4 AND %5))")
-        .arg(past.join(QStringLiteral(" OR ")), agreeing(lines), QLatin1String(m_t.lines), number(),
-             linePast(QStringLiteral("p")));
+        past << pastThePlaces(QStringLiteral("h.") + column, decimals);
+    return QStringLiteral("(%1 OR EXISTS (SELECT 1 FROM %2 p WHERE p.%3 = h.%3 AND %4))")
+        .arg(past.join(QStringLiteral(" OR ")), QLatin1String(t.lines), QLatin1String(t.number),
+             pastThePlaces(QStringLiteral("p.Extention"), decimals));
 }
 
 // The piece's run of header keys (as h): past the last piece's, up to `last`.

@@ -48,6 +48,10 @@ public:
 
     DocumentSettlement(db::Connection &connection, const Tables &t, int decimals, ShownAmountsSettlement::Shown shown);
 
+    // Whether the header (as h) of kind `t` or one of its lines holds an
+    // amount with more places than `decimals`.
+    static QString heldPastThePlaces(const Tables &t, int decimals);
+
     // Settles the next piece (kPieceHeaders headers, the last the rest and
     // the lines of no header of their own), its documents' balances to
     // `keeper`; false, with the reason on the connection, when a statement

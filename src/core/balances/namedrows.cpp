@@ -1,5 +1,6 @@
 #include "core/balances/namedrows.h"
 
+#include "core/connection/companysettings.h"
 #include "db/views/documentpaidquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -15,6 +16,13 @@ namespace {
     const QString &partyWord()
     {
         static const QString word = QStringLiteral("party");
+        return word;
+    }
+
+    // The word for the company's amount decimals.
+    const QString &decimalsWord()
+    {
+        static const QString word = QStringLiteral("decimals");
         return word;
     }
 
@@ -40,7 +48,7 @@ NamedRows::NamedRows(AppliedDocuments documents, std::optional<NamedParty> party
 
 bool NamedRows::isEmpty() const
 {
-    return m_documents.isEmpty() && !m_party && m_records.empty();
+    return m_documents.isEmpty() && !m_party && m_records.empty() && !m_amountDecimals;
 }
 
 db::BatchStep NamedRows::lockStep(db::Engine engine) const
@@ -79,6 +87,14 @@ db::BatchStep NamedRows::lockStep(db::Engine engine) const
         addPart(partyWord(), rows);
         values << Value(static_cast<long long>(m_party->key));
     }
+    if (m_amountDecimals) {
+        // Shared: the company's save takes the row for update before it
+        // counts the amounts stored at more places than it would take.
+        QString rows = QStringLiteral("SELECT DataProvider FROM Company ORDER BY CompanyKey LIMIT 1");
+        if (engine == db::Engine::Postgres)
+            rows += QStringLiteral(" FOR SHARE");
+        addPart(decimalsWord(), rows);
+    }
     if (parts.isEmpty())
         return {};
     return { parts.join(QStringLiteral(" UNION ALL ")), values };
@@ -100,6 +116,11 @@ std::optional<NamedRows::Missing> NamedRows::lock(db::Connection &connection) co
         const QString word = rows.value(0).toText();
         if (word == partyWord())
             partyFound = true;
+        else if (word == decimalsWord()) {
+            const Value &decimals = rows.value(1);
+            if (m_amountDecimals && decimals.isNumber() && decimals.toInteger() != *m_amountDecimals)
+                missing.amountDecimals = int(decimals.toInteger());
+        }
         else if (word.startsWith(recordWord(QString())))
             recordsFound[word].insert(rows.value(1).toInteger());
         else
@@ -131,6 +152,21 @@ void NamedRows::sendAhead(std::vector<db::BatchStep> &batch, db::Engine engine) 
     batch.insert(batch.begin(), lockStep(engine));
 }
 
+bool NamedRows::amountDecimalsStand(db::Connection &connection, const Missing &missing)
+{
+    if (!missing.amountDecimals)
+        return true;
+    const int was = Module1::gAmountDecimals;
+    const int now = *missing.amountDecimals;
+    Module1::TakeAmountDecimals(now);
+    connection.setError(0, QStringLiteral("Nothing was saved: the company's amount decimals were changed from %1 to %2 "
+                                          "on another workstation. Amounts are now taken at %2 decimal places: look "
+                                          "them over, then save again.")
+                               .arg(was)
+                               .arg(now));
+    return false;
+}
+
 bool NamedRows::allThere(db::Connection &connection, const std::function<QString(const Missing &)> &refusal) const
 {
     if (isEmpty())
@@ -140,6 +176,8 @@ bool NamedRows::allThere(db::Connection &connection, const std::function<QString
         return false;
     if (missing->isEmpty())
         return true;
+    if (!amountDecimalsStand(connection, *missing))
+        return false;
     connection.setError(0, refusal(*missing));
     return false;
 }

@@ -50,6 +50,11 @@ public:
     NamedRows(AppliedDocuments documents, std::optional<NamedParty> party, std::vector<NamedRecords> records = {});
 
     bool isEmpty() const;
+    // The save's amounts were taken at `decimals` places: the statement
+    // reads the company's amount decimals as well, shared (the company's
+    // save, which may change them, waits for this save, or this save for
+    // it), and the save is refused when they are others now.
+    void amountsTakenAt(int decimals) { m_amountDecimals = decimals; }
     // The one statement; its rows name each row still there. Empty text
     // when nothing is named. A batch may send it ahead: lock() then takes
     // its rows without another round trip.
@@ -60,8 +65,16 @@ public:
         AppliedDocuments documents;
         bool party = false;
         std::map<QString, std::set<std::int64_t>> records;  // keys by table
-        bool isEmpty() const { return documents.isEmpty() && !party && records.empty(); }
+        // The company's amount decimals, when they are not those the save
+        // took its amounts at (another workstation changed them).
+        std::optional<int> amountDecimals;
+        bool isEmpty() const { return documents.isEmpty() && !party && records.empty() && !amountDecimals; }
     };
+    // False, with the connection's error saying so, when the company's
+    // amount decimals changed under the save; the program then takes them
+    // (what it shows and takes from now on), so that the user looks the
+    // amounts over at them before saving again.
+    static bool amountDecimalsStand(db::Connection &connection, const Missing &missing);
     // Runs lockStep() and tells which of the named rows another clerk
     // deleted. nullopt when the statement failed (the connection's errors
     // tell why).
@@ -79,6 +92,7 @@ private:
     AppliedDocuments m_documents;
     std::optional<NamedParty> m_party;
     std::vector<NamedRecords> m_records;  // none without keys
+    std::optional<int> m_amountDecimals;
 };
 
 }  // namespace tiz::core

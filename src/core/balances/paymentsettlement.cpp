@@ -119,6 +119,14 @@ void PaymentSettlement::applicationWrites(BalanceKeeper &keeper, std::vector<db:
     }
 }
 
+QString PaymentSettlement::heldPastThePlaces(const Side &side, int decimals)
+{
+    const QStringList amounts { QStringLiteral("p.Total"), QStringLiteral("p.Deposit"), QStringLiteral("p.PaidAmount") };
+    return QStringLiteral("(%1 OR p.PaymentNomer IN (SELECT PaymentNomer FROM %2 WHERE %3))")
+        .arg(anyPastThePlaces(amounts, decimals), QLatin1String(side.applications),
+             pastThePlaces(QStringLiteral("PaidAmount"), decimals));
+}
+
 // A payment holding more places or whose applications changed: its applied
 // total the sum of its applications where it was, its paid amount that
 // total with the deposit where it was, each else as shown.
@@ -131,9 +139,9 @@ bool PaymentSettlement::paymentWrites(std::vector<db::BatchStep> &writes)
     const QString sql =
         QStringLiteral("SELECT p.PaymentKey, p.PaymentNomer, p.Total, p.Deposit, p.PaidAmount, "
                        "(SELECT SUM(a.PaidAmount) FROM %2 a WHERE a.PaymentNomer = p.PaymentNomer) FROM %1 p "
-                       "WHERE %3 OR p.PaymentNomer IN (SELECT PaymentNomer FROM %2 WHERE %4)")
+                       "WHERE %3")
             .arg(QLatin1String(m_side.payments), QLatin1String(m_side.applications),
-                 anyPastThePlaces(amounts, m_decimals), pastThePlaces(QStringLiteral("PaidAmount"), m_decimals));
+                 heldPastThePlaces(m_side, m_decimals));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec())
         return false;

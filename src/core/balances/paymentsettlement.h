@@ -49,6 +49,10 @@ public:
 
     PaymentSettlement(db::Connection &connection, const Side &side, int decimals, ShownAmountsSettlement::Shown shown);
 
+    // Whether the payment (as p) of `side` or one of its applications holds
+    // an amount with more places than `decimals`.
+    static QString heldPastThePlaces(const Side &side, int decimals);
+
     // False, with the reason on the connection, when a statement failed.
     bool settle(BalanceKeeper &keeper);
     // The payments whose amounts it changed.

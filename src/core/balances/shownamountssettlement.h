@@ -10,10 +10,11 @@ class Connection;
 
 namespace tiz::core {
 
-// Brings the amounts stored with more places than the company shows (an
-// earlier build's: typed so, a receipt's landed line amounts, cents at a
-// company of whole units; or every amount, when the company takes fewer
-// places) to what is shown of them: every document's line amounts and
+// Brings the amounts an earlier build stored with more places than it
+// showed (typed so, a receipt's landed line amounts, cents at a company of
+// whole units) to what it showed of them, once, at the first open of such a
+// company (fewer amount decimals are refused while stored amounts hold more
+// places, never settled): every document's line amounts and
 // header figures, every payment's amounts and what it applied. A document
 // is settled as a whole: its total as shown (what was paid), the figures
 // that made it adding up to it and its lines to its subtotal, the

@@ -29,6 +29,11 @@ void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStore
     // Amounts are rounded at the places they show: at 0, whole units are
     // what is shown, stored, owed and paid. Past the stored scale the
     // rounding is the stored scale's (Money rounds to at most 4 places).
+    TakeAmountDecimals(amountDecimals);
+}
+
+void TakeAmountDecimals(int amountDecimals)
+{
     gAmountFormat = DecimalsFormat(amountDecimals);
     gAmountDecimals = amountDecimals > 0 ? amountDecimals : 0;
 }

@@ -24,5 +24,8 @@ QString DecimalsFormat(int decimals);
 // version is stored; 0 or less shows no decimals; a price then still rounds
 // to 2, an amount to whole units (what an amount shows is what it holds).
 void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStored);
+// The amount decimals alone, as the company stores them now (changed on
+// another workstation while this program ran).
+void TakeAmountDecimals(int amountDecimals);
 
 } // namespace Module1

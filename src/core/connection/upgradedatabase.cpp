@@ -6,16 +6,24 @@
 #include "core/stock/linelocation.h"
 #include "core/connection/modulesql.h"
 #include "core/fillers/defaulttemplates.h"
+#include "core/work/interruptiblestep.h"
+#include "core/work/workprogress.h"
 #include "db/columnupdater.h"
 #include "db/indexupdater.h"
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
+#include "platform/db/connection.h"
 #include "platform/db/firstuserow.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
+#include <QApplication>
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace ModuleSQL {
 
@@ -148,6 +156,58 @@ namespace {
         return transaction.commit();
     }
 
+    // Settles the amounts once, a piece at a time, under a bar with Stop.
+    // The pieces run in a thread of their own while the window shows how far
+    // they came and answers Stop, which ends the statement running: no pause
+    // of the window leaves the settling's transaction idle for the server to
+    // end, and the server is waited on as long as a piece takes it (a busy
+    // server is not a silent one). Stopped, nothing of it is stored: the
+    // company opens as stored and is settled at its next open. False, with
+    // the reason on the connection, when a statement failed.
+    enum class Settling { Done, Stopped, Failed };
+    Settling settleShownAmounts(tiz::db::Connection &connection, int decimals,
+                                tiz::core::ShownAmountsSettlement::Shown shown)
+    {
+        using tiz::core::ShownAmountsSettlement;
+        // Stop takes the pointer as every button does.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting)
+            QApplication::restoreOverrideCursor();
+        const auto busyAgain = qScopeGuard([waiting] {
+            if (waiting)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+        });
+        WorkProgress progress({ QStringLiteral("frmSettleProgress"), QStringLiteral("Opening the company"),
+                                QStringLiteral("Documents and payments settled"), QStringLiteral("Stop the settling") });
+        const QString step = QStringLiteral("Settling the documents and payments an earlier version stored with "
+                                            "more places than the %1 decimal places it showed.")
+                                 .arg(decimals);
+        const tiz::db::Connection::UnlimitedWait unlimited(connection);
+        std::atomic<qint64> done { 0 }, total { 0 };
+        std::atomic<bool> stop { false };
+        std::optional<ShownAmountsSettlement::Settled> settled;
+        const bool wentOn = InterruptibleStep::runReporting(
+            progress,
+            [&] {
+                const bool on = progress.report(step, done, total);
+                stop = !on;
+                return on;
+            },
+            connection.interrupter(),
+            [&] {
+                settled = ShownAmountsSettlement::settle(connection, decimals, shown, [&](qint64 d, qint64 t) {
+                    done = d;
+                    total = t;
+                    return !stop;
+                });
+            });
+        if (!wentOn || (settled && settled->stopped)) {
+            connection.clearErrors();
+            return Settling::Stopped;
+        }
+        return settled ? Settling::Done : Settling::Failed;
+    }
+
     QString registryText(const QString &valueName)
     {
         const tiz::Value value = modReg::GetRegString(
@@ -236,12 +296,20 @@ bool UpgradeDatabase()
     // tries again, as the stored version is then left as it was.
     if (stored.number() <= kLastVersionWithLeftOutBalances && !storeLeftOutBalances(connection))
         return showAndGoOn(connection);
-    if (stored.number() <= kLastVersionWithUnshownPlaces
-        && !tiz::core::ShownAmountsSettlement::settle(connection, shownDecimals,
-                                                      stored.number() <= kLastVersionShowingBinaryExpansions
-                                                          ? tiz::core::ShownAmountsSettlement::Shown::BinaryExpansion
-                                                          : tiz::core::ShownAmountsSettlement::Shown::DecimalValue))
-        return showAndGoOn(connection);
+    if (stored.number() <= kLastVersionWithUnshownPlaces) {
+        const Settling settling = settleShownAmounts(connection, shownDecimals,
+                                                     stored.number() <= kLastVersionShowingBinaryExpansions
+                                                         ? tiz::core::ShownAmountsSettlement::Shown::BinaryExpansion
+                                                         : tiz::core::ShownAmountsSettlement::Shown::DecimalValue);
+        if (settling == Settling::Failed)
+            return showAndGoOn(connection);
+        if (settling == Settling::Stopped) {
+            tiz::ui::msgBox(QStringLiteral("The settling was stopped: nothing of it is stored. The company opens as "
+                                           "it is stored, and is settled the next time it is opened."),
+                            tiz::ui::vbInformation);
+            return true;
+        }
+    }
     if (stored.number() <= kLastVersionWithLinesAtNoLocation
         && !storeLinesAtTheCompanyLocation(connection))
         return showAndGoOn(connection);

@@ -70,6 +70,9 @@ public:
     void SetChanged(bool changed);
     void WalkHeaderFocus(bool force);
     void RecalcPaymentTotal();
+    // The applied amounts and the deposit taken at the amount decimals
+    // (changed on another workstation under a save), as if typed now.
+    void retakeAmounts();
 
     // Commands.
     void cmdCustomer_Click();

@@ -227,6 +227,26 @@ void Payment::RecalcPaymentTotal()
     mbCalcAllowed = true;
 }
 
+void Payment::retakeAmounts()
+{
+    if (!rs.isOpen() || rs.isEOF() || !rsD.isOpen())
+        return;
+    const int column = rsD.fieldIndex(QStringLiteral("PaidAmount"));
+    for (int row = 0; row < rsD.recordCount(); ++row) {
+        const tiz::Value applied = rsD.valueAt(row, column);
+        if (applied.isNumber())
+            rsD.setValueAt(row, column,
+                           tiz::Value(text::roundedOnDecimalValue(applied.toDouble(), Module1::gAmountDecimals)));
+    }
+    const tiz::Value deposit = header(QStringLiteral("Deposit"));
+    if (deposit.isNumber())
+        setHeader(QStringLiteral("Deposit"),
+                  tiz::Value(text::roundedOnDecimalValue(deposit.toDouble(), Module1::gAmountDecimals)));
+    m_binder->revert();
+    RecalcPaymentTotal();
+    m_binder->revert();
+}
+
 void Payment::connectHandlers()
 {
     connect(cmdClose, &QPushButton::clicked, this, &Payment::cmdClose_Click);

@@ -1,5 +1,6 @@
 #include "documents/payments/paymentsave.h"
 
+#include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "core/numbering/numbering.h"
@@ -74,6 +75,7 @@ bool PaymentSave::run()
     if (!e.commitHeaderBoxes())
         return false;
     SaveSteps::Attempt attempt;
+    const int decimals = Module1::gAmountDecimals;
     {
         paymentsave_detail::SavePointer pointer;
         stamp();
@@ -99,6 +101,10 @@ bool PaymentSave::run()
     if (attempt.refused && drawAgain(e.pbPaymentNomer))
         return run();
     m_draws.clear();
+    // The company's amount decimals changed under the save: the amounts
+    // are taken at them, for the user to look over.
+    if (Module1::gAmountDecimals != decimals)
+        e.retakeAmounts();
     // Another clerk deleted the payment: what was typed stays, to be stored
     // as a new payment.
     if (DeletedPayment deleted(e); !attempt.refused && deleted.isGone()) {
@@ -272,7 +278,7 @@ bool PaymentSave::documentsPresent(const core::NamedRows &named)
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
     const std::optional<core::NamedRows::Missing> found = named.lock(connection);
-    if (!found)
+    if (!found || !core::NamedRows::amountDecimalsStand(connection, *found))
         return false;
     if (found->party) {
         QString party = QString::fromLatin1(e.side()->partyTable).toLower() + QLatin1Char(' ')
@@ -365,7 +371,8 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        const core::NamedRows locked(named, std::move(namedNow), std::move(recordsNow));
+        core::NamedRows locked(named, std::move(namedNow), std::move(recordsNow));
+        locked.amountsTakenAt(Module1::gAmountDecimals);
         std::vector<db::BatchStep> ahead;
         if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
             ahead.push_back(locked.lockStep(connection.engine()));

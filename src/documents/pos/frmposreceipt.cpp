@@ -141,6 +141,7 @@ void frmPOS::cmdReceipt_Click()
     // lines of its item is stored so, the total and the tax as taken.
     PosTotals storedTotals = stored;
     m_quickBooks.moveDiscountToLines(storedTotals, lines);
+    const int decimals = Module1::gAmountDecimals;
     const std::optional<PosSavedReceipt> saved = save.save(header, storedTotals, lines);
     m_lockRoundTrips = save.lockRoundTrips();
     if (!saved) {
@@ -153,8 +154,11 @@ void frmPOS::cmdReceipt_Click()
             settlePendingReceipt(true);
             return;
         }
-        // The receipt stays on the screen as it was.
+        // The receipt stays on the screen as it was: at the company's
+        // amount decimals, when they changed under the save.
         ui::msgBox(PosFailures::saveFailure(m_connection));
+        if (Module1::gAmountDecimals != decimals)
+            TotalSum();
         return;
     }
     printReceipt(*saved, printing.Template);

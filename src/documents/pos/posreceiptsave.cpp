@@ -1,5 +1,6 @@
 #include "documents/pos/posreceiptsave.h"
 
+#include "core/connection/companysettings.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
 #include "core/balances/applieddocuments.h"
@@ -202,9 +203,11 @@ core::NamedRows PosReceiptSave::namedRows(const PosReceiptHeader &header, const 
     core::NamedRecords taxCode { QStringLiteral("SalesTaxCode"), QStringLiteral("PKey"), {} };
     if (header.taxCode > 0)
         taxCode.keys.insert(header.taxCode);
-    return core::NamedRows(core::AppliedDocuments(),
-                           core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), header.customer },
-                           { std::move(items), std::move(location), std::move(taxCode) });
+    core::NamedRows named(core::AppliedDocuments(),
+                          core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), header.customer },
+                          { std::move(items), std::move(location), std::move(taxCode) });
+    named.amountsTakenAt(Module1::gAmountDecimals);
+    return named;
 }
 
 // False when a row the sale names is gone (the connection's error names
@@ -219,6 +222,8 @@ bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const PosReceip
         return false;
     if (missing->isEmpty())
         return true;
+    if (!core::NamedRows::amountDecimalsStand(m_connection, *missing))
+        return false;
     QStringList gone;
     if (missing->party)
         gone << QStringLiteral("the register's customer");

@@ -1,7 +1,6 @@
 #include "documents/totals/totalsengine.h"
 
 #include "documents/totals/headercalculation.h"
-#include "documents/totals/settledtolerance.h"
 
 #include <algorithm>
 
@@ -76,7 +75,7 @@ TotalsLine TotalsEngine::written(int row, const TotalsLine &input, Money previou
         *amount = keptOr(Money::fromDouble(input.amount).rounded(places), input.amount);
         out.unitPrice = input.quantity != 0 ? amount->toDouble() / input.quantity : 0;
     }
-    if (keepsStored(input, *amount)) {
+    if (keepsStored(input)) {
         *amount = Money::fromDouble(input.amount);
         out = input;
     }
@@ -84,19 +83,14 @@ TotalsLine TotalsEngine::written(int row, const TotalsLine &input, Money previou
     return out;
 }
 
-bool TotalsEngine::keepsStored(const TotalsLine &input, Money ruled) const
+bool TotalsEngine::keepsStored(const TotalsLine &input) const
 {
+    // A stored amount stands as it is, 0 included: what a settling left
+    // (a remainder spread a unit at a time, an amount taken at fewer places)
+    // is what the document billed. A subtotal or a percent keeps its own
+    // only while every line does.
     const int kind = input.itemType;
-    if (!input.asStored || !(m_allAsStored || !(isComputedStretch(kind) || isDiscount(kind))))
-        return false;
-    // Settled once (an upgrade or fewer amount decimals spread a remainder
-    // a unit at a time), a stored amount lies within a unit of the rule's;
-    // one further off was never computed and is computed now.
-    const Money stored = Money::fromDouble(input.amount);
-    Money difference = stored - ruled;
-    if (difference < Money())
-        difference = -difference;
-    return difference <= settledTolerance(stored, decimals());
+    return input.asStored && (m_allAsStored || !(isComputedStretch(kind) || isDiscount(kind)));
 }
 
 void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)

@@ -54,8 +54,8 @@ private:
     // A discount line's amount: its percentage of the amount above it.
     core::Money percentOf(const TotalsLine &discount, core::Money previousAmount) const;
     TotalsLine written(int row, const TotalsLine &input, core::Money previousAmount, core::Money *amount) const;
-    // The line holds its stored amount, which it keeps in place of `ruled`.
-    bool keepsStored(const TotalsLine &input, core::Money ruled) const;
+    // The line keeps its stored amount in place of the rule's.
+    bool keepsStored(const TotalsLine &input) const;
     void linkStretches(const std::vector<int> &stretchStart);
     void spread(std::vector<Change> &work, std::vector<int> &changed);
     void moveSums(int row, core::Money oldAmount, bool oldTaxable);

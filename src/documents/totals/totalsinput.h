@@ -25,9 +25,9 @@ struct TotalsLine
     int itemType = 0;
     bool taxable = false;
     // The line holds its amount as stored, its quantity, price and kind as
-    // the document was read: the amount stands as it is where it lies within
-    // a unit of the rule's (what an upgrade settled), as only what the user
-    // changes is computed again.
+    // the document was read: the amount stands as it is, whatever the rule
+    // gives (an upgrade settled it, the company took fewer places then), as
+    // only what the user changes is computed again.
     bool asStored = false;
 
     bool operator==(const TotalsLine &) const = default;

@@ -1,5 +1,6 @@
 #include "exchange/sibling/siblingcopy.h"
 
+#include "core/balances/amountdecimalslowering.h"
 #include "core/balances/balancekeeper.h"
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
@@ -191,6 +192,8 @@ bool SiblingCopy::copyAll(QString *error, const GoOn &goOn)
         if (!goesOn(error))
             return false;
     }
+    if (!amountDecimalsMayFall(error))
+        return false;
     // The copied totals and applications give the balances due, as this
     // system keeps them; the source's own figures are not taken.
     core::BalanceKeeper keeper;
@@ -204,6 +207,24 @@ bool SiblingCopy::copyAll(QString *error, const GoOn &goOn)
         return false;
     }
     return true;
+}
+
+bool SiblingCopy::amountDecimalsMayFall(QString *error)
+{
+    if (!m_decimalsBefore || !m_decimalsCopied || *m_decimalsCopied >= *m_decimalsBefore)
+        return true;
+    const int decimals = int(*m_decimalsCopied);
+    const std::optional<core::AmountDecimalsLowering::Held> held
+        = core::AmountDecimalsLowering::heldPast(m_destination, decimals);
+    if (!held) {
+        *error = QStringLiteral("Company: %1").arg(lastError(m_destination));
+        return false;
+    }
+    if (held->isEmpty())
+        return true;
+    *error = QStringLiteral("Company: %1")
+                 .arg(core::AmountDecimalsLowering::refusal(*held, int(*m_decimalsBefore), decimals));
+    return false;
 }
 
 void SiblingCopy::noteNumber(const TableMap &map, const std::vector<Value> &written)
@@ -270,6 +291,8 @@ bool SiblingCopy::copyCompany(QString *error)
         }
         names << name;
         values << value;
+        if (name == QLatin1String("DataProvider") && value.isNumber())
+            m_decimalsCopied = value.toInteger();
     }
     names << QStringLiteral("DateEdit");
     values << Value(m_now);
@@ -278,6 +301,16 @@ bool SiblingCopy::copyCompany(QString *error)
     if (!m_destination.errors().empty() && first.isEmpty()) {
         *error = QStringLiteral("Company: %1").arg(lastError(m_destination));
         return false;
+    }
+    if (!first.isEmptyOrNull()) {
+        const Value decimals = m_destination.scalar(QStringLiteral("SELECT DataProvider FROM Company WHERE CompanyKey = ?"),
+                                                    { first });
+        if (!m_destination.errors().empty()) {
+            *error = QStringLiteral("Company: %1").arg(lastError(m_destination));
+            return false;
+        }
+        if (decimals.isNumber())
+            m_decimalsBefore = decimals.toInteger();
     }
     bool written = false;
     if (first.isEmptyOrNull()) {

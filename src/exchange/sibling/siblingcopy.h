@@ -54,6 +54,10 @@ private:
     void noteStop(QString *error);
     // The source's table, Stop asked while the reading program reads it.
     bool readSource(const QString &table, MdbTableData *data, QString *error);
+    // The company's amount decimals, stored before the copy and taken from
+    // the source: fewer are refused (*error saying why) while a stored
+    // document or payment, copied or not, holds more places.
+    bool amountDecimalsMayFall(QString *error);
 
     GoOn m_goOn;
     qint64 m_tablesDone = 0;
@@ -85,6 +89,8 @@ private:
     QHash<QString, std::int64_t> m_named;      // "terms:name" -> key here
     QHash<std::int64_t, std::int64_t> m_orderLines; // source order line -> line here
     numbering::ImportedNumbers m_numbers;           // the numbers copied, for the counters
+    std::optional<std::int64_t> m_decimalsBefore;   // the company's amount decimals before the copy
+    std::optional<std::int64_t> m_decimalsCopied;   // the source's
 };
 
 // The number and full name of a copied vendor or customer: the number, a

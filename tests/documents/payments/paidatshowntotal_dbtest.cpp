@@ -42,9 +42,11 @@ TEST_F(PaidAtShownTotalTest, AnInvoicePaidAtItsShownTotalOwesExactlyNothing)
     run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, Date, TaxRate, CalcTax, "
                        "Total, BalanceDue) VALUES (7, 'I7', 0, ?, 1, ?, 8.375, 1, 0, 0)"),
         { Value(static_cast<long long>(carla)), Value(documentDate) });
+    // Lines stored without their amounts, never computed: the editor
+    // computes them as it opens.
     for (int line = 0; line < 6; ++line)
         run(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, ProductKey, Taxable, Quantity, "
-                           "UnitPrice, Extention, ItemType, Warehouse) VALUES (7, 'I7', 'Bolt', ?, 'Y', 3, 3.333, 0, 2, 1)"),
+                           "UnitPrice, Extention, ItemType, Warehouse) VALUES (7, 'I7', 'Bolt', ?, 'Y', 3, 3.333, NULL, 2, 1)"),
             { Value(static_cast<long long>(bolt)) });
     QString shown;
     {

@@ -1,6 +1,8 @@
 #include "documents/payments/paymentfixture.h"
 
 #include "core/connection/companysettings.h"
+#include "db/schemaversion.h"
+#include "support/decimalsclerk/decimalsclerk.h"
 #include "layouts/preview/fixedlayoutpagesource.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -93,6 +95,83 @@ TEST_F(TypedPaymentTest, AppliedAmountAndDepositAreTakenAtTheAmountDecimals)
         EXPECT_TRUE(statement.contains(QLatin1String(c.appliedShown)))
             << statement.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(statement.contains(QLatin1String(c.owedShown))) << statement.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Both payment windows of a program opened at 3 amount decimals, before
+// another workstation lowered them to 2 (every stored amount fits): 1.015
+// applied to an invoice or a receipt of 10 and a deposit of 0.125. Save
+// stores nothing and says so; the window then takes the amounts at 2 places
+// (1.02, 0.13, paid 1.15), which the next Save stores. Done first, the
+// payment's save makes the other program's lowering refused, naming it.
+TEST_F(TypedPaymentTest, APaymentOfAProgramOpenedBeforeTheDecimalsChangedIsToldBeforeItIsStored)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 3)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    const struct
+    {
+        const char *window, *partyTable, *documentTable, *payments, *applications;
+        bool storedFirst;
+    } cases[] = {
+        { "Payment", "Customer", "Invoice", "Payment", "PaymentDetail", false },
+        { "PaymentVen", "Vendor", "Receiver", "PaymentVen", "PaymentDetailVen", false },
+        { "Payment", "Customer", "Invoice", "Payment", "PaymentDetail", true },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.storedFirst ? ", stored first" : ""));
+        ++n;
+        run(QStringLiteral("UPDATE Company SET DataProvider = 3"));
+        Module1::BuildNumberFormats(2, 3, true);
+        const std::int64_t party = addParty(QLatin1String(c.partyTable), QStringLiteral("P%1").arg(n),
+                                            QStringLiteral("Party %1").arg(n));
+        const std::int64_t document
+            = addDocument(QLatin1String(c.documentTable), QStringLiteral("D%1").arg(n), party, 10);
+        // Opened from the document's viewer: applied to it.
+        auto editor = open(QLatin1String(c.window), -1, std::int32_t(party), std::int32_t(document));
+        tiz::grid::RecordsetModel *model = editor->grid()->recordsetModel();
+        ASSERT_TRUE(model->setData(model->index(0, model->columnOf(QStringLiteral("PaidAmount"))),
+                                   QStringLiteral("1.015")));
+        type(editor->txtFields[8], QStringLiteral("0.125"));
+        EXPECT_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 1.14);
+        const auto storedOf = [&](const char *table, const char *column) {
+            return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE PaymentNomer = ?")
+                              .arg(QLatin1String(column), QLatin1String(table)),
+                          { editor->pbPaymentNomer })
+                .toDouble();
+        };
+        tiz::test::DecimalsClerk other;
+        if (c.storedFirst) {
+            ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_FALSE(other.choose(database, 2));
+            ASSERT_EQ(other.told().size(), 1);
+            EXPECT_TRUE(other.told()[0].startsWith(QStringLiteral(
+                "The amount decimals were not lowered to 2: 0 documents and 1 payment hold amounts")))
+                << other.told()[0].toStdString();
+            EXPECT_EQ(storedOf(c.applications, "PaidAmount"), 1.015);
+            continue;
+        }
+        ASSERT_TRUE(other.choose(database, 2)) << other.told().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(Module1::gAmountDecimals, 3) << "this program was opened before";
+        EXPECT_FALSE(editor->cmdUpdate_Click());
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("Nothing was saved: the company's amount decimals were changed from 3 to 2 on another "
+                                 "workstation. Amounts are now taken at 2 decimal places: look them over, then save "
+                                 "again."));
+        EXPECT_EQ(count(QLatin1String(c.payments)), 0);
+        EXPECT_EQ(cell(*editor, 0, "PaidAmount").toDouble(), 1.02);
+        EXPECT_EQ(editor->header(QStringLiteral("Deposit")).toDouble(), 0.13);
+        EXPECT_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 1.15);
+        EXPECT_EQ(editor->txtFields[8]->text().toDouble(), 0.13);
+        ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedOf(c.applications, "PaidAmount"), 1.02);
+        EXPECT_EQ(storedOf(c.payments, "Deposit"), 0.13);
+        EXPECT_EQ(storedOf(c.payments, "PaidAmount"), 1.15);
+        EXPECT_EQ(storedOf(c.payments, "Total"), 1.02);
+        // Each case starts again with its own payments.
+        run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.applications)));
+        run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.payments)));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "db/schemaversion.h"
+#include "support/decimalsclerk/decimalsclerk.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
 #include "support/testenv.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <chrono>
 #include <thread>
 
@@ -804,6 +807,50 @@ TEST_F(PosReceiptTest, ACashSalePassesOverAPaymentNumberAlreadyStored)
               screen->pbInvKey);
     EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"),
                      { tiz::Value(static_cast<long long>(screen->pbInvKey)) }).toDouble(), 0.0);
+}
+
+// The register of a program opened at 3 amount decimals, before another
+// workstation lowered them to 2: a sale of 3 x 0.145 asks 0.435, and
+// storing it is refused, saying so; the sale stays on the screen at 2
+// places (0.44), which the next press asks, stores and books.
+TEST_F(PosReceiptTest, ASaleOfAProgramOpenedBeforeTheDecimalsChangedIsToldBeforeItIsStored)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 3)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Discount", QStringLiteral("0") }, { "Tax", QStringLiteral("0") },
+              { "Preview", QStringLiteral("0") } });
+    Module1::BuildNumberFormats(2, 3, true);
+    const auto twoPlaces = qScopeGuard([] { Module1::BuildNumberFormats(2, 2, true); });
+    const std::int64_t pen = addItem(QStringLiteral("500"), QStringLiteral("Pen"), 0.145, false);
+    auto screen = open();
+    screen->AddItem(3, std::int32_t(pen));
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("0.435"));
+    tiz::test::DecimalsClerk other;
+    ASSERT_TRUE(other.choose(database, 2)) << other.told().join(QLatin1Char('\n')).toStdString();
+    QString asked;
+    payWhatIsAsked(&asked);
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(asked, QStringLiteral("0.435"));
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("Nothing was saved: the company's amount decimals were changed from 3 to 2 on another "
+                             "workstation. Amounts are now taken at 2 decimal places: look them over, then save "
+                             "again."));
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("0.44"));
+    payWhatIsAsked(&asked);
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(asked, QStringLiteral("0.44"));
+    const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.44);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = "
+                                    "(SELECT InvNomer FROM Invoice WHERE InvKey = ?)"),
+                     sale)
+                  .toDouble(),
+              0.44);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE InvKey = ?"), sale).toDouble(), 0.44);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "documents/frame/save/documentnames.h"
 
+#include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
@@ -62,6 +63,7 @@ DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSourc
     if (party && !changedOrNew(party->table))
         party.reset();
     m_rows = core::NamedRows(std::move(order), std::move(party), namedRecords(lines, asRead));
+    m_rows.amountsTakenAt(Module1::gAmountDecimals);
 }
 
 // The list rows the lines and the header name that the stored document did

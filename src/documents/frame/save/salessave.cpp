@@ -1,5 +1,6 @@
 #include "documents/frame/save/salessave.h"
 
+#include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
@@ -164,6 +165,7 @@ bool SalesSave::run()
     const bool asked = ask(work);
     pointer.busy();
     bool refused = false;
+    const int decimals = Module1::gAmountDecimals;
     if (!asked || !store(work, refused)) {
         if (asked
             && m_pending.keepIfUnanswered(e.connection(), QString::fromLatin1(e.kind()->headerTable), e.keyColumn(),
@@ -186,6 +188,10 @@ bool SalesSave::run()
             return stored;
         }
         m_draws.clear();
+        // The company's amount decimals changed under the save: the
+        // document is taken at them, for the user to look over.
+        if (Module1::gAmountDecimals != decimals)
+            e.RecalcTotals();
         if (refused)
             refuseTakenNumber();
         else if (asked || !work.items.declined())

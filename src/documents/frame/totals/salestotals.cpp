@@ -7,7 +7,6 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/totals/headercalculation.h"
-#include "documents/totals/settledtolerance.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
@@ -246,8 +245,9 @@ void SalesTotals::markAsStored(const LineColumns &c, int row, TotalsLine &line) 
     const totals::TotalsHeaderInput &header = m_engine.header();
     if (header.calculatePrice != m_storedPricesCalculated || totals::amountDecimalsOf(header) != m_storedDecimals)
         return;
+    // A line stored without an amount was never computed: it is now.
     const Value &key = m_editor.rsD.valueRefAt(row, c.key);
-    if (!key.isNumber())
+    if (!key.isNumber() || !m_editor.rsD.valueRefAt(row, c.amount).isNumber())
         return;
     const auto found = m_storedLines.constFind(key.toInteger());
     if (found == m_storedLines.constEnd() || found->quantity != line.quantity || found->unitPrice != line.unitPrice
@@ -330,19 +330,27 @@ void SalesTotals::writeBalanceOfStoredTotal()
 
 bool SalesTotals::storedTotalsStand() const
 {
-    const int decimals = totals::amountDecimalsOf(m_engine.header());
-    for (auto [column, value] : computedFigures()) {
-        const Value &stored = m_editor.header(QString::fromLatin1(column));
-        if (!stored.isNumber())
-            return false;
-        const core::Money held = core::Money::fromDouble(stored.toDouble());
-        core::Money difference = held - core::Money::fromDouble(value);
-        if (difference < core::Money())
-            difference = -difference;
-        if (difference > totals::settledTolerance(held, decimals))
-            return false;
-    }
-    return true;
+    const auto figures = computedFigures();
+    if (!std::all_of(figures.begin(), figures.end(), [this](const auto &figure) {
+            return m_editor.header(QString::fromLatin1(figure.first)).isNumber();
+        }))
+        return false;
+    return storedSubTotalStands();
+}
+
+bool SalesTotals::storedSubTotalStands() const
+{
+    // Stored as computed, the subtotal is its lines' sum with the discount
+    // (a register sale's keeps the discount beside it), whatever places they
+    // were taken at; a subtotal beside them was never computed from them.
+    const Value &subTotal = m_editor.header(QStringLiteral("SubTotal"));
+    if (!subTotal.isNumber())
+        return false;
+    const core::Money stored = core::Money::fromDouble(subTotal.toDouble());
+    const core::Money lines = core::Money::fromDouble(m_engine.totals().lineSum);
+    const core::Money discount
+        = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Discount"))));
+    return stored == lines + discount || stored == lines;
 }
 
 void SalesTotals::failed(const QString &description)
@@ -392,18 +400,28 @@ void SalesTotals::fullPass()
     }
     // Opening changes no money: a stored document's pass at its load keeps
     // an earlier build's whole amounts.
-    m_engine.recalculate(std::move(read), m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
-                                                            : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
+    const auto held = m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
+                                        : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt;
+    std::vector<TotalsLine> asRead = m_editor.mbLoaded ? std::vector<TotalsLine>() : read;
+    m_engine.recalculate(std::move(read), held);
+    // A stored subtotal that is not its lines' sum was never computed from
+    // them (lines stored without their amounts): every line is computed.
+    if (!m_editor.mbLoaded && !m_storedLines.isEmpty() && !storedSubTotalStands()) {
+        m_storedLines.clear();
+        for (TotalsLine &line : asRead)
+            line.asStored = false;
+        m_engine.recalculate(std::move(asRead), held);
+    }
     bool linesWritten = false;
     for (int row = 0; row < count; ++row)
         linesWritten = writeLine(columns, row) || linesWritten;
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
-    // ... and a stored document whose lines hold what they give keeps its
-    // stored totals where they stand within a unit of the amount decimals
-    // (an earlier build's took discount, taxes and total by its own
-    // rounding) until the user changes something; totals never computed
-    // are computed.
+    // ... and a stored document whose lines stand as stored keeps its
+    // stored totals as they stand, whatever the rule gives (an earlier
+    // build's took discount, taxes and total by its own rounding; a settling
+    // took them at fewer places, 0 included) until the user changes
+    // something; totals never computed from its lines are computed.
     if (m_editor.mbLoaded || linesWritten || !storedTotalsStand())
         writeHeader();
     else

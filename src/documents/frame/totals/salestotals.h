@@ -82,9 +82,12 @@ private:
     // The balance due of the total as stored: the stored totals kept, what
     // is paid may have changed.
     void writeBalanceOfStoredTotal();
-    // The header's stored totals lie within a unit of the amount decimals of
-    // what the engine gives.
+    // The header holds every total the engine computes, its subtotal the sum
+    // of the lines as stored: they were computed when it was stored.
     bool storedTotalsStand() const;
+    // The stored subtotal is the sum of the lines as the engine holds them,
+    // with the stored discount.
+    bool storedSubTotalStands() const;
     // False when the header already holds the value.
     bool writeHeaderValue(const char *column, double value);
     void fullPass();

@@ -1,5 +1,6 @@
 #include "documents/purchasing/adjustment/adjustmentnames.h"
 
+#include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/linerewrite.h"
@@ -27,6 +28,7 @@ AdjustmentNames::AdjustmentNames(const frmAdjust &editor, const LineRewrite &lin
         customer = core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), key };
     m_rows = core::NamedRows(core::AppliedDocuments(), std::move(customer),
                              { std::move(locations), itemsNamedAnew(lines) });
+    m_rows.amountsTakenAt(Module1::gAmountDecimals);
 }
 
 core::NamedRecords AdjustmentNames::itemsNamedAnew(const LineRewrite &lines)

@@ -14,12 +14,21 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/print/fixedpitchmeasurer.h"
+#include "support/balancewatch.h"
+#include "support/decimalsclerk/decimalsclerk.h"
+#include "support/workwatch.h"
+#include "platform/db/connectionlimits.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QThread>
 #include <QComboBox>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 using tiz::Value;
@@ -185,6 +194,8 @@ TEST_F(MoneyRuleTest, HalfCentsAreShownStoredAndOwedAlike)
         SCOPED_TRACE(c.what);
         ++key;
         storeInvoice(key, c.taxRate, c.lines);
+        // Lines stored without an amount, never computed: computed as it opens.
+        run(QStringLiteral("UPDATE InvoiceDetail SET Extention = NULL WHERE InvKey = ?"), { key });
         auto editor = open(QStringLiteral("Invoice"), key);
         EXPECT_EQ(editor->txtFields[16]->text(), QLatin1String(c.tax));
         EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
@@ -545,17 +556,14 @@ TEST_F(MoneyRuleTest, LinesAnEarlierUpgradeLeftBesideTheirSubtotalAreSettledOnce
     }
 }
 
-// Fewer amount decimals chosen in Our Company settle every stored document
-// and payment at its OK, in one transaction, and say how many: each
-// invoice's lines and figures add up to its total as now shown, what paid
-// an invoice in full still pays it (0.505 + 0.505 + 0.005 paying 1.015:
-// 0.51 + 0.51 + 0.00 paying 1.02), a payment's applied total and paid
-// amount follow its applications (2.030 paying two invoices of 1.015 pays
-// 2.04), a deposit is taken as shown. Each invoice then opens as stored,
-// owes what it owed and keeps its amounts when saved; the statement adds
-// up the same figures. 3 -> 2 -> 0, then back to 3: more places settle
-// nothing.
-TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
+// What a document billed and a payment received are facts of the past:
+// fewer amount decimals chosen in Our Company are refused while stored
+// documents and payments hold more places, naming how many, before anything
+// changes (a payment of 2.030 paying two invoices of 1.015, one of 0.005, a
+// deposit of 2.345). Every invoice then still opens as stored, owes what it
+// owed and keeps its amounts when saved; the statement adds up the same
+// figures; Save at more places is taken.
+TEST_F(MoneyRuleTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePlaces)
 {
     run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 3)"),
         { tiz::schema::SchemaVersion::current().toText() });
@@ -600,55 +608,33 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
                                "Status) VALUES (?, 'Invoice', ?, ?, ?, ?, 0)"),
                 { p.number, invoice, QStringLiteral("M%1").arg(invoice), day, amount });
     }
-
-    const auto payment = [this](const char *number) {
-        QList<double> amounts;
-        for (const char *column : { "Total", "Deposit", "PaidAmount" })
-            amounts << scalar(QStringLiteral("SELECT %1 FROM Payment WHERE PaymentNomer = ?").arg(QLatin1String(column)),
-                              { number })
-                           .toDouble();
-        return amounts;
+    // Every stored amount of the invoices and payments.
+    const auto storedMoney = [this] {
+        QStringList figures;
+        for (const char *sql : { "SubTotal FROM Invoice ORDER BY InvKey", "Total FROM Invoice ORDER BY InvKey",
+                                 "BalanceDue FROM Invoice ORDER BY InvKey",
+                                 "Extention FROM InvoiceDetail ORDER BY InvDetKey",
+                                 "Total FROM Payment ORDER BY PaymentKey", "Deposit FROM Payment ORDER BY PaymentKey",
+                                 "PaidAmount FROM Payment ORDER BY PaymentKey",
+                                 "PaidAmount FROM PaymentDetail ORDER BY PayDetKey" })
+            figures << column(QStringLiteral("SELECT ") + QLatin1String(sql)).join(QLatin1Char(' '));
+        return figures;
     };
-    const auto applied = [this](const char *number) {
-        QList<double> amounts;
-        for (const QString &amount :
-             column(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = ? ORDER BY PayDetKey"),
-                    { number }))
-            amounts << amount.toDouble();
-        return amounts;
-    };
+    const QStringList before = storedMoney();
     const struct
     {
         int decimals;
-        const char *told;  // empty: nothing said
-        QList<double> lines5;
-        QList<double> totals;  // invoices 1 to 5
-        QList<QList<double>> payments;  // P1 to P6: Total, Deposit, PaidAmount
-        QList<QList<double>> applied;   // P1 to P5
-        QStringList statement;          // Total, Paid Amount, Balance Due; Current balance (less the deposit)
+        const char *told;  // empty: taken
     } steps[] = {
-        { 2,
-          "5 documents and 6 payments held more than 2 decimal places and were settled to 2: each document's lines "
-          "and figures add up to its total, and what paid a document in full still pays it.",
-          { 1.01, 1.01, 1 },
-          { 1.02, 1.02, 1.02, 1.02, 3.02 },
-          { { 1.02, 0, 1.02 }, { 0.51, 0, 0.51 }, { 0.51, 0, 0.51 }, { 0, 0, 0 }, { 2.04, 0, 2.04 }, { 0, 2.35, 2.35 } },
-          { { 1.02 }, { 0.51 }, { 0.51 }, { 0 }, { 1.02, 1.02 } },
-          { "7.10", "4.08", "3.02", "0.67" } },
-        { 0,
-          "5 documents and 5 payments held more than 0 decimal places and were settled to 0: each document's lines "
-          "and figures add up to its total, and what paid a document in full still pays it.",
-          { 1, 1, 1 },
-          { 1, 1, 1, 1, 3 },
-          { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
-          { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
-          { "7", "4", "3", "1" } },
-        { 3, "", { 1, 1, 1 }, { 1, 1, 1, 1, 3 },
-          { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
-          { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
-          { "7.000", "4.000", "3.000", "1.000" } },
+        { 2, "The amount decimals were not lowered to 2: 5 documents and 6 payments hold amounts with more than 2 "
+             "decimal places, and what a document billed or a payment received is never rewritten. Nothing was "
+             "saved: the amount decimals stay at 3." },
+        { 0, "The amount decimals were not lowered to 0: 5 documents and 6 payments hold amounts with more than 0 "
+             "decimal places, and what a document billed or a payment received is never rewritten. Nothing was "
+             "saved: the amount decimals stay at 3." },
+        { 4, "" },
+        { 3, "" },
     };
-    const char *numbers[] = { "P1", "P2", "P3", "P4", "P5", "P6" };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.decimals);
         const qsizetype told = responder.messages().size();
@@ -657,48 +643,31 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
             ASSERT_TRUE(company.load());
             company.cboAmountDecimals->setCurrentIndex(company.cboAmountDecimals->findData(step.decimals));
             company.cmdSave->click();
-            EXPECT_EQ(company.result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(company.result() == QDialog::Accepted, !*step.told) << responder.lastPrompt().toStdString();
         }
-        EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), step.decimals);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), *step.told ? 3 : step.decimals);
         if (*step.told) {
             ASSERT_EQ(responder.messages().size(), told + 1);
             EXPECT_EQ(responder.lastPrompt(), QLatin1String(step.told));
         } else {
             EXPECT_EQ(responder.messages().size(), told);
         }
-        const auto checkStored = [&] {
-            EXPECT_EQ(storedAmounts(5), step.lines5);
-            for (int invoice = 1; invoice <= 5; ++invoice) {
-                SCOPED_TRACE(invoice);
-                const double total = step.totals[invoice - 1];
-                if (invoice < 5) {
-                    EXPECT_EQ(storedAmounts(invoice), QList<double> { total });
-                }
-                EXPECT_EQ(storedHeader(invoice), (QList<double> { total, 0, 0, total, invoice == 5 ? total : 0 }));
-            }
-            for (int p = 0; p < 6; ++p) {
-                SCOPED_TRACE(numbers[p]);
-                EXPECT_EQ(payment(numbers[p]), step.payments[p]);
-                if (p < 5) {
-                    EXPECT_EQ(applied(numbers[p]), step.applied[p]);
-                }
-            }
-        };
-        checkStored();
+        EXPECT_EQ(storedMoney(), before);
+        if (!*step.told)
+            continue;
         // Opened and saved with a memo typed: as stored, owing what it owed.
-        for (int invoice = 1; invoice <= 5; ++invoice) {
-            SCOPED_TRACE(invoice);
-            auto editor = open(QStringLiteral("Invoice"), invoice);
-            const QString total = QLocale(QLocale::English, QLocale::UnitedStates)
-                                      .toString(step.totals[invoice - 1], 'f', step.decimals);
+        for (const auto &invoice : invoices) {
+            SCOPED_TRACE(invoice.key);
+            auto editor = open(QStringLiteral("Invoice"), invoice.key);
+            const QString total = QLocale(QLocale::English, QLocale::UnitedStates).toString(invoice.total, 'f', 3);
             EXPECT_EQ(editor->txtFields[17]->text(), total);
-            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), invoice == 5 ? step.totals[4] : 0);
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), invoice.balance);
             EXPECT_FALSE(editor->cmdUpdate->isEnabled());
             type(*editor, 21, QStringLiteral("Called about it"));
             ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
         }
-        checkStored();
-        // The statement: its Total row and the current balance.
+        EXPECT_EQ(storedMoney(), before);
+        // The statement: its Total row and the current balance (less the deposit).
         const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
         tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
         ASSERT_TRUE(pages.load(QStringLiteral("Customer"), { 1 }, QSizeF(12240, 15840),
@@ -709,9 +678,229 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
             texts << item.text.trimmed();
         const qsizetype totalRow = texts.lastIndexOf(QStringLiteral("Total"));
         ASSERT_GE(totalRow, 0) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texts.mid(totalRow + 1, 3), step.statement.mid(0, 3)) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.mid(totalRow + 1, 3), (QStringList { QStringLiteral("7.075"), QStringLiteral("4.060"),
+                                                             QStringLiteral("3.015") }))
+            << texts.join(QLatin1Char('|')).toStdString();
         const qsizetype current = texts.indexOf(QStringLiteral("Current balance:"));
         ASSERT_GE(current, 0);
-        EXPECT_EQ(texts.value(current + 1), step.statement[3]) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.value(current + 1), QStringLiteral("0.670")) << texts.join(QLatin1Char('|')).toStdString();
     }
+}
+
+// A document settled to 0 opens as stored: a register sale of 3 x 0.145
+// paid 0.435 in cash, in a company of whole units an earlier build left
+// (stamped 1.1.5), is settled to 0 paid 0 at the first open. With the
+// decimals raised to 3 in Our Company it opens as "total 0.000, paid 0.000",
+// owing nothing, and a memo saved then keeps every amount at 0; so does an
+// invoice of 7 x 0.145 settled to 1.
+TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 0)"));
+    storeInvoice(960, 0, { { 3, 0.145, 2, false, 0.435 } }, { 0.435, 0, 0, 0.435, 0 });
+    storeInvoice(961, 0, { { 7, 0.145, 2, false, 1.015 } }, { 1.015, 0, 0, 1.015, 1.015 });
+    run(QStringLiteral("UPDATE Invoice SET PaidAmount = 0.435 WHERE InvKey = 960"));
+    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                       "VALUES ('P960', 1, 0.435, 0, 0.435, 0)"));
+    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                       " VALUES ('P960', 'Invoice', 960, 'M960', 0.435, 0)"));
+    Module1::CloseConnection();
+    Module1::gConnectionString = database.connectionString();
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    EXPECT_EQ(storedAmounts(960), QList<double> { 0 });
+    EXPECT_EQ(storedHeader(960), (QList<double> { 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(storedAmounts(961), QList<double> { 1 });
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    {
+        Company company(db());
+        ASSERT_TRUE(company.load());
+        company.cboAmountDecimals->setCurrentIndex(company.cboAmountDecimals->findData(3));
+        company.cmdSave->click();
+        ASSERT_EQ(company.result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
+    }
+    ASSERT_EQ(Module1::gAmountDecimals, 3);
+    const struct
+    {
+        int key;
+        const char *total, *paid;
+        double balance;
+        QList<double> lines, header;
+    } cases[] = {
+        { 960, "0.000", "0.000", 0, { 0 }, { 0, 0, 0, 0, 0 } },
+        { 961, "1.000", "0.000", 1, { 1 }, { 1, 0, 0, 1, 1 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            auto editor = open(QStringLiteral("Invoice"), c.key);
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.paid));
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), c.balance);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+        }
+        EXPECT_EQ(storedAmounts(c.key), c.lines);
+        EXPECT_EQ(storedHeader(c.key), c.header);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = 'P960'")).toDouble(), 0);
+}
+
+// A program opened before another workstation changed the amount decimals
+// is told before it stores anything. Here at 3 places, its invoice of
+// 7 x 0.15 changed to 7 x 0.145 (1.015): the other program lowers the
+// decimals to 2 (every stored amount fits them); this one's Save stores
+// nothing and says so, and the invoice is taken at 2 places (1.02), saved
+// so and opened owing 1.02. The other way round, the invoice of 1.015
+// stored first, the other program's lowering is refused naming it.
+TEST_F(MoneyRuleTest, AnInvoiceOfAProgramOpenedBeforeTheDecimalsChangedIsToldBeforeItIsStored)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 3)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    for (const bool storedFirst : { false, true }) {
+        SCOPED_TRACE(storedFirst ? "stored before the change" : "saved after the change");
+        const int key = storedFirst ? 2 : 1;
+        run(QStringLiteral("UPDATE Company SET DataProvider = 3"));
+        Module1::BuildNumberFormats(2, 3, true);
+        storeInvoice(key, 0, { { 7, 0.15, 2, false, 1.05 } }, { 1.05, 0, 0, 1.05, 1.05 });
+        auto editor = open(QStringLiteral("Invoice"), key);
+        ASSERT_TRUE(typeCell(*editor, 0, "UnitPrice", QStringLiteral("0.145")));
+        EXPECT_EQ(editor->header(QStringLiteral("Total")).toDouble(), 1.015);
+        tiz::test::DecimalsClerk other;
+        if (storedFirst) {
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(stored("Total", key), 1.015);
+            EXPECT_FALSE(other.choose(database, 2));
+            EXPECT_EQ(other.told(), QStringList { QStringLiteral(
+                                        "The amount decimals were not lowered to 2: 1 document and 0 payments hold "
+                                        "amounts with more than 2 decimal places, and what a document billed or a "
+                                        "payment received is never rewritten. Nothing was saved: the amount "
+                                        "decimals stay at 3.") });
+            EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
+            continue;
+        }
+        ASSERT_TRUE(other.choose(database, 2)) << other.told().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(Module1::gAmountDecimals, 3) << "this program was opened before";
+        EXPECT_FALSE(save(*editor));
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("Nothing was saved: the company's amount decimals were changed from 3 to 2 on another "
+                                 "workstation. Amounts are now taken at 2 decimal places: look them over, then save "
+                                 "again."));
+        EXPECT_EQ(stored("Total", key), 1.05);
+        EXPECT_EQ(storedAmounts(key), QList<double> { 1.05 });
+        EXPECT_EQ(Module1::gAmountDecimals, 2);
+        EXPECT_EQ(editor->header(QStringLiteral("Total")).toDouble(), 1.02);
+        ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedAmounts(key), QList<double> { 1.02 });
+        EXPECT_EQ(storedHeader(key), (QList<double> { 1.02, 0, 0, 1.02, 1.02 }));
+        auto again = open(QStringLiteral("Invoice"), key);
+        EXPECT_EQ(again->txtFields[17]->text(), QStringLiteral("1.02"));
+        EXPECT_EQ(again->header(QStringLiteral("BalanceDue")).toDouble(), 1.02);
+    }
+}
+
+// A shop's company of 4,500 invoices of 1.015 an earlier build left
+// (stamped 1.1.5, at 2 places), for the upgrade's settling at the first open.
+class UpgradeSettlingTest : public MoneyRuleTest
+{
+protected:
+    static constexpr int kInvoices = 4500;
+
+    void SetUp() override
+    {
+        MoneyRuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
+        const QString series =
+            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) ")
+            + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.015, 1.015, 1.015 FROM n"));
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + series
+            + QStringLiteral("SELECT 'I' || k, 7, 0.145, 1.015, 2 FROM n"));
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+        Module1::CloseConnection();
+        Module1::gConnectionString = database.connectionString();
+    }
+    void TearDown() override
+    {
+        Module1::CloseConnection();
+        MoneyRuleTest::TearDown();
+    }
+    qint64 settled() { return counted(QStringLiteral("Invoice WHERE Total = 1.02 AND SubTotal = 1.02")); }
+    qint64 counted(const QString &where)
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger();
+    }
+};
+
+// The first open settles them under a bar with Stop. Stopped, nothing of it
+// is stored and the company opens as stored, to be settled at its next
+// open, which settles every invoice and its line, the bar reaching the end.
+TEST_F(UpgradeSettlingTest, TheUpgradesSettlingShowsABarAndStopLeavesTheCompanyAsStored)
+{
+    {
+        tiz::test::WorkWatch watch([](WorkProgress &window) { return window.objectName() == QLatin1String("frmSettleProgress"); });
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+    }
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
+                                                     "opens as it is stored, and is settled the next time it is opened."));
+    Module1::CloseConnection();
+    EXPECT_EQ(settled(), 0);
+    EXPECT_EQ(counted(QStringLiteral("InvoiceDetail WHERE Extention = 1.015")), kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
+
+    QList<int> bars;
+    {
+        tiz::test::WorkWatch watch;
+        watch.onReport = [&bars](WorkProgress &window) { bars << window.ProgressBar1->value(); };
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+    }
+    Module1::CloseConnection();
+    EXPECT_EQ(settled(), kInvoices);
+    EXPECT_EQ(counted(QStringLiteral("InvoiceDetail WHERE Extention = 1.02")), kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+              tiz::schema::SchemaVersion::current().toText());
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+}
+
+// The settling does not wait on its window: held at a report until
+// another session sees every invoice settled, the settling ends and commits
+// meanwhile, its transaction never idle for the server to end under a
+// limit of a second.
+TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
+{
+    const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
+    tiz::db::ConnectionLimits limits = shipped;
+    limits.idleInTransactionSeconds = 1;
+    tiz::db::ConnectionLimits::set(limits);
+    const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
+    bool seenSettled = false;
+    int reports = 0;
+    {
+        tiz::test::WorkWatch watch;
+        // The first report comes before the settling starts; the window is
+        // held at the next.
+        watch.onReport = [&](WorkProgress &) {
+            if (++reports != 2)
+                return;
+            QElapsedTimer bound;
+            bound.start();
+            while (!(seenSettled = settled() == kInvoices) && bound.elapsed() < 60000)
+                QThread::msleep(20);
+        };
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    }
+    Module1::CloseConnection();
+    EXPECT_TRUE(seenSettled);
+    EXPECT_EQ(settled(), kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+              tiz::schema::SchemaVersion::current().toText());
 }
