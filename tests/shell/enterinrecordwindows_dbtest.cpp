@@ -99,7 +99,8 @@ RecordWindow newItem(EnterInRecordWindows &t)
 
 RecordWindow newCustomerType(EnterInRecordWindows &t)
 {
-    const tiz::core::LookupEditorDescriptor *descriptor = tiz::core::findLookupEditor(QStringLiteral("frmCustomerType"));
+    const tiz::core::LookupEditorDescriptor *descriptor
+        = tiz::core::findLookupEditor(QStringLiteral("frmCustomerType"));
     EXPECT_NE(descriptor, nullptr);
     auto window = std::make_unique<tiz::core::LookupEditor>(*descriptor, t.db());
     window->pbNew = true;

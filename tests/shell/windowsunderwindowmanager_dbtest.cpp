@@ -663,7 +663,8 @@ public:
     QStringList rowsOf(const char *table)
     {
         QStringList rows;
-        tiz::db::Statement query = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        tiz::db::Statement query
+            = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
         EXPECT_TRUE(query.exec()) << table;
         while (query.next()) {
             QStringList values;
@@ -1594,10 +1595,8 @@ public:
         m_typed = true;
         // Run to its end before the program reads on: its keys stand in the
         // display's queue behind the focus.
-        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0") }
-                                        + m_keys),
-                  0);
+        const QStringList atOnce { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0") };
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), atOnce + m_keys), 0);
         return false;
     }
 
@@ -1675,8 +1674,8 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
 
         typeOnceSeen(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
-            << "the key once the window was seen made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
-            << "\"";
+            << "the key once the window was seen made \"" << box->text().toStdString() << "\" of \""
+            << text.toStdString() << "\"";
 
         // A click ends the run too: the user has turned to the window.
         ASSERT_NO_FATAL_FAILURE(
@@ -1913,7 +1912,8 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesN
     EXPECT_TRUE(select->hasFocus());
 
     typeOnceSeen(picker, QStringLiteral("space"));
-    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); })) << "a space typed once the picker was seen pressed no button";
+    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); }))
+        << "a space typed once the picker was seen pressed no button";
     EXPECT_TRUE(picker.wasChosen());
     EXPECT_GE(picker.pbInvKey, 1) << "no customer picked";
 }

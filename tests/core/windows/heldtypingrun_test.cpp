@@ -34,7 +34,10 @@ TEST(HeldTypingRun, KeysTypedBeforeTheWindowCouldBeSeenBelongToTheRunAndNoneAfte
         std::vector<bool> taken;
     };
     const Case cases[] = {
-        { "a word typed on, quickly", { 5000, 5080, 5160 }, 5200, { 5240, 5320, 5200 + moment - 1, 5200 + moment, 5600 },
+        { "a word typed on, quickly",
+          { 5000, 5080, 5160 },
+          5200,
+          { 5240, 5320, 5200 + moment - 1, 5200 + moment, 5600 },
           { true, true, true, false, false } },
         { "typed on without a pause for seconds", {}, 5000, { 5100, 5200, 5300, 5400, 5500, 6000 },
           { true, true, true, false, false, false } },
