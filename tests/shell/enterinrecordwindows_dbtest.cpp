@@ -2,8 +2,10 @@
 // customer, an item, a lookup row) moves on to the next box and stores
 // nothing; only the window's Save or OK button stores.
 #include "admin/company.h"
+#include "admin/security.h"
 #include "core/lookupeditors/lookupeditor.h"
 #include "core/lookupeditors/lookupeditordescriptors.h"
+#include "mail/smtpmail.h"
 #include "masterdata/custdet.h"
 #include "masterdata/produdet.h"
 #include "platform/db/statement.h"
@@ -151,6 +153,34 @@ TEST_F(EnterInRecordWindows, EnterInABoxMovesOnAndOnlyTheWindowsButtonStores)
         const QStringList after = rowsOf(w.table);
         EXPECT_NE(after, before) << "the window's button stored nothing: " << responder.lastPrompt().toStdString();
         EXPECT_TRUE(after.join(u'\n').contains(QLatin1String(c.typed))) << after.join(u'\n').toStdString();
+    }
+}
+
+// The users' window and the mail window store or send with their own button
+// only: Enter in their first box moves on.
+TEST_F(EnterInRecordWindows, EnterInTheUsersOrTheMailWindowMovesOn)
+{
+    std::unique_ptr<QWidget> windows[] = { std::make_unique<Security>(db()), std::make_unique<SMTPmail>() };
+    for (const std::unique_ptr<QWidget> &window : windows) {
+        SCOPED_TRACE(window->objectName().toStdString() + window->metaObject()->className());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
+        QLineEdit *box = nullptr;
+        for (QLineEdit *each : window->findChildren<QLineEdit *>()) {
+            if (!box && each->isVisible() && each->isEnabled() && !each->parentWidget()->inherits("QComboBox"))
+                box = each;
+        }
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_NE(window->focusWidget(), box) << "Enter left the keys in the box";
+        EXPECT_TRUE(window->isVisible()) << "Enter closed the window";
+        window->hide();
     }
 }
 
