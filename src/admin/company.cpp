@@ -1,6 +1,7 @@
 #include "admin/company.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/keys/entermoveson.h"
 #include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
@@ -108,6 +109,8 @@ Company::Company(tiz::db::Connection &connection, QWidget *parent)
     m_binder = new tiz::grid::FieldBinder(this);
     buildControls();
     connectControls();
+    // Enter in a box moves on; only Save stores the company.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 Company::~Company() = default;

@@ -1,5 +1,6 @@
 #include "admin/security.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "controls/statusline.h"
 #include "core/files/helpcontents.h"
 #include "core/login/passwordhash.h"
@@ -77,6 +78,8 @@ Security::Security(tiz::db::Connection &connection, QWidget *parent)
     setModal(true);
     buildControls();
     connectControls();
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 Security::~Security() = default;

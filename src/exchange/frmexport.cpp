@@ -1,5 +1,6 @@
 #include "exchange/frmexport.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "exchange/frmimportqb.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbexport/runs/exportrun.h"
@@ -61,6 +62,8 @@ frmExport::frmExport(tiz::db::Connection &connection, QWidget *parent)
     layout->addWidget(PrBar);
     layout->addLayout(buttons);
     resize(480, 320);
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 frmExport::~frmExport()

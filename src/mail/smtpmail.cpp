@@ -1,5 +1,6 @@
 #include "mail/smtpmail.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "mail/largeattachment.h"
 #include "mail/mimemessage.h"
 #include "mail/recipientlist.h"
@@ -91,6 +92,8 @@ SMTPmail::SMTPmail(QWidget *parent) : QDialog(parent)
         SendMimeConnect->setEnabled(true);
     });
     connect(Exit, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 SMTPmail::~SMTPmail() = default;

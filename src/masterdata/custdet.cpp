@@ -1,6 +1,7 @@
 #include "masterdata/custdet.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/keys/entermoveson.h"
 #include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
@@ -59,6 +60,8 @@ CustDet::CustDet(db::Connection &connection, QWidget *parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("Customer"));
     m_binder = new grid::FieldBinder(this);
     buildControls();
+    // Enter in a box moves on; only OK stores the customer.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 CustDet::~CustDet()
@@ -217,7 +220,6 @@ void CustDet::buildControls()
     tabs->addTab(buildJob(), QStringLiteral("Job"));
 
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
-    cmdOK->setDefault(true);  // Enter in a box is OK
     cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
     cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));

@@ -1,6 +1,7 @@
 #include "masterdata/produdet.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/keys/entermoveson.h"
 #include "core/windows/textboxtabs.h"
 #include "core/connection/companysettings.h"
 #include "core/fillers/combofillers.h"
@@ -49,6 +50,8 @@ ProduDet::ProduDet(db::Connection &connection, QWidget *parent)
     setWindowTitle(QStringLiteral("Item"));
     buildControls();
     connectDirtyMarks();
+    // Enter in a box moves on; only OK stores the item.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 ProduDet::~ProduDet()
@@ -368,7 +371,6 @@ QLayout *ProduDet::buildButtons()
     cmdLabelTemplate = add(QStringLiteral("cmdLabelTemplate"), QStringLiteral("&Label Template"),
                            QStringLiteral("Template for customize  label"), &ProduDet::labelTemplateClicked);
     cmdOK = add(QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Save"), &ProduDet::okClicked);
-    cmdOK->setDefault(true);  // Enter in a box is OK
     cmdCancel = add(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStringLiteral("Exit"),
                     &ProduDet::reject);
     return row;

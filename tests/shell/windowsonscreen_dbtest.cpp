@@ -82,6 +82,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -884,6 +885,48 @@ TEST_F(WindowsOnScreen, EveryWindowFitsTheScreenNamesItsControlsAndTabsRound)
         expectTabWalksEveryControlOnce(*window, c.name);
         window->hide();
     }
+}
+
+TEST_F(WindowsOnScreen, OnlyTheWindowsThatNameADefaultButtonHaveOne)
+{
+    // An Enter in a box presses a window's default button. Only a window
+    // whose Enter is meant to press one has it: the register's, a picker's
+    // Select, the Filter's OK, the paid documents' Edit; in every other
+    // window Enter moves on, and a record is stored by its Save or OK alone.
+    const std::map<std::string, QStringList> named {
+        { "frmPOS", { QStringLiteral("cmdSelect1"), QStringLiteral("cmdSelect2") } },
+        { "frmPOSOption", { QStringLiteral("cmdOK") } },
+        { "frmTotalPOS", { QStringLiteral("cmdSave") } },
+        { "CustomerList1 Customer", { QStringLiteral("cmdSelect") } },
+        { "CustomerList1 Product", { QStringLiteral("cmdSelect") } },
+        { "CustomerListN Customer", { QStringLiteral("cmdSelect") } },
+        { "InvoiceList Invoice", { QStringLiteral("cmdSelect") } },
+        { "PaymentInv", { QStringLiteral("cmdEdit") } },
+        { "Filter InvoiceList", { QStringLiteral("cmdOK") } },
+        { "Filter ProductList", { QStringLiteral("cmdOK") } },
+        { "Filter Statement", { QStringLiteral("cmdOK") } },
+        // Windows of no box that stores a record, left as they stand: the
+        // previews' Print, the restore's Stop, the designer's New.
+        { "frmPreview", { QStringLiteral("cmdPrint") } },
+        { "frmPreview Label", { QStringLiteral("cmdPrint") } },
+        { "frmPreview Wizard Report", { QStringLiteral("cmdPrint") } },
+        { "frmRestoreProgress", { QStringLiteral("cmdStop") } },
+        { "frmNewProperties", { QStringLiteral("cmdNew") } },
+    };
+    QStringList found;
+    for (const WindowCase &c : kWindows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NE(window, nullptr);
+        showAsUser(*window);
+        const auto allowed = named.find(c.name);
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            if (button->isDefault() && (allowed == named.end() || !allowed->second.contains(button->objectName())))
+                found << QString::fromLatin1(c.name) + QLatin1Char('/') + button->objectName();
+        }
+        window->hide();
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(WindowsOnScreen, AStoredEditorSizeLargerThanTheScreenShrinksToFit)

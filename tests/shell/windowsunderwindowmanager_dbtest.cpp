@@ -8,7 +8,9 @@
 // The editors, the designer and the preview are ordinary windows there: the
 // window manager offers to minimise and maximise them.
 #include "admin/company.h"
+#include "core/windows/held/displayclock.h"
 #include "core/windows/held/heldtypingrun.h"
+#include "core/windows/reachablebehindmodalwindows.h"
 #include "core/windows/screenfit.h"
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
@@ -21,6 +23,7 @@
 #include "lists/filter/filter.h"
 #include "lists/pickers/customerlistn.h"
 #include "masterdata/custdet.h"
+#include "masterdata/produdet.h"
 #include "shell/frmmain.h"
 #include "support/companydatabasetest.h"
 #include "support/manualclock.h"
@@ -63,7 +66,9 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 #include <signal.h>
+#include <sys/uio.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -542,20 +547,11 @@ protected:
         tiz::templates::BuiltInTemplates::install();
         WindowsOnShow::install();
         WindowsOnShow::setSettlingTime(kSettlingTime);
-        // However busy the machine, the keys a test types in one go belong to
-        // one run of typing; a test that means a pause makes one.
-        tiz::core::HeldTypingRun::setPause(kSettlingTime);
+        // The held typing of the test before ends with it; the moment to
+        // see a window brought back is the shipped one.
         tiz::core::HeldTypingRun::endRuns();
         responder.setDefaultMessageAnswer(1);
     }
-    void TearDown() override
-    {
-        tiz::core::HeldTypingRun::setPause(m_typingPause);
-        CompanyDatabaseTest::TearDown();
-    }
-
-private:
-    const std::chrono::milliseconds m_typingPause = tiz::core::HeldTypingRun::pause();
 
 public:
     std::unique_ptr<QWidget> invoiceEditor()
@@ -635,6 +631,18 @@ public:
         return editor;
     }
 
+    // A new item, as the item list's New opens it.
+    std::unique_ptr<QWidget> itemEditor()
+    {
+        auto editor = std::make_unique<tiz::masterdata::ProduDet>(db());
+        editor->pbRegim = QStringLiteral("Product");
+        editor->pbNew = true;
+        editor->pbInvKey = -1;
+        editor->pbType = -1;
+        EXPECT_TRUE(editor->load());
+        return editor;
+    }
+
     std::unique_ptr<QWidget> ourCompany()
     {
         auto window = std::make_unique<Company>(db());
@@ -646,16 +654,23 @@ public:
     QStringList storedRows()
     {
         QStringList rows;
-        for (const char *table : { "Customer", "Invoice", "Company" }) {
-            tiz::db::Statement query
-                = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
-            EXPECT_TRUE(query.exec()) << table;
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.columnCount(); ++i)
-                    values << query.value(i).toText();
-                rows << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
-            }
+        for (const char *table : { "Customer", "Invoice", "Company" })
+            rows << rowsOf(table);
+        return rows;
+    }
+
+    // Every row of the table, as text.
+    QStringList rowsOf(const char *table)
+    {
+        QStringList rows;
+        tiz::db::Statement query
+            = db().prepare(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+        EXPECT_TRUE(query.exec()) << table;
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.columnCount(); ++i)
+                values << query.value(i).toText();
+            rows << QLatin1String(table) + QLatin1Char(':') + values.join(QLatin1Char('|'));
         }
         return rows;
     }
@@ -1401,17 +1416,29 @@ TEST_F(WindowsUnderWindowManager, AltTabGoesBetweenAModalEditorAndTheMainWindowI
     }
 }
 
-// The user stops typing for a moment, then types `keys`: a run of typing
-// that began on a held window has ended, and they reach the window in front.
-void typeAfterAPause(QWidget &window, const QString &keys)
+// Whether the display's clock has reached `time` (its clock wraps).
+bool displayTimeReached(std::uint32_t time)
 {
-    constexpr std::chrono::milliseconds kMoment(300);
-    tiz::core::HeldTypingRun::setPause(kMoment);
-    // The user's pause: the display's times of his keys tell it.
-    QTest::qWait(int(2 * kMoment.count()));
+    const std::optional<std::uint32_t> now = tiz::core::DisplayClock::now();
+    return now && std::int32_t(*now - time) >= 0;
+}
+
+// The user types `keys` once the window brought back has stood in front
+// long enough for him to see it: by the display's clock, the program's
+// moment to see it has passed since it was shown, and his keys reach the
+// window in front.
+void typeOnceSeen(QWidget &window, const QString &keys)
+{
+    const tiz::core::HeldTypingRun *run = tiz::core::ReachableBehindModalWindows::typingRun();
+    ASSERT_NE(run, nullptr) << "the program does not follow keys on held windows";
+    ASSERT_TRUE(waitFor([run] { return !run->waitsToBeShown(); }))
+        << "the program never saw the window brought back shown with the keys";
+    if (const std::optional<std::uint32_t> shown = run->shownTime()) {
+        const auto seen = *shown + std::uint32_t(tiz::core::HeldTypingRun::kMomentToSee.count());
+        ASSERT_TRUE(waitFor([seen] { return displayTimeReached(seen); })) << "the display's clock stands still";
+    }
     pressKeys(keys);
     { ProgramCaughtUp caughtUp(window); }
-    tiz::core::HeldTypingRun::setPause(kSettlingTime);
 }
 
 // The texts of the window's boxes, by name.
@@ -1477,7 +1504,7 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         EXPECT_EQ(boxTexts(*window), before) << "a key typed on the held main window reached a box";
         EXPECT_FALSE(box->hasSelectedText()) << "the box's text is marked for replacement";
 
-        typeAfterAPause(*window, QStringLiteral("x"));
+        typeOnceSeen(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
             << "the next key made \"" << box->text().toStdString() << "\" of \"" << text.toStdString() << "\"";
         // Left unsaved.
@@ -1540,27 +1567,74 @@ private:
     bool m_back = false;
 };
 
-// Types the first key of a word on the held main window, in front, and
-// waits until the window that holds it stands in front again with the keys,
-// the program caught up: the user's next keys go to it.
-void typeFirstKeyOnTheHeldWindow(QWidget &owner, QWidget &holder, const QString &key)
+// Types the rest of a word the moment the display gives `window` the keys,
+// as the user's fingers go on while the window comes in front: the keys
+// reach the display before the program has read that the window has the
+// keys, let alone shown it to the user.
+class TypedAsTheKeysCome : public QAbstractNativeEventFilter
+{
+public:
+    TypedAsTheKeysCome(QWidget &window, const QStringList &keys) : m_window(idOf(window)), m_keys(keys)
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~TypedAsTheKeysCome() override { qApp->removeNativeEventFilter(this); }
+    TypedAsTheKeysCome(const TypedAsTheKeysCome &) = delete;
+    TypedAsTheKeysCome &operator=(const TypedAsTheKeysCome &) = delete;
+
+    bool typed() const { return m_typed; }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (m_typed || (event->response_type & ~0x80) != XCB_FOCUS_IN)
+            return false;
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        if (focus->event != m_window || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        m_typed = true;
+        // Run to its end before the program reads on: its keys stand in the
+        // display's queue behind the focus.
+        const QStringList atOnce { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0") };
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), atOnce + m_keys), 0);
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    QStringList m_keys;
+    bool m_typed = false;
+};
+
+// Types a word on the held main window, in front: its first key, and the
+// rest as the window that holds it takes the keys back, before the user
+// could see it come. Waits until that window stands in front again with
+// the keys, the program caught up.
+void typeAWordOnTheHeldWindow(QWidget &owner, QWidget &holder, const QString &first, const QStringList &rest)
 {
     activate(owner);
     ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(owner, holder)) << "the main window stays behind";
-    pressKeys(key);
+    TypedAsTheKeysCome restOfTheWord(holder, rest);
+    pressKeys(first);
     ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(holder, owner))
         << "a key on the held main window left the window that holds it behind";
+    ASSERT_TRUE(restOfTheWord.typed()) << "the display never gave the window that holds the program the keys";
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &holder; }));
 }
+
+// The rest of "sm7 " and Enter: a box's text, a focused button's space, a
+// default button's Enter.
+const QStringList kRestOfTheWord { QStringLiteral("m"), QStringLiteral("7"), QStringLiteral("space"),
+                                   QStringLiteral("Return") };
 
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesNoWindow)
 {
     // The user types a word on the held main window: the first key brings
     // the window that holds it back in front, its title blinking, and the
-    // rest of the word, typed once it stands there, reaches none of its
-    // boxes or buttons (a space or Enter would press its focused or default
-    // button). Once the user stops typing for a moment, or clicks, his keys
-    // reach the window again.
+    // rest of the word, typed as it comes before the user could see it,
+    // reaches none of its boxes or buttons (a space or Enter would press its
+    // focused or default button). Once the window has stood in front for
+    // the moment to see it, or the user clicks, his keys reach it again.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
     const WindowCase windows[] = {
@@ -1582,10 +1656,8 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         const QStringList stored = storedRows();
 
         TitleWatch title(*window);
-        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("s")));
+        ASSERT_NO_FATAL_FAILURE(typeAWordOnTheHeldWindow(*owner, *window, QStringLiteral("s"), kRestOfTheWord));
         EXPECT_TRUE(waitFor([&] { return title.blinked(); })) << "the title of the window brought back never blinked";
-        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
-                  QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
         { ProgramCaughtUp caughtUp(*window); }
         EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
         EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
@@ -1600,14 +1672,14 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         if (boxTexts(*window) != before)
             continue;
 
-        typeAfterAPause(*window, QStringLiteral("x"));
+        typeOnceSeen(*window, QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
-            << "the key after a pause made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
-            << "\"";
+            << "the key once the window was seen made \"" << box->text().toStdString() << "\" of \""
+            << text.toStdString() << "\"";
 
         // A click ends the run too: the user has turned to the window.
-        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *window, QStringLiteral("t")));
-        pressKeys(QStringLiteral("y"));
+        ASSERT_NO_FATAL_FAILURE(
+            typeAWordOnTheHeldWindow(*owner, *window, QStringLiteral("t"), { QStringLiteral("y") }));
         const QPoint inTheBox = box->mapToGlobal(box->rect().center());
         xdotool({ QStringLiteral("mousemove"), number(inTheBox.x()), number(inTheBox.y()), QStringLiteral("click"),
                   QStringLiteral("1") });
@@ -1620,12 +1692,200 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
     }
 }
 
+// Presses keys through the display's test extension, as xdotool does, on
+// this test's own connection: a press reaches the display the moment the
+// test makes it, with no program to start first.
+class KeyboardNow
+{
+public:
+    KeyboardNow() : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    {
+        EXPECT_EQ(xcb_connection_has_error(m_connection.get()), 0) << "no connection to the display";
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection.get(), &m_testExtension);
+        EXPECT_TRUE(extension && extension->present) << "the display has no test extension";
+    }
+
+    // Presses the key and lets it go; once back, the display has stamped both.
+    void type(xcb_keycode_t key)
+    {
+        fake(XCB_KEY_PRESS, key);
+        fake(XCB_KEY_RELEASE, key);
+        std::free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+    }
+
+private:
+    // The extension's request FakeInput, as the protocol lays it out.
+    struct FakeInput
+    {
+        std::uint8_t major;
+        std::uint8_t minor;
+        std::uint16_t length;
+        std::uint8_t type;
+        std::uint8_t detail;
+        std::uint8_t pad0[2];
+        std::uint32_t time;
+        std::uint32_t root;
+        std::uint8_t pad1[8];
+        std::int16_t rootX;
+        std::int16_t rootY;
+        std::uint8_t pad2[7];
+        std::uint8_t device;
+    };
+    static_assert(sizeof(FakeInput) == 36);
+
+    void fake(std::uint8_t type, xcb_keycode_t key)
+    {
+        FakeInput request {};
+        request.type = type;
+        request.detail = key;
+        constexpr std::uint8_t kFakeInput = 2;
+        const xcb_protocol_request_t protocol { 2, &m_testExtension, kFakeInput, 1 };
+        struct iovec parts[4] {};
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof request;
+        xcb_send_request(m_connection.get(), 0, parts + 2, &protocol);
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_extension_t m_testExtension { "XTEST", 0 };
+};
+
+// The presses of the keys that reach the program for a window, with the
+// display's time of each, in the order it stamped them.
+class KeyPressesReachingTheProgram : public QAbstractNativeEventFilter
+{
+public:
+    struct Press
+    {
+        xcb_keycode_t key;
+        std::uint32_t time;
+    };
+
+    explicit KeyPressesReachingTheProgram(QWidget &window) : m_window(idOf(window))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~KeyPressesReachingTheProgram() override { qApp->removeNativeEventFilter(this); }
+    KeyPressesReachingTheProgram(const KeyPressesReachingTheProgram &) = delete;
+    KeyPressesReachingTheProgram &operator=(const KeyPressesReachingTheProgram &) = delete;
+
+    const std::vector<Press> &presses() const { return m_presses; }
+    void clear() { m_presses.clear(); }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
+            return false;
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        if (key->event == m_window)
+            m_presses.push_back({ key->detail, key->time });
+        return false;
+    }
+
+private:
+    xcb_window_t m_window;
+    std::vector<Press> m_presses;
+};
+
+TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReachIt)
+{
+    // As the program ships. The user types a word on the held main window
+    // and types on, without a pause, at the editor its first key brought
+    // back: a key he types at once as the program shows the editor (under
+    // 300 ms after: too soon for a person to see it) reaches no box; every
+    // key from 400 ms on reaches the box, however fast he types; no key
+    // after the first that reached the box is lost. The program cannot take
+    // the editor for shown before it stood in front with the keys.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    QLineEdit *box = focusFirstBox(*window);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const tiz::core::HeldTypingRun *run = tiz::core::ReachableBehindModalWindows::typingRun();
+    ASSERT_NE(run, nullptr);
+    const xcb_keycode_t early = keycodeOf('a'), onward = keycodeOf('c'), last = keycodeOf('b');
+    ASSERT_TRUE(early && onward && last);
+    KeyboardNow keyboard;
+    KeyPressesReachingTheProgram reaching(*window);
+
+    // A round judges the moment when its first key came under 300 ms after
+    // the program showed the editor; on a machine too busy for that, the
+    // user types the word again.
+    bool judged = false;
+    for (int round = 1; round <= 5 && !judged; ++round) {
+        SCOPED_TRACE(round);
+        const QString text = box->text();
+        activate(*owner);
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window)) << "the main window stays behind";
+        pressKeys(QStringLiteral("s"));
+        ASSERT_TRUE(waitFor([&] { return run->shownTime().has_value(); }))
+            << "the program never took the editor brought back for shown";
+        const std::uint32_t shown = *run->shownTime();
+        reaching.clear();
+        keyboard.type(early);
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner)) << "the editor is not in front";
+        const std::optional<std::uint32_t> seen = tiz::core::DisplayClock::now();
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_LE(std::int32_t(shown - *seen), 0) << "the program took the editor for shown after it stood in front";
+        // Typing on, a key at a time, until 400 ms after the editor stood
+        // in front with the keys.
+        while (!displayTimeReached(*seen + 400)) {
+            keyboard.type(onward);
+            QTest::qWait(40);
+        }
+        keyboard.type(last);
+        { ProgramCaughtUp caughtUp(*window); }
+
+        const std::vector<KeyPressesReachingTheProgram::Press> &presses = reaching.presses();
+        ASSERT_GE(presses.size(), 2u);
+        ASSERT_EQ(presses.front().key, early);
+        ASSERT_EQ(presses.back().key, last);
+        const auto since = [shown](const KeyPressesReachingTheProgram::Press &p) {
+            return std::int32_t(p.time - shown);
+        };
+        ASSERT_GE(since(presses.front()), 0) << "the key was stamped before the program showed the editor";
+        const QString added = box->text().startsWith(text) ? box->text().mid(text.size()) : box->text();
+        ASSERT_LE(added.size(), qsizetype(presses.size())) << "the box took \"" << added.toStdString() << "\"";
+        // The keys that reached the box: the last ones typed, in order.
+        QString typedTail;
+        for (size_t i = presses.size() - size_t(added.size()); i < presses.size(); ++i)
+            typedTail += presses[i].key == early ? u'a' : presses[i].key == onward ? u'c' : u'b';
+        EXPECT_EQ(added, typedTail) << "a key after the first that reached the box was lost";
+        EXPECT_TRUE(added.endsWith(u'b')) << "a key typed 400 ms after the editor stood in front was lost";
+        if (added.size() < qsizetype(presses.size())) {
+            const auto &lastDropped = presses[presses.size() - size_t(added.size()) - 1];
+            EXPECT_LT(since(lastDropped), 400) << "a key typed " << since(lastDropped)
+                                               << " ms after the editor was shown was lost";
+        }
+        if (since(presses.front()) < 300) {
+            judged = true;
+            EXPECT_FALSE(added.startsWith(u'a'))
+                << "a key typed " << since(presses.front()) << " ms after the editor was shown reached it";
+            if (!added.isEmpty()) {
+                const auto &firstReached = presses[presses.size() - size_t(added.size())];
+                EXPECT_GE(since(firstReached), 300)
+                    << "a key typed " << since(firstReached) << " ms after the editor was shown reached it";
+            }
+        } else {
+            std::cerr << "The first key came " << since(presses.front())
+                      << " ms after the editor was shown: too late to judge the moment; typing again.\n";
+        }
+    }
+    EXPECT_TRUE(judged) << "no round typed a key within 300 ms of the editor's showing";
+    window.reset();
+}
+
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
 {
     // A customer picker opened from an editor, its Select button focused;
     // the user types a word on the held main window. Its first key brings
     // the picker back, and the rest of the word, its space and its Enter
-    // too, picks no customer. A space after a pause presses the button.
+    // too, picks no customer. A space typed once the picker could be seen
+    // presses the button.
     run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C-P', 'Pia', 'Pia Ltd')"));
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
@@ -1643,9 +1903,7 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesN
     const std::int32_t before = picker.pbInvKey;
     const int messages = int(responder.messages().size());
 
-    ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, picker, QStringLiteral("s")));
-    xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("m"),
-              QStringLiteral("7"), QStringLiteral("space"), QStringLiteral("Return") });
+    ASSERT_NO_FATAL_FAILURE(typeAWordOnTheHeldWindow(*owner, picker, QStringLiteral("s"), kRestOfTheWord));
     { ProgramCaughtUp caughtUp(picker); }
     EXPECT_EQ(picker.pbInvKey, before) << "the rest of the word picked a customer";
     EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
@@ -1653,8 +1911,9 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesN
     EXPECT_EQ(QApplication::activeModalWidget(), &picker);
     EXPECT_TRUE(select->hasFocus());
 
-    typeAfterAPause(picker, QStringLiteral("space"));
-    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); })) << "a space after a pause pressed no button";
+    typeOnceSeen(picker, QStringLiteral("space"));
+    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); }))
+        << "a space typed once the picker was seen pressed no button";
     EXPECT_TRUE(picker.wasChosen());
     EXPECT_GE(picker.pbInvKey, 1) << "no customer picked";
 }
@@ -1694,9 +1953,9 @@ TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestion
             return question && question->windowHandle();
         })) << "no question";
         ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*question, *owner)) << "the question stands behind";
-        ASSERT_NO_FATAL_FAILURE(typeFirstKeyOnTheHeldWindow(*owner, *question, QStringLiteral("l")));
-        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("u"),
-                  QStringLiteral("c"), QStringLiteral("y"), QStringLiteral("Return") });
+        ASSERT_NO_FATAL_FAILURE(typeAWordOnTheHeldWindow(
+            *owner, *question, QStringLiteral("l"),
+            { QStringLiteral("u"), QStringLiteral("c"), QStringLiteral("y"), QStringLiteral("Return") }));
         if (question) {
             ProgramCaughtUp caughtUp(*question);
         }
@@ -1787,6 +2046,73 @@ TEST_F(WindowsUnderWindowManager, EnterInADocumentsHeaderBoxMovesOnAndNeverSaves
         EXPECT_EQ(stored(), before) << "Enter on the lines saved the document";
         EXPECT_EQ(responder.messages().size(), messages) << "Enter on the lines started a save";
         EXPECT_TRUE(c.save(*window)->isEnabled());
+        window.reset();
+    }
+}
+
+// A window that stores one record, a box the user types in there, the
+// table its save writes and the accelerator of its Save or OK button.
+struct RecordWindowCase
+{
+    const char *name;
+    Maker make;
+    std::function<QLineEdit *(QWidget &)> box;
+    const char *typed;
+    const char *table;
+    const char *accelerator;
+};
+
+TEST_F(WindowsUnderWindowManager, EnterInABoxOfARecordWindowMovesOnAndOnlyItsButtonStores)
+{
+    // Typed by the user in a box of Our Company, of a new customer or of a
+    // new item, then Enter: the next box takes the keys, no button is drawn
+    // as the default, and nothing is stored or asked. The window's Save or
+    // OK accelerator then stores what was typed.
+    const auto boxNamed = [](const char *name) {
+        return [name](QWidget &w) { return w.findChild<QLineEdit *>(QLatin1String(name)); };
+    };
+    const RecordWindowCase cases[] = {
+        { "our company", &WindowsUnderWindowManager::ourCompany, boxNamed("txtCompanyName"), "Acme", "Company",
+          "alt+s" },
+        { "new customer's name", &WindowsUnderWindowManager::customerEditor, boxNamed("txtName"), "Ann", "Customer",
+          "alt+o" },
+        { "new item's code", &WindowsUnderWindowManager::itemEditor,
+          [](QWidget &w) { return static_cast<tiz::masterdata::ProduDet &>(w).field(QStringLiteral("ProductName")); },
+          "EN-1", "Product", "alt+o" },
+    };
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    for (const RecordWindowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+        const QStringList before = rowsOf(c.table);
+        const int messages = int(responder.messages().size());
+        QLineEdit *box = c.box(*window);
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QLatin1String(c.typed) });
+        ASSERT_TRUE(waitFor([&] { return box->text() == QLatin1String(c.typed); })) << box->text().toStdString();
+        pressKeys(QStringLiteral("Return"));
+        { ProgramCaughtUp caughtUp(*window); }
+        EXPECT_TRUE(waitFor([&] { return window->focusWidget() && window->focusWidget() != box; }))
+            << "Enter left the keys in the box";
+        for (const QPushButton *button : window->findChildren<QPushButton *>()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
+        ASSERT_TRUE(window->isVisible()) << "Enter closed the window";
+        EXPECT_EQ(rowsOf(c.table), before) << "Enter stored the record";
+        EXPECT_EQ(responder.messages().size(), messages) << "Enter started a save";
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+
+        pressKeys(QLatin1String(c.accelerator));
+        EXPECT_TRUE(waitFor([&] { return !window->isVisible(); }))
+            << "the accelerator of the window's button left it open: " << responder.lastPrompt().toStdString();
+        const QStringList after = rowsOf(c.table);
+        EXPECT_NE(after, before) << "the window's button stored nothing";
+        EXPECT_TRUE(after.join(u'\n').contains(QLatin1String(c.typed))) << after.join(u'\n').toStdString();
         window.reset();
     }
 }

@@ -1,5 +1,6 @@
 #include "core/lookupeditors/lookupeditor.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "core/windows/textboxtabs.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
@@ -71,6 +72,8 @@ LookupEditor::LookupEditor(const LookupEditorDescriptor &descriptor, db::Connect
     setObjectName(descriptor.formName);
     setWindowTitle(descriptor.caption);
     buildControls();
+    // Enter in a box moves on; only OK stores the row.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 LookupEditor::~LookupEditor() = default;
@@ -153,7 +156,6 @@ void LookupEditor::buildControls()
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdOK, &QPushButton::clicked, this, &LookupEditor::okClicked);

@@ -1,5 +1,6 @@
 #include "core/windows/reachablebehindmodalwindows.h"
 
+#include "core/windows/held/displayclock.h"
 #include "core/windows/held/holdingwindowflash.h"
 #include "core/windows/held/x11display.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace tiz::core {
@@ -166,27 +168,39 @@ void ReachableBehindModalWindows::keepOrdinary(QWidget &window)
     window.setProperty(kOrdinaryWindow, true);
 }
 
+const HeldTypingRun *ReachableBehindModalWindows::typingRun()
+{
+    return theReachFilter ? &theReachFilter->m_typingRun : nullptr;
+}
+
 bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
         return false;
     catchUpAfterModality();
     followMapping(message);
+    followFocus(message);
     const xcb_window_t keyed = keyWindow(message);
     const xcb_window_t pressed = pressedWindow(message);
-    if (pressed && pressed != keyed)
-        m_typingRun.end();  // a click
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if ((pressed && pressed != keyed) || !modal || modal->modality() != Qt::ApplicationModal)
+        m_typingRun.end();  // a click, or nothing holds the program any more
     if (pressed && heldByModalWindow(pressed)) {
-        if (pressed == keyed)
-            m_typingRun.start(keyTime(message));
+        if (pressed == keyed) {
+            // The display's focus is on the held window.
+            m_typingRun.start();
+            m_focusedUnheld = 0;
+        }
         bringBackAfterPress();
     }
+    if (m_typingRun.waitsToBeShown())
+        checkShownLater();
     // Qt hands a key to the window it counts as focused, which is the modal
     // window while the held one has the display's focus unbeknown to it.
     if (keyed && heldByModalWindow(keyed))
         return true;
-    // The rest of the word typed on the held window reaches the window
-    // brought back, which stands in front before the user's next key.
+    // The rest of the word typed on the held window, before the user could
+    // see the window brought back in front, reaches it not.
     if (keyed && m_typingRun.takes(keyTime(message)))
         return true;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
@@ -300,6 +314,61 @@ void ReachableBehindModalWindows::followMapping(const void *message)
     default:
         break;
     }
+}
+
+void ReachableBehindModalWindows::followFocus(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_FOCUS_IN: {
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        const bool unheld = topLevelWithId(focus->event) && !heldByModalWindow(focus->event);
+        m_focusedUnheld = unheld ? focus->event : 0;
+        return;
+    }
+    case XCB_FOCUS_OUT: {
+        const auto *focus = reinterpret_cast<const xcb_focus_out_event_t *>(event);
+        if (focus->event == m_focusedUnheld && focus->detail != XCB_NOTIFY_DETAIL_POINTER
+            && focus->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+            m_focusedUnheld = 0;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// Qt learns of a window's exposure as it handles the events the filter has
+// just seen: the check runs once they are handled.
+void ReachableBehindModalWindows::checkShownLater()
+{
+    if (m_shownCheckPending)
+        return;
+    m_shownCheckPending = true;
+    QTimer::singleShot(0, qApp, [] {
+        if (theReachFilter)
+            theReachFilter->noteShownWhenSeen();
+    });
+}
+
+// The window the display gave the keys to stands mapped and exposed: the
+// moment to see it starts now, by the display's clock, which stamped every
+// key already typed earlier.
+void ReachableBehindModalWindows::noteShownWhenSeen()
+{
+    m_shownCheckPending = false;
+    if (!m_typingRun.waitsToBeShown() || !m_focusedUnheld || heldByModalWindow(m_focusedUnheld)
+        || m_unmapped.count(m_focusedUnheld) > 0)
+        return;
+    const QWindow *window = topLevelWithId(m_focusedUnheld);
+    if (!window || !window->isExposed())
+        return;
+    if (const std::optional<std::uint32_t> now = DisplayClock::now())
+        m_typingRun.shownAt(*now);
+    else
+        m_typingRun.end();  // a run that cannot be timed holds no keys
 }
 
 // Qt marks a modal window's state modal as it maps it. Some window managers

@@ -25,9 +25,9 @@ namespace tiz::core {
 // key on a held window brings the modal window that holds it back in front
 // of it, active, and back from the task bar where it was minimised: the user
 // sees at once why his click did nothing (its title blinks), and his keys
-// go there, to a box whose text is not marked for replacement, once he has
-// stopped typing for a moment: the rest of a word typed on the held window
-// reaches no window (HeldTypingRun). A modifier alone (the Alt of
+// go there, to a box whose text is not marked for replacement, once it has
+// stood in front long enough for him to see it: the rest of a word typed
+// on the held window reaches no window (HeldTypingRun). A modifier alone (the Alt of
 // Alt+Tab) is no such key: it leads a window manager's own keys, and the
 // window it goes to is the one the user leaves. A press the program reaches
 // late never undoes what the user did since: a modal window he minimised
@@ -40,6 +40,8 @@ public:
     // Marks `window` as one the user brings in front of the program's other
     // windows at will, modal or not; call before it is first shown.
     static void keepOrdinary(QWidget &window);
+    // The run of typing on a held window; null off X11.
+    static const HeldTypingRun *typingRun();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -61,6 +63,13 @@ private:
     void bringBackAfterPress();
     void bringBackModalWindow();
     void leaveModalHintOff(std::uint32_t mapped) const;
+    // Notes, in the order the display tells of them, which window of the
+    // program not held by a modal window has the display's focus.
+    void followFocus(const void *event);
+    // Once a run of typing waits, checks after the events now read whether
+    // the window brought back stands shown with the keys.
+    void checkShownLater();
+    void noteShownWhenSeen();
 
     std::uint32_t m_protocols;
     std::uint32_t m_takeFocus;
@@ -78,6 +87,10 @@ private:
     std::uint32_t m_modalAtPress = 0;
     bool m_minimisedAtPress = false;
     HeldTypingRun m_typingRun;
+    // The window of the program, not held, that the display gave the focus
+    // to since the last key on a held window; 0 once it lost it.
+    std::uint32_t m_focusedUnheld = 0;
+    bool m_shownCheckPending = false;
 };
 
 }  // namespace tiz::core

@@ -1,5 +1,6 @@
 #include "exchange/sheetimport/frmimport.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "controls/statusline.h"
 #include "core/settings/modini.h"
 #include "core/windows/ordinarywindow.h"
@@ -58,6 +59,8 @@ frmImport::frmImport(tiz::db::Connection &connection, QWidget *parent)
     : QDialog(parent), m_connection(connection), m_model(new tiz::sheetimport::SourceRowsModel(this))
 {
     buildControls();
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 frmImport::~frmImport() = default;

@@ -1,5 +1,6 @@
 #include "preview/options/printoptionsdialog.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "core/settings/modini.h"
 #include "core/windows/waitcursor.h"
 #include "preview/options/printedcaptions.h"
@@ -104,6 +105,8 @@ PrintOptionsDialog::PrintOptionsDialog(const QString &section, const QString &se
     buildControls();
     const double perPixel = printoptionsdialog_detail::kTwipsPerPixel;
     resize(int(m_description.widthTwips / perPixel), int(m_description.heightTwips / perPixel));
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 QGridLayout *PrintOptionsDialog::regionGrid(PrintOptionsRegion region)
@@ -184,7 +187,6 @@ void PrintOptionsDialog::buildControls()
     auto *cmdOk = new QPushButton(QStringLiteral("&Ok"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAccessibleName(QStringLiteral("Ok"));
-    cmdOk->setDefault(true);
     auto *cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAccessibleName(QStringLiteral("Cancel"));

@@ -1,5 +1,6 @@
 #include "templates/options/frmscreenoptions.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "core/files/helpcontents.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -75,6 +76,8 @@ frmScreenOptions::frmScreenOptions(db::Connection &connection, QWidget *parent)
     : QDialog(parent), m_connection(connection)
 {
     buildForm();
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 frmScreenOptions::~frmScreenOptions() = default;
@@ -135,7 +138,6 @@ void frmScreenOptions::buildForm()
     auto *buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     buttons->addStretch();

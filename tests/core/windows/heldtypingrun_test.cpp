@@ -9,70 +9,95 @@ namespace {
 using tiz::core::HeldTypingRun;
 using namespace std::chrono_literals;
 
-class HeldTypingRunTest : public ::testing::Test
+// The moment a person needs to see a window come in front: shorter, the
+// rest of a word typed before he saw it reaches it; longer, keys he types
+// at what he sees are lost.
+TEST(HeldTypingRun, TheShippedMomentIsTheOneAPersonNeedsToSeeTheWindow)
 {
-protected:
-    void SetUp() override { HeldTypingRun::setPause(1000ms); }
-    void TearDown() override { HeldTypingRun::setPause(m_pause); }
+    EXPECT_GE(HeldTypingRun::kMomentToSee, 300ms);
+    EXPECT_LE(HeldTypingRun::kMomentToSee, 400ms);
+}
 
-private:
-    const std::chrono::milliseconds m_pause = HeldTypingRun::pause();
-};
-
-// The keys after the first, by the display's time: each within the pause
-// of the one before belongs to the run; the first after a longer gap ends
-// it, and so do the keys after that.
-TEST_F(HeldTypingRunTest, KeysWithinThePauseOfTheLastBelongToTheRun)
+// Keys by the display's time: before the window brought back is shown,
+// every key belongs to the run; once shown, every key stamped within the
+// moment to see it, however fast or slow the typing; the first after the
+// moment ends the run, and the keys after it reach the window too.
+TEST(HeldTypingRun, KeysTypedBeforeTheWindowCouldBeSeenBelongToTheRunAndNoneAfter)
 {
+    const std::uint32_t moment = std::uint32_t(HeldTypingRun::kMomentToSee.count());
     struct Case
     {
         const char *name;
-        std::uint32_t start;
+        std::vector<std::uint32_t> beforeShown;
+        std::uint32_t shown;
         std::vector<std::uint32_t> keys;
         std::vector<bool> taken;
     };
     const Case cases[] = {
-        { "a word typed quickly", 5000, { 5120, 5240, 5360 }, { true, true, true } },
-        { "slowly, but never a pause", 5000, { 6000, 7000, 8000 }, { true, true, true } },
-        { "a pause, then on", 5000, { 5100, 6101, 6150 }, { true, false, false } },
-        { "a pause at once", 5000, { 6001, 6050 }, { false, false } },
-        { "across the wrap of the display's clock", 0xFFFFFF00u, { 0xFFFFFF80u, 0x20u, 0x500u }, { true, true, false } },
+        { "a word typed on, quickly",
+          { 5000, 5080, 5160 },
+          5200,
+          { 5240, 5320, 5200 + moment - 1, 5200 + moment, 5600 },
+          { true, true, true, false, false } },
+        { "typed on without a pause for seconds", {}, 5000, { 5100, 5200, 5300, 5400, 5500, 6000 },
+          { true, true, true, false, false, false } },
+        { "a key read late, stamped before the window was shown", { 4000 }, 5000, { 4990, 5000 + moment },
+          { true, false } },
+        { "the first key typed long after", {}, 5000, { 9000, 5010 }, { false, false } },
+        { "across the wrap of the display's clock", {}, 0xFFFFFF00u, { 0xFFFFFF80u, 0x20u, 0xFFFFFF00u + moment },
+          { true, true, false } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         HeldTypingRun run;
-        run.start(c.start);
+        run.start();
+        EXPECT_TRUE(run.waitsToBeShown());
+        for (const std::uint32_t key : c.beforeShown)
+            EXPECT_TRUE(run.takes(key)) << "a key before the window was shown, at " << key;
+        run.shownAt(c.shown);
+        EXPECT_FALSE(run.waitsToBeShown());
         for (size_t i = 0; i < c.keys.size(); ++i) {
-            EXPECT_EQ(run.takes(c.keys[i]), c.taken[i]) << "key " << i;
+            EXPECT_EQ(run.takes(c.keys[i]), c.taken[i]) << "key " << i << " at " << c.keys[i];
         }
     }
 }
 
-TEST_F(HeldTypingRunTest, AClickOrEndingEveryRunEndsIt)
+TEST(HeldTypingRun, TheFirstShowingCountsAndANewKeyOnAHeldWindowWaitsAgain)
+{
+    HeldTypingRun run;
+    run.start();
+    run.shownAt(1000);
+    run.shownAt(3000);
+    EXPECT_EQ(run.shownTime(), 1000u);
+    EXPECT_FALSE(run.takes(1000 + 400));
+
+    run.start();
+    EXPECT_EQ(run.shownTime(), std::nullopt);
+    EXPECT_TRUE(run.takes(9000)) << "the window that holds the program is not shown again yet";
+    run.shownAt(9100);
+    EXPECT_TRUE(run.takes(9200));
+}
+
+TEST(HeldTypingRun, AClickOrEndingEveryRunEndsIt)
 {
     HeldTypingRun clicked;
     EXPECT_FALSE(clicked.takes(10)) << "no run before a key on a held window";
-    clicked.start(10);
+    EXPECT_FALSE(clicked.waitsToBeShown());
+    clicked.start();
     clicked.end();
     EXPECT_FALSE(clicked.takes(20));
-    clicked.start(30);
+    EXPECT_FALSE(clicked.waitsToBeShown());
+    clicked.start();
     EXPECT_TRUE(clicked.takes(40)) << "a new key on a held window starts a new run";
 
     HeldTypingRun ended;
-    ended.start(10);
+    ended.start();
+    ended.shownAt(10);
     HeldTypingRun::endRuns();
     EXPECT_FALSE(ended.takes(20));
-    ended.start(30);
+    EXPECT_EQ(ended.shownTime(), std::nullopt);
+    ended.start();
     EXPECT_TRUE(ended.takes(40)) << "a run begun after the end of every run";
-}
-
-TEST_F(HeldTypingRunTest, ALongerPauseHoldsSlowerKeysTogether)
-{
-    HeldTypingRun run;
-    HeldTypingRun::setPause(60s);
-    run.start(0);
-    EXPECT_TRUE(run.takes(59000));
-    EXPECT_FALSE(run.takes(119001));
 }
 
 }  // namespace

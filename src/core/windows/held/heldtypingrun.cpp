@@ -3,49 +3,62 @@
 namespace tiz::core {
 namespace {
 
-// Longer than the time between two keys of a word, even a slow typist's,
-// and short enough that a user who stops to look finds his keys working.
-std::chrono::milliseconds thePause { 1000 };
 std::uint64_t theGeneration = 0;
 
 }  // namespace
-
-std::chrono::milliseconds HeldTypingRun::pause()
-{
-    return thePause;
-}
-
-void HeldTypingRun::setPause(std::chrono::milliseconds pause)
-{
-    thePause = pause;
-}
 
 void HeldTypingRun::endRuns()
 {
     ++theGeneration;
 }
 
-void HeldTypingRun::start(std::uint32_t time)
+void HeldTypingRun::start()
 {
     m_running = true;
+    m_shown = false;
     m_generation = theGeneration;
-    m_lastKey = time;
+}
+
+void HeldTypingRun::shownAt(std::uint32_t time)
+{
+    if (!current() || m_shown)
+        return;
+    m_shown = true;
+    m_shownAt = time;
 }
 
 bool HeldTypingRun::takes(std::uint32_t time)
 {
-    if (!m_running || m_generation != theGeneration) {
+    if (!current()) {
         m_running = false;
         return false;
     }
+    if (!m_shown)
+        return true;
     // The display's clock wraps after 49 days: the difference wraps with it.
-    const std::uint32_t since = time - m_lastKey;
-    if (since > std::uint32_t(thePause.count())) {
-        m_running = false;
-        return false;
-    }
-    m_lastKey = time;
-    return true;
+    // A key stamped before the window was shown (read late) is negative.
+    const auto since = std::int32_t(time - m_shownAt);
+    if (since < std::int32_t(kMomentToSee.count()))
+        return true;
+    m_running = false;
+    return false;
+}
+
+bool HeldTypingRun::waitsToBeShown() const
+{
+    return current() && !m_shown;
+}
+
+std::optional<std::uint32_t> HeldTypingRun::shownTime() const
+{
+    if (!current() || !m_shown)
+        return std::nullopt;
+    return m_shownAt;
+}
+
+bool HeldTypingRun::current() const
+{
+    return m_running && m_generation == theGeneration;
 }
 
 }  // namespace tiz::core

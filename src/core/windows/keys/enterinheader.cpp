@@ -7,12 +7,31 @@
 
 namespace tiz::core {
 
+namespace {
+
+bool isEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
 bool EnterInHeader::handled(QWidget &window, const QKeyEvent &event, const QWidget &lines)
 {
-    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+    if (!isEnter(event))
+        return false;
+    const QWidget *focus = window.focusWidget();
+    if (!focus || focus == &lines || lines.isAncestorOf(focus))
+        return true;
+    return handled(window, event);
+}
+
+bool EnterInHeader::handled(QWidget &window, const QKeyEvent &event)
+{
+    if (!isEnter(event))
         return false;
     QWidget *focus = window.focusWidget();
-    if (!focus || focus == &lines || lines.isAncestorOf(focus))
+    if (!focus)
         return true;
     if (auto *button = qobject_cast<QPushButton *>(focus)) {
         button->click();

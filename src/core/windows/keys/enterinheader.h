@@ -16,6 +16,8 @@ public:
     // Whether `event`, a key the window's focused control left unhandled,
     // was an Enter, now handled so.
     static bool handled(QWidget &window, const QKeyEvent &event, const QWidget &lines);
+    // The same in a window of boxes and buttons only.
+    static bool handled(QWidget &window, const QKeyEvent &event);
     // No button of the window is its default, drawn as the one an Enter
     // presses; call as the window shows (a dialog makes its first button
     // the default as it shows unless none may be).

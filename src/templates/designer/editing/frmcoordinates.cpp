@@ -1,5 +1,7 @@
 #include "templates/designer/editing/frmcoordinates.h"
 
+#include "core/windows/keys/entermoveson.h"
+
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,7 +56,6 @@ frmCoordinates::frmCoordinates(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     buttons->addWidget(ok);
@@ -68,6 +69,8 @@ frmCoordinates::frmCoordinates(QWidget *parent) : QDialog(parent)
         pbOK = false;
         reject();
     });
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 void frmCoordinates::showEvent(QShowEvent *event)

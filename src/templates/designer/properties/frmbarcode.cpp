@@ -1,5 +1,6 @@
 #include "templates/designer/properties/frmbarcode.h"
 
+#include "core/windows/keys/entermoveson.h"
 #include "templates/designer/properties/barcodeoptions.h"
 
 #include <QCheckBox>
@@ -34,7 +35,6 @@ frmBarCode::frmBarCode(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setDefault(true);
     m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     buttons->addWidget(m_cmdOk);
@@ -49,6 +49,8 @@ frmBarCode::frmBarCode(QWidget *parent) : QDialog(parent)
         pbChange = false;
         reject();
     });
+    // Enter in a box moves on; only the window's own button acts.
+    tiz::core::EnterMovesOn::install(*this);
 }
 
 QWidget *frmBarCode::buildCode()
