@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace tiz::core {
 
 namespace itemcosts_detail {
@@ -38,12 +40,27 @@ namespace itemcosts_detail {
         return engine == db::Engine::Postgres ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
     }
 
+    // The price of the item's last stock row that was bought or made (a
+    // receipt's line, a work order's produced row; not an adjustment's
+    // difference nor a transfer's arrival), at the list price's places;
+    // with none left, the list price as it is.
+    QString listFromRows(db::Engine engine)
+    {
+        return QStringLiteral(
+            "COALESCE((SELECT %1 FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
+            " AND (r.Status < 2 OR r.Status IS NULL) AND NOT EXISTS (SELECT 1 FROM Receiver h"
+            " WHERE h.ReceiverNomer = r.ReceiverNomer AND h.TxnType = 4)"
+            " ORDER BY r.RecDetKey DESC LIMIT 1), p.ListPrice)")
+            .arg(itemPrice(engine, QStringLiteral("r.ReceivPrice")));
+    }
+
     // One item's figures as its stock rows give them now: the average
-    // landed cost (Raw, unrounded), the receipt's list price and the sales
-    // price the item's method makes of them (NULL: left as it is). With
-    // nothing left on hand (all of it returned) there is nothing to average:
-    // the cost stays what it was, and so does the price made from it.
-    QString figures(db::Engine engine, bool withVendor)
+    // landed cost (Raw, unrounded), the list price (the writer's, bound,
+    // else what the rows give) and the sales price the item's method
+    // makes of them (NULL: left as it is). With nothing left on hand (all
+    // of it returned) there is nothing to average: the cost stays what it
+    // was, and so does the price made from it.
+    QString figures(db::Engine engine, bool withVendor, bool listGiven)
     {
         // The quantities keep five places: their sum is compared at those,
         // not at the binary error of adding them.
@@ -64,17 +81,18 @@ namespace itemcosts_detail {
         return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
                               " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
                               " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
-                              " CAST(? AS double precision) AS List%5 FROM Product p"
+                              " %7 AS List%5 FROM Product p"
                               " WHERE p.ProductKey = ? AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
             .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
                  withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
                  withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
-            .arg(DiscountItem::kItemKind);
+            .arg(DiscountItem::kItemKind)
+            .arg(listGiven ? QStringLiteral("CAST(? AS double precision)") : listFromRows(engine));
     }
 
     // The write of one item from figures(); an item that holds them
     // already (to the places its columns keep) is left unwritten.
-    QString write(db::Engine engine, bool withVendor)
+    QString write(db::Engine engine, bool withVendor, bool listGiven)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
@@ -86,14 +104,14 @@ namespace itemcosts_detail {
         return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
                               " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
                               " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
-            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(), figures(engine, withVendor),
-                 unchanged);
+            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
+                 figures(engine, withVendor, listGiven), unchanged);
     }
 
 }  // namespace itemcosts_detail
 
 std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vector<Line> &lines,
-                                             const tiz::Value &vendor)
+                                             const tiz::Value &vendor, const std::vector<std::int64_t> &rowsLeft)
 {
     using namespace itemcosts_detail;
     // Each item once, in the order of its last line, which gives its list price.
@@ -107,14 +125,20 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
             order.push_back(key);
         lastLine.insert(key, i);
     }
+    std::vector<std::int64_t> left;
+    for (const std::int64_t key : rowsLeft)
+        if (key > 0 && !lastLine.contains(key) && std::find(left.begin(), left.end(), key) == left.end())
+            left.push_back(key);
     std::vector<db::BatchStep> steps;
-    if (order.empty())
+    if (order.empty() && left.empty())
         return steps;
     // The items' rows first: the figures read after them see every
     // receipt committed before; a save that comes later waits here.
-    steps = ItemRowsLock::of(engine, ItemKeySet(order));
+    std::vector<std::int64_t> held = order;
+    held.insert(held.end(), left.begin(), left.end());
+    steps = ItemRowsLock::of(engine, ItemKeySet(held));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
-    const QString sql = write(engine, withVendor);
+    const QString sql = write(engine, withVendor, true);
     for (const std::int64_t key : order) {
         const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
         // The list price keeps its column's places.
@@ -127,6 +151,19 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
         values << tiz::Value(static_cast<long long>(key));
         steps.push_back({ sql, values });
     }
+    for (db::BatchStep &step : fromRows(engine, left))
+        steps.push_back(std::move(step));
+    return steps;
+}
+
+std::vector<db::BatchStep> ItemCosts::fromRows(db::Engine engine, const std::vector<std::int64_t> &items)
+{
+    using namespace itemcosts_detail;
+    std::vector<db::BatchStep> steps;
+    const QString sql = write(engine, false, false);
+    for (const std::int64_t key : items)
+        if (key > 0)
+            steps.push_back({ sql, { tiz::Value(static_cast<long long>(key)) } });
     return steps;
 }
 

@@ -27,6 +27,14 @@ public:
     // are no items.
     static std::vector<db::BatchStep> of(db::Engine engine, const ItemKeySet &keys, const QString &alsoItems = {},
                                          const QList<tiz::Value> &alsoValues = {});
+    // The hold of a sale (an invoice, a sales receipt, a register sale),
+    // which counts its lines in the stock but reads neither stock nor cost
+    // under its hold: the rows are shared with other sales, which go side by
+    // side, and held against every writer above, which reads the stock or
+    // cost under its hold (a count, a receipt's cost, a delete) and so
+    // waits for the sales in flight, as they wait for it. A sale writes no
+    // item row, so no two of them ever wait on each other for one.
+    static std::vector<db::BatchStep> ofSale(db::Engine engine, const ItemKeySet &keys);
 };
 
 }  // namespace tiz::core

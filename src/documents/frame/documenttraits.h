@@ -12,6 +12,7 @@ namespace tiz::documents {
 class DocumentEditor;
 class KindHeader;
 class LineRewrite;
+class LinesAsRead;
 class PartyHeader;
 struct DocumentKind;
 struct LineColumns;
@@ -77,7 +78,9 @@ struct KindStrategies
     // The kind's writes after the lines and the moved payments, added to
     // `writes`: they travel with the lock on the last number used, ahead of
     // it. False fails the save (the connection holds the reason).
-    bool (*writesWithNumber)(DocumentEditor &editor, const LineRewrite &lines,
+    // `asRead`: the stored lines as the editor read them, which the save
+    // replaces.
+    bool (*writesWithNumber)(DocumentEditor &editor, const LineRewrite &lines, const LinesAsRead &asRead,
                              std::vector<db::BatchStep> &writes) = nullptr;
     // Load steps of the kind's own: with the kind's lists (their reads are
     // sent ahead at the next load), and once the lines are open. A failed

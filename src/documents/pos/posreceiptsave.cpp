@@ -148,12 +148,13 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     std::vector<db::BatchStep> writes;
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
-    // The items sold, held as every writer of an item's stock holds them.
+    // The items sold, held in share with other sales against every writer
+    // that reads their stock or cost.
     std::vector<std::int64_t> sold;
     sold.reserve(lines.size());
     for (const PosLine &line : lines)
         sold.push_back(line.productKey);
-    for (db::BatchStep &step : core::ItemRowsLock::of(m_connection.engine(), core::ItemKeySet(sold)))
+    for (db::BatchStep &step : core::ItemRowsLock::ofSale(m_connection.engine(), core::ItemKeySet(sold)))
         writes.push_back(std::move(step));
     writes.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), QStringLiteral("PaymentNomer"),
                                                         ahead->paymentNumber,

@@ -1,6 +1,7 @@
 #include "documents/stockmove/stockmovesave.h"
 
 #include "core/connection/companysettings.h"
+#include "core/stock/itemcosts.h"
 #include "core/stock/linelocation.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
@@ -116,20 +117,15 @@ namespace stockmovesave_detail {
                                      schema::StoredNumber::placesOf(QStringLiteral("Product"), QStringLiteral("YourCost")));
     }
 
-    // The assembly's cost and list price are what its components cost; its
-    // sales price is the Price box's only when the clerk typed another than
-    // the one it proposed.
+    // The assembly's list price is what its components cost on this order
+    // (its cost is what all its rows give, once the produced row is
+    // written: assemblyCosts).
     db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly, double unitCost)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
-        const Value cost(unitCost);
         const QString description = h.txtProductName->text();
-        QList<Value> values { kept("Product", "YourCost", cost), kept("Product", "ListPrice", cost) };
-        QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?");
-        if (h.assembly().priceTyped()) {
-            sql += QStringLiteral(", SalesPrice = ?");
-            values << kept("Product", "SalesPrice", Value(boxNumber(h.txtPrice)));
-        }
+        QList<Value> values { kept("Product", "ListPrice", Value(unitCost)) };
+        QString sql = QStringLiteral("UPDATE Product SET ListPrice = ?");
         if (!description.isEmpty()) {
             sql += QStringLiteral(", InvDescription = ?");
             values << Value(description);
@@ -237,7 +233,24 @@ namespace stockmovesave_detail {
         return steps;
     }
 
-    bool producedWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran, std::int64_t documentKey)
+    // The assembly's cost and sales price as all its rows give them, this
+    // order's produced row among them, under the hold the save took of it;
+    // its sales price is the Price box's when the clerk typed another than
+    // the one it proposed.
+    bool assemblyCosts(DocumentEditor &editor)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        const std::int64_t assembly = h.assembly().mbAssemblyKey;
+        std::vector<db::BatchStep> steps = core::ItemCosts::writes(
+            editor.connection().engine(), { { assembly, Value(h.producedUnitCost) } }, Value());
+        if (h.assembly().priceTyped())
+            steps.push_back({ QStringLiteral("UPDATE Product SET SalesPrice = ? WHERE ProductKey = ?"),
+                              { kept("Product", "SalesPrice", Value(boxNumber(h.txtPrice))),
+                                Value(static_cast<long long>(assembly)) } });
+        return steps.empty() || editor.connection().executeBatch(steps);
+    }
+
+    bool producedRowWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran, std::int64_t documentKey)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
         db::Connection &connection = editor.connection();
@@ -415,7 +428,7 @@ namespace stockmovesave_detail {
         if (!StockMoveHeader::of(editor))
             return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
         if (editor.pbManufacture)
-            return producedWritten(editor, ran, documentKey);
+            return producedRowWritten(editor, ran, documentKey) && assemblyCosts(editor);
         return arrivingWritten(editor, ran);
     }
 

@@ -1,6 +1,7 @@
 #include "lists/records/documentdeleter.h"
 
 #include "core/balances/applieddocuments.h"
+#include "core/stock/itemcosts.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
 #include "lists/records/referringrows.h"
@@ -257,6 +258,42 @@ namespace {
         return lock.empty() || connection.executeBatch(lock);
     }
 
+    // The items whose cost the document's rows count in (a receipt's or an
+    // adjustment's lines, a work order's produced assembly), read under
+    // their hold: once the rows are gone they take what their other rows
+    // give. Sold, used and moved rows count in no cost.
+    std::optional<std::vector<std::int64_t>> costedItems(
+        db::Connection &connection, const Rule &rule, const Value &number, std::int64_t key)
+    {
+        QString sql;
+        Value bound = number;
+        if (QLatin1String(rule.linesTable) == QLatin1String("ReceiverDetail"))
+            sql = QStringLiteral("SELECT DISTINCT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ? AND Transfer = 0");
+        else if (rule.extra == Extra::ProducedLine) {
+            sql = QStringLiteral("SELECT ProductKey FROM ReceiverDetail WHERE RecDetKey ="
+                                 " (SELECT OrdKey FROM Invoice WHERE InvKey = ?)");
+            bound = Value(static_cast<long long>(key));
+        } else
+            return std::vector<std::int64_t>();
+        db::Statement rows = connection.prepare(sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec({ bound }))
+            return std::nullopt;
+        std::vector<std::int64_t> items;
+        while (rows.next())
+            if (!rows.value(0).isEmptyOrNull() && rows.value(0).toInteger() > 0)
+                items.push_back(rows.value(0).toInteger());
+        if (rows.failed())
+            return std::nullopt;
+        return items;
+    }
+
+    // Their cost and prices as the rows left give them, still under the hold.
+    bool costItems(db::Connection &connection, const std::vector<std::int64_t> &items)
+    {
+        std::vector<db::BatchStep> steps = core::ItemCosts::fromRows(connection.engine(), items);
+        return steps.empty() || connection.executeBatch(steps);
+    }
+
 } // namespace
 
 DocumentDeleter::Result DocumentDeleter::remove(
@@ -299,7 +336,10 @@ DocumentDeleter::Result DocumentDeleter::remove(
     }
     const Value documentKey(static_cast<long long>(key));
     const std::optional<core::AppliedDocuments> applied = lockAppliedDocuments(connection, *rule, *number);
-    if (!applied || !lockItems(connection, *rule, *number, key) || !deleteExtra(connection, *rule, key))
+    if (!applied || !lockItems(connection, *rule, *number, key))
+        return result;
+    const std::optional<std::vector<std::int64_t>> costed = costedItems(connection, *rule, *number, key);
+    if (!costed || !deleteExtra(connection, *rule, key))
         return result;
     if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(QLatin1String(rule->table), QLatin1String(rule->keyColumn)),
@@ -307,7 +347,7 @@ DocumentDeleter::Result DocumentDeleter::remove(
         return result;
     if (!number->isEmptyOrNull() && !deleteLines(connection, *rule, *number))
         return result;
-    if (!storeBalances(connection, *applied))
+    if (!storeBalances(connection, *applied) || !costItems(connection, *costed))
         return result;
     if (!transaction.commit())
         return result;

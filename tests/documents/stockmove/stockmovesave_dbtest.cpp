@@ -126,8 +126,10 @@ TEST_F(StockMoveSaveTest, TransferStoresItsLinesAndArrivingRows)
 
 // A work order: the produced row names the assembly, its quantity, the
 // Price box, serial, destination, job customer and status; the order's
-// OrdKey names it; the assembly's cost and list price are the subtotal per
-// unit (a quantity of 0 counts 1), its sales price the Price box. A second
+// OrdKey names it; the row's cost and the assembly's list price are the
+// subtotal per unit (a quantity of 0 counts 1), its sales price the Price
+// box, its cost what its rows give (this order's alone here; with none
+// made, what it was: 50.00, the case before's second save of 2). A second
 // save updates that row and adds none.
 TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
 {
@@ -136,8 +138,9 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
         const char *quantity;
         double made;
         double cost;  // 100.00 of components per unit made, at a cost's five places
+        double itemCost;
     };
-    const Case cases[] = { { "4", 4, 25 }, { "0", 0, 100 }, { "3", 3, 33.33333 } };
+    const Case cases[] = { { "4", 4, 25, 25 }, { "0", 0, 100, 50 }, { "3", 3, 33.33333, 33.33333 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.quantity);
         auto e = openOrder("WorkOrder", -1, true);
@@ -177,7 +180,7 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
                                               " WHERE ProductKey = ?"),
                                { Value(qint64(table)) });
         ASSERT_EQ(item.size(), 1u);
-        EXPECT_DOUBLE_EQ(item[0][0].toDouble(), c.cost);
+        EXPECT_DOUBLE_EQ(item[0][0].toDouble(), c.itemCost);
         EXPECT_DOUBLE_EQ(item[0][1].toDouble(), c.cost);
         EXPECT_DOUBLE_EQ(item[0][2].toDouble(), 150);
         EXPECT_EQ(item[0][3].toText(), QStringLiteral("about Table"));

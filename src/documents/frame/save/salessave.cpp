@@ -644,7 +644,7 @@ bool SalesSave::store(Work &work, bool &refused)
         if (heldFirst == 0)
             for (db::BatchStep &step : hold)
                 kindWrites.push_back(std::move(step));
-        if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
+        if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, m_linesAsRead, kindWrites))
             return false;
         // The balances follow the total and the moved payments, last.
         for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),

@@ -26,6 +26,12 @@ std::vector<db::BatchStep> StockItemsHold::of(db::Engine engine, const DocumentK
     for (const std::int64_t key : asRead.keysIn(productKey))
         keys.push_back(key);
     keys.insert(keys.end(), alsoHeld.begin(), alsoHeld.end());
+    // An invoice or a sales receipt; a work order and a transfer write
+    // rows that a cost or another clerk's stock figures read.
+    const bool sale = lineTable == QLatin1String("InvoiceDetail") && kind.txnType && *kind.txnType <= 1
+                      && alsoHeld.empty();
+    if (sale)
+        return core::ItemRowsLock::ofSale(engine, core::ItemKeySet(keys));
     return core::ItemRowsLock::of(engine, core::ItemKeySet(keys));
 }
 

@@ -4,6 +4,7 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/linesasread.h"
 #include "documents/frame/save/receivernumbers.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivingtotals.h"
@@ -46,17 +47,31 @@ namespace ReceivingStrategies {
         }
     }
 
-    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes)
+    // The items of the lines take their cost and prices; an item whose
+    // stored line was taken off or given another item takes what its
+    // other rows give, and so do the lines' items of a receipt whose status
+    // no longer counts its rows (voided).
+    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, const LinesAsRead &asRead,
+                          std::vector<db::BatchStep> &writes)
     {
         const int price = lines.columnOf("ReceivPrice");
+        const bool counted = Module1::NumOrZero(Module1::FieldNum(editor.header(QStringLiteral("Status")))) < 2;
         std::vector<core::ItemCosts::Line> costed;
+        std::vector<std::int64_t> left;
         costed.reserve(lines.lines().size());
         for (const LineRewrite::Line &line : lines.lines()) {
-            const double key = Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey]));
-            costed.push_back({ std::int64_t(key), price >= 0 ? line[size_t(price)] : tiz::Value() });
+            const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey])));
+            if (counted)
+                costed.push_back({ key, price >= 0 ? line[size_t(price)] : tiz::Value() });
+            else
+                left.push_back(key);
         }
-        std::vector<db::BatchStep> costs
-            = core::ItemCosts::writes(editor.connection().engine(), costed, editor.header(QStringLiteral("Vendor")));
+        const int productKey = lines.columnOf("ProductKey");
+        if (productKey >= 0)
+            for (const std::int64_t key : asRead.keysIn(productKey))
+                left.push_back(key);
+        std::vector<db::BatchStep> costs = core::ItemCosts::writes(
+            editor.connection().engine(), costed, editor.header(QStringLiteral("Vendor")), left);
         writes.insert(writes.end(), std::make_move_iterator(costs.begin()), std::make_move_iterator(costs.end()));
         return true;
     }

@@ -10,6 +10,7 @@ namespace tiz::documents {
 
 class DocumentEditor;
 class LineRewrite;
+class LinesAsRead;
 
 // The item receipt's steps on the editor frame (its KindStrategies row).
 namespace ReceivingStrategies {
@@ -27,7 +28,8 @@ namespace ReceivingStrategies {
     // The received items' cost and prices, in the save's transaction: the
     // items locked and written, their figures computed as the rows stand
     // then, sent with the lock on the last number used.
-    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes);
+    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, const LinesAsRead &asRead,
+                          std::vector<db::BatchStep> &writes);
 
 }  // namespace ReceivingStrategies
 

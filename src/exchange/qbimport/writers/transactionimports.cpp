@@ -388,10 +388,13 @@ namespace {
     void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
         const QString &number, const tiz::Value &headerLocation, const tiz::Value &party, Lookups *lookups)
     {
-        const QList<Row> stored = db.rows(QStringLiteral("SELECT %1%4 FROM %2 WHERE %3 = ? ORDER BY %1")
+        // A bill's stored lines give their items too (the last column): an
+        // item a line no longer names takes what its other rows give.
+        const QList<Row> stored = db.rows(QStringLiteral("SELECT %1%4%5 FROM %2 WHERE %3 = ? ORDER BY %1")
                                               .arg(latin(kind.lineKeyColumn), latin(kind.lineTable),
                                                   latin(kind.numberColumn),
-                                                  kind.lineRoles ? QStringLiteral(", TxnLineID, LineRole") : QString()),
+                                                  kind.lineRoles ? QStringLiteral(", TxnLineID, LineRole") : QString(),
+                                                  kind.billLines ? QStringLiteral(", ProductKey") : QString()),
             { number });
         // QuickBooks' lines are the user's own, but for those the exchange
         // made of the shipping box or a header discount here and sent: the
@@ -430,8 +433,11 @@ namespace {
                 costed.back().productKey = items[size_t(i)].product;
                 costed.back().receivPrice = tiz::Value(importDouble(lines[i](u"Rate")));
             }
+            std::vector<std::int64_t> storedItems;
+            for (const Row &line : stored)
+                storedItems.push_back(keyOf(line.value(line.size() - 1)));
             std::vector<tiz::db::BatchStep> itemCosts
-                = tiz::core::ItemCosts::writes(db.connection().engine(), costed, party);
+                = tiz::core::ItemCosts::writes(db.connection().engine(), costed, party, storedItems);
             writes.insert(writes.end(), std::make_move_iterator(itemCosts.begin()),
                 std::make_move_iterator(itemCosts.end()));
         }
