@@ -625,7 +625,9 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
         QList<double> totals;  // invoices 1 to 5
         QList<QList<double>> payments;  // P1 to P6: Total, Deposit, PaidAmount
         QList<QList<double>> applied;   // P1 to P5
-        QStringList statement;          // Total, Paid Amount, Balance Due; Current balance (less the deposit)
+        // The statement's Total row (Total, Paid Amount, Balance Due, the
+        // deposit on a row of its own) and its Current balance: one balance.
+        QStringList statement;
     } steps[] = {
         { 2,
           "5 documents and 6 payments held more than 2 decimal places and were settled to 2: each document's lines "
@@ -634,7 +636,7 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
           { 1.02, 1.02, 1.02, 1.02, 3.02 },
           { { 1.02, 0, 1.02 }, { 0.51, 0, 0.51 }, { 0.51, 0, 0.51 }, { 0, 0, 0 }, { 2.04, 0, 2.04 }, { 0, 2.35, 2.35 } },
           { { 1.02 }, { 0.51 }, { 0.51 }, { 0 }, { 1.02, 1.02 } },
-          { "7.10", "4.08", "3.02", "0.67" } },
+          { "7.10", "6.43", "0.67", "0.67" } },
         { 0,
           "5 documents and 5 payments held more than 0 decimal places and were settled to 0: each document's lines "
           "and figures add up to its total, and what paid a document in full still pays it.",
@@ -642,11 +644,11 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsSettleEveryStoredAmountAtTheCompanysOk)
           { 1, 1, 1, 1, 3 },
           { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
           { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
-          { "7", "4", "3", "1" } },
+          { "7", "6", "1", "1" } },
         { 3, "", { 1, 1, 1 }, { 1, 1, 1, 1, 3 },
           { { 1, 0, 1 }, { 1, 0, 1 }, { 0, 0, 0 }, { 0, 0, 0 }, { 2, 0, 2 }, { 0, 2, 2 } },
           { { 1 }, { 1 }, { 0 }, { 0 }, { 1, 1 } },
-          { "7.000", "4.000", "3.000", "1.000" } },
+          { "7.000", "6.000", "1.000", "1.000" } },
     };
     const char *numbers[] = { "P1", "P2", "P3", "P4", "P5", "P6" };
     for (const auto &step : steps) {
