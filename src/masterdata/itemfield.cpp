@@ -13,8 +13,10 @@ const QList<ItemField> &itemFields()
         {QStringLiteral("ProductCode"), QStringLiteral("Bar code"), K::Text},
         {QStringLiteral("ListPrice"), QStringLiteral("Vendors Price:"), K::Price},
         {QStringLiteral("YourCost"), QStringLiteral("Cost:"), K::Price},
-        {QStringLiteral("PercentList"), QStringLiteral("Percentage"), K::Number},
-        {QStringLiteral("PercentSales"), QStringLiteral("Percentage"), K::Number},
+        {QStringLiteral("PercentList"), QStringLiteral("Percentage"), K::Number,
+         QStringLiteral("Vendors Price Percentage")},
+        {QStringLiteral("PercentSales"), QStringLiteral("Percentage"), K::Number,
+         QStringLiteral("Sales Price Percentage")},
         {QStringLiteral("Weight"), QStringLiteral("Weight"), K::Number},
         {QStringLiteral("MinQuantity"), QStringLiteral("Minimum"), K::Number},
         {QStringLiteral("MaxQuantity"), QStringLiteral("Maximum "), K::Number},
@@ -27,6 +29,14 @@ const QList<ItemField> &itemFields()
         {QStringLiteral("Comments"), QStringLiteral("Comments:"), K::MultiLine},
     };
     return fields;
+}
+
+QString ItemField::name() const
+{
+    QString shown = (ownName.isEmpty() ? caption : ownName).trimmed();
+    if (shown.endsWith(QLatin1Char(':')))
+        shown.chop(1);
+    return shown;
 }
 
 const QList<QPair<QString, QString>> &itemCheckBoxes()

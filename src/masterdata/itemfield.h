@@ -12,6 +12,12 @@ struct ItemField
     QString column;
     QString caption;
     Kind kind = Kind::Text;
+    // The name that tells the box apart where its caption does not (two
+    // boxes are captioned "Percentage"): its accessible name and what a
+    // message calls it. Empty: the caption.
+    QString ownName = {};
+
+    QString name() const;
 };
 
 // In the order of the editor's text boxes txtFields(0) ...

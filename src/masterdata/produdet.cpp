@@ -86,7 +86,7 @@ QLineEdit *ProduDet::addField(const QString &column, QWidget *parent)
             continue;
         auto *box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
-        box->setAccessibleName(fields[i].caption.trimmed());
+        box->setAccessibleName(fields[i].name());
         if (fields[i].kind != ItemField::Kind::Text)
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_fields.insert(column.toLower(), box);

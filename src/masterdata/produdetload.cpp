@@ -4,6 +4,7 @@
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/figureatownplaces.h"
 #include "core/values/lookups.h"
 #include "core/windows/messages.h"
 #include "core/windows/screenfit.h"
@@ -46,12 +47,14 @@ QString shownNumber(const ItemField &field, const Value &value)
     return grid::NumberPattern(format).format(Module1::NumOrZero(value));
 }
 
-// A value as the item's box shows it.
-QString shownValue(const ItemField &field, const Value &value)
+// A value as a message tells it: a figure at its own places (a cost of
+// 3.6667 is not the price's 3.67), at least at the places its box shows.
+QString toldValue(const ItemField &field, const Value &value)
 {
     if (field.kind == ItemField::Kind::Text || field.kind == ItemField::Kind::MultiLine)
         return Module1::FieldText(value).toText();
-    return shownNumber(field, value);
+    const int places = field.kind == ItemField::Kind::Price && !Module1::gPriceFormat.isEmpty() ? Module1::gPriceDecimals : 0;
+    return core::figureAtOwnPlaces(Module1::NumOrZero(value), places);
 }
 
 }  // namespace
@@ -290,10 +293,8 @@ bool ProduDet::takeOtherUsersChange()
         const Value now = stored->value(item.column);
         if (same(read, now))
             continue;
-        QString name = item.caption.trimmed();
-        if (name.endsWith(QLatin1Char(':')))
-            name.chop(1);
-        changes << QStringLiteral("%1: %2 when you opened it, %3 now").arg(name, shownValue(item, read), shownValue(item, now));
+        changes << QStringLiteral("%1: %2 when you opened it, %3 now")
+                       .arg(item.name(), toldValue(item, read), toldValue(item, now));
         // A box left as loaded shows the figure as it stands now.
         QLineEdit *box = field(item.column);
         if (box && item.kind != ItemField::Kind::Text && shownAsStored(box)) {

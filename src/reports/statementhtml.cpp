@@ -93,7 +93,7 @@ private:
     void partyBlock(bool found);
     void head(const int labels[6], const char *const fallbacks[6], const char *const words[6]);
     void totalsRow(double total, const QString &second, const QString &third);
-    bool documentRows(std::int32_t key);
+    bool documentRows(std::int32_t key, const core::StatementBalance &balance);
     bool paymentRows(std::int32_t key);
     // One cell of a row: opening, the text in its font (nothing when the
     // column is switched off), closing and a line break.
@@ -139,7 +139,7 @@ bool StatementTableWriter::write(std::int32_t key)
                                               "Comment", "Total", "Paid Amount", "Balance Due"};
     static const char *const documentWords[6] = {nullptr, "INV#", "COMMENT", nullptr, "PAIDAMOUNT", "BALANCEDUE"};
     head(documentLabels, documentFallbacks, documentWords);
-    if (!documentRows(key))
+    if (!documentRows(key, *balance))
         return false;
     static const int paymentLabels[6] = {20, 21, 22, 23, 24, 25};
     static const char *const paymentFallbacks[6] = {"Date", "Payment #", "Comment", "Total", "Applay Paid",
@@ -212,7 +212,7 @@ void StatementTableWriter::totalsRow(double total, const QString &second, const 
     out += "<TD align=right><B>" + third + "</B></TD></TR>" + LB;
 }
 
-bool StatementTableWriter::documentRows(std::int32_t key)
+bool StatementTableWriter::documentRows(std::int32_t key, const core::StatementBalance &stated)
 {
     if (!q.documents.exec({key, period.from, period.dayAfter()}))
         return failed(q.documents);
@@ -237,6 +237,28 @@ bool StatementTableWriter::documentRows(std::int32_t key)
     }
     if (q.documents.failed())
         return failed(q.documents);
+    // What the rows leave out of the balance the head states gets rows of
+    // its own, so the Total row states that balance too.
+    const core::StatementBalance::Unlisted unlisted
+        = core::StatementBalance::unlisted(stated.opening, stated.current, totals, paidTotals);
+    const std::pair<QString, std::pair<core::Money, core::Money>> rest[] = {
+        { core::StatementBalance::forwardCaption(), { unlisted.forward, core::Money() } },
+        { core::StatementBalance::paymentsCaption(unlisted.payments), { core::Money(), unlisted.payments } },
+    };
+    for (const auto &[caption, amounts] : rest) {
+        if (amounts.first.isZero() && amounts.second.isZero())
+            continue;
+        totals += amounts.first;
+        paidTotals += amounts.second;
+        cell("<TR><TD  align=center>", QString(), 6, false, "</TD>");
+        cell("<TD  align=left>", QString(), 6, false, "</TD>");
+        cell("<TD  align=left>", caption, 6, false, "</TD>");
+        cell("<TD  align=right>", amounts.first.isZero() ? QString() : values.amount(amounts.first.toDouble()), 6, false,
+             "</TD>");
+        cell("<TD  align=right>", amounts.second.isZero() ? QString() : values.amount(amounts.second.toDouble()), 6,
+             paid, "</TD>");
+        cell("<TD  align=right>", values.amount((amounts.first - amounts.second).toDouble()), 6, balance, "</TD></TR>");
+    }
     totalsRow(totals.toDouble(), paid ? QString() : values.amount(paidTotals.toDouble()),
               balance ? QString() : values.amount((totals - paidTotals).toDouble()));
     out += HtmlPageFrame::tableHeadRule6() + LB + HtmlPageFrame::tableHeadRule6() + LB;

@@ -1,3 +1,4 @@
+#include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/fillers/addneweditors.h"
 #include "masterdata/itemcomponents.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QFile>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -863,3 +865,62 @@ TEST_F(ProduDetTest, ASaveAfterAnotherUserChangedTheItemSaysWhatChangedAndKeepsW
     EXPECT_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 8);
 }
+
+namespace {
+
+// Two clerks change one item in their item windows: the first stores a
+// cost of 3.6667, a vendor's price of 3.67 and a vendors' percentage, the
+// second a cost and a sales price of her own. The second is told each figure at its own
+// places under its own caption (the cost never reads as its price's 3.67,
+// the two "Percentage" boxes are told apart), at the places the price boxes
+// show; what she typed is stored at her next OK.
+TEST_F(ProduDetTest, AnotherClerksChangeIsToldWithEachFigureAtItsOwnPlacesUnderItsOwnCaption)
+{
+    const QString priceFormat = Module1::gPriceFormat;
+    const int priceDecimals = Module1::gPriceDecimals;
+    Module1::gPriceFormat = QStringLiteral("#0.00");
+    Module1::gPriceDecimals = 2;
+    const auto restore = qScopeGuard([&] {
+        Module1::gPriceFormat = priceFormat;
+        Module1::gPriceDecimals = priceDecimals;
+    });
+    const int key = create(QStringLiteral("Bracket"));
+    {
+        const tiz::test::FixtureWrites fixture;
+        ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Product SET YourCost = 4, ListPrice = 4, SalesPrice = 6,"
+                                                " PercentList = 0, PercentSales = 0 WHERE ProductKey = ?"),
+                                 { key }));
+    }
+    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    auto second = open(key);
+    second->field(QStringLiteral("YourCost"))->setText(QStringLiteral("4.5"));
+    second->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("9"));
+
+    auto first = std::make_unique<ProduDet>(*otherClerk);
+    first->pbRegim = QStringLiteral("Product");
+    first->pbNew = false;
+    first->pbInvKey = key;
+    ASSERT_TRUE(first->load());
+    first->field(QStringLiteral("YourCost"))->setText(QStringLiteral("3.6667"));
+    first->field(QStringLiteral("ListPrice"))->setText(QStringLiteral("3.67"));
+    first->field(QStringLiteral("PercentList"))->setText(QStringLiteral("12.5"));
+    ASSERT_TRUE(first->okClicked()) << responder.lastPrompt().toStdString();
+    ASSERT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { key }).toDouble(),
+                     3.6667);
+
+    EXPECT_FALSE(second->okClicked());
+    const QString told = responder.lastPrompt();
+    for (const char *line : { "Cost: 4.00 when you opened it, 3.6667 now", "Vendors Price: 4.00 when you opened it, 3.67 now",
+                              "Vendors Price Percentage: 0 when you opened it, 12.5 now" })
+        EXPECT_TRUE(told.contains(QLatin1Char('\n') + QLatin1String(line) + QLatin1Char('\n'))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Sales Price Percentage"))) << told.toStdString();
+    EXPECT_EQ(second->field(QStringLiteral("PercentList"))->accessibleName(), QStringLiteral("Vendors Price Percentage"));
+    EXPECT_EQ(second->field(QStringLiteral("PercentSales"))->accessibleName(), QStringLiteral("Sales Price Percentage"));
+    ASSERT_TRUE(second->okClicked()) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ListPrice FROM Product WHERE ProductKey = ?"), { key }).toDouble(), 3.67);
+}
+
+}  // namespace

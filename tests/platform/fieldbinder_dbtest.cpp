@@ -205,3 +205,24 @@ TEST_P(FieldBinderTest, AnotherCurrentRowShowsInEveryBox)
 INSTANTIATE_TEST_SUITE_P(Locales, FieldBinderTest, ::testing::Values("C", "en_US"));
 
 }  // namespace
+
+namespace {
+
+// A date stored with its time of day (the register stores its sales so)
+// shows as its day, as a day stored alone does; the box left as shown
+// writes nothing, so the time stays.
+TEST_P(FieldBinderTest, ADateWithItsTimeOfDayShowsAsItsDay)
+{
+    binder.load();
+    const QDateTime stamped(QDate(2026, 3, 10), QTime(23, 59, 30));
+    ASSERT_TRUE(customers.setValue(QStringLiteral("Since"), Value(stamped)));
+    const QString shown = since.text();
+    ASSERT_TRUE(customers.setValue(QStringLiteral("Since"), Value(QDateTime(QDate(2026, 3, 10), QTime(0, 0)))));
+    EXPECT_EQ(shown, since.text());
+    EXPECT_FALSE(shown.contains(QLatin1Char(':'))) << shown.toStdString();
+    ASSERT_TRUE(customers.setValue(QStringLiteral("Since"), Value(stamped)));
+    ASSERT_TRUE(binder.commit());
+    EXPECT_EQ(customers.value(QStringLiteral("Since")).toDateTime(), stamped);
+}
+
+}  // namespace

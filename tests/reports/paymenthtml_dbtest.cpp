@@ -61,7 +61,10 @@ TEST_F(PaymentPages, BrowserReadsThePaymentAndTheStatement)
     EXPECT_TRUE(hasRun(st, {"Current balance:", "62.85"}));
     EXPECT_TRUE(hasRun(st, {"Customer", QString::fromUtf8("C-001:  Müller GmbH")}));
     EXPECT_TRUE(hasRun(st, {"3/5/24", "0000012", "PO 77", "32.85", "10.00", "22.85"}));
-    EXPECT_TRUE(hasRun(st, {"Total:", "", "32.85", "10.00", "22.85"}));
+    // One statement, one balance: the 40.00 from before has a row of its
+    // own and the Total row states the current balance.
+    EXPECT_TRUE(hasRun(st, {"", "", "Balance forward", "40.00", "", "40.00"})) << st.join(" | ").toStdString();
+    EXPECT_TRUE(hasRun(st, {"Total:", "", "72.85", "10.00", "62.85"}));
     EXPECT_TRUE(hasRun(st, {"3/10/24", "P-1", "Partial", "10.00", "10.00", "0.00"}));
 }
 
@@ -187,5 +190,11 @@ TEST_F(PaymentPages, StatementBalancesAndPaidSumsAreTheExactSumsOfTheStoredAmoun
     EXPECT_TRUE(hasRun(st, {"Begining balance:", "4,303,421,046.68"})) << st.join(" | ").toStdString();
     EXPECT_TRUE(hasRun(st, {"Current balance:", "9,303,421,058.68"}));
     EXPECT_TRUE(hasRun(st, {"3/12/24", "C-1", "", "5,000,000,000.00", "4,303,421,046.68", "696,578,953.33"}));
-    EXPECT_TRUE(hasRun(st, {"Total:", "", "5,000,000,012.00", "4,303,421,046.68", "696,578,965.33"}));
+    // The applications stand under no counted payment: the rows' paid sum
+    // comes back off as paid outside the period, and the Total row states
+    // the current balance.
+    EXPECT_TRUE(hasRun(st, {"", "", "Balance forward", "4,303,421,046.68", "", "4,303,421,046.68"}))
+        << st.join(" | ").toStdString();
+    EXPECT_TRUE(hasRun(st, {"", "", "Payments dated outside the period", "", "-4,303,421,046.68", "4,303,421,046.68"}));
+    EXPECT_TRUE(hasRun(st, {"Total:", "", "9,303,421,058.68", "0.00", "9,303,421,058.68"}));
 }

@@ -65,4 +65,13 @@ std::optional<StatementBalance> StatementBalance::read(db::Connection &connectio
     return balance;
 }
 
+StatementBalance::Unlisted StatementBalance::unlisted(Money opening, Money current, Money listedTotal,
+                                                     Money listedPaid)
+{
+    Unlisted rest;
+    rest.forward = opening;
+    rest.payments = opening + listedTotal - listedPaid - current;
+    return rest;
+}
+
 }  // namespace tiz::core

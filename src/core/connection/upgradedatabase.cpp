@@ -3,6 +3,7 @@
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modreg.h"
+#include "core/stock/companylocation.h"
 #include "core/stock/linelocation.h"
 #include "core/connection/modulesql.h"
 #include "core/fillers/defaulttemplates.h"
@@ -133,7 +134,19 @@ namespace {
     // company's own, as its save stores them.
     constexpr long long kLastVersionWithLinesAtNoLocation = 101007;
 
-    bool storeLinesAtTheCompanyLocation(tiz::db::Connection &connection)
+    // Earlier builds let an unused location 1 be deleted, and the build
+    // that stored the lines above at key 1 did so whether it was there or
+    // not, as every save since stores a line of no location there: a
+    // company last opened by this version or an older one gets the
+    // company's own location again under key 1 when it has none, before
+    // any line is stored there, so that its stock stands at a location
+    // every list shows.
+    constexpr long long kLastVersionWithoutCompanyLocationCheck = 101008;
+
+    // Location 1 made again where it is missing and, for a database of
+    // `moveLines`' versions, the lines of no location stored there: one
+    // transaction, so no line ever stands at a key no location has.
+    bool storeLinesAtTheCompanyLocation(tiz::db::Connection &connection, bool moveLines)
     {
         const struct
         {
@@ -145,10 +158,11 @@ namespace {
             { "Estimate", "" }, { "POrder", "" }, { "Receiver", " AND (TxnType IS NULL OR TxnType <> 4)" },
         };
         tiz::db::Transaction transaction(connection);
-        if (!transaction.isActive())
+        if (!transaction.isActive() || !tiz::core::CompanyLocation::addIfMissing(connection))
             return false;
         for (const auto &table : stored)
-            if (!connection.execute(
+            if (moveLines
+                && !connection.execute(
                     QStringLiteral("UPDATE %1 SET Warehouse = ? WHERE (Warehouse = 0 OR Warehouse IS NULL)%2")
                         .arg(QLatin1String(table.table), QLatin1String(table.condition)),
                     { tiz::core::LineLocation::stored(tiz::Value(0)) }))
@@ -310,8 +324,8 @@ bool UpgradeDatabase()
             return true;
         }
     }
-    if (stored.number() <= kLastVersionWithLinesAtNoLocation
-        && !storeLinesAtTheCompanyLocation(connection))
+    if (stored.number() <= kLastVersionWithoutCompanyLocationCheck
+        && !storeLinesAtTheCompanyLocation(connection, stored.number() <= kLastVersionWithLinesAtNoLocation))
         return showAndGoOn(connection);
     // Built-in templates inserted before their texts existed get them now.
     if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))

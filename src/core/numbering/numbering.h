@@ -17,7 +17,9 @@ class Connection;
 namespace Module1 {
 
 // The successor of a stored number: Null and blank texts give "0000001";
-// numbers give the next number with at least seven digits; a text ending in
+// a number of digits alone gives the next in its own width ("0000041" ->
+// "0000042", "1003" -> "1004"), any other number the next with at least
+// seven digits; a text ending in
 // digits counts on in them ("INV-009" -> "INV-010"); any other text gets its
 // last character raised.
 QString NextNumber(const tiz::Value &value);

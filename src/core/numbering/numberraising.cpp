@@ -96,8 +96,13 @@ QString successor(const QString &number)
 {
     const tiz::Value value(number);
     if (Module1::IsNumeric(value)) {
+        // A counter keeps the width of its own series: "0000041" gives
+        // "0000042", "1003" (a series of four digits an import raised)
+        // "1004"; a number of any other form ("12.5", "-3") takes seven.
+        const QString trimmed = number.trimmed();
+        const bool digitsOnly = !trimmed.isEmpty() && trailingDigitCount(trimmed) == trimmed.size();
         if (const auto whole = roundedLeadingNumber(number))
-            return padded(*whole + 1, 7);
+            return padded(*whole + 1, digitsOnly ? int(trimmed.size()) : 7);
         return carryAsText(number.trimmed());
     }
     if (number.trimmed().isEmpty())

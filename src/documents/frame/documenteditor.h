@@ -169,6 +169,7 @@ private:
     friend class SalesTotals;
     friend class SalesSave;
     friend class DeletedDocument;
+    friend class OtherClerksChange;
     friend class SalesLines;
     friend class HeaderBoxes;
     friend class DateBoxes;

@@ -65,17 +65,26 @@ void Payment::cmdCustomer_Click()
     if (!chosen || *chosen < 1)
         return;
     const PaymentSide &s = *m_kind->side;
-    // The box names the party as a loaded payment and an applied document
-    // name it: by its name, never its number.
-    db::Statement party = m_connection.prepare(QStringLiteral("SELECT FullName, CompanyName FROM %1 WHERE %2 = ?")
-                                                   .arg(QLatin1String(s.partyTable), QLatin1String(s.partyKey)));
+    // A party chosen in the list is shown by its number (a loaded payment
+    // and an applied document show the party's name); one without a number
+    // by its name, so that the box never reads as no party chosen.
+    db::Statement party = m_connection.prepare(QStringLiteral("SELECT %1, CompanyName, FullName FROM %2 WHERE %3 = ?")
+                                                   .arg(QLatin1String(s.partyNumber), QLatin1String(s.partyTable),
+                                                        QLatin1String(s.partyKey)));
     if (!party.isValid() || !party.exec({ tiz::Value(std::int64_t(*chosen)) })) {
         Module1::ShowErrorList(m_connection.errors());
         return;
     }
-    setHeader(QStringLiteral("Customer"), tiz::Value(std::int64_t(*chosen)));
     const bool found = party.next();
-    txtCustomNomer->setText(found ? Module1::FieldText(party.value(0)).toText() : QString());
+    if (!found && party.failed()) {
+        Module1::ShowErrorList(m_connection.errors());
+        return;
+    }
+    setHeader(QStringLiteral("Customer"), tiz::Value(std::int64_t(*chosen)));
+    QString shown = found ? Module1::FieldText(party.value(0)).toText().trimmed() : QString();
+    if (found && shown.isEmpty())
+        shown = Module1::FieldText(party.value(2)).toText();
+    txtCustomNomer->setText(shown);
     txtCompanyName->setText(found ? Module1::FieldText(party.value(1)).toText() : QString());
     SetChanged(true);
 }

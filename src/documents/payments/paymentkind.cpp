@@ -17,13 +17,13 @@ namespace paymentkind_detail {
     constexpr auto Counted = CountedApplications::BelowClosed;
 
     const PaymentSide kCustomer {
-        false, "Payment", "PaymentDetail", "PaymentNomer", "Customer", "Customer", "CustomerKey",
+        false, "Payment", "PaymentDetail", "PaymentNomer", "Customer", "Customer", "CustomerKey", "CustomNomer",
         { &kInvoice, Open, false }, { &kOrder, Counted, false }, "Payment", "Customer", "Customers list", nullptr,
         "&Invoice", "Invoices list of this customer", "Apply to invoices and orders :", "Deposit:",
         "You must enter a  Customer name",
     };
     const PaymentSide kVendor {
-        true, "PaymentVen", "PaymentDetailVen", "PayVenNomer", "Vendor", "Vendor", "VendorKey",
+        true, "PaymentVen", "PaymentDetailVen", "PayVenNomer", "Vendor", "Vendor", "VendorKey", "VendorNomer",
         { &kReceipt, Counted, false }, { &kPurchaseOrder, Counted, false }, "Payment to Vendor", "Vendor",
         "Vendors list", "Vendor ID", "Receiver", "Receivers list of this vendor",
         "Apply to receivers and purchase orders :", "Credit:", "You must enter a  Vendor name",

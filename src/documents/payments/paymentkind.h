@@ -46,6 +46,7 @@ struct PaymentSide
     const char *partyRegim;      // the party picker's mode
     const char *partyTable;      // Customer / Vendor
     const char *partyKey;        // CustomerKey / VendorKey
+    const char *partyNumber;     // CustomNomer / VendorNomer: what the party box shows after a pick
     PaymentDocumentRead documentCommand;  // "&Invoice" / "Receiver"
     PaymentDocumentRead orderCommand;     // "&Orders"
     const char *windowCaption;

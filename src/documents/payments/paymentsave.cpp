@@ -212,7 +212,8 @@ SaveRefusals PaymentSave::refusals() const
     return SaveRefusals(m_editor.connection(), m_editor.txtFields[1],
                         { QStringLiteral("You must enter a Payment Nomer"),
                           QStringLiteral("Sorry, but that Payment Number already exists."),
-                          QStringLiteral("Payment Number"), QStringLiteral("The payment could not be saved.") },
+                          QStringLiteral("Payment Number"), QStringLiteral("The payment could not be saved."),
+                          SaveRefusals::conflictText(QStringLiteral("payment")) },
                         [this] { m_editor.SetChanged(true); });
 }
 

@@ -7,6 +7,7 @@
 #include "core/values/numericconversion.h"
 #include "db/storednumber.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/save/salessave.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
@@ -374,6 +375,10 @@ namespace stockmovesave_detail {
             return false;
         if (!AssemblyComposition::differs(next, stored->rows))
             return true;
+        // What another clerk deleted meanwhile (the destination) refuses
+        // the save before the question: an answer would be for nothing.
+        if (!editor.salesSave().namesStillThere(lines))
+            return false;
         QApplication::restoreOverrideCursor();
         const int answer = ui::msgBox(QStringLiteral("Do you want to save composition of the inventory assembly?"),
                                       ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,

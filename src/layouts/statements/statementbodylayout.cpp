@@ -1,5 +1,7 @@
 #include "layouts/statements/statementbodylayout.h"
 
+#include "core/balances/statementbalance.h"
+
 #include "layouts/kit/fixedlayoutkit.h"
 #include "layouts/statements/fixedstatement.h"
 #include "layouts/statements/statementcaptions.h"
@@ -67,6 +69,28 @@ void StatementBodyLayout::PrintStatementInvoices()
         }
         r += placeRow(row, y0, r, h, sumTotal, sumPaid);
     }
+    // What the rows leave out of the balance the head states gets rows of
+    // its own, so the Total row states that balance too.
+    const core::StatementBalance::Unlisted unlisted
+        = core::StatementBalance::unlisted(core::Money::fromDouble(m_statement.opening),
+                                           core::Money::fromDouble(m_statement.current), sumTotal, sumPaid);
+    const std::pair<QString, std::pair<core::Money, core::Money>> rest[] = {
+        { core::StatementBalance::forwardCaption(), { unlisted.forward, core::Money() } },
+        { core::StatementBalance::paymentsCaption(unlisted.payments), { core::Money(), unlisted.payments } },
+    };
+    for (const auto &[caption, amounts] : rest) {
+        if (amounts.first.isZero() && amounts.second.isZero())
+            continue;
+        if (m_kit.rowBreakDue(y0, r, h)) {
+            m_kit.nextPage();
+            PrintStatementPageHead();
+            y0 = context.LayoutTop;
+            r = 0;
+        }
+        r += placeSumRow(caption, amounts.first, amounts.second, y0, r, h);
+        sumTotal += amounts.first;
+        sumPaid += amounts.second;
+    }
     placeTotals(y0, r, h, sumTotal, sumPaid);
     context.LayoutTop = y0 + (r + 1) * h + 400;
 }
@@ -107,6 +131,24 @@ int StatementBodyLayout::placeRow(const LayoutRow &row, double y0, int r, double
         m_kit.text(font, settings.switchIsOne(0) ? 75 : 2500, y + h, rest);
     placeRowRules(y0, r, lines, h);
     return lines;
+}
+
+int StatementBodyLayout::placeSumRow(const QString &caption, core::Money total, core::Money paid, double y0, int r,
+                                     double h)
+{
+    const LayoutSettings &settings = m_kit.settings();
+    const LayoutFont font = settings.font(6);
+    const double y = y0 + 50 + r * h;
+    m_kit.text(font, 2500, y, caption);
+    if (!total.isZero())
+        m_kit.text(font, 6500, y, FixedLayoutKit::amount(Value(total.toDouble())), 1);
+    if (!paid.isZero())
+        m_kit.text(font, 8000, y, settings.switchIsOne(1) ? QString() : FixedLayoutKit::amount(Value(paid.toDouble())),
+                   1);
+    m_kit.text(font, 9500, y,
+               settings.switchIsOne(2) ? QString() : FixedLayoutKit::amount(Value((total - paid).toDouble())), 1);
+    placeRowRules(y0, r, 1, h);
+    return 1;
 }
 
 void StatementBodyLayout::placeRowRules(double y0, int r, int lines, double h)

@@ -46,6 +46,9 @@ public:
 private:
     // Lays out one document row at line r below y0; answers the lines used.
     int placeRow(const LayoutRow &row, double y0, int r, double h, core::Money &sumTotal, core::Money &sumPaid);
+    // A row of what no document row shows (the balance brought forward,
+    // unapplied payments); answers the lines used.
+    int placeSumRow(const QString &caption, core::Money total, core::Money paid, double y0, int r, double h);
     void placeRowRules(double y0, int r, int lines, double h);
     void placeTotals(double y0, int r, double h, core::Money sumTotal, core::Money sumPaid);
     double placeClosing(double y);

@@ -16,4 +16,11 @@ class Recordset;
 // reason on the connection) without a current stored row or such a column.
 bool takeStoredValue(Recordset &rows, const QString &column, const Value &stored);
 
+// Another user stored the current row's column as `stored` since it was
+// read, and the user is to store what the row holds over it: the row keeps
+// its value and takes `stored` as read, so that its next write stores the
+// value where it differs from `stored` and is refused should the column
+// change again meanwhile. False as takeStoredValue.
+bool takeAsRead(Recordset &rows, const QString &column, const Value &stored);
+
 }  // namespace tiz::db

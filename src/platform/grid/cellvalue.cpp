@@ -11,12 +11,12 @@ QString CellValue::displayText(const Value &value)
     if (value.isNumber() && value.kind() == Value::Kind::Double)
         return QLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     if (value.isDateTime()) {
+        // Every date the program shows is a day: a register sale stores its
+        // time of day too (the order of the day's sales), never shown.
         // Two-digit years only where they read back as the same year.
-        const QDateTime when = value.toDateTime();
+        const QDate day = value.toDateTime().date();
         const QLocale locale;
-        if (when.time() == QTime(0, 0))
-            return locale.toString(when.date(), CenturyWindow::shortDateFormat(when.date(), locale));
-        return locale.toString(when, CenturyWindow::shortDateTimeFormat(when.date(), locale));
+        return locale.toString(day, CenturyWindow::shortDateFormat(day, locale));
     }
     return value.toText();
 }

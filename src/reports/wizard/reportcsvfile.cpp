@@ -5,6 +5,7 @@
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
 
+#include <QDateTime>
 #include <QSaveFile>
 #include <vector>
 
@@ -25,6 +26,10 @@ bool ReportCsvFile::write(const CsvStatement &statement, const QString &path)
     std::vector<Value> row;
     while (query.next()) {
         query.readRow(row);
+        // A date is written as its day, as the report shows it.
+        for (Value &value : row)
+            if (value.isDateTime())
+                value = Value(QDateTime(value.toDateTime().date(), QTime(0, 0)));
         writer.addValues(QList<Value>(row.begin(), row.end()));
     }
     if (query.failed()) {

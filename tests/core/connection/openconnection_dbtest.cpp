@@ -9,6 +9,8 @@
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/schemaversion.h"
+#include "db/views/locationname.h"
+#include "db/views/locationstocksql.h"
 #include "db/viewtexts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -638,6 +640,80 @@ TEST_F(OpenConnectionTest, LinesAnImportStoredAtNoLocationStandAtTheCompanysLoca
     EXPECT_EQ(value(QStringLiteral("SELECT Warehouse FROM ReceiverDetail WHERE ReceiverNomer = 'ZERO'"))
                   .toInteger(),
               0);
+}
+
+// A company whose location 1 an earlier build let be deleted: opened by
+// this build, it has the company's own location again under key 1 before
+// any line is stored there, so that the stock per location (as the item
+// window lists it) adds up to the item's stock: from 1.1.7, whose lines of
+// no location the open moves there, and from 1.1.8, which moved them there
+// without it. A location 1 the company has keeps its name, and on both
+// engines the next location added takes a key of its own.
+TEST_F(OpenConnectionTest, ACompanyWithoutLocationOneGetsItBackBeforeAnyLineStandsThere)
+{
+    const struct
+    {
+        const char *version;
+        const char *location;  // where the build left the lines of no location
+        bool locationOne;      // whether the company still has location 1
+    } cases[] = { { "1.1.7", "0", false }, { "1.1.7", nullptr, false }, { "1.1.8", "1", false },
+                  { "1.1.8", "1", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.location ? c.location : "null") + (c.locationOne ? " kept" : ""));
+        CloseConnection();
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM Company")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM ReceiverDetail")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM Warehouse")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM Product")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old',?)"),
+                               { Value(c.version) }));
+        if (c.locationOne) {
+            ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Warehouse (PKey, FullName) VALUES (1, 'Main store')")));
+        }
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Warehouse (PKey, FullName) VALUES (7, 'Shelf')")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Product (ProductName, FullName) VALUES ('P', 'P')")));
+        const Value item = setup().scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE FullName = 'P'"));
+        const Value noLocation = c.location ? Value(QString::fromLatin1(c.location).toInt()) : Value::null();
+        const struct
+        {
+            const char *number;
+            double units;
+            Value location;
+        } lines[] = { { "R1", 10, noLocation }, { "R2", 8, noLocation }, { "R3", 5, Value(7) } };
+        for (const auto &line : lines)
+            ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv,"
+                                                  " Warehouse, Status) VALUES (?, ?, ?, ?, 0)"),
+                                   { Value(line.number), item, Value(line.units), line.location }));
+
+        ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey = 1")).toText(),
+                  c.locationOne ? QStringLiteral("Main store") : tiz::LocationName::internalName());
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail WHERE Warehouse = 1")).toInteger(), 2);
+        // Per location, as the item window lists them: every unit counted.
+        tiz::db::Recordset perLocation;
+        ASSERT_TRUE(perLocation.open(*gConnection,
+                                     QStringLiteral("SELECT PKey, On_Hand FROM (%1) s ORDER BY PKey")
+                                         .arg(tiz::LocationStockSql(gConnection->engine()).itemPerLocation()),
+                                     { item, item, item }))
+            << tiz::test::errorsOf(*gConnection).toStdString();
+        double sum = 0;
+        QStringList shown;
+        for (perLocation.moveFirst(); !perLocation.isEOF(); perLocation.moveNext()) {
+            sum += perLocation.value(QStringLiteral("On_Hand")).toDouble();
+            shown << QString::number(perLocation.value(QStringLiteral("PKey")).toInteger()) + QLatin1Char('=')
+                         + QString::number(perLocation.value(QStringLiteral("On_Hand")).toDouble());
+        }
+        EXPECT_DOUBLE_EQ(sum, 23) << shown.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), QStringLiteral("1=18 7=5"));
+        EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+        // The numbering never draws the key written.
+        ASSERT_TRUE(gConnection->execute(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES ('Back')")))
+            << tiz::test::errorsOf(*gConnection).toStdString();
+        EXPECT_GT(value(QStringLiteral("SELECT PKey FROM Warehouse WHERE FullName = 'Back'")).toInteger(), 1);
+        CloseConnection();
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM Warehouse WHERE FullName = 'Back'")));
+    }
 }
 
 namespace {

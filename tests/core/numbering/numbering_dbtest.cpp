@@ -1,3 +1,4 @@
+#include "core/numbering/importednumbers.h"
 #include "core/numbering/numbering.h"
 #include "core/numbering/numberraising.h"
 
@@ -226,7 +227,9 @@ TEST_F(NumberingTest, APaymentNumberIsTheRulesAndItsCounterAndSearchAreOneQuery)
         {"0000100", {{101, 700}}, {}, "0000701", 1},
         {"0000100", {{101, 449}, {451, 700}}, {}, "0000450", 1},
         {"0000100", {{101, 101}}, {"102", "000010A", "0000102 "}, "0000102", 1},
-        {"100", {{101, 102}}, {}, "0000103", 1},
+        // A counter of three digits goes on in three: the padded numbers
+        // are of another series.
+        {"100", {{101, 102}}, {}, "101", 0},
         {"", {{1, 5}}, {}, "0000006", 1},
         {"9999990", {{9999991, 9999999}, {10000001, 10000001}}, {}, "10000000", 1},
         {"9999990", {{9999991, 10000000}}, {}, "10000001", 4},
@@ -340,4 +343,34 @@ TEST_F(NumberingTest, GeneratorsStateTheQueriesTheyStartWith)
         }
     }
     EXPECT_TRUE(NextNumberReads(db(), nullptr).empty());
+}
+
+// A counter an import raised keeps the width of its own series: "1000",
+// raised by imported invoices 1001 to 1003 as the imports raise it,
+// proposes 1004 (never "0001004"); the program's own seven-digit series
+// goes on in seven digits.
+TEST_F(NumberingTest, ACounterRaisedByAnImportKeepsTheWidthOfItsSeries)
+{
+    const struct
+    {
+        const char *counter;
+        QStringList imported;
+        const char *expected;
+    } cases[] = {
+        { "1000", { QStringLiteral("1001"), QStringLiteral("1003"), QStringLiteral("1002") }, "1004" },
+        { "0000041", { QStringLiteral("0000042"), QStringLiteral("0000043") }, "0000044" },
+        { "0000041", { QStringLiteral("77") }, "0000042" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.counter);
+        run("DELETE FROM Invoice");
+        setLast("InvNomer", QLatin1String(c.counter));
+        tiz::numbering::ImportedNumbers numbers;
+        for (const QString &number : c.imported) {
+            addInvoice(number);
+            numbers.add(QStringLiteral("InvNomer"), { QStringLiteral("Invoice"), QStringLiteral("InvNomer") }, number);
+        }
+        ASSERT_TRUE(numbers.raiseCounters(db()));
+        EXPECT_EQ(NextInvoiceNumber(db()), QLatin1String(c.expected));
+    }
 }

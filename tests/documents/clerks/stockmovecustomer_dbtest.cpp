@@ -222,6 +222,7 @@ TEST_F(StockMoveCustomerDbTest, AStoredOrderPointedAtACustomerOrDestinationDelet
         ASSERT_EQ(RecordDeleter::remove(*otherClerk, *list, chosen).outcome, RecordDeleter::Outcome::Deleted)
             << tiz::test::errorsOf(*otherClerk).toStdString();
 
+        const qsizetype shownBefore = responder.messages().size();
         e->cmdUpdate_Click();
         const QString told = responder.lastPrompt();
         EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another user "
@@ -230,6 +231,9 @@ TEST_F(StockMoveCustomerDbTest, AStoredOrderPointedAtACustomerOrDestinationDelet
                                              c.customer ? QStringLiteral("customer Nadia Works")
                                                         : QStringLiteral("location Dock"))))
             << told.toStdString();
+        // Refused before any question: nothing is asked for a save that
+        // cannot be stored.
+        EXPECT_EQ(responder.messages().size(), shownBefore + 1) << told.toStdString();
         EXPECT_EQ(storedValue(), before);
         EXPECT_EQ(count(QStringLiteral("Invoice WHERE %1 = ?").arg(QLatin1String(column)), { asKey(chosen) }), 0);
         EXPECT_FALSE(e->pbNew);

@@ -180,9 +180,10 @@ TEST_F(StoredNamesDbTest, AStoredPaymentPointedAtARowDeletedMeanwhileIsRefusedNa
         const char *told;
     };
     const Case cases[] = {
-        { "Payment", "Customer", true, "customer Nadia (Nadia Ltd)" },
+        // The party as its box shows it once chosen in the list: by its number.
+        { "Payment", "Customer", true, "customer N1 (Nadia Ltd)" },
         { "Payment", "Customer", false, "payment method Shells" },
-        { "PaymentVen", "Vendor", true, "vendor Nadia (Nadia Ltd)" },
+        { "PaymentVen", "Vendor", true, "vendor N1 (Nadia Ltd)" },
         { "PaymentVen", "Vendor", false, "payment method Shells" },
     };
     for (const Case &c : cases) {

@@ -206,10 +206,11 @@ TEST_F(PaymentDbTest, AppliedInvoiceSetsThePartyAndOverwritesTheCurrentRow)
     EXPECT_EQ(editor->rsD.recordCount(), 2);
 }
 
-// The party box names the party by its name however it was chosen: through
-// the party list or from an applied document of another party, as a stored
-// payment shows it when opened.
-TEST_F(PaymentDbTest, ThePartyBoxShowsTheNameWhetherPickedOrTakenFromADocument)
+// The party box shows the party's number after a choice in the party list
+// ("C-101"), its name when the party has no number (a chosen party is never
+// refused as missing), and the name of the party an applied document of
+// another party makes the payment's, as a stored payment shows it.
+TEST_F(PaymentDbTest, ThePartyBoxShowsThePickedPartysNumberAndADocumentsPartysName)
 {
     const struct
     {
@@ -218,16 +219,23 @@ TEST_F(PaymentDbTest, ThePartyBoxShowsTheNameWhetherPickedOrTakenFromADocument)
     for (const auto &side : sides) {
         SCOPED_TRACE(side.mode);
         const QString table = QLatin1String(side.table);
-        const std::int64_t first = addParty(table, table.left(1) + QStringLiteral("-101"), QStringLiteral("Carla ") + table);
+        const QString number = table.left(1) + QStringLiteral("-101");
+        const std::int64_t first = addParty(table, number, QStringLiteral("Carla ") + table);
         const std::int64_t second = addParty(table, table.left(1) + QStringLiteral("-202"), QStringLiteral("Dora ") + table);
+        const std::int64_t unnumbered = addParty(table, QString(), QStringLiteral("Nina ") + table);
         const std::int64_t document = addDocument(QLatin1String(side.documentTable), table.left(1) + QStringLiteral("D1"),
                                                   second, 50);
         auto editor = open(QLatin1String(side.mode));
         picks.push_back(std::int32_t(first));
         editor->cmdCustomer_Click();
         EXPECT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), first);
-        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla ") + table);
+        EXPECT_EQ(editor->txtCustomNomer->text(), number);
         EXPECT_EQ(editor->txtCompanyName->text(), QStringLiteral("Carla ") + table + QStringLiteral(" Ltd"));
+
+        picks.push_back(std::int32_t(unnumbered));
+        editor->cmdCustomer_Click();
+        EXPECT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), unnumbered);
+        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Nina ") + table);
 
         picks.push_back(std::int32_t(document));
         editor->cmdProduct_Click();
@@ -930,7 +938,8 @@ TEST_F(PaymentDbTest, TheCustomerListCommandMovesOnlyAPaymentAppliedToNothing)
         } else {
             ASSERT_EQ(pickerRequests.size(), 1u);
             EXPECT_EQ(pickerRequests[0].parent, carla);
-            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Dora"));
+            // Chosen in the list: shown by its number.
+            EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("D1"));
             ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
             EXPECT_EQ(storedParty(number), dora);
             EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE PaymentNomer = ? AND InvKey > 0"), { number }), 0);

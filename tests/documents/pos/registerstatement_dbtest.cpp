@@ -30,16 +30,20 @@ protected:
         run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status) "
                            "VALUES ('OLD-1', 0, ?, ?, 6, 6, 0)"),
             { Value(static_cast<long long>(carla)), Value(QDate(2026, 2, 20)) });
+        // A deposit of the period, applied to no document.
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Date, Total, Deposit, PaidAmount, Status) "
+                           "VALUES ('DEP-1', ?, ?, 0, 2.5, 2.5, 0)"),
+            { Value(static_cast<long long>(carla)), Value(QDate(2026, 3, 1)) });
     }
 
     // The texts the statement window lays out on the line of `text`, left to
     // right.
-    static QStringList lineOf(const tiz::layouts::frmPreview &window, const QString &text)
+    static QStringList lineOf(const tiz::layouts::frmPreview &window, const QString &text, bool last = false)
     {
         const std::vector<tiz::print::PageTextItem> &texts = window.pages().displayList().texts();
         const tiz::print::PageTextItem *found = nullptr;
         for (const auto &item : texts)
-            if (!found && item.text.trimmed() == text)
+            if ((!found || last) && item.text.trimmed() == text)
                 found = &item;
         std::vector<const tiz::print::PageTextItem *> line;
         for (const auto &item : texts)
@@ -72,12 +76,22 @@ TEST_F(RegisterStatementDbTest, AStatementCountsTheRegisterSaleOfItsLastDayAndPr
         window.pbDateTo = QLatin1String(lastDay);
         ASSERT_TRUE(window.Form_Load()) << responder.lastPrompt().toStdString();
         // Owed: the 6.00 from before; the sale and its payment of 14.00
-        // both of the period.
+        // both of the period, and a deposit of 2.50.
         // Each balance follows its caption.
-        for (const QString &caption : { QStringLiteral("Begining balance:"), QStringLiteral("Current balance:") }) {
+        for (const auto &[caption, owed] : { std::pair { QStringLiteral("Begining balance:"), QStringLiteral("6.00") },
+                                             std::pair { QStringLiteral("Current balance:"), QStringLiteral("3.50") } }) {
             const QStringList line = lineOf(window, caption);
-            EXPECT_EQ(line.value(line.indexOf(caption) + 1), QStringLiteral("6.00")) << line.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(line.value(line.indexOf(caption) + 1), owed) << line.join(QLatin1Char('|')).toStdString();
         }
+        // One statement, one balance: what the rows leave out of it has
+        // rows of its own, and the Total row states the current balance.
+        EXPECT_EQ(lineOf(window, QStringLiteral("Balance forward")),
+                  QStringList({ QStringLiteral("Balance forward"), QStringLiteral("6.00"), QStringLiteral("6.00") }));
+        EXPECT_EQ(lineOf(window, QStringLiteral("Unapplied payments")),
+                  QStringList({ QStringLiteral("Unapplied payments"), QStringLiteral("2.50"), QStringLiteral("-2.50") }));
+        EXPECT_EQ(lineOf(window, QStringLiteral("Total"), true),
+                  QStringList({ QStringLiteral("Total"), QStringLiteral("20.00"), QStringLiteral("16.50"),
+                                QStringLiteral("3.50") }));
         const QStringList row = lineOf(window, sale);
         // Its date, number, comment, total, paid and balance.
         ASSERT_EQ(row.size(), 6) << row.join(QLatin1Char('|')).toStdString();
@@ -104,16 +118,25 @@ TEST_F(RegisterStatementDbTest, AStatementCountsTheRegisterSaleOfItsLastDayAndPr
             return after.match(page).captured(1).trimmed();
         };
         EXPECT_EQ(following(QStringLiteral("Begining balance:")), QStringLiteral("6.00"));
-        EXPECT_EQ(following(QStringLiteral("Current balance:")), QStringLiteral("6.00"));
+        EXPECT_EQ(following(QStringLiteral("Current balance:")), QStringLiteral("3.50"));
         const QRegularExpression rows(QStringLiteral("<TR><TD  align=center>(?:<[^>]*>)*([^<]*)<"));
         QStringList dates;
         for (auto match = rows.globalMatch(page); match.hasNext();)
-            dates << match.next().captured(1).trimmed();
-        // The sale's row and its payment's, each dated the sale's day.
-        EXPECT_EQ(dates.size(), 2) << page.toStdString();
+            if (const QString date = match.next().captured(1).trimmed(); !date.isEmpty())
+                dates << date;
+        // The sale's row and its payment's, each dated the sale's day, and
+        // the deposit's.
+        EXPECT_EQ(dates.size(), 3) << page.toStdString();
         for (const QString &date : dates)
             EXPECT_FALSE(date.contains(QLatin1Char(':'))) << date.toStdString();
-        EXPECT_EQ(dates.value(0), dates.value(1));
+        EXPECT_TRUE(dates.contains(saleDay) && dates.count(saleDay) == 2) << dates.join(QLatin1Char('|')).toStdString();
+        // The documents' Total row states the current balance.
+        const QRegularExpression totalRow(QStringLiteral("Total:</B>(?:.|\\n)*?<B>(?:<[^>]*>)*([^<]*)<(?:.|\\n)*?<B>(?:<[^>]*>)*([^<]*)<"
+                                                         "(?:.|\\n)*?<B>(?:<[^>]*>)*([^<]*)<"));
+        const QRegularExpressionMatch total = totalRow.match(page);
+        EXPECT_EQ(QStringList({ total.captured(1).trimmed(), total.captured(2).trimmed(), total.captured(3).trimmed() }),
+                  QStringList({ QStringLiteral("20.00"), QStringLiteral("16.50"), QStringLiteral("3.50") }))
+            << page.toStdString();
         EXPECT_TRUE(page.contains(sale));
     }
 }

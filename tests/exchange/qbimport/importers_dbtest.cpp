@@ -155,7 +155,8 @@ TEST_F(Importers, TheInvoiceCounterStandsAtTheHighestNumberImported)
     EXPECT_EQ(report.written(), 3);
     EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join('\n').toStdString();
     EXPECT_EQ(scalar("SELECT InvNomer FROM LastNum").toText().trimmed(), "1003");
-    EXPECT_EQ(Module1::NextInvoiceNumber(db()), QStringLiteral("0001004"));
+    // The counter keeps the width of its own series.
+    EXPECT_EQ(Module1::NextInvoiceNumber(db()), QStringLiteral("1004"));
 
     run("UPDATE LastNum SET InvNomer = '0002000'");
     EXPECT_TRUE(qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}).failures.isEmpty());
@@ -165,7 +166,8 @@ TEST_F(Importers, TheInvoiceCounterStandsAtTheHighestNumberImported)
 // A counter of the program's own numbering rises only from imported numbers
 // of its own shape: bills 77, 0000002 and B-9 beside receipt 0000001 leave
 // it at 0000002 (B-10 followed them before); 1001, 1003 and 1002 beside a
-// counter of 1000 leave it at 1003, whatever their order.
+// counter of 1000 leave it at 1003, whatever their order, and 1004 (its
+// own width) is proposed next.
 TEST_F(Importers, AnImportRaisesACounterOnlyFromNumbersOfItsOwnSeries)
 {
     struct Case
@@ -177,7 +179,7 @@ TEST_F(Importers, AnImportRaisesACounterOnlyFromNumbersOfItsOwnSeries)
     };
     const Case cases[] = {
         { "0000001", { "77", "0000002", "B-9" }, "0000002", "0000003" },
-        { "1000", { "1001", "1003", "1002" }, "1003", "0001004" },
+        { "1000", { "1001", "1003", "1002" }, "1003", "1004" },
         { "INV-0099", { "INV-0100", "inv-0098", "INV-99", "BILL-0200" }, "INV-0100", "INV-0101" },
         { "0000009", { "00000010", "10000000" }, "10000000", "10000001" },
     };

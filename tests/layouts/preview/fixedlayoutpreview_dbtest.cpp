@@ -293,7 +293,8 @@ TEST_F(FixedLayoutPreviewTest, ASixtyLineInvoicePrintsToPdfWithItsPlacesAndRules
 }
 
 // A customer's statement of sixty invoices on Letter: both balances on the
-// first page, the rows going on to page 2 and the "Total" row.
+// first page, the rows going on to page 2, the balance brought forward and
+// the "Total" row.
 TEST_F(FixedLayoutPreviewTest, ASixtyInvoiceStatementPrintsToPdfWithItsBalancesAndTotal)
 {
     run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES ('OLD', 0, ?, ?, 1000, 0)",
@@ -329,7 +330,11 @@ TEST_F(FixedLayoutPreviewTest, ASixtyInvoiceStatementPrintsToPdfWithItsBalancesA
     EXPECT_TRUE(first.contains(QStringLiteral("Cust Co")));
     const QString second = pageText(2);
     EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Page\\s+2"))));
-    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Total\\s+600\\.00\\s+0\\.00\\s+600\\.00"))));
+    // One balance: what was owed before has its row, and the Total row
+    // states the current balance.
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Balance forward\\s+850\\.00\\s+850\\.00"))))
+        << second.toStdString();
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Total\\s+1,450\\.00\\s+0\\.00\\s+1,450\\.00"))));
     EXPECT_FALSE(first.contains(QStringLiteral("OLD")));
 }
 

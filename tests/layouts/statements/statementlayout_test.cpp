@@ -40,9 +40,24 @@ protected:
                          {QStringLiteral("Paid"), paid},
                          {QStringLiteral("Notes"), Value(notes)}};
     }
-    // Lays the statement out as one record; answers its last page.
-    int layOutStatement(const FixedStatement &s)
+    // A statement as the program reads it, whose balances agree with its
+    // rows: nothing came before and nothing was paid apart from them.
+    static FixedStatement agreeing(FixedStatement s)
     {
+        core::Money owed;
+        for (const LayoutRow &row : s.documents)
+            owed += core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Total"))))
+                    - core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Paid"))));
+        s.opening = 0;
+        s.current = owed.toDouble();
+        return s;
+    }
+    // Lays the statement out as one record; answers its last page. Unless
+    // `asGiven`, its balances are made to agree with its rows, so that no
+    // row of a balance brought forward or of unapplied payments is laid out.
+    int layOutStatement(const FixedStatement &given, bool asGiven = false)
+    {
+        const FixedStatement s = asGiven ? given : agreeing(given);
         print::FixedLayoutContext context(list, 12240, pageHeight);
         context.startRecord();
         const LayoutSettings settings(core::DocumentPrintSection(
@@ -87,7 +102,7 @@ TEST_F(StatementLayoutTest, PeriodAndBalancesStandAfterTheirCaptions)
             set("Label1", QStringLiteral(" to:"));
             set("Label2", QStringLiteral("Begining balance: "));
         }
-        layOutStatement(statement(false, 0));
+        layOutStatement(statement(false, 0), true);
         const double fromX = 4800 + 10 * 100 + 300;  // "Date from:"
         const print::PageTextItem *from = text(day(1));
         ASSERT_NE(from, nullptr);
@@ -325,6 +340,39 @@ TEST_F(StatementLayoutTest, AShortClosingTextStandsBelowTheTopRule)
     const double y = 3800 + kRow + 400;
     EXPECT_EQ(text(QStringLiteral("Thanks"))->top, kO + y + 450);
     EXPECT_TRUE(hasRule(kO, kO + 9600, kO + y + 1000));
+}
+
+}  // namespace
+
+namespace {
+
+// One statement, one balance: what came before the period (40) and the
+// payments no row shows (a deposit of 12.50) stand on rows of their own
+// below the documents, and the Total row states the current balance the
+// head states: 40 + 150 - 30 - 12.50 = 147.50.
+TEST_F(StatementLayoutTest, TheTotalRowStatesTheCurrentBalanceOfTheHead)
+{
+    FixedStatement s = statement(false, 0);
+    s.documents.push_back(document(QStringLiteral("A-1"), Value(100.0), Value(30.0), QString()));
+    s.documents.push_back(document(QStringLiteral("A-2"), Value(50.0), Value::null(), QString()));
+    s.opening = 40;
+    s.current = 147.5;
+    layOutStatement(s, true);
+    const double y = kO + 3800 + 50;
+    ASSERT_NE(textAt(kO + 2500, y + 2 * kRow), nullptr);
+    EXPECT_EQ(textAt(kO + 2500, y + 2 * kRow)->text, QStringLiteral("Balance forward"));
+    EXPECT_EQ(textAt(kO + 6500, y + 2 * kRow)->text, QStringLiteral("40.00"));
+    EXPECT_EQ(textAt(kO + 9500, y + 2 * kRow)->text, QStringLiteral("40.00"));
+    ASSERT_NE(textAt(kO + 2500, y + 3 * kRow), nullptr);
+    EXPECT_EQ(textAt(kO + 2500, y + 3 * kRow)->text, QStringLiteral("Unapplied payments"));
+    EXPECT_EQ(textAt(kO + 8000, y + 3 * kRow)->text, QStringLiteral("12.50"));
+    EXPECT_EQ(textAt(kO + 9500, y + 3 * kRow)->text, QStringLiteral("-12.50"));
+    ASSERT_NE(textAt(kO + 1500, y + 4 * kRow), nullptr);
+    EXPECT_EQ(textAt(kO + 1500, y + 4 * kRow)->text, QStringLiteral("Total"));
+    EXPECT_EQ(textAt(kO + 6500, y + 4 * kRow)->text, QStringLiteral("190.00"));
+    EXPECT_EQ(textAt(kO + 8000, y + 4 * kRow)->text, QStringLiteral("42.50"));
+    EXPECT_EQ(textAt(kO + 9500, y + 4 * kRow)->text, QStringLiteral("147.50"));
+    EXPECT_EQ(text(QStringLiteral("147.50"))->top, kO + 1400);  // "Current balance:"
 }
 
 }  // namespace

@@ -161,6 +161,14 @@ bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
     return stored.kind() == next.kind() && stored == next;
 }
 
+std::optional<std::vector<LinesAsRead::Row>> LineRewrite::storedRows(db::Connection &connection, const QString &table,
+                                                                     const QString &number, const LineColumns &columns)
+{
+    LineRewrite reader;
+    reader.m_columns = &columns;
+    return reader.readStored(connection, table, number, false);
+}
+
 std::optional<std::vector<LineRewrite::StoredLine>> LineRewrite::readStored(db::Connection &connection,
                                                                            const QString &table,
                                                                            const QString &number,

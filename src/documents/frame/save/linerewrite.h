@@ -92,6 +92,11 @@ public:
     bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber,
                const LinesAsRead &asRead = LinesAsRead(), std::vector<db::BatchStep> *alongside = nullptr) const;
 
+    // The rows of `table` stored under `number` now, in key order, each with
+    // the values of `columns` (LineColumns::columns); none after a failure.
+    static std::optional<std::vector<LinesAsRead::Row>> storedRows(db::Connection &connection, const QString &table,
+                                                                   const QString &number, const LineColumns &columns);
+
     // Whether writing `next` over `stored` would leave the row as it is. In
     // doubt the values count as different: a needless write stores the same.
     static bool storesAs(const tiz::Value &stored, const tiz::Value &next);

@@ -53,6 +53,22 @@ bool LinesAsRead::sameAs(const std::vector<Row> &stored) const
     return true;
 }
 
+LinesAsRead LinesAsRead::rebasedOn(const std::vector<Row> &stored) const
+{
+    LinesAsRead read;
+    read.m_known = m_known;
+    read.m_compared = m_compared;
+    read.m_rows.reserve(stored.size());
+    for (const Row &row : stored) {
+        Row line;
+        line.key = row.key;
+        for (int c : m_compared)
+            line.values.push_back(row.values[size_t(c)]);
+        read.m_rows.push_back(std::move(line));
+    }
+    return read;
+}
+
 std::set<std::int64_t> LinesAsRead::keysIn(int column) const
 {
     std::set<std::int64_t> keys;

@@ -42,6 +42,14 @@ public:
     // in the rows read; none when the editor did not read it.
     std::set<std::int64_t> keysIn(int column) const;
 
+    // The rows read, in key order, each with the values of compared().
+    const std::vector<Row> &rows() const { return m_rows; }
+    // The LineColumns::columns the editor read, in the order of a row's values.
+    const std::vector<int> &compared() const { return m_compared; }
+    // The same columns read from `stored` (rows by LineColumns::columns, in
+    // key order): the lines as another clerk left them, taken as read.
+    LinesAsRead rebasedOn(const std::vector<Row> &stored) const;
+
 private:
     bool m_known = false;
     std::vector<int> m_compared;  // the LineColumns::columns the editor read

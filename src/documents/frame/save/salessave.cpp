@@ -14,6 +14,7 @@
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/numberdraws.h"
+#include "documents/frame/save/otherclerkschange.h"
 #include "documents/frame/save/ownbalance.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
@@ -401,16 +402,30 @@ void SalesSave::reportFailure()
         deleted.keepAsNew();
         return;
     }
+    // Documents are not locked while open: another clerk saved this one
+    // since it was read. The clerk is told what that clerk changed, and
+    // what was typed stays, to be stored over it at the next Save.
+    if (errors.value(0).number == db::Recordset::WriteConflictError) {
+        m_editor.connection().clearErrors();
+        OtherClerksChange change(m_editor);
+        if (change.takeOver(m_linesAsRead)) {
+            ui::msgBox(change.message(), ui::vbOKOnly | ui::vbExclamation);
+            m_editor.SetChanged(true);
+            return;
+        }
+        // The stored document could not be read: the conflict is told as
+        // the program's sentence, with the reason the read failed.
+        const QString reason = m_editor.connection().errors().value(0).description;
+        ui::msgBox(OtherClerksChange::unreadMessage(documentNoun(*m_editor.kind()))
+                   + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
+        m_editor.SetChanged(true);
+        return;
+    }
     QString description = errors.value(0).description;
     // Another user held the data, or the server was away: nothing of the
     // document was written and it can be saved as it stands.
     if (db::FailureMessages::mayTryAgain(errors))
         description += QStringLiteral("\n\nThe document is still open: press Save to store it.");
-    // Documents are not locked while open: the first of two clerks to save
-    // wins, and the second must start again from the stored version.
-    if (errors.value(0).number == db::Recordset::WriteConflictError)
-        description += QStringLiteral("\n\nAnother user saved this document after it was opened. "
-                                      "Close it and open it again to see the stored version.");
     ui::msgBox(description.isEmpty() ? QStringLiteral("The document could not be saved.") : description);
     // The document is still to be saved.
     m_editor.SetChanged(true);
@@ -446,6 +461,12 @@ bool SalesSave::commitBoxes()
     Module1::ShowErrorList(m_editor.connection().errors());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
+}
+
+bool SalesSave::namesStillThere(const LineRewrite &lines) const
+{
+    const DocumentNames names(m_editor, namedOrder(), lines, m_linesAsRead);
+    return names.allThere(m_editor.connection());
 }
 
 void SalesSave::setRemembered(const QString &column, const tiz::Value &value)

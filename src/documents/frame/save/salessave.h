@@ -49,6 +49,13 @@ public:
     std::int64_t lockRoundTrips() const { return m_lockRoundTrips; }
     int linesWritten() const { return m_linesWritten; }
 
+    // Before a kind's question: whether every row the document names anew
+    // (its destination, party, items, locations ...) is still stored.
+    // False, with the refusal naming what another clerk deleted as the
+    // connection's error, when one is gone or the read failed: the save
+    // is refused before anything is asked.
+    bool namesStillThere(const LineRewrite &lines) const;
+
     // The question about typed codes (the Yes/No dialog by default).
     void setTypedItemQuestion(Module1::MissingItemQuestion question) { m_typedItemQuestion = std::move(question); }
 

@@ -2,6 +2,7 @@
 
 #include "documents/frame/save/savesteps.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
 
 #include <QLineEdit>
@@ -48,7 +49,10 @@ void SaveRefusals::refuseNumber() const
 
 void SaveRefusals::reportFailure() const
 {
-    ui::msgBox(failureText(m_connection, m_texts.failure));
+    // The program's sentence alone: the database layer's words on a row
+    // changed since it was read say nothing a clerk can act on.
+    const bool conflict = m_connection.errors().value(0).number == db::Recordset::WriteConflictError;
+    ui::msgBox(conflict && !m_texts.conflict.isEmpty() ? m_texts.conflict : failureText(m_connection, m_texts.failure));
     m_stillToSave();
 }
 
@@ -56,6 +60,13 @@ QString SaveRefusals::failureText(const db::Connection &connection, const QStrin
 {
     const QString description = connection.errors().value(0).description;
     return description.isEmpty() ? fallback : description;
+}
+
+QString SaveRefusals::conflictText(const QString &noun)
+{
+    return QStringLiteral("Another user saved this %1 after you opened it. Nothing was saved: close it and open it "
+                          "again to see what is stored, then make your change there.")
+        .arg(noun);
 }
 
 }  // namespace tiz::documents

@@ -24,6 +24,7 @@ public:
         QString numberTaken;
         QString numberTitle;
         QString failure;  // when the connection gives no reason
+        QString conflict; // when another user saved the document since it was read
     };
 
     SaveRefusals(const db::Connection &connection, QLineEdit *numberBox, Texts texts,
@@ -43,6 +44,9 @@ public:
     // program's sentence with the engine's words on its line), or
     // `fallback` when the connection gives no reason.
     static QString failureText(const db::Connection &connection, const QString &fallback);
+    // The sentence of a save refused because another user saved the
+    // `noun` after it was opened.
+    static QString conflictText(const QString &noun);
 
 private:
     const db::Connection &m_connection;

@@ -195,7 +195,8 @@ SaveRefusals AdjustmentSave::refusals() const
                                          : QStringLiteral("Sorry, but this Adjustment Number already exists.");
     return SaveRefusals(m_editor.connection(), m_editor.txtFields[1],
                         { QStringLiteral("You must enter a Adjustment Number"), taken,
-                          QStringLiteral("Adjustment Number"), QStringLiteral("The adjustment could not be saved.") },
+                          QStringLiteral("Adjustment Number"), QStringLiteral("The adjustment could not be saved."),
+                          SaveRefusals::conflictText(QStringLiteral("adjustment")) },
                         [this] { m_editor.SetChanged(true); });
 }
 

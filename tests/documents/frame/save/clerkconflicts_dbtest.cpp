@@ -1,6 +1,8 @@
 // Two clerks with one stored invoice open: whatever changed its lines after
 // the second clerk opened it (the first clerk's save, or a write to the
-// lines alone), the second clerk's save is refused whole and says what to do.
+// lines alone), the second clerk's save is refused whole, says in the
+// program's words what the other clerk changed and keeps what was typed;
+// the next Save stores it over those changes.
 
 #include "documents/frame/save/salessavefixture.h"
 
@@ -67,14 +69,16 @@ protected:
     QString number;
 };
 
-// What happened to the lines between the second clerk's open and save.
+// What happened to the lines between the second clerk's open and save, and
+// how the second clerk is told of it.
 struct LinesChange
 {
     const char *what;
     std::function<void()> change;
+    QStringList told;
 };
 
-TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreNeverOverwritten)
+TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreToldAndStoredOverOnlyAtTheNextSave)
 {
     tiz::db::Connection &other = *firstClerk;
     const LinesChange changes[] = {
@@ -85,26 +89,31 @@ TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreNeverOverwritten)
               first->rsD.setValueAt(0, first->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("uno"));
               save(*first);
               EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
-          } },
+          },
+          { QStringLiteral("Line 1 (A), Description: one when you opened it, uno now") } },
         { "a line's quantity was written alone",
           [&] {
-              ASSERT_TRUE(other.execute(QStringLiteral("UPDATE InvoiceDetail SET Quantity = 7, Extention = 35"
+              ASSERT_TRUE(other.execute(QStringLiteral("UPDATE InvoiceDetail SET Quantity = 7, Extention = 35.125"
                                                        " WHERE InvNomer = ?"
                                                        " AND Description = 'two'"),
                                         { number }));
-          } },
+          },
+          { QStringLiteral("Line 2 (A), Qty: 2 when you opened it, 7 now"),
+            QStringLiteral("Line 2 (A), Amount: 10.00 when you opened it, 35.125 now") } },
         { "a line was deleted alone",
           [&] {
               ASSERT_TRUE(other.execute(
                   QStringLiteral("DELETE FROM InvoiceDetail WHERE InvNomer = ? AND Description = 'one'"), { number }));
-          } },
+          },
+          { QStringLiteral("Line 1 (A): taken off") } },
         { "a line was added alone",
           [&] {
               ASSERT_TRUE(other.execute(
                   QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Quantity, UnitPrice,"
                                  " Extention, ProductKey, ItemType, Warehouse) VALUES (?, 'A', 'three', 1, 5, 5, ?, 2, 1)"),
                   { number, Value(static_cast<long long>(item)) }));
-          } },
+          },
+          { QStringLiteral("A line added: A") } },
     };
     for (const LinesChange &change : changes) {
         SCOPED_TRACE(change.what);
@@ -116,37 +125,42 @@ TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreNeverOverwritten)
         ASSERT_NE(afterChange, original);
 
         // The second clerk changes the header, a line, and adds a line.
-        second->txtFields[9]->setText(QStringLiteral("second clerk's note"));
+        second->txtFields[9]->selectAll();
+        second->txtFields[9]->insert(QStringLiteral("second clerk's note"));
         setLines(*second, { { "A", "second clerk", 3, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item },
                             { "A", "added", 1, 5, 2, 1, item } });
         const QStringList before = footprint();
         const qsizetype shownBefore = responder.messages().size();
-        for (int press = 1; press <= 2; ++press) {
-            SCOPED_TRACE(press);
-            save(*second);
-            EXPECT_EQ(responder.messages().size(), shownBefore + press);
-            const QString shown = responder.lastPrompt();
-            EXPECT_TRUE(shown.startsWith(QStringLiteral("Row cannot be located for updating."))) << shown.toStdString();
-            EXPECT_TRUE(shown.contains(QStringLiteral("Another user saved this document after it was opened.")))
-                << shown.toStdString();
-            EXPECT_TRUE(shown.endsWith(QStringLiteral("Close it and open it again to see the stored version.")))
-                << shown.toStdString();
-            // Nothing of the refused save: header, lines and every other table.
-            EXPECT_EQ(stored(), afterChange);
-            EXPECT_EQ(footprint(), before);
-            EXPECT_TRUE(second->cmdUpdate->isEnabled());
-            EXPECT_EQ(second->rsD.recordCount(), 3);
-        }
-
-        // Opened again, the stored version is what the clerk changes and saves.
-        second = open(QStringLiteral("Invoice"), key, secondClerk.get());
-        second->rsD.setValueAt(0, second->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("reopened"));
         save(*second);
-        EXPECT_EQ(responder.messages().size(), shownBefore + 2) << responder.lastPrompt().toStdString();
-        QStringList expected = afterChange;
-        expected[1] = expected[1].section(QLatin1Char('|'), 0, 1) + QStringLiteral("|reopened|")
-                      + expected[1].section(QLatin1Char('|'), 3);
-        EXPECT_EQ(stored().mid(1), expected.mid(1));
+        ASSERT_EQ(responder.messages().size(), shownBefore + 1);
+        const QString shown = responder.lastPrompt();
+        // The program's sentence alone, naming what the other clerk changed.
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Another user saved this invoice after you opened it:\n")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("Row cannot be located"))) << shown.toStdString();
+        for (const QString &told : change.told)
+            EXPECT_TRUE(shown.contains(QLatin1Char('\n') + told + QLatin1Char('\n'))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("Nothing was saved. What you typed is kept: press Save to store it "
+                                                  "over these changes.")))
+            << shown.toStdString();
+        // Nothing of the refused save: header, lines and every other table;
+        // what was typed stays.
+        EXPECT_EQ(stored(), afterChange);
+        EXPECT_EQ(footprint(), before);
+        EXPECT_TRUE(second->cmdUpdate->isEnabled());
+        ASSERT_EQ(second->rsD.recordCount(), 3);
+        EXPECT_EQ(second->txtFields[9]->text(), QStringLiteral("second clerk's note"));
+
+        // The next Save stores what the window shows over the other change.
+        save(*second);
+        EXPECT_EQ(responder.messages().size(), shownBefore + 1) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM Invoice WHERE InvKey = ?"), { Value(static_cast<long long>(key)) })
+                      .toText(),
+                  QStringLiteral("second clerk's note"));
+        EXPECT_EQ(column(QStringLiteral("SELECT Description || '|' || CAST(Quantity AS INTEGER) FROM InvoiceDetail"
+                                        " WHERE InvNomer = ? ORDER BY InvDetKey"),
+                         { number }),
+                  (QStringList { QStringLiteral("second clerk|3"), QStringLiteral("two|2"), QStringLiteral("added|1") }));
     }
 }
 

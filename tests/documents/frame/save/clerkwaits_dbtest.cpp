@@ -171,7 +171,7 @@ TEST_F(ClerkWaitDbTest, AnInvoiceTypedWhileTheServerRestartedIsSavedWhole)
 
 namespace {
 
-TEST_F(ClerkWaitDbTest, TheSecondOfTwoClerksSavingOneInvoiceIsToldToOpenItAgain)
+TEST_F(ClerkWaitDbTest, TheSecondOfTwoClerksSavingOneInvoiceIsToldWhatTheFirstChanged)
 {
     addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
     auto first = open(QStringLiteral("Invoice"), 1, clerk.get());
@@ -185,9 +185,10 @@ TEST_F(ClerkWaitDbTest, TheSecondOfTwoClerksSavingOneInvoiceIsToldToOpenItAgain)
     save(*second);
     ASSERT_EQ(responder.messages().size(), 1);
     const QString shown = responder.lastPrompt();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Row cannot be located for updating."))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("Close it and open it again to see the stored version.")))
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Another user saved this invoice after you opened it:"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Description: stored when you opened it, first clerk now")))
         << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Row cannot be located"))) << shown.toStdString();
     EXPECT_EQ(footprint(), stored);
     EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("first clerk") });
 }

@@ -641,6 +641,53 @@ TEST_F(ReceivingDbTest, AnOrdersPrepaymentMovesToOneReceiptOnly)
                  { "POrder", "POrdKey", "POrderPay", order, 32 } });
 }
 
+// Two clerks change one stored receipt: the first retypes a price and
+// saves, the second takes a line off and saves. The second is told, in the
+// program's words alone, what the first changed (the price at its own
+// places), nothing is stored and the window keeps the line taken off; her
+// next Save stores her receipt over the first clerk's change.
+TEST_F(ReceivingDbTest, TheSecondOfTwoClerksChangingOneReceiptIsToldWhatTheFirstChangedAndKeepsHers)
+{
+    const std::int64_t a = addItem(QStringLiteral("RA")), b = addItem(QStringLiteral("RB"));
+    std::int64_t receipt = 0;
+    QString number;
+    {
+        auto storing = openReceipt();
+        setLines(*storing, { { "RA", 3, 2.0, a }, { "RB", 5, 1.0, b } });
+        ASSERT_TRUE(save(*storing)) << responder.lastPrompt().toStdString();
+        receipt = storing->pbInvKey.toLongLong();
+        number = Module1::FieldText(storing->header(QStringLiteral("ReceiverNomer"))).toText().trimmed();
+    }
+    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    auto first = open(QStringLiteral("Receiver"), receipt, otherClerk.get());
+    auto second = openReceipt(receipt);
+    setLine(*first, 0, "ReceivPrice", 3.6667);
+    ASSERT_TRUE(save(*first)) << responder.lastPrompt().toStdString();
+    const QStringList afterFirst = storedLines(number);
+
+    // The line taken off through the window's own Delete.
+    ASSERT_TRUE(second->rsD.setCurrentRow(1));
+    second->cmdDelete->click();
+    ASSERT_EQ(second->rsD.recordCount(), 1);
+    const qsizetype shownBefore = responder.messages().size();
+    EXPECT_FALSE(save(*second));
+    ASSERT_EQ(responder.messages().size(), shownBefore + 1);
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Another user saved this ")) && told.contains(QStringLiteral(" after you opened it:\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Line 1 (RA), Receiving Price: 2 when you opened it, 3.6667 now")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Row cannot be located"))) << told.toStdString();
+    EXPECT_EQ(storedLines(number), afterFirst);
+    EXPECT_EQ(second->rsD.recordCount(), 1);
+    EXPECT_TRUE(second->cmdUpdate->isEnabled());
+
+    ASSERT_TRUE(save(*second)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), shownBefore + 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedLines(number), (QStringList { QStringLiteral("RA|3|2|2|6|%1|2|1|0|0").arg(a) }));
+}
+
 // A cost update that fails leaves nothing written: no header, no lines, no
 // last number, no added item; the receipt stays new and can be saved again.
 TEST_F(ReceivingDbTest, FailingCostUpdateWritesNothing)
