@@ -29,6 +29,9 @@ struct DiscountItem
     // discount given again is a line of its own. Whether a line of that
     // kind may hold the quantity.
     static bool takenOnce(int lineKind, double quantity) { return lineKind != kFixedLineKind || quantity == 1; }
+    // Whether a scan of the item at the register is a line of its own,
+    // never merged into the line its earlier scan made.
+    static bool scannedAsOwnLine(int prodType, const QString &methodSales) { return isFixed(prodType, methodSales); }
     // The sentence that says so of the item, before what the user does instead.
     static QString takenOnceRule(const QString &item)
     {

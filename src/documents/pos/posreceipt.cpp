@@ -32,9 +32,9 @@ bool PosReceipt::add(const PosItem &item, double quantity)
 {
     int row = -1;
     double before = 0;
-    // A discount item is never merged: each scan of it is a line of its own
-    // (a fixed amount is taken once a line, a percent of the line above).
-    const bool ownLine = item.prodType == DiscountItem::kItemKind;
+    // A fixed discount is never merged: each scan of it is a line of its
+    // own, as it is taken once a line.
+    const bool ownLine = DiscountItem::scannedAsOwnLine(item.prodType, item.methodSales);
     for (int i = 0; i < m_rows.recordCount() && !ownLine; ++i)
         if (m_rows.valueAt(i, ProductKey).toInteger() == item.key) {
             row = i;

@@ -30,7 +30,7 @@ struct PosLine
 };
 
 // The receipt being built: its lines, one per item (one per scan of a
-// discount item), in a rowset of
+// fixed discount), in a rowset of
 // InvoiceDetail's columns that nothing writes back (the grid shows it), and
 // nothing else: the number, the key and the date come at the save.
 class PosReceipt
@@ -47,7 +47,8 @@ public:
     bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
 
     // Adds `quantity` of the item to its line (a new line when it has none,
-    // and always for a discount item: each scan of one is a line of its own);
+    // and always for a fixed discount: each scan of one is a line of its
+    // own, DiscountItem::scannedAsOwnLine);
     // the line takes the item's present name, description and price. False,
     // and nothing changed, when the line's quantity would not fit
     // (PosQuantity).
