@@ -32,11 +32,11 @@ protected:
             && ParseResponse(response, kind);
     }
 
-    // Sends one request made of a body through the session.
-    QString send(const qb::QbXmlEnvelope &envelope)
+    // Sends one request made of a body through the session, in the qbXML version.
+    QString send(const qb::QbXmlEnvelope &envelope, const char *version = "2.0")
     {
         QString response;
-        EXPECT_TRUE(ProcessQbRequest(QbXmlProlog("2.0", envelope.body()), response));
+        EXPECT_TRUE(ProcessQbRequest(QbXmlProlog(QLatin1String(version), envelope.body()), response));
         return response;
     }
 
@@ -395,4 +395,42 @@ TEST_F(QbPeerTest, ACustomerWithoutACodeIsTaxedByTheCompanysDefaultItem)
             QLatin1String(sale.taxItem));
         EXPECT_EQ(added.firstChildElement("SalesTaxTotal").text(), QLatin1String(sale.tax));
     }
+}
+
+// A discount line's amount is its rate, whatever quantity QuickBooks'
+// window gave it: an invoice holding "Five Off" at 2 bills the 5.00 once
+// when it is changed (39.98 - 5.00 = 34.98), and a request that gives a
+// discount line a quantity is refused.
+TEST_F(QbPeerTest, ADiscountLineTakesItsRateOnceWhateverItsQuantity)
+{
+    ASSERT_TRUE(peer.company().addRecords(QStringLiteral(
+        "<ItemDiscountRet><ListID>61003-1</ListID><EditSequence>4303</EditSequence><Name>Five Off</Name>"
+        "<FullName>Five Off</FullName><IsActive>true</IsActive><DiscountRate>5.00</DiscountRate></ItemDiscountRet>"
+        "<InvoiceRet><TxnID>820-1</TxnID><EditSequence>5820</EditSequence>"
+        "<CustomerRef><ListID>10000-1</ListID><FullName>Acme Supply</FullName></CustomerRef>"
+        "<TxnDate>2006-03-01</TxnDate><RefNumber>3004</RefNumber><Subtotal>34.98</Subtotal>"
+        "<InvoiceLineRet><TxnLineID>821-1</TxnLineID><ItemRef><ListID>50011-1</ListID><FullName>Tools:Hammer</FullName>"
+        "</ItemRef><Quantity>2</Quantity><Rate>19.99</Rate><Amount>39.98</Amount></InvoiceLineRet>"
+        "<InvoiceLineRet><TxnLineID>822-1</TxnLineID><ItemRef><ListID>61003-1</ListID><FullName>Five Off</FullName>"
+        "</ItemRef><Quantity>2</Quantity><Rate>-5.00</Rate><Amount>-5.00</Amount></InvoiceLineRet></InvoiceRet>")));
+    const auto modified = [&](bool quantity) {
+        qb::QbXmlEnvelope invoice("InvoiceModRq", "continueOnError");
+        QDomElement mod = invoice.appendElement(invoice.request(), "InvoiceMod");
+        invoice.appendText(mod, "TxnID", "820-1");
+        invoice.appendText(mod, "EditSequence", peer.company().find("InvoiceRet", "820-1").firstChildElement("EditSequence").text());
+        invoice.appendText(mod, "Memo", "Seen");
+        for (const char *id : { "821-1", "822-1" }) {
+            QDomElement line = invoice.appendElement(mod, "InvoiceLineMod");
+            invoice.appendText(line, "TxnLineID", QLatin1String(id));
+            if (quantity && qstrcmp(id, "822-1") == 0)
+                invoice.appendText(line, "Quantity", "1");
+        }
+        return firstAnswer(send(invoice, "6.0"));
+    };
+    const Answer answer = modified(false);
+    EXPECT_EQ(answer.element.attribute("statusCode"), "0") << answer.element.attribute("statusMessage").toStdString();
+    EXPECT_EQ(peer.company().find("InvoiceRet", "820-1").firstChildElement("Subtotal").text(), "34.98");
+    const Answer refused = modified(true);
+    EXPECT_EQ(refused.element.attribute("statusCode"), "3180");
+    EXPECT_TRUE(refused.element.attribute("statusMessage").contains("A quantity cannot be entered for a discount item"));
 }

@@ -1,6 +1,7 @@
 #include "core/quickbooks/quickbooksitems.h"
 
 #include "core/values/fieldvalues.h"
+#include "db/storednumber.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -59,10 +60,13 @@ std::optional<QList<QuickBooksItem>> companyQuickBooksItem(db::Connection &conne
 
 std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &connection, double rate)
 {
+    // The rate is compared at the places an item's rate is stored with
+    // (8.12345 %): a number bound as it is would be taken to money's four.
+    const tiz::Value bound = schema::StoredNumber::bound(QStringLiteral("Product"), QStringLiteral("SalesPrice"),
+                                                         tiz::Value(rate));
     return itemsRead(
         connection,
         QStringLiteral(
-            // The bound is written out: a bound number is taken to the stored money scale.
             // An item made inactive is offered and taken nowhere, as every
             // other list of QuickBooks' items leaves it out.
             "SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription, ListID FROM ("
@@ -73,7 +77,7 @@ std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &co
             " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
             " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001) AS held"
             " ORDER BY Part, ProductKey"),
-        { tiz::Value(rate), tiz::Value(rate) });
+        { bound, bound });
 }
 
 }  // namespace tiz::core

@@ -24,6 +24,20 @@ struct DiscountItem
     {
         return isFixed(prodType, methodSales) ? kFixedLineKind : prodType;
     }
+    // A fixed discount is taken once a line, as QuickBooks bills a discount
+    // line (it carries no quantity): the line's quantity is 1, and the
+    // discount given again is a line of its own. Whether a line of that
+    // kind may hold the quantity.
+    static bool takenOnce(int lineKind, double quantity) { return lineKind != kFixedLineKind || quantity == 1; }
+    // Whether a scan of the item at the register is a line of its own,
+    // never merged into the line its earlier scan made.
+    static bool scannedAsOwnLine(int prodType, const QString &methodSales) { return isFixed(prodType, methodSales); }
+    // The sentence that says so of the item, before what the user does instead.
+    static QString takenOnceRule(const QString &item)
+    {
+        return QStringLiteral("A discount of a fixed amount is taken once a line: the quantity of \"%1\" is 1.")
+            .arg(item.trimmed());
+    }
 };
 
 } // namespace tiz

@@ -61,8 +61,9 @@ public:
     bool Form_Load();
 
     QString GetItem(const QString &ProdCode, std::int32_t &prodKey, QString &Descr);
-    // False when nothing was added: no such item, or a line the quantity
-    // would take past the limit (the cashier is told).
+    // False when nothing was added: no such item, a line the quantity
+    // would take past the limit, or a fixed discount entered at another
+    // quantity than 1 (the cashier is told).
     bool AddItem(double quantity, std::int32_t prodKey);
     void TotalSum();
     void cmdReceipt_Click();
@@ -120,6 +121,8 @@ private:
     void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
     void playAdd();
+    // Tells the cashier a fixed discount's line takes the quantity 1 only.
+    void refuseDiscountQuantity(const QString &item);
     void itemsRead(bool failed);
     void addCurrent(double sign);
     void select1();

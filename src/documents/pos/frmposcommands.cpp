@@ -5,6 +5,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
+#include "core/values/discountitem.h"
 #include "core/values/money.h"
 #include "core/windows/multimedia.h"
 #include "documents/pos/posfailures.h"
@@ -61,6 +62,10 @@ bool frmPOS::AddItem(double quantity, std::int32_t prodKey)
     if (item.key == 0)
         return false;
     const double entered = quantity == 0 ? mQty : quantity;
+    if (!DiscountItem::takenOnce(DiscountItem::lineKind(item.prodType, item.methodSales), entered)) {
+        refuseDiscountQuantity(item.fullName);
+        return false;
+    }
     if (!m_receipt.add(item, entered)) {
         ui::msgBox(PosQuantity::lineRefusal(entered), ui::vbOKOnly | ui::vbExclamation);
         return false;
@@ -68,6 +73,13 @@ bool frmPOS::AddItem(double quantity, std::int32_t prodKey)
     TotalSum();
     playAdd();
     return true;
+}
+
+void frmPOS::refuseDiscountQuantity(const QString &item)
+{
+    ui::msgBox(DiscountItem::takenOnceRule(item)
+            + QStringLiteral(" Each scan of it adds a line of its own; to take one back, set its line's quantity to 0."),
+        ui::vbOKOnly | ui::vbExclamation);
 }
 
 void frmPOS::playAdd()
@@ -150,11 +162,17 @@ void frmPOS::editLine()
     ui::execModal(entry);
     if (!entry.pbModif)
         return;
-    // A percent discount's line shows the quantity it takes: once or not.
+    // A discount's line takes it once or not: a percent discount's and a
+    // fixed discount's alike; 0 takes it back.
     if (m_receipt.isPercentLine(row) && entry.pbQty != 0 && entry.pbQty != 1) {
         ui::msgBox(QStringLiteral("A percent discount is taken once a line: its quantity is 1, or 0 to take it "
                                   "back. Scan it again under another line to take it off that line too."),
             ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    if (entry.pbQty != 0
+        && !DiscountItem::takenOnce(int(lines.valueAt(row, PosReceipt::ItemType).toInteger()), entry.pbQty)) {
+        refuseDiscountQuantity(entry.pbItem);
         return;
     }
     m_receipt.setQuantity(row, entry.pbQty);

@@ -37,7 +37,10 @@ bool PosReceipt::add(const PosItem &item, double quantity)
     }
     int row = -1;
     double before = 0;
-    for (int i = 0; i < m_rows.recordCount(); ++i)
+    // A fixed discount is never merged: each scan of it is a line of its
+    // own, as it is taken once a line.
+    const bool ownLine = DiscountItem::scannedAsOwnLine(item.prodType, item.methodSales);
+    for (int i = 0; i < m_rows.recordCount() && !ownLine; ++i)
         if (m_rows.valueAt(i, ProductKey).toInteger() == item.key) {
             row = i;
             before = m_rows.valueAt(i, Quantity).toDouble();

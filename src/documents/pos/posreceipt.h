@@ -29,7 +29,8 @@ struct PosLine
     std::int32_t role = 0; // schema::LineRole: a sold item's line is ordinary
 };
 
-// The receipt being built: its lines, one per item, in a rowset of
+// The receipt being built: its lines, one per item (one per scan of a
+// fixed discount), in a rowset of
 // InvoiceDetail's columns that nothing writes back (the grid shows it), and
 // nothing else: the number, the key and the date come at the save.
 class PosReceipt
@@ -45,7 +46,9 @@ public:
     db::Recordset &rows() { return m_rows; }
     bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
 
-    // Adds `quantity` of the item to its line (a new line when it has none);
+    // Adds `quantity` of the item to its line (a new line when it has none,
+    // and always for a fixed discount: each scan of one is a line of its
+    // own, DiscountItem::scannedAsOwnLine);
     // the line takes the item's present name, description and price. False,
     // and nothing changed, when the line's quantity would not fit
     // (PosQuantity). A percent discount takes its percent once of the line

@@ -6,6 +6,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/sales/discountlinequantities.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/invoicetaxterms.h"
 #include "documents/sales/quickbooksheaderlines.h"
@@ -83,13 +84,15 @@ namespace {
             input.shipping = 0;
     }
 
-    // An invoice exchanged with QuickBooks bills what QuickBooks bills: its
+    // An invoice exchanged with QuickBooks bills what QuickBooks bills: a
+    // fixed discount's line takes its amount once, its
     // header carries nothing QuickBooks would not bill, a rate typed goes as
     // QuickBooks' tax item of that rate, and the shipping and discount as
     // lines of its items (moved last, once every refusal is passed).
     bool quickBooksHeader(DocumentEditor &editor)
     {
-        return headerMoneyQuickBooksHolds(editor) && takeQuickBooksTaxRate(editor) && moveHeaderMoneyToLines(editor);
+        return discountLinesTakenOnce(editor) && headerMoneyQuickBooksHolds(editor) && takeQuickBooksTaxRate(editor)
+            && moveHeaderMoneyToLines(editor);
     }
 
     // What the register took under the prices describes the total it took:

@@ -7,8 +7,13 @@
 
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
+#include "platform/print/fixedpitchmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "preview/layout/templaterecordlayout.h"
+#include "preview/loading/templatepreviewloader.h"
 #include "preview/window/previewopener.h"
 
+#include <QPrinter>
 #include <QPushButton>
 
 namespace tiz::test {
@@ -59,6 +64,25 @@ protected:
         auto screen = std::make_unique<documents::frmPOS>(db());
         EXPECT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
         return screen;
+    }
+    // The receipts the register prints from now on, laid out by their
+    // template as the preview lays them out: the texts of each.
+    void printReceiptsInto(QList<QStringList> &printed)
+    {
+        preview::setTemplatePreviewOpener([this, &printed](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) {
+            print::FixedPitchMeasurer measurer;
+            preview::TemplateRecordLayout layout(measurer, folder.path());
+            preview::TemplatePreviewLoader loader(db(), layout);
+            QPrinter printer;
+            print::PageDisplayList list;
+            preview::PreviewPageState state;
+            const preview::PreviewLoadResult result = loader.load(request, printer, list, state);
+            EXPECT_TRUE(result.ok) << result.error.toStdString();
+            QStringList texts;
+            for (const print::PageTextItem &item : list.texts())
+                texts << item.text;
+            printed << texts;
+        });
     }
     // The cashier takes `payment` and saves.
     void pay(const QString &payment)

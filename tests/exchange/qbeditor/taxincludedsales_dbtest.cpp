@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPrinter>
 #include <random>
 
 using namespace tiz;
@@ -67,25 +66,6 @@ protected:
     std::unique_ptr<documents::frmPOS> till(const char *customer)
     {
         return openRegister(customerKey(QLatin1String(customer)), QStringLiteral("8.375"), QStringLiteral("InclTax=1\n"));
-    }
-    // The receipts the register prints from now on, laid out by their
-    // template as the preview lays them out: the texts of each.
-    void printReceiptsInto(QList<QStringList> &printed)
-    {
-        preview::setTemplatePreviewOpener([this, &printed](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) {
-            print::FixedPitchMeasurer measurer;
-            preview::TemplateRecordLayout layout(measurer, folder.path());
-            preview::TemplatePreviewLoader loader(db(), layout);
-            QPrinter printer;
-            print::PageDisplayList list;
-            preview::PreviewPageState state;
-            const preview::PreviewLoadResult result = loader.load(request, printer, list, state);
-            EXPECT_TRUE(result.ok) << result.error.toStdString();
-            QStringList texts;
-            for (const print::PageTextItem &item : list.texts())
-                texts << item.text;
-            printed << texts;
-        });
     }
     // What the screen shows as rounding: empty where it shows none.
     static QString rounding(documents::frmPOS &screen)

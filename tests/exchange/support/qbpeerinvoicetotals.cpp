@@ -1,6 +1,7 @@
 #include "qbpeerinvoicetotals.h"
 
 #include "qbpeercompany.h"
+#include "qbpeerprices.h"
 
 #include <QDomDocument>
 #include <algorithm>
@@ -110,8 +111,11 @@ namespace {
                 } else if (!line.firstChildElement(QStringLiteral("RatePercent")).isNull()) {
                     amount = cents(childOf(line, "RatePercent").toDouble() * above / 100.0);
                 } else if (!line.firstChildElement(QStringLiteral("Rate")).isNull()) {
+                    // A discount line's amount is its rate, whatever
+                    // quantity its window was given.
                     const QString quantity = childOf(line, "Quantity");
-                    amount = cents((quantity.isEmpty() ? 1.0 : quantity.toDouble()) * childOf(line, "Rate").toDouble());
+                    const bool once = quantity.isEmpty() || QbPeerPrices::isDiscountItem(m_itemOf(line));
+                    amount = cents((once ? 1.0 : quantity.toDouble()) * childOf(line, "Rate").toDouble());
                 }
                 if (subtotalLine || !line.firstChildElement(QStringLiteral("Amount")).isNull()
                     || !line.firstChildElement(QStringLiteral("Rate")).isNull()

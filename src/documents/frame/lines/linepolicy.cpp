@@ -8,7 +8,14 @@ namespace {
 
     // Later editors (work orders, purchase orders, receipts) add their rows.
     const LinePolicy kPolicies[] = {
-        { "Invoice", "Quantity", "SalesPrice", "InvDescription", "TaxInv", true, true },
+        { .editorKind = "Invoice",
+          .quantityColumn = "Quantity",
+          .priceSource = "SalesPrice",
+          .descriptionSource = "InvDescription",
+          .taxSource = "TaxInv",
+          .checksStock = true,
+          .asksGroupDelete = true,
+          .discountTakenOnce = true },
         // Replacing a group line asks first; "&Delete" takes one line without a question.
         { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, true, "POrdNomer", "WarehouseName",
           false, true, "Y", true, true, "FullName" },

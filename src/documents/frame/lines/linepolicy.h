@@ -54,6 +54,10 @@ struct LinePolicy
     // Blank-separated line columns that take only numbers (nullptr: the
     // quantity, the price and the amount).
     const char *numericColumns = nullptr;
+    // A line of a fixed discount takes the quantity 1 only (the discount
+    // given again is a line of its own), as QuickBooks bills a discount
+    // line without a quantity: another is refused as typed and at the save.
+    bool discountTakenOnce = false;
 };
 
 // The sales editors (invoice, sales receipt, estimate, sales order).

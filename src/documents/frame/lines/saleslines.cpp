@@ -1,6 +1,7 @@
 // Line entry: wiring, the grid's cell events and the row change.
 #include "documents/frame/lines/saleslines.h"
 
+#include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/detaillines.h"
 #include "documents/frame/documenteditor.h"
@@ -160,6 +161,8 @@ void SalesLines::cellAboutToBeCommitted(int row, int column, const QString &text
         // Not a number: the edit is dropped without a word.
         if (!Module1::IsNumeric(tiz::Value(text)))
             *cancel = true;
+        else if (is(policy().quantityColumn) && discountQuantityRefused(row, Module1::NumOrZero(tiz::Value(text))))
+            *cancel = true;
         return;
     }
     const std::pair<const char *, const char *> sized[]
@@ -223,6 +226,18 @@ void SalesLines::totalsAfterEdit(int row, bool restructured)
         m_editor.RecalcTotals();
     else
         m_editor.RecalcAfterLineEdit(row);
+}
+
+bool SalesLines::discountQuantityRefused(int row, double quantity) const
+{
+    if (!policy().discountTakenOnce || row < 0 || row >= m_editor.rsD.recordCount()
+        || DiscountItem::takenOnce(int(Module1::NumOrZero(lineValue(row, "ItemType"))), quantity))
+        return false;
+    const QString item = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
+    ui::msgBox(DiscountItem::takenOnceRule(item)
+            + QStringLiteral(" Add a line of \"%1\" for each further time it is given.").arg(item),
+        ui::vbExclamation);
+    return true;
 }
 
 bool SalesLines::refusedWithoutCode(int row, const QString &field) const

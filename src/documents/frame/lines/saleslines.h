@@ -94,6 +94,9 @@ private:
     // A cell of `field` that the policy refuses on this line; true: refused.
     bool refusedWithoutCode(int row, const QString &field) const;
     bool newRowRefused(int row) const;
+    // A fixed discount's line given another quantity than 1: the user is
+    // told, and true.
+    bool discountQuantityRefused(int row, double quantity) const;
     void rememberRow(int row);
     void quantityCommitted(int row);
     void taxCommitted(int row);

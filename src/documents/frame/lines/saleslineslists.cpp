@@ -70,8 +70,10 @@ void SalesLines::toggleTax(int row)
 void SalesLines::addOneToQuantity(int row)
 {
     const char *quantity = policy().quantityColumn;
-    setLineValue(
-        row, quantity, Module1::NumOrZero(Module1::FieldNum(lineValue(row, quantity))) + 1);
+    const double more = Module1::NumOrZero(Module1::FieldNum(lineValue(row, quantity))) + 1;
+    if (discountQuantityRefused(row, more))
+        return;
+    setLineValue(row, quantity, more);
     CheckStock(column(quantity));
     m_editor.RecalcAfterLineEdit(row);
     m_editor.grdDataGrid->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "exchange/qbexport/runs/importedinvoicecopies.h"
 
 #include "exchange/qbexport/answers/invoiceexchange.h"
+#include "exchange/qbexport/copies/discountquantities.h"
 #include "exchange/qbexport/copies/invoicebaseline.h"
 #include "exchange/qbexport/copies/unansweredaddmark.h"
 #include "exchange/qbexport/runs/unansweredadds.h"
@@ -51,6 +52,10 @@ ImportedInvoiceCopies::SinceExchange ImportedInvoiceCopies::changedHere(std::int
         return SinceExchange::Unchanged;
     if (copy->header.contains(InvoiceCopy::refusedKey()))
         return SinceExchange::Refused;
+    // A fixed discount's quantity changed here is never sent (the export
+    // names it instead): still, it changed here.
+    if (DiscountQuantities(invoice.lines).changedSince(*copy))
+        return SinceExchange::Changed;
     // Judged as the export judges it: what it would send is what changed.
     const InvoiceRequestText request = buildInvoiceRequest(
         m_taxCodes, m_writer, { invoice.row, invoice.lines, held.invoice, held.lines }, QString(), 0, {});

@@ -11,6 +11,7 @@
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbexport/copies/discountquantities.h"
 #include "exchange/qbexport/copies/invoicelines.h"
 #include "exchange/qbexport/copies/invoicebaseline.h"
 #include "exchange/qbexport/answers/invoiceexchange.h"
@@ -794,6 +795,11 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
                                      "charge item for them: add them in QuickBooks and import the items first), and "
                                      "a second tax must be cleared.")
                           .arg(invoice.row.text("InvNomer"), unheld));
+        return;
+    }
+    if (const std::optional<QString> refusal
+        = DiscountQuantities(invoice.details).notSent(invoice.row.text("InvNomer"))) {
+        RunLog::write(*refusal);
         return;
     }
     if (!modify) {

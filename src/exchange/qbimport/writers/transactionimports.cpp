@@ -270,18 +270,19 @@ namespace {
         return item;
     }
 
-    // A line's quantity: without one it comes from amount and rate; a
-    // fixed discount (QuickBooks gives it no quantity) counts once; else
-    // none is written and the stored quantity stays (Empty).
+    // A line's quantity: a fixed discount counts once, as QuickBooks bills
+    // it (its amount is its rate, whatever quantity its window shows);
+    // without one it comes from amount and rate; else none is written and
+    // the stored quantity stays (Empty).
     tiz::Value lineQuantity(const EntryView &line, std::int32_t lineType)
     {
         const double rate = importDouble(line(u"Rate"));
+        if (lineType == LineValues::kFixedDiscountLine)
+            return 1.0;
         if (!line(u"Quantity").isEmpty())
             return importDouble(line(u"Quantity"));
         if (rate != 0 && !line(u"Amount").isEmpty())
             return importDouble(line(u"Amount")) / rate;
-        if (lineType == LineValues::kFixedDiscountLine)
-            return 1.0;
         return {};
     }
 
