@@ -144,6 +144,13 @@ protected:
         return count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(kind.table), QLatin1String(kind.numberColumn)),
                      { number });
     }
+    // What the payment stored under `number` pays.
+    double paidUnder(const NumberedKind &kind, const QString &number)
+    {
+        return scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?").arg(QLatin1String(kind.table)),
+                      { number })
+            .toDouble();
+    }
 
     // The register's sale of one widget paid in cash, through its screen.
     bool registerSale()
@@ -350,11 +357,7 @@ TEST_F(NumbersRiseDbTest, APaymentWhoseNumberIsTakenAsItsSaveBeginsSendsItsRowsO
         for (const auto &[number, paid] : { std::pair { drawn, 50.0 }, { proposed, 70.0 } }) {
             SCOPED_TRACE(number.toStdString());
             EXPECT_EQ(stored(kind, number), 1);
-            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?")
-                                        .arg(QLatin1String(kind.table)),
-                                    { number })
-                                 .toDouble(),
-                             paid);
+            EXPECT_DOUBLE_EQ(paidUnder(kind, number), paid);
             EXPECT_EQ(
                 count(QStringLiteral("%1 WHERE PaymentNomer = ?").arg(QLatin1String(detailTables[k])), { number }), 1);
         }
@@ -528,11 +531,7 @@ TEST_F(NumbersRiseDbTest, ThePaymentsFirstCheckDrawsUntilANumberIsFree)
         for (const auto &[number, paid] : { std::pair { proposed, 70.0 }, { second, 80.0 }, { third, 50.0 } }) {
             SCOPED_TRACE(number.toStdString());
             EXPECT_EQ(stored(kind, number), 1);
-            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?")
-                                        .arg(QLatin1String(kind.table)),
-                                    { number })
-                                 .toDouble(),
-                             paid);
+            EXPECT_DOUBLE_EQ(paidUnder(kind, number), paid);
         }
         EXPECT_EQ(lastNumber(kind), third);
     }
