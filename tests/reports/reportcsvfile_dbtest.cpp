@@ -55,6 +55,23 @@ TEST_F(ReportCsv, RowsFollowTheCaptionsAndAnEmptyLineEndsTheFile)
     EXPECT_EQ(fileText(path), QByteArray("Invoice #,Salesperson,Total\r\nI1,\"Smith, Ann\",100\r\n\r\n"));
 }
 
+// Grouped on a row below the wizard's first, the group's column leads the
+// file, its caption leading the header: every value stays under its own
+// caption.
+TEST_F(ReportCsv, TheGroupLeadsTheFileWithItsValuesUnderItsCaption)
+{
+    const ReportEntry entry = *ReportCatalogue::entry("Invoice Report");
+    // Invoice #, Salesperson (the group) and Total.
+    const QList<WizardRow> rows = {WizardRow{2, "=", "I1", "", true, false, true, false},
+                                   WizardRow{15, "All", "", "", true, true, false, false},
+                                   WizardRow{13, "All", "", "", true, false, false, false}};
+    const CsvStatement csv = ReportQuery(database.connection().dialect(), entry, rows).csvStatement(0);
+    const QString path = database.folder() + "/Grouped.csv";
+    ReportCsvFile file(database.connection());
+    ASSERT_TRUE(file.write(csv, path)) << file.errorText().toStdString();
+    EXPECT_EQ(fileText(path), QByteArray("Salesperson,Invoice #,Total\r\n\"Smith, Ann\",I1,100\r\n\r\n"));
+}
+
 TEST_F(ReportCsv, AnEmptyResultGivesTheCaptionsAndTwoLineEnds)
 {
     const QString path = database.folder() + "/empty.csv";

@@ -155,6 +155,7 @@ namespace {
                 }
             return;
         case StatementWrite::Verb::Insert:
+        case StatementWrite::Verb::Merge:
             break;
         }
         if (!write.columns.contains(QStringLiteral("total")))
@@ -243,6 +244,12 @@ namespace {
 
     void balanceTableWritten(const TableWrite &at, Steps &steps)
     {
+        // A merge's text tells neither its documents nor what it changes
+        // of them: its table is named.
+        if (at.write.verb == StatementWrite::Verb::Merge) {
+            steps.push_back({ { at.table, {} }, at.sql });
+            return;
+        }
         if (isDocumentTable(at.table))
             documentWritten(at, steps);
         else

@@ -30,7 +30,7 @@ namespace tiz::test {
 // table under it (the server's catalog tells which). Where neither
 // tells the documents (rows the transaction wrote earlier, a text that
 // computes its marks, applications deleted by their payment outside a
-// transaction), the mark names the table and no keeper's run clears
+// transaction, a MERGE), the mark names the table and no keeper's run clears
 // it; only a new document whose key the server drew as it stored the row
 // (the key is in the program's answer, not the text) is taken as stored
 // by the keeper's next run for its table. A write that changed no row is

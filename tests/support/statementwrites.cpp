@@ -112,6 +112,11 @@ namespace {
                     readInsert(at + 2, found);
                 else if (isWord(at, "delete") && isWord(at + 1, "from"))
                     readDelete(at + 2, found);
+                else if (isWord(at, "merge") && isWord(at + 1, "into")) {
+                    // Its WHEN clauses' writes are of its own table.
+                    readMerge(at + 2, found);
+                    break;
+                }
             }
             return found;
         }
@@ -418,6 +423,15 @@ namespace {
                 = targetAt(at, { QStringLiteral("using"), QStringLiteral("where"), QStringLiteral("returning") });
             readPicking(isWord(at, "using") ? at + 1 : at, picking, write);
             found.push_back(write);
+        }
+
+        void readMerge(size_t at, std::vector<StatementWrite> &found) const
+        {
+            StatementWrite write;
+            write.verb = StatementWrite::Verb::Merge;
+            write.table = nameAt(at);
+            if (!write.table.isEmpty())
+                found.push_back(write);
         }
 
         const QString &m_sql;

@@ -18,7 +18,9 @@ namespace tiz::test {
 // computes is unknown (nullopt).
 struct StatementWrite
 {
-    enum class Verb { Insert, Update, Delete };
+    // A merge's rows and what it does to each lie in its join and its WHEN
+    // clauses: only its table is read.
+    enum class Verb { Insert, Update, Delete, Merge };
     Verb verb = Verb::Update;
     QString table; // as named, without its schema
     QStringList assigned; // an update's columns, lower case

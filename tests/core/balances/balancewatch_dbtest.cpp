@@ -268,6 +268,31 @@ TEST_F(BalanceWatchOnBothEnginesTest, AWriteTheServersWatchCannotTellIsKeptByNoK
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE Status = 2")), 2);
 }
 
+// On a server a MERGE's text tells neither the documents it changes nor
+// what it changes of them: it names its table, which no run of the keeper
+// clears. A file's watch sees the rows of the same change.
+TEST_F(BalanceWatchOnBothEnginesTest, AMergeIsNamedByItsTableAndKeptByNoKeeper)
+{
+    const auto mergeAndKeep = [&] {
+        tiz::db::Transaction transaction(db());
+        ASSERT_TRUE(transaction.isActive());
+        const QString sql = onServer(db())
+            ? QStringLiteral("MERGE INTO Invoice USING (SELECT CAST(? AS bigint) AS k) AS v ON Invoice.InvKey = v.k "
+                             "WHEN MATCHED THEN UPDATE SET Total = 131")
+            : QStringLiteral("UPDATE Invoice SET Total = 131 WHERE InvKey = ?");
+        ASSERT_TRUE(db().execute(sql, { Value(invoice) })) << tiz::test::errorsOf(db()).toStdString();
+        tiz::core::BalanceKeeper keeper;
+        keeper.add(QStringLiteral("Invoice"), invoice);
+        ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_TRUE(transaction.commit()) << tiz::test::errorsOf(db()).toStdString();
+    };
+    if (onServer(db()))
+        EXPECT_NONFATAL_FAILURE(mergeAndKeep(), "the change came from: MERGE INTO Invoice");
+    else
+        mergeAndKeep();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvKey = ? AND Total = 131"), { Value(invoice) }), 1);
+}
+
 TEST_F(BalanceWatchOnBothEnginesTest, TheSameWritesWithTheKeeperPass)
 {
     for (const RoadWriter &writer : kRoadWriters) {

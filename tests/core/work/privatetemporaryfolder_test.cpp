@@ -225,3 +225,34 @@ TEST(PrivateTemporaryFolder, TheFolderWorkedInIsTheFolderJudged)
     EXPECT_EQ(QDir(others).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_EQ(QDir(moved).entryList({ QStringLiteral("run-*") }, QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
+
+// The marked leftovers of a killed writer in the settings folder go at the
+// next start, this account's alone: a marked file or folder another
+// account owns there stays as it is, even for a program run as root.
+TEST(PrivateTemporaryFolder, TheNextStartLeavesAnotherAccountsLeftovers)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another account";
+    tiz::test::TemporaryAppFolder app;
+    OwnTemporaryFolder temporary;
+    const QDir settings(app.path());
+    const QString own = settings.filePath(QStringLiteral("Company.ini.izeziv-partial-a1b2c3"));
+    const QString othersFile = settings.filePath(QStringLiteral("Company.ini.izeziv-partial-d4e5f6"));
+    const QString othersFolder = settings.filePath(QStringLiteral("Reports.izeziv-partial-g7h8i9"));
+    for (const QString &file : { own, othersFile }) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write("cut short") > 0) << file.toStdString();
+    }
+    ASSERT_TRUE(QDir().mkdir(othersFolder));
+    QFile inside(QDir(othersFolder).filePath(QStringLiteral("page")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    for (const QString &path : { othersFile, othersFolder })
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0) << path.toStdString();
+
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList { own });
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_TRUE(QFileInfo::exists(othersFile));
+    EXPECT_TRUE(QFileInfo::exists(inside.fileName()));
+    EXPECT_EQ(Module1::DatabaseCommandSteps::removeWhatKilledRunsLeft(), QStringList());
+}

@@ -144,6 +144,13 @@ protected:
         return count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(kind.table), QLatin1String(kind.numberColumn)),
                      { number });
     }
+    // What the payment stored under `number` pays.
+    double paidUnder(const NumberedKind &kind, const QString &number)
+    {
+        return scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?").arg(QLatin1String(kind.table)),
+                      { number })
+            .toDouble();
+    }
 
     // The register's sale of one widget paid in cash, through its screen.
     bool registerSale()
@@ -350,11 +357,7 @@ TEST_F(NumbersRiseDbTest, APaymentWhoseNumberIsTakenAsItsSaveBeginsSendsItsRowsO
         for (const auto &[number, paid] : { std::pair { drawn, 50.0 }, { proposed, 70.0 } }) {
             SCOPED_TRACE(number.toStdString());
             EXPECT_EQ(stored(kind, number), 1);
-            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM %1 WHERE PaymentNomer = ?")
-                                        .arg(QLatin1String(kind.table)),
-                                    { number })
-                                 .toDouble(),
-                             paid);
+            EXPECT_DOUBLE_EQ(paidUnder(kind, number), paid);
             EXPECT_EQ(
                 count(QStringLiteral("%1 WHERE PaymentNomer = ?").arg(QLatin1String(detailTables[k])), { number }), 1);
         }
@@ -477,6 +480,61 @@ TEST_F(NumbersRiseDbTest, TheFirstCheckDrawsUntilANumberIsFree)
               1);
     for (const QString &number : { proposed, second, third })
         EXPECT_EQ(stored(kDocuments[0], number), 1) << number.toStdString();
+}
+
+// The same with a payment of each kind: the first check finds the number
+// proposed taken and draws the next, which another clerk's payment takes
+// right after the draw; the check draws again, and the payment is stored
+// under the third number, the clerk told the number proposed and that one.
+TEST_F(NumbersRiseDbTest, ThePaymentsFirstCheckDrawsUntilANumberIsFree)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file tells no statement it runs to the test";
+    for (const NumberedKind &kind : kPayments) {
+        SCOPED_TRACE(kind.kind);
+        const QString mode = QString::fromLatin1(kind.kind);
+        auto mine = newPayment(mode, partyOf(kind));
+        auto theirFirst = newPayment(mode, partyOf(kind), QStringLiteral("70"), otherClerk.get());
+        auto theirSecond = newPayment(mode, partyOf(kind), QStringLiteral("80"), otherClerk.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirSecond->txtFields[1]->text().trimmed(), proposed);
+        const QString second = Module1::NextNumber(Value(proposed));
+        const QString third = Module1::NextNumber(Value(second));
+        ASSERT_TRUE(theirFirst->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        ASSERT_EQ(theirFirst->pbPaymentNomer.trimmed(), proposed);
+        // The draw's look whether the number it found is stored, after the
+        // check that found the number proposed taken.
+        bool checked = false;
+        const QString drawLook = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PaymentNomer").arg(QLatin1String(kind.table));
+        const auto drawAfterTheCheck = [&](const QString &sql, const QList<Value> &values) {
+            if (values.contains(Value(proposed))) {
+                checked = true;
+                return false;
+            }
+            return checked && sql.startsWith(drawLook);
+        };
+        QString theirs;
+        {
+            tiz::test::StatementRuns runs({ { drawAfterTheCheck, [&] {
+                                                 theirSecond->cmdUpdate_Click();
+                                                 theirs = theirSecond->pbPaymentNomer.trimmed();
+                                             } } });
+            EXPECT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(runs.left(), 0u) << "no draw after the check";
+        }
+        ASSERT_EQ(theirs, second) << "the other clerk's payment took no number right after the draw";
+        ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(mine->pbPaymentNomer.trimmed(), third);
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number %1 was taken by another user meanwhile: this payment "
+                                                         "was stored as number %2.")
+                                              .arg(proposed, third));
+        for (const auto &[number, paid] : { std::pair { proposed, 70.0 }, { second, 80.0 }, { third, 50.0 } }) {
+            SCOPED_TRACE(number.toStdString());
+            EXPECT_EQ(stored(kind, number), 1);
+            EXPECT_DOUBLE_EQ(paidUnder(kind, number), paid);
+        }
+        EXPECT_EQ(lastNumber(kind), third);
+    }
 }
 
 // A purchase order whose vendor another clerk deleted says "purchase

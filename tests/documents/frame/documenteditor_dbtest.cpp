@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 using tiz::Value;
@@ -416,6 +417,45 @@ TEST_F(DocumentEditorTest, FailedLoadKeepsSaveDisabled)
     editor->SetChanged(true);
     EXPECT_FALSE(editor->cmdUpdate->isEnabled());
     EXPECT_FALSE(responder.messages().isEmpty());
+}
+
+// Enter in a header box, from the main keys or the keypad (a keypad Enter
+// comes as Key_Enter with the keypad modifier), moves the keys on to the
+// next box and saves nothing; only the Save button saves.
+TEST_F(DocumentEditorTest, EitherEnterInAHeaderBoxMovesOnAndSavesNothing)
+{
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = { { "Return", Qt::Key_Return, Qt::NoModifier },
+                  { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = open();
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        QLineEdit *box = editor->txtFields.value(1);
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("00001249"));
+        ASSERT_TRUE(editor->cmdUpdate->isEnabled()) << "the typing changed nothing";
+        QTest::keyClick(box, c.key, c.modifiers);
+        EXPECT_EQ(box->text(), QStringLiteral("00001249"));
+        EXPECT_NE(editor->focusWidget(), box) << "Enter left the keys in the box";
+        EXPECT_NE(editor->focusWidget(), nullptr);
+        EXPECT_TRUE(editor->isVisible()) << "Enter closed the invoice";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 0) << "Enter saved the invoice";
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+        for (const QPushButton *button : editor->findChildren<QPushButton *>()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
+        editor->SetChanged(false);
+        editor->hide();
+    }
 }
 
 }  // namespace

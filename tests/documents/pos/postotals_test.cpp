@@ -218,6 +218,29 @@ TEST(PosTotals, TaxIncludedPricesWithAPercentLineBillTheTaxTheyHeld)
     }
 }
 
+// A taxed percent line under an untaxed line takes its percent of that line
+// and stays as priced: it never joins the taxed line above the untaxed one.
+// A lamp of 20.00, 45.00 of labour untaxed and 10 % off the labour, taxed
+// (-4.50), make 60.50; the taxed lines net to 14.30 (14.31 would take
+// 60.51), so the lamp bills 18.80 beside the -4.50, with 1.20 of tax.
+TEST(PosTotals, TaxIncludedPricesLeaveAPercentOfAnUntaxedLineAsPriced)
+{
+    const std::vector<PosTotalsLine> lines = { { 1, 20, "Y" }, { 1, 45, "N" }, { 1, -10, "Y", 8 } };
+    const PosTotals t = posTotals(lines, netRules());
+    ASSERT_EQ(t.storedExtensions.size(), lines.size());
+    EXPECT_NEAR(t.storedExtensions[0], 18.80, 1e-9) << "the lamp";
+    EXPECT_EQ(cents(t.storedExtensions[0]), lineCents(1, t.storedPrices[0]));
+    EXPECT_NEAR(t.storedExtensions[1], 45.00, 1e-9) << "the labour";
+    EXPECT_EQ(t.storedPrices[1], 45);
+    EXPECT_NEAR(t.storedExtensions[2], -4.50, 1e-9) << "the percent of the labour";
+    EXPECT_EQ(t.storedPrices[2], -10) << "the percent line keeps its percent";
+    EXPECT_NEAR(t.tax, 1.20, 1e-9);
+    EXPECT_NEAR(t.total, 60.50, 1e-9);
+    EXPECT_NEAR(t.pricesTotal, 60.50, 1e-9);
+    EXPECT_TRUE(t.taxComputed);
+    EXPECT_LT(t.untaxedPercentLine, 0) << "the till refused the sale";
+}
+
 // What the customer pays is what the prices make, computed directly however
 // far the net amounts lie from the prices: an exempt customer pays the
 // prices (4 reams of 37.50, 20, 5,000.00 of them); 525 pencils of 0.99

@@ -5,6 +5,8 @@
 // program of her own, on a connection of her own.
 #include "exchange/qbimport/writers/masterimports.h"
 #include "exchange/qbimport/writers/transactionimports.h"
+#include "lists/engine/listmode.h"
+#include "lists/records/recorddeleter.h"
 #include "qbimportfixture.h"
 #include "support/lockwatch.h"
 #include "support/receivingclerk/receivingclerk.h"
@@ -311,6 +313,56 @@ TEST_F(ImportedStockHold, ABatchOfItemsWritingAComponentAndAReceiptOfItInTheOthe
               QStringList { QStringLiteral("I-C") });
     EXPECT_DOUBLE_EQ(itemFigure(zed, "YourCost"), 2);
     EXPECT_DOUBLE_EQ(itemFigure(cog, "YourCost"), 1);
+}
+
+// Invoice 9 comes back from QuickBooks taxed by the State Tax item while
+// another clerk deletes that item from the item list. On the server the
+// import is held at the invoice's row, having held the items its batch
+// names, the tax item among them, at the batch's head: her delete waits
+// for the import and is then refused, the invoice naming the item. Had the
+// batch not held the tax item, the item would be deleted under the invoice
+// that names it.
+TEST_F(ImportedStockHold, ATaxItemDeletedWhileAnInvoiceTaxedByItIsImportedIsRefused)
+{
+    run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, ListID) VALUES ('C-1', 'Ann', 'C-1')"));
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnID, TxnType) VALUES ('9', 'N-1', 0)"));
+    const long long tax = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ListID,"
+                                                " ProdType) VALUES ('ST', 'State Tax', 'State Tax', 'I-T', 2)"),
+                                 {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
+        "<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef>"
+        "<TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber>"
+        "<ItemSalesTaxRef><ListID>I-T</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
+        "<SalesTaxPercentage>5</SalesTaxPercentage>"
+        "<InvoiceLineRet><TxnLineID>L1</TxnLineID><ItemRef><ListID>I-W</ListID><FullName>Widget</FullName></ItemRef>"
+        "<Quantity>5</Quantity><Rate>6</Rate><Amount>30</Amount></InvoiceLineRet></InvoiceRet>")));
+    const lists::ListMode *items = lists::findListMode(QStringLiteral("Product"));
+    ASSERT_TRUE(items);
+    const std::unique_ptr<db::Connection> other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    qb::ImportReport report;
+    lists::RecordDeleter::Result deleted;
+    const auto import = [&] { report = qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}); };
+    const auto remove = [&] { deleted = lists::RecordDeleter::remove(*other, *items, tax); };
+    if (test::onPostgres()) {
+        const test::LockWatch::HeldStep seen = test::LockWatch(database).heldStepBeside(
+            test::LockWatch::sessionOf(db()), test::LockWatch::sessionOf(*other),
+            QStringLiteral("UPDATE Invoice SET DateRequired = DateRequired WHERE InvNomer = '9'"), {}, import, remove);
+        ASSERT_TRUE(seen.rowHeld);
+        ASSERT_TRUE(seen.stepWaited) << "the import never reached the invoice's row";
+        EXPECT_TRUE(seen.otherWaited) << "the delete of the tax item never waited for the import";
+    } else {
+        import();
+        remove();
+    }
+    EXPECT_EQ(report.written(), 1) << report.failures.join(u'\n').toStdString();
+    EXPECT_EQ(deleted.outcome, lists::RecordDeleter::Outcome::Refused) << deleted.message.toStdString();
+    EXPECT_EQ(deleted.message,
+              QStringLiteral("You can not delete this Product. This tax item is used in such Invoices: \r\n# 9; "));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProductCode FROM Product WHERE ProductKey = ?"), { Value(tax) }),
+              QStringList { QStringLiteral("ST") });
+    EXPECT_EQ(rows(QStringLiteral("SELECT TaxCode FROM Invoice WHERE InvNomer = '9'")),
+              QStringList { QString::number(tax) });
 }
 
 }  // namespace
