@@ -120,7 +120,7 @@ namespace stockmovesave_detail {
 
     // The assembly's list price is what its components cost on this order
     // (its cost is what all its rows give, once the produced row is
-    // written: assemblyCosts).
+    // written: appendAssemblyCosts).
     db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly, double unitCost)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
@@ -210,9 +210,11 @@ namespace stockmovesave_detail {
         return link.rowsAffected == 1 || fail(connection, QStringLiteral("The work order was not found."));
     }
 
+    void appendAssemblyCosts(const DocumentEditor &editor, std::vector<db::BatchStep> &steps);
+
     // A work order's writes beside its lines: the assembly's prices, its
-    // produced row (and the order's link to a new one) and the composition
-    // the clerk chose to store.
+    // produced row (and the order's link to a new one), the composition the
+    // clerk chose to store and the assembly's cost from all its rows.
     std::vector<db::BatchStep> producedWrites(DocumentEditor &editor, const LineRewrite &lines,
                                               std::int64_t documentKey)
     {
@@ -231,24 +233,26 @@ namespace stockmovesave_detail {
                                                                        *h.compositionToStore))
                 steps.push_back(std::move(step));
         h.compositionToStore.reset();
+        appendAssemblyCosts(editor, steps);
         return steps;
     }
 
     // The assembly's cost and sales price as all its rows give them, this
     // order's produced row among them, under the hold the save took of it;
     // its sales price is the Price box's when the clerk typed another than
-    // the one it proposed.
-    bool assemblyCosts(DocumentEditor &editor)
+    // the one it proposed. They go after the produced row's writes in the
+    // same batch, which they read.
+    void appendAssemblyCosts(const DocumentEditor &editor, std::vector<db::BatchStep> &steps)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
         const std::int64_t assembly = h.assembly().mbAssemblyKey;
-        std::vector<db::BatchStep> steps = core::ItemCosts::writes(
-            editor.connection().engine(), { { assembly, Value(h.producedUnitCost) } }, Value());
+        for (db::BatchStep &step : core::ItemCosts::writes(
+                 editor.connection().engine(), { { assembly, Value(h.producedUnitCost) } }, Value()))
+            steps.push_back(std::move(step));
         if (h.assembly().priceTyped())
             steps.push_back({ QStringLiteral("UPDATE Product SET SalesPrice = ? WHERE ProductKey = ?"),
                               { kept("Product", "SalesPrice", Value(boxNumber(h.txtPrice))),
                                 Value(static_cast<long long>(assembly)) } });
-        return steps.empty() || editor.connection().executeBatch(steps);
     }
 
     bool producedRowWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran, std::int64_t documentKey)
@@ -264,8 +268,10 @@ namespace stockmovesave_detail {
             return ran.size() > 2 && producedRowLinked(connection, ran[1], ran[2]);
         if (ran[1].rowsAffected > 0)
             return true;
-        // OrdKey names no produced row of the order's: a row of its own is added.
+        // OrdKey names no produced row of the order's: a row of its own is
+        // added, and the assembly costed again with it.
         std::vector<db::BatchStep> added = producedRowInsert(editor, h.assembly().mbAssemblyKey, documentKey);
+        appendAssemblyCosts(editor, added);
         return connection.executeBatch(added) && producedRowLinked(connection, added[0], added[1]);
     }
 
@@ -433,7 +439,7 @@ namespace stockmovesave_detail {
         if (!StockMoveHeader::of(editor))
             return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
         if (editor.pbManufacture)
-            return producedRowWritten(editor, ran, documentKey) && assemblyCosts(editor);
+            return producedRowWritten(editor, ran, documentKey);
         return arrivingWritten(editor, ran);
     }
 

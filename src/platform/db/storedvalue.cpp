@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordsetdata_p.h"
 
+#include <optional>
+
 namespace tiz::db {
 
 namespace {
@@ -19,49 +21,73 @@ bool same(const Value &a, const Value &b)
     return a.kind() == b.kind() && a == b;
 }
 
-}  // namespace
+// The current stored row of `rows` and the index of `column` in it; none,
+// with the reason told to the connection, where there is no such row.
+struct StoredCell
+{
+    RecordsetData *data = nullptr;
+    RecordsetRow *row = nullptr;
+    std::size_t index = 0;
+    int at = -1;
+};
 
-bool takeStoredValue(Recordset &rows, const QString &column, const Value &stored)
+std::optional<StoredCell> storedCell(Recordset &rows, const QString &column)
 {
     RecordsetData *d = RecordsetData::of(rows);
     const int index = rows.fieldIndex(column);
     const int at = rows.currentRow();
-    if (!d || index < 0)
-        return refuse(rows, QStringLiteral("The rowset has no column %1.").arg(column));
-    if (at < 0)
-        return refuse(rows, QStringLiteral("There is no current row."));
+    if (!d || index < 0) {
+        refuse(rows, QStringLiteral("The rowset has no column %1.").arg(column));
+        return std::nullopt;
+    }
+    if (at < 0) {
+        refuse(rows, QStringLiteral("There is no current row."));
+        return std::nullopt;
+    }
     RecordsetRow &row = d->rows[std::size_t(at)];
-    if (row.status == RecordsetRow::Status::New)
-        return refuse(rows, QStringLiteral("A new row has no stored values yet."));
+    if (row.status == RecordsetRow::Status::New) {
+        refuse(rows, QStringLiteral("A new row has no stored values yet."));
+        return std::nullopt;
+    }
+    return StoredCell { d, &row, std::size_t(index), at };
+}
+
+}  // namespace
+
+bool takeStoredValue(Recordset &rows, const QString &column, const Value &stored)
+{
+    const std::optional<StoredCell> cell = storedCell(rows, column);
+    if (!cell)
+        return false;
+    RecordsetData *d = cell->data;
+    RecordsetRow &row = *cell->row;
+    const std::size_t index = cell->index;
     std::vector<Value> &now = row.values();
-    const Value asRead = row.original ? (*row.original)[std::size_t(index)] : now[std::size_t(index)];
+    const Value asRead = row.original ? (*row.original)[index] : now[index];
     if (row.original)
-        (*row.original)[std::size_t(index)] = stored;
-    if (same(now[std::size_t(index)], asRead))
-        now[std::size_t(index)] = stored;
+        (*row.original)[index] = stored;
+    if (same(now[index], asRead))
+        now[index] = stored;
     // An edit cancelled later goes back to the row as stored.
     const bool editing = d->editMode == EditMode::InProgress && d->editRow == row.bookmark;
-    if (editing && std::size_t(index) < d->editBackup.size() && same(d->editBackup[std::size_t(index)], asRead))
-        d->editBackup[std::size_t(index)] = stored;
-    d->changed(at);
+    if (editing && index < d->editBackup.size() && same(d->editBackup[index], asRead))
+        d->editBackup[index] = stored;
+    d->changed(cell->at);
     return true;
 }
 
 bool takeAsRead(Recordset &rows, const QString &column, const Value &stored)
 {
-    RecordsetData *d = RecordsetData::of(rows);
-    const int index = rows.fieldIndex(column);
-    const int at = rows.currentRow();
-    if (!d || index < 0)
-        return refuse(rows, QStringLiteral("The rowset has no column %1.").arg(column));
-    if (at < 0)
-        return refuse(rows, QStringLiteral("There is no current row."));
-    RecordsetRow &row = d->rows[std::size_t(at)];
-    if (row.status == RecordsetRow::Status::New)
-        return refuse(rows, QStringLiteral("A new row has no stored values yet."));
+    const std::optional<StoredCell> cell = storedCell(rows, column);
+    if (!cell)
+        return false;
+    RecordsetData *d = cell->data;
+    RecordsetRow &row = *cell->row;
+    const std::size_t index = cell->index;
+    const int at = cell->at;
     if (!row.original)
         row.original = std::make_unique<std::vector<Value>>(row.values());
-    (*row.original)[std::size_t(index)] = stored;
+    (*row.original)[index] = stored;
     if (row.status == RecordsetRow::Status::Unchanged)
         row.status = RecordsetRow::Status::Modified;
     const bool editing = d->editMode == EditMode::InProgress && d->editRow == row.bookmark;

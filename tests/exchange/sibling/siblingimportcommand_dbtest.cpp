@@ -71,6 +71,16 @@ protected:
         tiz::test::DatabaseCommandTest::TearDown();
     }
     void writeSource() { ASSERT_EQ(fixture->write(source), QString()); }
+    // Writes the sibling file and the template, and gives the file's bytes
+    // as written (nothing where it could not be written or read).
+    QByteArray writtenSource()
+    {
+        if (!fixture->write(source).isEmpty()
+            || !QFile::copy(tiz::test::builtAppDir() + "/Ginvent.ddb", folder.filePath("Ginvent.ddb")))
+            return {};
+        QFile written(source);
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    }
     void copyTemplate()
     {
         ASSERT_TRUE(QFile::copy(tiz::test::builtAppDir() + "/Ginvent.ddb", folder.filePath("Ginvent.ddb")));
@@ -293,12 +303,8 @@ TEST_F(SiblingImportTest, ADamagedFileIsRefusedBeforeAnythingOfItIsStored)
                               { "CompanyName", Value(QStringLiteral("Customer number %1").arg(i)) },
                               { "Comments", Value(QString(i == 7 ? 1500 : 4, QLatin1Char('m'))) } });
     fixture->setRows(QStringLiteral("Customer"), customers);
-    writeSource();
-    copyTemplate();
-    QFile written(source);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray sound = written.readAll();
-    written.close();
+    const QByteArray sound = writtenSource();
+    ASSERT_FALSE(sound.isEmpty());
     // The last page of rows that are no long values, and the first long-value page.
     qsizetype lastRows = -1;
     qsizetype longValues = -1;
@@ -342,12 +348,8 @@ TEST_F(SiblingImportTest, AMemoWhoseChainOfPagesIsDamagedIsRefused)
     fixture->setRows(QStringLiteral("Customer"),
         { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") }, { "Comments", Value(longMemo) } },
           { { "CustomerKey", Value(6) }, { "CustomNomer", Value("C6") }, { "Comments", Value("short") } } });
-    writeSource();
-    copyTemplate();
-    QFile written(source);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray sound = written.readAll();
-    written.close();
+    const QByteArray sound = writtenSource();
+    ASSERT_FALSE(sound.isEmpty());
 
     responder.answerFile(source);
     responder.answerFile(folder.filePath("Sound.idb"));

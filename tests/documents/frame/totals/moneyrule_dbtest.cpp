@@ -667,7 +667,7 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePla
             ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
         }
         EXPECT_EQ(storedMoney(), before);
-        // The statement: its Total row and the current balance (less the deposit).
+        // The statement: its Total row and the current balance.
         const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
         tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
         ASSERT_TRUE(pages.load(QStringLiteral("Customer"), { 1 }, QSizeF(12240, 15840),
@@ -678,8 +678,10 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePla
             texts << item.text.trimmed();
         const qsizetype totalRow = texts.lastIndexOf(QStringLiteral("Total"));
         ASSERT_GE(totalRow, 0) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(texts.mid(totalRow + 1, 3), (QStringList { QStringLiteral("7.075"), QStringLiteral("4.060"),
-                                                             QStringLiteral("3.015") }))
+        // One balance: the Total row counts the unapplied payments' row, as
+        // the current balance does.
+        EXPECT_EQ(texts.mid(totalRow + 1, 3), (QStringList { QStringLiteral("7.075"), QStringLiteral("6.405"),
+                                                             QStringLiteral("0.670") }))
             << texts.join(QLatin1Char('|')).toStdString();
         const qsizetype current = texts.indexOf(QStringLiteral("Current balance:"));
         ASSERT_GE(current, 0);
