@@ -33,8 +33,10 @@ protected:
             { Value("S"), Value("Y"), 1, 1.0, 6 },
         };
         for (const QList<Value> &line : lines)
+            // Amounts never computed (NULL): a document stored with its
+            // amounts at 0 opens as stored, as one settled to 0 does.
             run(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Taxable, Quantity, "
-                               "UnitPrice, Extention, ItemType, Warehouse) VALUES (1, 'I1', ?, ?, ?, ?, 0, ?, 1)"),
+                               "UnitPrice, Extention, ItemType, Warehouse) VALUES (1, 'I1', ?, ?, ?, ?, NULL, ?, 1)"),
                 line);
     }
 
