@@ -210,7 +210,7 @@ namespace stockmovesave_detail {
         return link.rowsAffected == 1 || fail(connection, QStringLiteral("The work order was not found."));
     }
 
-    void appendAssemblyCosts(const DocumentEditor &editor, std::vector<db::BatchStep> &steps);
+    void appendAssemblyCosts(DocumentEditor &editor, std::vector<db::BatchStep> &steps);
 
     // A work order's writes beside its lines: the assembly's prices, its
     // produced row (and the order's link to a new one), the composition the
@@ -242,7 +242,7 @@ namespace stockmovesave_detail {
     // its sales price is the Price box's when the clerk typed another than
     // the one it proposed. They go after the produced row's writes in the
     // same batch, which they read.
-    void appendAssemblyCosts(const DocumentEditor &editor, std::vector<db::BatchStep> &steps)
+    void appendAssemblyCosts(DocumentEditor &editor, std::vector<db::BatchStep> &steps)
     {
         const StockMoveHeader &h = *StockMoveHeader::of(editor);
         const std::int64_t assembly = h.assembly().mbAssemblyKey;

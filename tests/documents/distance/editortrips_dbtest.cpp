@@ -82,11 +82,17 @@ struct KindLimits
     long long openNew;  // a new document's editor
 };
 
+// A work order whose lines no longer match its assembly's composition asks
+// whether to store it; what the order names is read first, so that a row
+// another clerk deleted refuses the save before the question: one read more
+// (as many for 10 lines as for 300).
+constexpr long long kMostCompositionResaveTrips = kMostSaveTrips + 1;
+
 const KindLimits kKinds[] = {
     { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, kMostOpenTrips },
     { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
     { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
-    { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
+    { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostCompositionResaveTrips, kMostOpenTrips },
     { "Transfer", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
 };
 
@@ -484,7 +490,7 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
         if (onServer()) {
             EXPECT_LE(trips.open, kMostOpenTrips);
             EXPECT_LE(trips.saveNew, kMostSaveTrips);
-            EXPECT_LE(trips.resave, kMostSaveTrips);
+            EXPECT_LE(trips.resave, kind == QLatin1String("WorkOrder") ? kMostCompositionResaveTrips : kMostSaveTrips);
         }
     }
 }
