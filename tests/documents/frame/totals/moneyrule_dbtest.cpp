@@ -876,12 +876,14 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingShowsABarAndStopLeavesTheCompanyA
 // The settling does not wait on its window: held at a report until
 // another session sees every invoice settled, the settling ends and commits
 // meanwhile, its transaction never idle for the server to end under a
-// limit of a second.
+// limit far shorter than the hold (a settling that waited on its window would
+// sit idle for the whole minute), yet longer than a busy machine keeps the
+// settling's own thread from its next statement.
 TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
 {
     const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
     tiz::db::ConnectionLimits limits = shipped;
-    limits.idleInTransactionSeconds = 1;
+    limits.idleInTransactionSeconds = 10;
     tiz::db::ConnectionLimits::set(limits);
     const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
     bool seenSettled = false;
