@@ -51,6 +51,9 @@ bool InterruptibleStep::runReporting(WorkProgress &progress, const std::function
     std::thread worker([&] {
         work();
         ended = true;
+        // The window's thread goes on at once, not at its next turn: a
+        // short statement costs no turn's wait.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     serve.start();
     loop.exec();

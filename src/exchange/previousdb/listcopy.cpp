@@ -4,6 +4,7 @@
 #include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "exchange/previousdb/destinationvalue.h"
+#include "exchange/previousdb/sourcefailure.h"
 #include "exchange/previousdb/sourcepieces.h"
 
 #include "platform/db/connection.h"
@@ -88,13 +89,13 @@ std::optional<long long> ListCopy::translatedKey(
     db::Statement sourceName = m_source.prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(name, table, key));
     if (!sourceName.isValid() || !sourceName.exec({ Value(sourceKey) })) {
-        *error = firstError(m_source);
+        *error = SourceFailure::reason(m_source);
         return std::nullopt;
     }
     long long translated = 0;
     const bool named = sourceName.next();
     if (sourceName.failed()) {
-        *error = firstError(m_source);
+        *error = SourceFailure::reason(m_source);
         return std::nullopt;
     }
     const Value nameValue = named ? sourceName.value(0) : Value();
@@ -149,7 +150,12 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
     db::Transaction transaction(m_destination);
     if (!transaction.isActive())
         return fail(QString(), firstError(m_destination));
-    SourcePieces pieces(m_source, source->select, source->key);
+    SourcePieces::Read read { source->selected.join(QLatin1Char(',')), QStringLiteral("FROM ") + table, source->key,
+                              {}, {} };
+    for (const QString &column : source->selected.mid(1))
+        read.longColumns.push_back({ column, column });
+    SourcePieces pieces(m_source, std::move(read));
+    pieces.setRunner(m_run);
     std::vector<std::vector<Value>> piece;
     int added = 0;
     for (;;) {
@@ -158,8 +164,10 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
             return fail(QString(), QStringLiteral("the import was stopped"));
         }
         QString reason;
-        if (!pieces.next(&piece, &reason))
+        if (!pieces.next(&piece, &reason)) {
+            m_stopped = pieces.stopped();
             return fail(QString(), reason);
+        }
         if (piece.empty())
             break;
         for (const std::vector<Value> &row : piece) {
@@ -184,20 +192,19 @@ std::optional<ListCopy::SourceColumns> ListCopy::sourceColumns(
     }
     const std::optional<schema::PresentColumns> present = schema::PresentColumns::of(m_source, { table });
     if (!present) {
-        *error = firstError(m_source);
+        *error = SourceFailure::reason(m_source);
         return std::nullopt;
     }
     SourceColumns source;
     source.key = own->keyColumn();
-    QStringList selected { source.key, nameColumn };
+    source.selected = QStringList { source.key, nameColumn };
     for (const schema::ColumnDef &column : own->columns()) {
         if (column.name.compare(source.key, Qt::CaseInsensitive) == 0
             || column.name.compare(nameColumn, Qt::CaseInsensitive) == 0 || !present->has(table, column.name))
             continue;
         source.names.push_back(column.name);
-        selected << column.name;
+        source.selected << column.name;
     }
-    source.select = QStringLiteral("SELECT %1 FROM %2").arg(selected.join(QLatin1Char(',')), table);
     return source;
 }
 

@@ -34,6 +34,8 @@ public:
     // it there as a failure would (stopped() then says so).
     void setGoOn(std::function<bool()> goOn) { m_goOn = std::move(goOn); }
     bool stopped() const { return m_stopped; }
+    // Runs each read of the source so that Stop is answered while it runs.
+    void setRunner(std::function<bool(const std::function<void()> &)> run) { m_run = std::move(run); }
 
     // The rows added; no value after a failure, with the reason (naming the
     // table and the source row) in *error and nothing of this list written.
@@ -50,7 +52,7 @@ private:
     {
         QString key;
         std::vector<QString> names;
-        QString select;
+        QStringList selected; // the key, the name, then `names`
     };
     std::optional<SourceColumns> sourceColumns(const QString &table, const QString &nameColumn, QString *error);
     std::optional<bool> copyRow(const QString &table, const QString &nameColumn, const db::ColumnInfo &nameInfo,
@@ -63,6 +65,7 @@ private:
     QHash<QString, long long> m_translated; // "table.column.key" -> key here
     QStringList m_leftOut;
     std::function<bool()> m_goOn;
+    std::function<bool(const std::function<void()> &)> m_run;
     bool m_stopped = false;
 };
 

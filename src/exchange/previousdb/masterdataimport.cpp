@@ -4,10 +4,12 @@
 #include "core/login/frmlogin.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
+#include "core/work/interruptiblestep.h"
 #include "core/work/workprogress.h"
 #include "exchange/previousdb/listcopy.h"
 #include "exchange/previousdb/masterlists.h"
 #include "exchange/previousdb/openingreceipt.h"
+#include "exchange/previousdb/sourcefailure.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/transaction.h"
@@ -21,6 +23,10 @@
 namespace tiz::previousdb {
 
 namespace masterdataimport_detail {
+
+// How long a read of the previous database waits for a file another
+// program holds: a moment, then the user is told.
+constexpr int kHeldFileWaitMilliseconds = 500;
 
 QString reasonOf(const db::Connection &connection)
 {
@@ -118,11 +124,19 @@ QString sourceName(const db::ConnectionParameters &parameters)
 }
 
 // Why the previous database could not be opened or read, naming it: a file
-// that is no database says only "file is not a database" of itself.
+// that is no database says only "file is not a database" of itself; a file
+// another program holds is the previous database in use, never "the
+// company file", which is the one open here.
 void showUnreadable(const db::ConnectionParameters &parameters, const db::Connection &source)
 {
-    showFailure(QStringLiteral("The previous database %1 cannot be read: %2\n\nNothing was imported.")
-                    .arg(sourceName(parameters), reasonOf(source)));
+    if (SourceFailure::held(source))
+        showFailure(QStringLiteral("The previous database %1 is in use by another program, which holds it: it "
+                                   "cannot be read now. Try again once that program has let it go.\n\nNothing was "
+                                   "imported.")
+                        .arg(sourceName(parameters)));
+    else
+        showFailure(QStringLiteral("The previous database %1 cannot be read: %2\n\nNothing was imported.")
+                        .arg(sourceName(parameters), SourceFailure::reason(source)));
 }
 
 bool sourceIsOfOwnShape(db::Connection &source, const db::ConnectionParameters &parameters)
@@ -148,6 +162,29 @@ WorkProgress::Names importWindowNames(const QString &bar)
     return { QStringLiteral("frmImportProgress"), QStringLiteral("Import"), bar, QStringLiteral("Stop the import") };
 }
 
+// Runs a read of the source in a thread of its own while the window repeats
+// its last report and answers Stop, which ends the statement running: a
+// long statement (a value of its own size, the lines of a file without its
+// line indexes) keeps the window answering.
+std::function<bool(const std::function<void()> &)> readingWithStop(
+    db::Connection &source, WorkProgress &progress, std::function<bool()> report)
+{
+    return [&source, &progress, report = std::move(report)](const std::function<void()> &statement) {
+        bool first = true;
+        return InterruptibleStep::runReporting(
+            progress,
+            [&] {
+                // Asked first as the read begins: the caller has just reported.
+                if (first || progress.stopped()) {
+                    first = false;
+                    return !progress.stopped();
+                }
+                return report();
+            },
+            source.interrupter(), statement);
+    };
+}
+
 // Posts the opening receipt in the import's window with Stop; false after a
 // failure or a stop (shown), which store nothing of it.
 bool postOpeningReceipt(db::Connection &source, db::Connection &destination)
@@ -158,9 +195,17 @@ bool postOpeningReceipt(db::Connection &source, db::Connection &destination)
     {
         WorkProgress progress(importWindowNames(QStringLiteral("Opening receipt stored")));
         OpeningReceipt receipt(source, destination);
-        receipt.setProgress([&progress](const QString &step, qint64 done, qint64 total) {
+        QString lastStep;
+        qint64 lastDone = 0;
+        qint64 lastTotal = 0;
+        receipt.setProgress([&](const QString &step, qint64 done, qint64 total) {
+            lastStep = step;
+            lastDone = done;
+            lastTotal = total;
             return progress.report(step, done, total);
         });
+        receipt.setRunner(
+            readingWithStop(source, progress, [&] { return progress.report(lastStep, lastDone, lastTotal); }));
         posted = receipt.post(QDate::currentDate(), &error).has_value();
         stopped = receipt.stopped();
     }
@@ -188,6 +233,7 @@ ListsOutcome copyLists(db::Connection &source, db::Connection &destination, QStr
     const auto &lists = masterLists();
     qint64 done = 0;
     copy.setGoOn([&] { return progress.report(step, done, qint64(lists.size())); });
+    copy.setRunner(readingWithStop(source, progress, [&] { return progress.report(step, done, qint64(lists.size())); }));
     QStringList imported;
     for (const MasterList &list : lists) {
         if (!progress.report(step, done, qint64(lists.size())))
@@ -225,7 +271,11 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
         QCoreApplication::processEvents();
         // Another company's database is only read, and only as far as it
         // is of the program's own shape.
-        if (!source.open(parameters.forReadingOnly())) {
+        // A file another program holds is told at once, not after the wait
+        // a company file in use is given.
+        db::ConnectionParameters reading = parameters.forReadingOnly();
+        reading.lockWaitMilliseconds = masterdataimport_detail::kHeldFileWaitMilliseconds;
+        if (!source.open(reading)) {
             masterdataimport_detail::showUnreadable(parameters, source);
             return false;
         }
@@ -235,7 +285,7 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
     bool failed = false;
     if (!masterdataimport_detail::sourceLoginSucceeded(source, &failed)) {
         if (failed)
-            showFailure(QStringLiteral("Company: ") + masterdataimport_detail::reasonOf(source));
+            masterdataimport_detail::showUnreadable(parameters, source);
         return false;
     }
 

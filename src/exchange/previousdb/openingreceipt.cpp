@@ -12,6 +12,7 @@
 #include "db/storednumber.h"
 #include "db/views/locationname.h"
 #include "db/views/viewsql.h"
+#include "exchange/previousdb/sourcefailure.h"
 #include "exchange/previousdb/sourcepieces.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -21,6 +22,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tiz::previousdb {
@@ -36,24 +38,46 @@ QString errorOf(const db::Connection &connection)
                             : errors.first().description;
 }
 
-// Received minus sold per item at one location, counting only lines whose
-// status is below 2 or empty; every item, 0 where the location saw no
-// movement. Read from the base tables through each item's own lines (the
-// line indexes lead with ProductKey), a piece of items at a time: never
-// through a view, whose text is the file's own.
-QString locationStock(tiz::db::Engine engine)
+// Received minus sold per location and item, counting only lines whose
+// status is below 2 or empty, for every pair that moved: one pass over each
+// line table, whatever indexes the file has, and only numbers read. Read
+// from the base tables, never through a view, whose text is the file's own.
+QString movedStock()
 {
     return QStringLiteral(
-        "SELECT Product.ProductKey, Product.FullName, Product.InvDescription, "
-        "COALESCE((SELECT SUM(ReceiverDetail.ToDayReceiv) FROM ReceiverDetail "
-        "WHERE ReceiverDetail.ProductKey = Product.ProductKey AND (ReceiverDetail.Status < 2 "
-        "OR ReceiverDetail.Status IS NULL) AND ReceiverDetail.Warehouse = ?), 0) "
-        "- COALESCE((SELECT SUM(InvoiceDetail.Quantity) FROM InvoiceDetail "
-        "WHERE InvoiceDetail.ProductKey = Product.ProductKey AND (InvoiceDetail.Status < 2 "
-        "OR InvoiceDetail.Status IS NULL) AND InvoiceDetail.Warehouse = ?), 0) AS On_Location, "
-        "Product.YourCost, %1 AS Taxable FROM Product")
-        .arg(ViewSql(engine).whenZero(QStringLiteral("Product.TaxInv"), QStringLiteral("'N'"), QStringLiteral("'Y'")));
+        "SELECT Moves.Warehouse, Moves.ProductKey, COALESCE(SUM(Moves.Received), 0) - COALESCE(SUM(Moves.Sold), 0) "
+        "FROM (SELECT Warehouse, ProductKey, ToDayReceiv AS Received, 0 AS Sold FROM ReceiverDetail "
+        "WHERE Status < 2 OR Status IS NULL "
+        "UNION ALL SELECT Warehouse, ProductKey, 0, Quantity FROM InvoiceDetail "
+        "WHERE Status < 2 OR Status IS NULL) Moves "
+        "WHERE Moves.Warehouse IS NOT NULL AND Moves.ProductKey IS NOT NULL "
+        "GROUP BY Moves.Warehouse, Moves.ProductKey");
 }
+
+// The items the lines are on, a piece at a time in the order of their key.
+SourcePieces::Read itemsRead(tiz::db::Engine engine)
+{
+    const QString columns = QStringLiteral("ProductKey, FullName, InvDescription, YourCost, %1 AS Taxable")
+        .arg(ViewSql(engine).whenZero(QStringLiteral("TaxInv"), QStringLiteral("'N'"), QStringLiteral("'Y'")));
+    QList<SourcePieces::LongColumn> longColumns;
+    for (const char *column : { "FullName", "InvDescription", "YourCost", "TaxInv" })
+        longColumns.push_back({ QLatin1String(column), QLatin1String(column) });
+    return { columns, QStringLiteral("FROM Product"), QStringLiteral("ProductKey"), {}, longColumns };
+}
+
+// The stock of one item at one location of the source, on the location here.
+struct Moved
+{
+    long long product = 0;
+    long long location = 0;
+    long long locationHere = 0;
+    double quantity = 0;
+
+    bool operator<(const Moved &other) const
+    {
+        return product != other.product ? product < other.product : location < other.location;
+    }
+};
 
 // What the lines read of the stock may take together: a shop's items at
 // each of its locations take a small part of it.
@@ -68,6 +92,7 @@ struct ReceiptLine
     double quantity = 0;
     double cost = 0;
     long long location = 0;
+    long long sourceLocation = 0; // the location's key in the source, by which lines are ordered
 };
 
 // A line's amount: quantity × cost as the decimals they are, rounded once
@@ -139,75 +164,155 @@ bool OpeningReceipt::goesOn(const QString &step, qint64 done, qint64 total, QStr
 
 bool OpeningReceipt::readLines(Lines *lines, QString *error)
 {
-    auto fail = [&](const QString &reason) {
-        *error = reason;
-        return false;
-    };
-    const Value locationCount = m_source.scalar(QStringLiteral("SELECT COUNT(*) FROM Warehouse"));
-    if (locationCount.isEmpty())
-        return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
     const QString step = QStringLiteral("Reading the stock on hand.");
-    const QString stockSql = openingreceipt_detail::locationStock(m_source.engine());
-    qint64 read = 0;
-    qint64 bytes = 0;
-    // Each location is found here by the full name it is stored under, and
-    // named to the user as the old company shows it.
-    SourcePieces locations(m_source,
-        QStringLiteral("SELECT PKey, FullName, %1 FROM Warehouse").arg(LocationName::shownSql()),
-        QStringLiteral("PKey"));
-    std::vector<std::vector<Value>> locationPiece;
-    std::vector<std::vector<Value>> stock;
+    const Value itemCount = m_source.scalar(QStringLiteral("SELECT COUNT(*) FROM Product"));
+    if (itemCount.isEmpty()) {
+        *error = QStringLiteral("Product: ") + SourceFailure::reason(m_source);
+        return false;
+    }
+    if (!goesOn(step, 0, itemCount.toInteger(), error))
+        return false;
+    QHash<long long, long long> locationsHere;
+    if (!readLocations(&locationsHere, error))
+        return false;
+    std::vector<openingreceipt_detail::Moved> moved;
+    if (!readMoved(locationsHere, &moved, error))
+        return false;
+    std::sort(moved.begin(), moved.end());
+    // The items a piece at a time, each with what moved of it.
+    SourcePieces items(m_source, openingreceipt_detail::itemsRead(m_source.engine()));
+    items.setRunner(m_run);
+    std::vector<std::vector<Value>> piece;
+    qint64 bytes = qint64(moved.size() * sizeof(openingreceipt_detail::Moved));
     for (;;) {
+        if (!goesOn(step, items.rowsRead(), itemCount.toInteger(), error))
+            return false;
         QString reason;
-        if (!locations.next(&locationPiece, &reason))
-            return fail(QStringLiteral("Warehouse: ") + reason);
-        if (locationPiece.empty())
+        if (!items.next(&piece, &reason)) {
+            m_stopped = items.stopped();
+            *error = m_stopped ? QStringLiteral("The opening receipt was stopped.") : QStringLiteral("Product: ") + reason;
+            return false;
+        }
+        if (piece.empty())
             break;
-        for (const std::vector<Value> &location : locationPiece) {
-            const QString name = location[1].isEmptyOrNull() ? QString() : location[1].toText();
-            const std::optional<std::int32_t> locationHere = Module1::GetLocationKey(m_destination, name);
-            if (!locationHere)
-                return fail(QStringLiteral("Warehouse \"%1\": ")
-                                .arg(location[2].isEmptyOrNull() ? QString() : location[2].toText())
-                            + errorOf(m_destination));
-            SourcePieces items(m_source, stockSql, QStringLiteral("Product.ProductKey"), { location[0], location[0] });
-            for (;;) {
-                if (!goesOn(step, read, locationCount.toInteger(), error))
+        for (const std::vector<Value> &row : piece) {
+            openingreceipt_detail::Moved first;
+            first.product = row[0].toInteger();
+            first.location = std::numeric_limits<long long>::min();
+            for (auto at = std::lower_bound(moved.begin(), moved.end(), first);
+                 at != moved.end() && at->product == first.product; ++at) {
+                ReceiptLine line;
+                line.code = row[1].isEmptyOrNull() ? QString() : row[1].toText();
+                line.description = row[2];
+                line.taxable = row[4];
+                // The quantity and cost as the receipt keeps them, its amount computed from those.
+                line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"),
+                                                           QStringLiteral("ToDayReceiv"), at->quantity);
+                line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
+                                                       row[3].isEmptyOrNull() ? 0.0 : row[3].toDouble());
+                line.location = at->locationHere;
+                line.sourceLocation = at->location;
+                bytes += qint64(sizeof(ReceiptLine)) + SourcePieces::bytesOf(row[1]) + SourcePieces::bytesOf(row[2]);
+                if (bytes > openingreceipt_detail::kLinesBytes) {
+                    *error = linesPastTheBound(lines->size());
                     return false;
-                if (!items.next(&stock, &reason))
-                    return fail(QStringLiteral("Stock: ") + reason);
-                if (stock.empty())
-                    break;
-                for (const std::vector<Value> &row : stock) {
-                    const double quantity = row[3].toDouble();
-                    if (quantity == 0)
-                        continue;
-                    ReceiptLine line;
-                    line.code = row[1].isEmptyOrNull() ? QString() : row[1].toText();
-                    line.description = row[2];
-                    line.taxable = row[5];
-                    // The quantity and cost as the receipt keeps them, its amount computed from those.
-                    line.quantity = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"),
-                                                               QStringLiteral("ToDayReceiv"), quantity);
-                    line.cost = schema::StoredNumber::kept(QStringLiteral("ReceiverDetail"), QStringLiteral("Costs"),
-                                                           row[4].isEmptyOrNull() ? 0.0 : row[4].toDouble());
-                    // A location this company lacks: its stock stands at the
-                    // company's own, as a line of no location does.
-                    line.location = core::LineLocation::stored(std::int64_t(*locationHere));
-                    bytes += qint64(sizeof(ReceiptLine)) + SourcePieces::bytesOf(row[1])
-                        + SourcePieces::bytesOf(row[2]);
-                    if (bytes > openingreceipt_detail::kLinesBytes)
-                        return fail(QStringLiteral("Stock: the stock on hand of the previous database takes more "
-                                                   "than the %1 MB the import holds of it (%2 lines read).")
-                                        .arg(openingreceipt_detail::kLinesBytes / (1024 * 1024))
-                                        .arg(lines->size()));
-                    lines->push_back(line);
                 }
+                lines->push_back(line);
             }
-            ++read;
         }
     }
+    // Location by location, as the old company lists them.
+    std::stable_sort(lines->begin(), lines->end(), [](const ReceiptLine &a, const ReceiptLine &b) {
+        return a.sourceLocation < b.sourceLocation;
+    });
     return findItems(*lines, error);
+}
+
+QString OpeningReceipt::linesPastTheBound(std::size_t read)
+{
+    return QStringLiteral("Stock: the stock on hand of the previous database takes more than the %1 MB the import "
+                          "holds of it (%2 lines read).")
+        .arg(openingreceipt_detail::kLinesBytes / (1024 * 1024))
+        .arg(read);
+}
+
+// Each location of the source, by its key there, with the location here it
+// is found as by the full name it is stored under; named to the user as the
+// old company shows it.
+bool OpeningReceipt::readLocations(QHash<long long, long long> *locationsHere, QString *error)
+{
+    SourcePieces locations(m_source,
+        { QStringLiteral("PKey, FullName, %1").arg(LocationName::shownSql()), QStringLiteral("FROM Warehouse"),
+          QStringLiteral("PKey"), {},
+          { { QStringLiteral("FullName"), QStringLiteral("FullName") },
+            { QStringLiteral("WarehouseName"), QStringLiteral("WarehouseName") } } });
+    locations.setRunner(m_run);
+    std::vector<std::vector<Value>> piece;
+    for (;;) {
+        QString reason;
+        if (!locations.next(&piece, &reason)) {
+            m_stopped = locations.stopped();
+            *error = m_stopped ? QStringLiteral("The opening receipt was stopped.") : QStringLiteral("Warehouse: ") + reason;
+            return false;
+        }
+        if (piece.empty())
+            return true;
+        for (const std::vector<Value> &location : piece) {
+            const QString name = location[1].isEmptyOrNull() ? QString() : location[1].toText();
+            const std::optional<std::int32_t> here = Module1::GetLocationKey(m_destination, name);
+            if (!here) {
+                *error = QStringLiteral("Warehouse \"%1\": ")
+                             .arg(location[2].isEmptyOrNull() ? QString() : location[2].toText())
+                    + errorOf(m_destination);
+                return false;
+            }
+            // A location this company lacks: its stock stands at the
+            // company's own, as a line of no location does.
+            locationsHere->insert(location[0].toInteger(), core::LineLocation::stored(std::int64_t(*here)));
+        }
+    }
+}
+
+// What moved per location and item, read in one statement that Stop ends;
+// the pairs of locations the source has and of a quantity that is not 0.
+bool OpeningReceipt::readMoved(const QHash<long long, long long> &locationsHere,
+    std::vector<openingreceipt_detail::Moved> *moved, QString *error)
+{
+    bool read = false;
+    QString reason;
+    const auto statement = [&] {
+        db::Statement query = m_source.prepare(openingreceipt_detail::movedStock(), db::Connection::StatementUse::Once);
+        if (!query.isValid() || !query.exec()) {
+            reason = QStringLiteral("Stock: ") + SourceFailure::reason(m_source);
+            return;
+        }
+        while (query.next()) {
+            const double quantity = query.value(2).toDouble();
+            const auto here = locationsHere.constFind(query.value(0).toInteger());
+            if (quantity == 0 || here == locationsHere.constEnd())
+                continue;
+            moved->push_back({ query.value(1).toInteger(), here.key(), *here, quantity });
+            if (qint64(moved->size() * sizeof(openingreceipt_detail::Moved)) > openingreceipt_detail::kLinesBytes) {
+                reason = linesPastTheBound(moved->size());
+                return;
+            }
+        }
+        if (query.failed()) {
+            reason = QStringLiteral("Stock: ") + SourceFailure::reason(m_source);
+            return;
+        }
+        read = true;
+    };
+    if (m_run && !m_run(statement)) {
+        m_stopped = true;
+        *error = QStringLiteral("The opening receipt was stopped.");
+        return false;
+    }
+    if (!m_run)
+        statement();
+    if (!read)
+        *error = reason;
+    return read;
 }
 
 // The items here, by the full names the source gives: one read a piece of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@ namespace tiz::previousdb {
 
 namespace openingreceipt_detail {
 struct ReceiptLine;
+struct Moved;
 }
 
 // What the opening receipt recorded.
@@ -46,6 +48,9 @@ public:
     OpeningReceipt(db::Connection &source, db::Connection &destination);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
+    // Runs each read of the source so that Stop is answered while it runs
+    // (false: stopped).
+    void setRunner(std::function<bool(const std::function<void()> &)> run) { m_run = std::move(run); }
     // No value after a failure or a stop, with the reason in *error and
     // nothing written (stopped() tells a stop). The receipt's number is
     // recorded as the last receipt number used.
@@ -60,6 +65,10 @@ private:
     using Lines = std::vector<openingreceipt_detail::ReceiptLine>;
     // The lines of the source's stock, on the items and locations here.
     bool readLines(Lines *lines, QString *error);
+    bool readLocations(QHash<long long, long long> *locationsHere, QString *error);
+    bool readMoved(const QHash<long long, long long> &locationsHere, std::vector<openingreceipt_detail::Moved> *moved,
+                   QString *error);
+    static QString linesPastTheBound(std::size_t read);
     bool findItems(Lines &lines, QString *error);
     // Stores the receipt in the open transaction.
     std::optional<OpeningReceiptResult> store(const Lines &lines, const QDate &today, QString *error);
@@ -68,6 +77,7 @@ private:
     db::Connection &m_source;
     db::Connection &m_destination;
     Progress m_progress;
+    std::function<bool(const std::function<void()> &)> m_run;
     bool m_stopped = false;
 };
 

@@ -22,6 +22,9 @@ struct ConnectionParameters
     // read-only, a server session starts every transaction read-only (a
     // file of another company, read by an import, stays as it was).
     bool readOnly = false;
+    // How long a statement on a file waits for a lock another connection
+    // holds; below 0 the program's own limit (ConnectionLimits).
+    int lockWaitMilliseconds = -1;
 
     static ConnectionParameters sqliteFile(const QString &path, bool createIfMissing = false);
     static ConnectionParameters postgres(const QString &host, int port, const QString &database,

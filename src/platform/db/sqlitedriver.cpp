@@ -44,7 +44,8 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
     SqliteUnicode::install(handle);
     // Other connections (another clerk, an import, another program) may hold
     // the file briefly; past the limit the step fails and says why.
-    sqlite3_busy_timeout(handle, ConnectionLimits::current().lockWaitMilliseconds);
+    sqlite3_busy_timeout(handle, parameters.lockWaitMilliseconds >= 0 ? parameters.lockWaitMilliseconds
+                                                                      : ConnectionLimits::current().lockWaitMilliseconds);
     m_handle = handle;
     // A file that is not a database only shows when something is read.
     if (!executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

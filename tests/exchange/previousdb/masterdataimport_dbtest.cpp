@@ -7,6 +7,8 @@
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
 #include "exchange/previousdb/masterdataimport.h"
+#include "exchange/previousdb/previousdatabasecommands.h"
+#include "exchange/previousdb/sourcepieces.h"
 #include "masterdata/itemstock.h"
 #include "platform/db/recordset.h"
 #include "platform/db/engine.h"
@@ -600,6 +602,58 @@ TEST_F(OpeningReceiptImport, AStoppedOpeningReceiptStoresNothingOfIt)
     EXPECT_EQ(here("SELECT ReceiverNomer FROM LastNum").toText().trimmed(), number);
 }
 
+// A read of the old company that runs long (here one waiting for a table
+// another session holds) still answers Stop: the window goes on showing its
+// step, Stop ends the statement, and nothing of the import, or of the
+// opening receipt, is stored. On a file a held table fails the read at once
+// (told as the previous database in use, below).
+TEST_F(OpeningReceiptImport, StopEndsAReadOfTheOldCompanyThatRunsLong)
+{
+    if (src().engine() != tiz::db::Engine::Postgres)
+        GTEST_SKIP() << "a read of a file another connection holds fails at once";
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Held')");
+    const int atCustomers = 2 * 1000 / 9;
+    struct Case
+    {
+        const char *held;
+        std::function<bool(WorkProgress &)> waiting; // true at a report made while the read waits
+        const char *told;
+        bool askedForTheStock;
+    };
+    int seen = 0;
+    const Case cases[] = {
+        // The list's start and the piece's question come first.
+        { "Customer",
+          [&](WorkProgress &window) { return window.ProgressBar1->value() == atCustomers && ++seen == 3; },
+          "The import was stopped: nothing of it is stored.", false },
+        // The step's first report comes before its reads.
+        { "InvoiceDetail",
+          [&](WorkProgress &window) { return window.Label1->text() == "Reading the stock on hand." && ++seen == 2; },
+          "The import was stopped: the customers, vendors and items are imported; nothing of the opening receipt is "
+          "stored.",
+          true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.held);
+        seen = 0;
+        std::unique_ptr<tiz::db::Connection> holder = source.openAnother();
+        ASSERT_TRUE(holder->execute("BEGIN"));
+        ASSERT_TRUE(holder->execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(c.held)));
+        tiz::test::WorkWatch watch(c.waiting);
+        if (c.askedForTheStock)
+            responder.answerMessage(vbYes);
+        responder.answerMessage(vbOK);
+        EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(responder.lastPrompt(), c.told);
+        EXPECT_TRUE(responder.allAnswersUsed());
+        EXPECT_EQ(count("Receiver"), 0);
+        EXPECT_EQ(count("ReceiverDetail"), 0);
+        ASSERT_TRUE(holder->execute("ROLLBACK"));
+    }
+    EXPECT_EQ(count("Customer WHERE FullName = 'Held'"), 1);
+}
+
 TEST_F(MasterDataImport, ASourceWithoutStockStillGetsAnEmptyReceipt)
 {
     ASSERT_TRUE(import(vbYes));
@@ -790,6 +844,176 @@ TEST_F(MasterDataImport, ASourceThatDoesNotOpenIsReported)
             << told.toStdString();
         EXPECT_TRUE(told.endsWith("\n\nNothing was imported.")) << told.toStdString();
     }
+}
+
+// The bound of a piece's values, smaller for a test; the shipped one again
+// at its end.
+class PieceBound
+{
+public:
+    explicit PieceBound(qint64 bytes) { tiz::previousdb::SourcePieces::setPieceBytes(bytes); }
+    ~PieceBound() { tiz::previousdb::SourcePieces::setPieceBytes(tiz::previousdb::SourcePieces::kPieceBytes); }
+};
+
+// At the shipped bound: one customer's comments take more than a piece may
+// hold. The import reads the piece before it, then refuses it by its size,
+// asked before any of its values is read, naming the list, the row's key
+// and the column, and counting the rows read.
+TEST_F(MasterDataImport, AValuePastTheBoundIsRefusedByItsSizeNamingItsRowAndColumn)
+{
+    inSource("INSERT INTO Customer (CustomNomer, FullName) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+             "SELECT 'C' || i, 'Customer ' || i FROM n");
+    // 34,000,000 characters: 68,000,000 bytes as the program holds a text.
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Comments) VALUES ('Big', 'Big', ?)",
+             { Value(QString(34000000, QLatin1Char('x'))) });
+    const long long big = src().scalar("SELECT CustomerKey FROM Customer WHERE FullName = 'Big'").toInteger();
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              QStringLiteral("Customer: the row of the key %1 holds 65 MB in Comments, more than the 64 MB the import "
+                             "reads at once (500 rows were read before it).\n\nImported before the import stopped: "
+                             "CustomerType, VendorType. Nothing of Customer was imported.")
+                  .arg(big)
+                  .toStdString());
+    EXPECT_EQ(count("Customer"), 0);
+}
+
+// A piece holds rows only while their values together stay within the
+// bound: rows each well within it, together past it, come over in several
+// pieces (Stop asked before each), every value whole; a row whose values
+// together pass it, none alone, is refused naming the row.
+TEST_F(MasterDataImport, RowsThatTogetherPassTheBoundAreReadInSeveralPieces)
+{
+    PieceBound bound(1024 * 1024);
+    // About 400 kB each as held: two fit a piece, three do not.
+    const QString comments(200000, QLatin1Char('c'));
+    for (int i = 1; i <= 12; ++i)
+        inSource("INSERT INTO Customer (CustomNomer, FullName, Comments) VALUES (?, ?, ?)",
+                 { Value(QStringLiteral("C%1").arg(i)), Value(QStringLiteral("Customer %1").arg(i)), Value(comments) });
+    const int atCustomers = 2 * 1000 / 9;
+    int reports = 0;
+    tiz::test::WorkWatch whole;
+    whole.onReport = [&](WorkProgress &window) { reports += window.ProgressBar1->value() == atCustomers ? 1 : 0; };
+    ASSERT_TRUE(import(vbNo)) << responder.lastPrompt().toStdString();
+    // The list's start, then before each of its six pieces.
+    EXPECT_GE(reports, 1 + 6);
+    EXPECT_EQ(count("Customer"), 12);
+    EXPECT_EQ(count("Customer WHERE Comments = ?", { Value(comments) }), 12);
+
+    const QString half(300000, QLatin1Char('h'));
+    loosenServerColumns(src());
+    if (src().engine() == tiz::db::Engine::Postgres)
+        inSource("ALTER TABLE Product ALTER COLUMN InvDescription TYPE text");
+    inSource("INSERT INTO Product (ProductCode, FullName, Comments, InvDescription) VALUES ('W', 'Wide', ?, ?)",
+             { Value(half), Value(half) });
+    const long long wide = src().scalar("SELECT ProductKey FROM Product WHERE FullName = 'Wide'").toInteger();
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_TRUE(responder.lastPrompt().startsWith(
+        QStringLiteral("Product: the row of the key %1 holds 2 MB, more than the 1 MB the import reads at once (0 "
+                       "rows were read before it).")
+            .arg(wide)))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count("Product"), 0);
+}
+
+// A crafted old company file of the program's own shape, imported by the
+// File menu's command into the company of the run's engine.
+class OldCompanyFile : public MasterDataImport
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataImport::SetUp();
+        path = folder.filePath("old.idb");
+        ASSERT_TRUE(file.open(tiz::db::ConnectionParameters::sqliteFile(path, true)))
+            << tiz::test::errorsOf(file).toStdString();
+        tiz::schema::DatabaseBuilder builder(file);
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        ASSERT_TRUE(file.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Old customer')"));
+    }
+    static QByteArray bytes(const QString &path)
+    {
+        QFile read(path);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("missing");
+    }
+    // The import as the File menu's command runs it, the file chosen.
+    bool importFile(const QString &chosen)
+    {
+        responder.answerFile(chosen);
+        return tiz::previousdb::LoadFromDatabaseFile(db());
+    }
+    QString path;
+    tiz::db::Connection file;
+};
+
+// The old file is only read. One left with a change unfinished (a program
+// ended in the middle of a write, its journal beside it) is refused, the
+// file and its journal as they were: opened for writing, it would have been
+// changed back and its journal removed. A sound one is imported and stays
+// byte for byte as it was.
+TEST_F(OldCompanyFile, TheOldFileIsOnlyReadEvenWhenAChangeWasLeftUnfinished)
+{
+    const QString crashed = folder.filePath("crashed.idb");
+    // Unsynced, the journal is marked as one to undo as soon as it is written.
+    ASSERT_TRUE(file.execute("PRAGMA synchronous = OFF"));
+    {
+        tiz::db::Transaction change(file);
+        ASSERT_TRUE(change.isActive());
+        ASSERT_TRUE(file.execute("UPDATE Customer SET FullName = 'Half written'"));
+        ASSERT_TRUE(QFile::exists(path + "-journal"));
+        ASSERT_TRUE(QFile::copy(path, crashed));
+        ASSERT_TRUE(QFile::copy(path + "-journal", crashed + "-journal"));
+    }
+    const QByteArray crashedBytes = bytes(crashed);
+    const QByteArray journalBytes = bytes(crashed + "-journal");
+    tiz::test::WorkWatch watch;
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(importFile(crashed));
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              QStringLiteral("The previous database %1 cannot be read: a change left unfinished when a program ended "
+                             "lies in the journal file beside it, and the import, which only reads, cannot undo "
+                             "it\n\nNothing was imported.")
+                  .arg(QDir::toNativeSeparators(crashed))
+                  .toStdString());
+    EXPECT_TRUE(bytes(crashed) == crashedBytes);
+    EXPECT_TRUE(bytes(crashed + "-journal") == journalBytes);
+    EXPECT_TRUE(watch.windows.isEmpty());
+    EXPECT_EQ(count("Customer"), 0);
+
+    file.close();
+    const QByteArray sound = bytes(path);
+    responder.answerMessage(vbNo);
+    responder.answerMessage(vbOK);
+    ASSERT_TRUE(importFile(path)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count("Customer WHERE FullName = 'Old customer'"), 1);
+    EXPECT_TRUE(bytes(path) == sound);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
+}
+
+// Another program holds the old file: the user is told at once, with no
+// window, that the previous database is in use, never that "the company
+// file" is; let go, the same file is imported.
+TEST_F(OldCompanyFile, AFileAnotherProgramHoldsIsToldAsThePreviousDatabaseInUse)
+{
+    ASSERT_TRUE(file.execute("BEGIN EXCLUSIVE")) << tiz::test::errorsOf(file).toStdString();
+    tiz::test::WorkWatch watch;
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(importFile(path));
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              QStringLiteral("The previous database %1 is in use by another program, which holds it: it cannot be "
+                             "read now. Try again once that program has let it go.\n\nNothing was imported.")
+                  .arg(QDir::toNativeSeparators(path))
+                  .toStdString());
+    EXPECT_TRUE(watch.windows.isEmpty());
+    EXPECT_EQ(count("Customer"), 0);
+
+    ASSERT_TRUE(file.execute("ROLLBACK"));
+    responder.answerMessage(vbNo);
+    responder.answerMessage(vbOK);
+    ASSERT_TRUE(importFile(path)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count("Customer WHERE FullName = 'Old customer'"), 1);
 }
 
 } // namespace
