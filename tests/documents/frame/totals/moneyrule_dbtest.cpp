@@ -809,26 +809,22 @@ TEST_F(MoneyRuleTest, AnInvoiceOfAProgramOpenedBeforeTheDecimalsChangedIsToldBef
     }
 }
 
-// A shop's company of 4,500 invoices of 1.015 an earlier build left
-// (stamped 1.1.5, at 2 places), for the upgrade's settling at the first open.
-class UpgradeSettlingTest : public MoneyRuleTest
+// A shop's company an earlier build left (stamped 1.1.5, at 2 places) with
+// the documents fill() stores, opened by the program's first open.
+class OldCompanyTest : public MoneyRuleTest
 {
 protected:
-    static constexpr int kInvoices = 4500;
-
     void SetUp() override
     {
         MoneyRuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        const tiz::test::FixtureWrites fixture;
-        run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
-        const QString series =
-            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
-        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) ")
-            + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.015, 1.015, 1.015 FROM n"));
-        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + series
-            + QStringLiteral("SELECT 'I' || k, 7, 0.145, 1.015, 2 FROM n"));
+        {
+            const tiz::test::FixtureWrites fixture;
+            run(QStringLiteral(
+                "INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
+            fill();
+        }
         responder.setDefaultMessageAnswer(tiz::ui::vbOK);
         Module1::CloseConnection();
         Module1::gConnectionString = database.connectionString();
@@ -838,11 +834,26 @@ protected:
         Module1::CloseConnection();
         MoneyRuleTest::TearDown();
     }
-    qint64 settled() { return counted(QStringLiteral("Invoice WHERE Total = 1.02 AND SubTotal = 1.02")); }
-    qint64 counted(const QString &where)
+    virtual void fill() = 0;
+    qint64 counted(const QString &where) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger(); }
+};
+
+// 4,500 invoices of 1.015, for the upgrade's settling at the first open.
+class UpgradeSettlingTest : public OldCompanyTest
+{
+protected:
+    static constexpr int kInvoices = 4500;
+
+    void fill() override
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger();
+        const QString series =
+            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) ")
+            + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.015, 1.015, 1.015 FROM n"));
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + series
+            + QStringLiteral("SELECT 'I' || k, 7, 0.145, 1.015, 2 FROM n"));
     }
+    qint64 settled() { return counted(QStringLiteral("Invoice WHERE Total = 1.02 AND SubTotal = 1.02")); }
 };
 
 // The first open settles them under a bar with Stop. Stopped, nothing of it
@@ -913,24 +924,18 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
               tiz::schema::SchemaVersion::current().toText());
 }
 
-// A shop's company an earlier build left (stamped 1.1.5, at 2 places) of
 // 4,500 invoices and 4,500 receipts, each paid in full by a payment of its
 // own: every 1,000th of 1.015, the rest of 1.25, for the upgrade's settling
 // of the payments at the first open. The payments are read a run of the
 // shipped size at a time, whatever they hold: three runs a table.
-class UpgradePaymentsSettlingTest : public MoneyRuleTest
+class UpgradePaymentsSettlingTest : public OldCompanyTest
 {
 protected:
     static constexpr int kPaid = 4500;
     static constexpr int kUnshown = 4;  // every 1,000th
 
-    void SetUp() override
+    void fill() override
     {
-        MoneyRuleTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        const tiz::test::FixtureWrites fixture;
-        run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
         const QString series =
             QStringLiteral("WITH RECURSIVE n(k, a) AS (SELECT 1, 1.25 UNION ALL SELECT k + 1, CASE WHEN (k + 1) % 1000 "
                            "= 0 THEN 1.015 ELSE 1.25 END FROM n WHERE k < %1) ")
@@ -955,16 +960,7 @@ protected:
         };
         for (const char *sql : rows)
             run(QString::fromLatin1(sql).arg(series));
-        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-        Module1::CloseConnection();
-        Module1::gConnectionString = database.connectionString();
     }
-    void TearDown() override
-    {
-        Module1::CloseConnection();
-        MoneyRuleTest::TearDown();
-    }
-    qint64 counted(const QString &where) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger(); }
     // The rows of each payment table holding `amount` in every amount column.
     QList<qint64> paymentsAt(double amount)
     {
