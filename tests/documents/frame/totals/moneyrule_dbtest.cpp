@@ -19,6 +19,8 @@
 #include "support/workwatch.h"
 #include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
+#include "platform/db/transaction.h"
+#include "support/testenv.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -1105,4 +1107,42 @@ TEST_F(UpgradePaymentsSettlingTest, StopDuringThePaymentsIsAnsweredAtTheirNextPi
             before = bar;
         }
     }
+}
+
+// Stop while a statement of the payments' pieces waits on the server is
+// answered within that statement: a payment of their second run held by
+// another clerk's open save keeps the settling's write waiting, here
+// without end (no lock wait of the program's own ends it), and Stop ends
+// it; nothing of the settling is stored.
+TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWith)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's writer waits on another's lock outside any statement";
+    const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
+    tiz::db::ConnectionLimits limits = shipped;
+    limits.lockWaitMilliseconds = 24 * 3600 * 1000;
+    limits.answerWaitSeconds = 0;
+    tiz::db::ConnectionLimits::set(limits);
+    const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
+    std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+    std::optional<tiz::db::Transaction> save;
+    {
+        const tiz::test::FixtureWrites fixture;
+        save.emplace(*clerk);
+        ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE Payment SET Status = 0 WHERE PaymentKey = 3000")));
+    }
+    {
+        tiz::test::WorkWatch watch([&clerk](WorkProgress &) {
+            return clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInteger() > 0;
+        });
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
+                                                     "opens as it is stored, and is settled the next time it is opened."));
+    Module1::CloseConnection();
+    save->rollback();
+    EXPECT_EQ(paymentsAt(1.015), QList<qint64>(4, kUnshown));
+    EXPECT_EQ(paymentsAt(1.02), QList<qint64>(4, 0));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
 }
