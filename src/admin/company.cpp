@@ -5,7 +5,6 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
-#include "core/balances/amountdecimalslowering.h"
 #include "core/company/mailpassword.h"
 #include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
@@ -13,6 +12,8 @@
 #include "core/settings/modreg.h"
 #include "core/quickbooks/quickbooksitems.h"
 #include "core/values/fieldvalues.h"
+#include "core/work/interruptiblestep.h"
+#include "core/work/workprogress.h"
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
 #include "core/windows/waitcursor.h"
@@ -485,13 +486,37 @@ bool Company::amountDecimalsMayChange()
     row = tiz::db::Statement();
     if (decimals >= stored)
         return true;
-    const auto held = tiz::core::AmountDecimalsLowering::heldPast(m_connection, decimals);
+    std::optional<tiz::core::AmountDecimalsLowering::Held> held;
+    if (!countHeldPast(decimals, held)) {
+        m_refusal = QStringLiteral("The count of the documents and payments was stopped. Nothing was saved: the "
+                                   "amount decimals stay at %1.")
+                        .arg(stored);
+        return false;
+    }
     if (!held)
         return false;
     if (held->isEmpty())
         return true;
     m_refusal = tiz::core::AmountDecimalsLowering::refusal(*held, stored, decimals);
     return false;
+}
+
+// The count reads every stored document and payment, which may take a
+// large company's server long: it is waited on as long as it takes (a busy
+// server is not a silent one), in a window whose Stop ends the count's
+// statement. False when stopped; `held` empty, with the reason on the
+// connection, when the count failed.
+bool Company::countHeldPast(int decimals, std::optional<tiz::core::AmountDecimalsLowering::Held> &held)
+{
+    const tiz::db::Connection::UnlimitedWait unlimited(m_connection);
+    WorkProgress progress({ QStringLiteral("frmDecimalsCount"), QStringLiteral("Our Company"),
+                            QStringLiteral("Documents and payments counted"), QStringLiteral("Stop the count") },
+                          this);
+    return InterruptibleStep::run(m_connection, progress,
+                                  QStringLiteral("Counting the documents and payments holding amounts with more "
+                                                 "than %1 decimal places.")
+                                      .arg(decimals),
+                                  [&] { held = tiz::core::AmountDecimalsLowering::heldPast(m_connection, decimals); });
 }
 
 void Company::takeGlobals()

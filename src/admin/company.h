@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/balances/amountdecimalslowering.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
@@ -84,6 +85,7 @@ private:
     bool writeUnboundValues();
     bool store();
     bool amountDecimalsMayChange();
+    bool countHeldPast(int decimals, std::optional<tiz::core::AmountDecimalsLowering::Held> &held);
     void takeGlobals();
 
     tiz::db::Connection &m_connection;

@@ -10,6 +10,7 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/balancewatch.h"
+#include "support/workwatch.h"
 
 #include <algorithm>
 
@@ -277,6 +278,41 @@ TEST_F(CompanyFormTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMoreP
     EXPECT_EQ(form->result(), QDialog::Accepted) << responder.lastPrompt().toStdString();
     EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
     EXPECT_EQ(storedFigures(), before);
+}
+
+// The count of what holds more places reads every stored document and
+// payment: it runs in a window whose Stop ends it, the server waited on as
+// long as it takes. Stopped, nothing is saved and the window keeps what was
+// typed; let run, the count refuses the lowering.
+TEST_F(CompanyFormTest, TheCountOfFewerDecimalsShowsAWindowWhoseStopSavesNothing)
+{
+    {
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, "
+                           "BalanceDue) VALUES (1, 'I1', 0, 1, 0, 1.25, 1.25, 1.25)"));
+    }
+    for (const bool stop : { true, false }) {
+        SCOPED_TRACE(stop);
+        auto form = openForm();
+        type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
+        form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(0));
+        tiz::test::WorkWatch watch([stop](WorkProgress &) { return stop; });
+        form->cmdSave->click();
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmDecimalsCount") });
+        EXPECT_EQ(watch.reports, QStringList { QStringLiteral("Our Company: Counting the documents and payments "
+                                                              "holding amounts with more than 0 decimal places.") });
+        EXPECT_EQ(responder.lastPrompt(),
+                  stop ? QStringLiteral("The count of the documents and payments was stopped. Nothing was saved: the "
+                                        "amount decimals stay at 2.")
+                       : QStringLiteral("The amount decimals were not lowered to 0: 1 document and 0 payments hold "
+                                        "amounts with more than 0 decimal places, and what a document billed or a "
+                                        "payment received is never rewritten. Nothing was saved: the amount decimals "
+                                        "stay at 2."));
+        EXPECT_NE(form->result(), QDialog::Accepted);
+        EXPECT_EQ(form->textBox(QStringLiteral("CompanyName"))->text(), QStringLiteral("Whole Units"));
+        EXPECT_NE(stored(QStringLiteral("CompanyName")), QStringLiteral("Whole Units"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    }
 }
 
 // The count of what holds more places is one statement: the refusal takes

@@ -43,17 +43,16 @@ const std::vector<DocumentSettlement::Tables> &DocumentSettlement::kinds()
 
 DocumentSettlement::DocumentSettlement(db::Connection &connection, const Tables &t, int decimals,
                                        ShownAmountsSettlement::Shown shown)
-    : m_connection(connection), m_t(t), m_decimals(decimals), m_shown(shown)
+    : m_connection(connection), m_t(t), m_decimals(decimals), m_shown(shown),
+      m_runs(connection, t.header, t.key, kPieceHeaders)
 {
 }
 
 bool DocumentSettlement::settleNextPiece(BalanceKeeper &keeper)
 {
-    std::optional<std::int64_t> last;
-    if (!readPieceEnd(last) || !readLines(last) || !settleHeaders(last))
+    if (!m_runs.next() || !readLines() || !settleHeaders())
         return false;
-    m_after = last;
-    m_finished = !last;
+    m_finished = m_runs.last();
     if (m_finished && !settleLinesOfNoHeader())
         return false;
     return writePiece(keeper);
@@ -86,45 +85,14 @@ QString DocumentSettlement::heldPastThePlaces(const Tables &t, int decimals)
              pastThePlaces(QStringLiteral("p.Extention"), decimals));
 }
 
-// The piece's run of header keys (as h): past the last piece's, up to `last`.
-QString DocumentSettlement::inThePiece(const std::optional<std::int64_t> &last, QList<Value> &values) const
-{
-    QStringList bounds { QStringLiteral("1 = 1") };
-    const QString key = QStringLiteral("h.") + QLatin1String(m_t.key);
-    if (m_after) {
-        bounds << key + QStringLiteral(" > ?");
-        values << Value(static_cast<long long>(*m_after));
-    }
-    if (last) {
-        bounds << key + QStringLiteral(" <= ?");
-        values << Value(static_cast<long long>(*last));
-    }
-    return bounds.join(QStringLiteral(" AND "));
-}
-
-// The last key of the next piece; none when the rest fits in it.
-bool DocumentSettlement::readPieceEnd(std::optional<std::int64_t> &last)
-{
-    QList<Value> values;
-    const QString sql = QStringLiteral("SELECT h.%1 FROM %2 h WHERE %3 ORDER BY h.%1 LIMIT 1 OFFSET %4")
-                            .arg(QLatin1String(m_t.key), header(), inThePiece(std::nullopt, values))
-                            .arg(kPieceHeaders - 1);
-    db::Statement row = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!row.isValid() || !row.exec(values))
-        return false;
-    if (row.next())
-        last = row.value(0).toInteger();
-    return !row.failed();
-}
-
 // Every line of the piece's headers to settle.
-bool DocumentSettlement::readLines(const std::optional<std::int64_t> &last)
+bool DocumentSettlement::readLines()
 {
     QList<Value> values;
     const QString sql = QStringLiteral("SELECT %1, %2, ItemType, Extention FROM %3 WHERE %2 IN (SELECT h.%2 FROM %4 h "
                                        "WHERE %5 AND %6) ORDER BY %1")
                             .arg(QLatin1String(m_t.lineKey), number(), QLatin1String(m_t.lines), header(),
-                                 inThePiece(last, values), headersToSettle());
+                                 m_runs.within(QStringLiteral("h"), values), headersToSettle());
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec(values))
         return false;
@@ -133,7 +101,7 @@ bool DocumentSettlement::readLines(const std::optional<std::int64_t> &last)
     return !rows.failed();
 }
 
-bool DocumentSettlement::settleHeaders(const std::optional<std::int64_t> &last)
+bool DocumentSettlement::settleHeaders()
 {
     QStringList columns;
     for (const QString &column : kHeaderAmounts)
@@ -142,7 +110,7 @@ bool DocumentSettlement::settleHeaders(const std::optional<std::int64_t> &last)
     const QString sql = QStringLiteral("SELECT h.%1, h.%2, %3, (SELECT COUNT(*) FROM %4 o WHERE o.%2 = h.%2) "
                                        "FROM %4 h WHERE %5 AND %6")
                             .arg(QLatin1String(m_t.key), number(), columns.join(QStringLiteral(", ")), header(),
-                                 inThePiece(last, values), headersToSettle());
+                                 m_runs.within(QStringLiteral("h"), values), headersToSettle());
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec(values))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/balances/keyruns.h"
 #include "core/balances/shownamountssettlement.h"
 #include "core/values/money.h"
 #include "platform/db/batchstep.h"
@@ -9,7 +10,6 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace tiz::db {
@@ -73,10 +73,8 @@ private:
     QString number() const { return QLatin1String(m_t.number); }
     QString linePast(const QString &alias) const;
     QString headersToSettle() const;
-    QString inThePiece(const std::optional<std::int64_t> &last, QList<Value> &values) const;
-    bool readPieceEnd(std::optional<std::int64_t> &last);
-    bool readLines(const std::optional<std::int64_t> &last);
-    bool settleHeaders(const std::optional<std::int64_t> &last);
+    bool readLines();
+    bool settleHeaders();
     bool settleLinesOfNoHeader();
     void settleHeader(const db::Statement &row);
     static bool registerSaleShape(const QList<Value> &stored);
@@ -89,7 +87,7 @@ private:
     const Tables &m_t;
     int m_decimals;
     ShownAmountsSettlement::Shown m_shown;
-    std::optional<std::int64_t> m_after;  // the last key of the pieces settled
+    KeyRuns m_runs;  // the pieces' runs of header keys
     bool m_finished = false;
     int m_settledDocuments = 0;
     // The piece's state.

@@ -20,60 +20,103 @@ const PaymentSettlement::Side PaymentSettlement::kVendors {
 
 PaymentSettlement::PaymentSettlement(db::Connection &connection, const Side &side, int decimals,
                                      ShownAmountsSettlement::Shown shown)
-    : m_connection(connection), m_side(side), m_decimals(decimals), m_shown(shown)
+    : m_connection(connection), m_side(side), m_decimals(decimals), m_shown(shown),
+      m_applicationRuns(connection, side.applications, "PayDetKey", kPieceRows),
+      m_paymentRuns(connection, side.payments, "PaymentKey", kPieceRows)
 {
 }
 
-bool PaymentSettlement::settle(BalanceKeeper &keeper)
+bool PaymentSettlement::settleNextPiece(BalanceKeeper &keeper)
 {
-    if (!readApplicationsPastThePlaces())
-        return false;
-    for (const PaidKind &kind : m_side.paid)
-        if (!readApplicationsOf(kind))
+    switch (m_stage) {
+    case Stage::Applications:
+        if (!m_applicationRuns.next() || !readApplicationsPastThePlaces())
             return false;
-    std::vector<db::BatchStep> writes;
-    // The payments are read with their applications as stored, before any is written.
-    if (!paymentWrites(writes))
-        return false;
-    applicationWrites(keeper, writes);
-    return writes.empty() || m_connection.executeBatch(writes);
+        for (const PaidKind &kind : m_side.paid)
+            if (!readApplicationsOf(kind))
+                return false;
+        if (m_applicationRuns.last()) {
+            takeApplicationWrites();
+            m_stage = Stage::Payments;
+        }
+        return true;
+    case Stage::Payments:
+        if (!m_paymentRuns.next() || !settlePayments())
+            return false;
+        if (m_paymentRuns.last())
+            m_stage = m_applicationWrites.empty() ? Stage::Finished : Stage::Writes;
+        return true;
+    case Stage::Writes:
+        return writeApplications(keeper);
+    case Stage::Finished:
+        return true;
+    }
+    return true;
 }
 
-// Each application holding more places, as shown until its document says otherwise.
+qint64 PaymentSettlement::passed(qint64 applications, qint64 payments) const
+{
+    const auto through = [](const KeyRuns &runs, qint64 rows) {
+        return runs.last() ? rows : qMin(rows, qint64(runs.taken()) * runs.size());
+    };
+    switch (m_stage) {
+    case Stage::Applications:
+        return through(m_applicationRuns, applications);
+    case Stage::Payments:
+        return applications + through(m_paymentRuns, payments);
+    case Stage::Writes:
+        return applications + payments
+            + applications * qint64(m_written) / qint64(qMax<std::size_t>(1, m_applicationWrites.size()));
+    case Stage::Finished:
+        break;
+    }
+    return work(applications, payments);
+}
+
+// Each application of the run holding more places, as shown until its
+// document says otherwise (one a document of an earlier run read is kept).
 bool PaymentSettlement::readApplicationsPastThePlaces()
 {
-    const QString sql = QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount, Payment, InvKey FROM %1 WHERE %2")
-                            .arg(QLatin1String(m_side.applications),
-                                 pastThePlaces(QStringLiteral("PaidAmount"), m_decimals));
+    QList<Value> values;
+    const QString sql =
+        QStringLiteral("SELECT a.PayDetKey, a.PaymentNomer, a.PaidAmount, a.Payment, a.InvKey FROM %1 a WHERE %2 AND %3")
+            .arg(QLatin1String(m_side.applications), m_applicationRuns.within(QStringLiteral("a"), values),
+                 pastThePlaces(QStringLiteral("a.PaidAmount"), m_decimals));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec())
+    if (!rows.isValid() || !rows.exec(values))
         return false;
     while (rows.next()) {
+        const std::int64_t key = rows.value(0).toInteger();
+        if (m_applications.contains(key))
+            continue;
         Application application;
         application.payment = rows.value(1).toText();
         application.stored = moneyOf(rows.value(2));
         application.settled = shownAmount(application.stored, m_decimals, m_shown);
         application.word = rows.value(3).toText();
         application.document = rows.value(4).isNumber() ? rows.value(4).toInteger() : 0;
-        m_applications.insert(rows.value(0).toInteger(), application);
+        m_applications.insert(key, application);
     }
     return !rows.failed();
 }
 
-// Every application of a document one of whose applications holds more
-// places, beside the document's total: those that paid it in full pay its
-// settled total.
+// Every application of a document one of whose applications of the run
+// holds more places, beside the document's total: those that paid it in
+// full pay its settled total. A document paid in several runs is read in
+// each, to the same figures, as nothing is written before the last.
 bool PaymentSettlement::readApplicationsOf(const PaidKind &kind)
 {
-    const QString sql =
+    const QString documents =
         QStringLiteral("SELECT d.PayDetKey, d.PaymentNomer, d.PaidAmount, d.InvKey, h.Total FROM %1 d "
                        "JOIN %2 h ON h.%3 = d.InvKey WHERE d.Payment = ? AND d.InvKey IN "
-                       "(SELECT InvKey FROM %1 WHERE Payment = ? AND %4) ORDER BY d.InvKey, d.PayDetKey")
-            .arg(QLatin1String(m_side.applications), QLatin1String(kind.header), QLatin1String(kind.key),
-                 pastThePlaces(QStringLiteral("PaidAmount"), m_decimals));
-    db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+                       "(SELECT a.InvKey FROM %1 a WHERE a.Payment = ? AND %4 AND %5) ORDER BY d.InvKey, d.PayDetKey");
     const Value word { QString::fromLatin1(kind.word) };
-    if (!rows.isValid() || !rows.exec({ word, word }))
+    QList<Value> values { word, word };
+    const QString sql = documents.arg(QLatin1String(m_side.applications), QLatin1String(kind.header),
+                                      QLatin1String(kind.key), m_applicationRuns.within(QStringLiteral("a"), values),
+                                      pastThePlaces(QStringLiteral("a.PaidAmount"), m_decimals));
+    db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(values))
         return false;
     std::vector<std::int64_t> keys;
     std::vector<Money> parts;
@@ -107,43 +150,67 @@ bool PaymentSettlement::readApplicationsOf(const PaidKind &kind)
     return !rows.failed();
 }
 
-void PaymentSettlement::applicationWrites(BalanceKeeper &keeper, std::vector<db::BatchStep> &writes)
+// The changed applications, to write once every payment is settled, and
+// what each payment's applications moved by.
+void PaymentSettlement::takeApplicationWrites()
 {
     const QString update = updateOf(m_side.applications, { QStringLiteral("PaidAmount") }, "PayDetKey");
     for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it) {
         if (it->settled == it->stored)
             continue;
-        writes.push_back({ update, { Value(it->settled.toDouble()), Value(it.key()) } });
-        if (it->document > 0 && !it->word.isEmpty())
-            keeper.add(it->word, it->document);
+        m_appliedChange[it->payment] += it->settled - it->stored;
+        m_applicationWrites.push_back(
+            { { update, { Value(it->settled.toDouble()), Value(it.key()) } }, it->word, it->document });
     }
+    m_applications.clear();
+}
+
+// The next run of the changed applications, their documents to the keeper.
+bool PaymentSettlement::writeApplications(BalanceKeeper &keeper)
+{
+    const std::size_t end = qMin(m_applicationWrites.size(), m_written + std::size_t(kPieceRows));
+    std::vector<db::BatchStep> writes;
+    for (std::size_t at = m_written; at < end; ++at) {
+        const ApplicationWrite &application = m_applicationWrites[at];
+        writes.push_back(application.write);
+        if (application.document > 0 && !application.word.isEmpty())
+            keeper.add(application.word, application.document);
+    }
+    if (!m_connection.executeBatch(writes))
+        return false;
+    m_written = end;
+    if (m_written == m_applicationWrites.size())
+        m_stage = Stage::Finished;
+    return true;
 }
 
 QString PaymentSettlement::heldPastThePlaces(const Side &side, int decimals)
 {
     const QStringList amounts { QStringLiteral("p.Total"), QStringLiteral("p.Deposit"), QStringLiteral("p.PaidAmount") };
-    return QStringLiteral("(%1 OR p.PaymentNomer IN (SELECT PaymentNomer FROM %2 WHERE %3))")
+    // Asked a payment at a time through the payment number's index, so that
+    // a run of payments reads its own applications, not every one stored.
+    return QStringLiteral("(%1 OR EXISTS (SELECT 1 FROM %2 pa WHERE pa.PaymentNomer = p.PaymentNomer AND %3))")
         .arg(anyPastThePlaces(amounts, decimals), QLatin1String(side.applications),
-             pastThePlaces(QStringLiteral("PaidAmount"), decimals));
+             pastThePlaces(QStringLiteral("pa.PaidAmount"), decimals));
 }
 
-// A payment holding more places or whose applications changed: its applied
-// total the sum of its applications where it was, its paid amount that
-// total with the deposit where it was, each else as shown.
-bool PaymentSettlement::paymentWrites(std::vector<db::BatchStep> &writes)
+// The run's payments holding more places or whose applications changed,
+// written as settled: the applied total the sum of its applications where
+// it was, its paid amount that total with the deposit where it was, each
+// else as shown. The applications are still as stored.
+bool PaymentSettlement::settlePayments()
 {
-    for (auto it = m_applications.cbegin(); it != m_applications.cend(); ++it)
-        if (it->settled != it->stored)
-            m_appliedChange[it->payment] += it->settled - it->stored;
+    std::vector<db::BatchStep> writes;
     const QStringList amounts { QStringLiteral("Total"), QStringLiteral("Deposit"), QStringLiteral("PaidAmount") };
+    QList<Value> values;
     const QString sql =
         QStringLiteral("SELECT p.PaymentKey, p.PaymentNomer, p.Total, p.Deposit, p.PaidAmount, "
                        "(SELECT SUM(a.PaidAmount) FROM %2 a WHERE a.PaymentNomer = p.PaymentNomer) FROM %1 p "
-                       "WHERE %3")
+                       "WHERE %3 AND %4")
             .arg(QLatin1String(m_side.payments), QLatin1String(m_side.applications),
-                 heldPastThePlaces(m_side, m_decimals));
+                 m_paymentRuns.within(QStringLiteral("p"), values), heldPastThePlaces(m_side, m_decimals));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec())
+    if (!rows.isValid() || !rows.exec(values))
         return false;
     const QString update = updateOf(m_side.payments, amounts, "PaymentKey");
     while (rows.next()) {
@@ -165,7 +232,10 @@ bool PaymentSettlement::paymentWrites(std::vector<db::BatchStep> &writes)
                                      Value(rows.value(0).toInteger()) } });
         ++m_settledPayments;
     }
-    return !rows.failed();
+    if (rows.failed())
+        return false;
+    rows = db::Statement();
+    return writes.empty() || m_connection.executeBatch(writes);
 }
 
 }  // namespace tiz::core

@@ -16,6 +16,10 @@ namespace tiz::core {
 
 namespace shownamounts_detail {
 
+    constexpr int kSideCount = 2;
+    const PaymentSettlement::Side *const kSides[kSideCount] = { &PaymentSettlement::kCustomers,
+                                                                &PaymentSettlement::kVendors };
+
     // How far the settling has come: a unit a stored payment or document
     // header, counted before it starts.
     class Progress
@@ -23,13 +27,15 @@ namespace shownamounts_detail {
     public:
         explicit Progress(const ShownAmountsSettlement::GoOn &goOn) : m_goOn(goOn) {}
 
-        // The payments of each side, then the headers of each kind of
-        // document, as many as a table holds; false when it could not be read.
+        // The applications and payments of each side, then the headers of
+        // each kind of document, as many as a table holds; false when they
+        // could not be read.
         bool count(db::Connection &connection)
         {
             QStringList tables;
-            for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors })
-                tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->payments));
+            for (const PaymentSettlement::Side *side : kSides)
+                tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->applications))
+                       << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->payments));
             for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds())
                 tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(t.header));
             db::Statement row = connection.prepare(QStringLiteral("SELECT ") + tables.join(QStringLiteral(", ")),
@@ -39,7 +45,8 @@ namespace shownamounts_detail {
             if (row.next())
                 for (int column = 0; column < tables.size(); ++column) {
                     m_counts.push_back(row.value(column).toInteger());
-                    m_total += m_counts.back();
+                    // A side's applications are read and written.
+                    m_total += m_counts.back() * (column < 2 * kSideCount && column % 2 == 0 ? 2 : 1);
                 }
             if (row.failed())
                 return false;
@@ -78,6 +85,26 @@ namespace shownamounts_detail {
         return true;
     }
 
+    // The payments of one side, a piece at a time, each piece's balances
+    // stored after its writes; false when a statement failed or the user
+    // chose to stop (`stopped` then says so).
+    bool settlePayments(db::Connection &connection, PaymentSettlement &payments, const Progress &progress,
+                        qint64 &done, qint64 applications, qint64 paid, bool &stopped)
+    {
+        const qint64 start = done;
+        while (!payments.finished()) {
+            BalanceKeeper keeper;
+            if (!payments.settleNextPiece(keeper) || !keeper.store(connection))
+                return false;
+            done = start + payments.passed(applications, paid);
+            if (!progress.goesOn(done)) {
+                stopped = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
 }  // namespace shownamounts_detail
 
 std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db::Connection &connection,
@@ -105,15 +132,14 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
     if (!progress.goesOn(done))
         return stop();
     // The payments first: they read the documents' totals as stored.
-    for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors }) {
-        BalanceKeeper keeper;
+    for (const PaymentSettlement::Side *side : kSides) {
         PaymentSettlement payments(connection, *side, decimals, shown);
-        if (!payments.settle(keeper) || !keeper.store(connection))
-            return std::nullopt;
+        const qint64 applications = progress.countOf(table++);
+        const qint64 paid = progress.countOf(table++);
+        bool stopped = false;
+        if (!settlePayments(connection, payments, progress, done, applications, paid, stopped))
+            return stopped ? stop() : std::optional<Settled>();
         settled.payments += payments.settledPayments();
-        done += progress.countOf(table++);
-        if (!progress.goesOn(done))
-            return stop();
     }
     for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds()) {
         DocumentSettlement documents(connection, t, decimals, shown);

@@ -24,9 +24,9 @@ namespace tiz::core {
 // document in full pays its settled total (PaymentSettlement). The
 // balances of the documents whose figures or applications changed are
 // stored again by the keeper. One transaction: all of it or nothing. It goes
-// a piece at a time (the payments of a side, a run of a kind's documents),
-// each in a few round trips whatever the documents hold, and says how far
-// it came between pieces, where it can be stopped.
+// a piece at a time (a run of a side's applications or payments, a run of a
+// kind's documents), each in a few round trips whatever the documents hold,
+// and says how far it came between pieces, where it can be stopped.
 class ShownAmountsSettlement
 {
 public:

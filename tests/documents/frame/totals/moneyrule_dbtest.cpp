@@ -17,7 +17,10 @@
 #include "support/balancewatch.h"
 #include "support/decimalsclerk/decimalsclerk.h"
 #include "support/workwatch.h"
+#include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
+#include "platform/db/transaction.h"
+#include "support/testenv.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -25,11 +28,16 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QComboBox>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -803,26 +811,22 @@ TEST_F(MoneyRuleTest, AnInvoiceOfAProgramOpenedBeforeTheDecimalsChangedIsToldBef
     }
 }
 
-// A shop's company of 4,500 invoices of 1.015 an earlier build left
-// (stamped 1.1.5, at 2 places), for the upgrade's settling at the first open.
-class UpgradeSettlingTest : public MoneyRuleTest
+// A shop's company an earlier build left (stamped 1.1.5, at 2 places) with
+// the documents fill() stores, opened by the program's first open.
+class OldCompanyTest : public MoneyRuleTest
 {
 protected:
-    static constexpr int kInvoices = 4500;
-
     void SetUp() override
     {
         MoneyRuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        const tiz::test::FixtureWrites fixture;
-        run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
-        const QString series =
-            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
-        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) ")
-            + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.015, 1.015, 1.015 FROM n"));
-        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + series
-            + QStringLiteral("SELECT 'I' || k, 7, 0.145, 1.015, 2 FROM n"));
+        {
+            const tiz::test::FixtureWrites fixture;
+            run(QStringLiteral(
+                "INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
+            fill();
+        }
         responder.setDefaultMessageAnswer(tiz::ui::vbOK);
         Module1::CloseConnection();
         Module1::gConnectionString = database.connectionString();
@@ -832,11 +836,26 @@ protected:
         Module1::CloseConnection();
         MoneyRuleTest::TearDown();
     }
-    qint64 settled() { return counted(QStringLiteral("Invoice WHERE Total = 1.02 AND SubTotal = 1.02")); }
-    qint64 counted(const QString &where)
+    virtual void fill() = 0;
+    qint64 counted(const QString &where) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger(); }
+};
+
+// 4,500 invoices of 1.015, for the upgrade's settling at the first open.
+class UpgradeSettlingTest : public OldCompanyTest
+{
+protected:
+    static constexpr int kInvoices = 4500;
+
+    void fill() override
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + where).toInteger();
+        const QString series =
+            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ").arg(kInvoices);
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) ")
+            + series + QStringLiteral("SELECT k, 'I' || k, 0, 1, 0, 1.015, 1.015, 1.015 FROM n"));
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) ") + series
+            + QStringLiteral("SELECT 'I' || k, 7, 0.145, 1.015, 2 FROM n"));
     }
+    qint64 settled() { return counted(QStringLiteral("Invoice WHERE Total = 1.02 AND SubTotal = 1.02")); }
 };
 
 // The first open settles them under a bar with Stop. Stopped, nothing of it
@@ -907,4 +926,225 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
     EXPECT_EQ(settled(), kInvoices);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
               tiz::schema::SchemaVersion::current().toText());
+}
+
+// 4,500 invoices and 4,500 receipts, each paid in full by a payment of its
+// own: every 1,000th of 1.015, the rest of 1.25, for the upgrade's settling
+// of the payments at the first open. The payments are read a run of the
+// shipped size at a time, whatever they hold: three runs a table.
+class UpgradePaymentsSettlingTest : public OldCompanyTest
+{
+protected:
+    static constexpr int kPaid = 4500;
+    static constexpr int kUnshown = 4;  // every 1,000th
+
+    void fill() override
+    {
+        const QString series =
+            QStringLiteral("WITH RECURSIVE n(k, a) AS (SELECT 1, 1.25 UNION ALL SELECT k + 1, CASE WHEN (k + 1) % 1000 "
+                           "= 0 THEN 1.015 ELSE 1.25 END FROM n WHERE k < %1) ")
+                .arg(kPaid);
+        const char *const rows[] = {
+            "INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, SubTotal, Total, BalanceDue) %1"
+            "SELECT k, 'I' || k, 0, 1, 0, a, a, 0 FROM n",
+            "INSERT INTO InvoiceDetail (InvNomer, Quantity, UnitPrice, Extention, ItemType) %1"
+            "SELECT 'I' || k, 1, a, a, 2 FROM n",
+            "INSERT INTO Payment (PaymentKey, PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) %1"
+            "SELECT k, 'P' || k, 1, a, 0, a, 0 FROM n",
+            "INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status) %1"
+            "SELECT 'P' || k, 'Invoice', k, a, 0 FROM n",
+            "INSERT INTO Receiver (ReceiverKey, ReceiverNomer, TxnType, Vendor, SubTotal, Total, BalanceDue) %1"
+            "SELECT k, 'R' || k, 0, 1, a, a, 0 FROM n",
+            "INSERT INTO ReceiverDetail (ReceiverNomer, Quantity, Extention, ItemType) %1"
+            "SELECT 'R' || k, 1, a, 2 FROM n",
+            "INSERT INTO PaymentVen (PaymentKey, PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) %1"
+            "SELECT k, 'V' || k, 1, a, 0, a, 0 FROM n",
+            "INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount, Status) %1"
+            "SELECT 'V' || k, 'Receive', k, a, 0 FROM n",
+        };
+        for (const char *sql : rows)
+            run(QString::fromLatin1(sql).arg(series));
+    }
+    // The rows of each payment table holding `amount` in every amount column.
+    QList<qint64> paymentsAt(double amount)
+    {
+        const QList<Value> at { amount };
+        return { scalar(QStringLiteral("SELECT COUNT(*) FROM Payment WHERE Total = ? AND PaidAmount = Total"), at).toInteger(),
+                 scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaidAmount = ?"), at).toInteger(),
+                 scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentVen WHERE Total = ? AND PaidAmount = Total"), at).toInteger(),
+                 scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentDetailVen WHERE PaidAmount = ?"), at).toInteger() };
+    }
+};
+
+// Holds the settling (in its own thread) at the start of each run of a
+// payments table's keys until the window has reported twice since, so that
+// each report of a run is seen whatever the machine's pace, and says which
+// run of which table the window reports. Never holds the window's thread.
+class PaymentRunsHold : public tiz::test::ChainedWatch
+{
+public:
+    // A payments table's run started: its table and its number (1 the first).
+    struct Run
+    {
+        QString table;
+        int number = 0;
+    };
+
+    void ran(const void *session, tiz::db::Engine engine, const QString &sql, const QList<Value> &values,
+             bool succeeded, std::int64_t rowsChanged) override
+    {
+        ChainedWatch::ran(session, engine, sql, values, succeeded, rowsChanged);
+        static const QRegularExpression runRead(
+            QStringLiteral("FROM (Payment|PaymentVen|PaymentDetail|PaymentDetailVen) r WHERE .* LIMIT 1 OFFSET"));
+        const QRegularExpressionMatch match = runRead.match(sql);
+        if (!match.hasMatch() || QThread::currentThread() == qApp->thread())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_runs << Run { match.captured(1), int(std::count_if(m_runs.begin(), m_runs.end(), [&](const Run &run) {
+                                                  return run.table == match.captured(1);
+                                              })) + 1 };
+        if (m_released)
+            return;
+        m_held = true;
+        const int until = m_reports + 2;
+        m_changed.wait(lock, [&] { return m_released || m_reports >= until; });
+        m_held = false;
+    }
+    // Called at each report of the window: the run held, if one is.
+    std::optional<Run> reported()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_reports;
+        m_changed.notify_all();
+        return m_held ? std::optional<Run>(m_runs.last()) : std::nullopt;
+    }
+    // Holds no more.
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    QList<Run> runs()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_runs;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QList<Run> m_runs;
+    int m_reports = 0;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+// Stop pressed while the customers' payments are settled, at their second
+// run, is answered there: no later run of them is read, nor any of the
+// vendors' side or of the documents, and nothing of it is stored. The next
+// open settles every payment, what it applied and what it paid, the bar
+// advancing over each table's runs of payments and applications.
+TEST_F(UpgradePaymentsSettlingTest, StopDuringThePaymentsIsAnsweredAtTheirNextPieceAndTheBarAdvancesOverThem)
+{
+    const QList<qint64> unshown(4, kUnshown);
+    const QList<qint64> none(4, 0);
+    {
+        PaymentRunsHold hold;
+        tiz::test::WorkWatch watch([&hold](WorkProgress &) {
+            const std::optional<PaymentRunsHold::Run> run = hold.reported();
+            const bool here = run && run->table == QLatin1String("Payment") && run->number == 2;
+            // Let go once Stop is pressed, not before.
+            if (here)
+                QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
+            return here;
+        });
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        hold.release();
+        EXPECT_TRUE(watch.stopChosen);
+        QStringList runs;
+        for (const PaymentRunsHold::Run &run : hold.runs())
+            runs << QStringLiteral("%1 %2").arg(run.table).arg(run.number);
+        EXPECT_EQ(runs, (QStringList { QStringLiteral("PaymentDetail 1"), QStringLiteral("PaymentDetail 2"),
+                                       QStringLiteral("PaymentDetail 3"), QStringLiteral("Payment 1"),
+                                       QStringLiteral("Payment 2") }));
+    }
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
+                                                     "opens as it is stored, and is settled the next time it is opened."));
+    Module1::CloseConnection();
+    EXPECT_EQ(paymentsAt(1.015), unshown);
+    EXPECT_EQ(paymentsAt(1.02), none);
+    EXPECT_EQ(counted(QStringLiteral("Invoice WHERE Total = 1.015 AND BalanceDue = 0")), kUnshown);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
+
+    // Opened again: each run of the payments' tables is reported at a bar
+    // further on than the run before.
+    // The last report of a run held shows the bar as it stood when the run
+    // began.
+    QMap<QString, QMap<int, int>> bars;
+    {
+        PaymentRunsHold hold;
+        tiz::test::WorkWatch watch;
+        watch.onReport = [&](WorkProgress &window) {
+            if (const std::optional<PaymentRunsHold::Run> run = hold.reported())
+                bars[run->table][run->number] = window.ProgressBar1->value();
+        };
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+    }
+    Module1::CloseConnection();
+    EXPECT_EQ(paymentsAt(1.02), unshown);
+    EXPECT_EQ(paymentsAt(1.015), none);
+    EXPECT_EQ(paymentsAt(1.25), QList<qint64>(4, kPaid - kUnshown));
+    EXPECT_EQ(counted(QStringLiteral("Invoice WHERE Total = 1.02 AND BalanceDue = 0")), kUnshown);
+    EXPECT_EQ(counted(QStringLiteral("Receiver WHERE Total = 1.02 AND BalanceDue = 0")), kUnshown);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+              tiz::schema::SchemaVersion::current().toText());
+    int before = -1;
+    for (const char *table : { "PaymentDetail", "Payment", "PaymentDetailVen", "PaymentVen" }) {
+        const QList<int> seen = bars.value(QLatin1String(table)).values();
+        EXPECT_EQ(seen.size(), 3) << table;
+        for (int bar : seen) {
+            EXPECT_GT(bar, before) << table;
+            before = bar;
+        }
+    }
+}
+
+// Stop while a statement of the payments' pieces waits on the server is
+// answered within that statement: a payment of their second run held by
+// another clerk's open save keeps the settling's write waiting, here
+// without end (no lock wait of the program's own ends it), and Stop ends
+// it; nothing of the settling is stored.
+TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWith)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's writer waits on another's lock outside any statement";
+    const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
+    tiz::db::ConnectionLimits limits = shipped;
+    limits.lockWaitMilliseconds = 24 * 3600 * 1000;
+    limits.answerWaitSeconds = 0;
+    tiz::db::ConnectionLimits::set(limits);
+    const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
+    std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+    std::optional<tiz::db::Transaction> save;
+    {
+        const tiz::test::FixtureWrites fixture;
+        save.emplace(*clerk);
+        ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE Payment SET Status = 0 WHERE PaymentKey = 3000")));
+    }
+    {
+        tiz::test::WorkWatch watch([&clerk](WorkProgress &) {
+            return clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInteger() > 0;
+        });
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
+                                                     "opens as it is stored, and is settled the next time it is opened."));
+    Module1::CloseConnection();
+    save->rollback();
+    EXPECT_EQ(paymentsAt(1.015), QList<qint64>(4, kUnshown));
+    EXPECT_EQ(paymentsAt(1.02), QList<qint64>(4, 0));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
 }
