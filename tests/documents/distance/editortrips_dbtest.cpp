@@ -83,10 +83,11 @@ struct KindLimits
 };
 
 // A work order whose lines no longer match its assembly's composition asks
-// whether to store it; what the order names is read first, so that a row
-// another clerk deleted refuses the save before the question: one read more
-// (as many for 10 lines as for 300).
-constexpr long long kMostCompositionResaveTrips = kMostSaveTrips + 1;
+// whether to store it; what the order names is read before the question,
+// so that a row another clerk deleted refuses the save before it is asked,
+// in the exchange that reads the composition: no read more than a plain
+// re-save's (as many for 10 lines as for 300).
+constexpr long long kMostCompositionResaveTrips = kMostSaveTrips;
 
 const KindLimits kKinds[] = {
     { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, kMostOpenTrips },
