@@ -14,6 +14,7 @@
 #include "layouts/preview/frmpreview.h"
 #include "preview/window/frmpreviewnew.h"
 #include "documents/payments/payment.h"
+#include "documents/payments/paymenteditorinstaller.h"
 #include "reports/documenthtml.h"
 #include "reports/paymenthtml.h"
 #include "reports/screenpagehtml.h"
@@ -50,6 +51,9 @@ protected:
         TwoClerksFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The payment kinds' screen templates caption their prints, as the
+        // program's installers register them.
+        tiz::documents::registerPaymentKinds();
         using tiz::templates::BuiltInTemplates;
         for (const QString &kind : { QStringLiteral("Invoice"), QStringLiteral("Payment") })
             templates[kind] = insert(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint, "
