@@ -145,11 +145,7 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     // What the sale names is held first, in the same round trip; on the
     // file the write transaction holds everything and the rows are read.
     const core::NamedRows named = namedRows(header, lines);
-    // The number is held first, as every save of a new document holds its
-    // number: an editor's save of it still under way is waited for and
-    // seen, and one that comes after waits for this sale and sees it.
-    std::vector<db::BatchStep> writes
-        = DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).newNumberHold(number);
+    std::vector<db::BatchStep> writes;
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
     // The items sold, held in share with other sales against every writer

@@ -137,6 +137,8 @@ bool SalesSave::run()
     }
     m_headerBefore.clear();
     const KindStrategies *checks = e.traits().strategies;
+    // The number as the box shows it, before the boxes are taken.
+    const QString shownNumber = e.txtFields[1]->text();
     if (!numberPresent() || !partyPresent() || (checks && checks->headerComplete && !checks->headerComplete(e))
         || !boxesNumeric() || !commitBoxes())
         return false;
@@ -163,7 +165,7 @@ bool SalesSave::run()
         work.lines.ensureOneLine(lineHeader);
     // The number is checked once the lines the kind's questions read are
     // known: what they read goes in the check's exchange.
-    if (!numberFree(work)) {
+    if (!numberFree(work, shownNumber)) {
         restoreHeader();
         return false;
     }
@@ -295,10 +297,9 @@ std::vector<std::int64_t> SalesSave::loadedLineKeys(size_t lineCount) const
 
 // Before any question: a number that is already taken is refused at once.
 // The check that counts runs again under the write lock.
-bool SalesSave::numberFree(Work &work)
+bool SalesSave::numberFree(Work &work, const QString &shownNumber)
 {
-    const QString number = m_editor.txtFields[1]->text();
-    if (!numberFree(number, work.lines))
+    if (!numberFree(shownNumber, work.lines))
         return false;
     // Drawn anew: the lines go under the number drawn.
     const QString drawn = Module1::FieldText(m_editor.header(m_editor.numberColumn())).toText();

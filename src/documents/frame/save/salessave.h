@@ -69,7 +69,7 @@ private:
     bool numberPresent();
     bool partyPresent();
     std::vector<std::int64_t> loadedLineKeys(size_t lineCount) const;
-    bool numberFree(Work &work);
+    bool numberFree(Work &work, const QString &shownNumber);
     bool numberFree(const QString &number, const LineRewrite &lines);
     bool boxesNumeric();
     bool commitBoxes();
