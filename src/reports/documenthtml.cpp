@@ -168,6 +168,10 @@ void DocumentTableWriter::readAhead(std::int32_t key, const core::RowRecheck &re
     };
     if (!receiver())
         ahead.push_back({q.paid.sql(), {key}});
+    // The captions of the document's screen template come in the same exchange.
+    if (std::optional<db::BatchStep> captions
+        = templates::ScreenTemplateCaptions::readStep(section.kind(), q.header["TemplateKey"]))
+        ahead.push_back(std::move(*captions));
     ahead.push_back(recheck.read(key));
     q.connection.readAhead(ahead);
 }

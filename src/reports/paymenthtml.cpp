@@ -89,9 +89,14 @@ TableWritten PaymentTableWriter::write(bool companyFound, std::int32_t key)
     const core::RowRecheck recheck(q.toVendor ? QStringLiteral("PaymentVen") : QStringLiteral("Payment"),
                                    QStringLiteral("PaymentKey"));
     const std::vector<Value> before = recheck.ownValues(q.payment.keptColumns(), q.payment.keptRow());
-    q.connection.readAhead({ { q.party.sql(), { q.payment["Customer"] } },
-                             { q.applications.sql(), { PageValues::text(q.payment["PaymentNomer"]) } },
-                             recheck.read(key) });
+    // The captions of the payment's screen template come in the same exchange.
+    std::vector<db::BatchStep> ahead{ { q.party.sql(), { q.payment["Customer"] } },
+                                      { q.applications.sql(), { PageValues::text(q.payment["PaymentNomer"]) } } };
+    if (std::optional<db::BatchStep> captions
+        = templates::ScreenTemplateCaptions::readStep(given.kind(), q.payment["TemplateKey"]))
+        ahead.push_back(std::move(*captions));
+    ahead.push_back(recheck.read(key));
+    q.connection.readAhead(ahead);
     if (!writeTable(companyFound)) {
         q.connection.readAhead({});
         return TableWritten::Failed;

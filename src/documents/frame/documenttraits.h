@@ -67,9 +67,10 @@ struct KindStrategies
     // Items whose rows the kind writes beside its lines, held with the
     // lines' items in one key-ordered lock ahead of those writes.
     std::vector<std::int64_t> (*heldItems)(const DocumentEditor &editor) = nullptr;
-    // The queries the kind's questions (askBeforeWrite) run, read from a
-    // server together with the check of the number.
-    std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
+    // The queries the kind's questions (askBeforeWrite) run for the lines
+    // the save stores, read from a server together with the check of the
+    // number.
+    std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor, const LineRewrite &lines) = nullptr;
     // The order the document is made from when it takes none of the
     // order's payments (a transfer's sales order; a work order's OrdKey
     // names its produced row): its save holds the order all the same.

@@ -155,10 +155,29 @@ bool PosItemList::findKey(std::int32_t key)
     forgetFound();
     if (isEmpty())
         return false;
+    if (!isWhole() && m_connection)
+        return findKeyWhileComing(key);
     int row = m_rows.findRowWithNumber(0, key, startRow());
     if (row < 0)
         row = m_rows.findRowWithNumber(0, key, 0);
     return row >= 0 && m_rows.setCurrentRow(row);
+}
+
+// The rows are still coming (or could not all be read): an item among the
+// rows read is taken there, another is asked for by its key, as a code is,
+// so that a scan never waits for the rest of the list.
+bool PosItemList::findKeyWhileComing(std::int32_t key)
+{
+    const int row = readRowOf(key);
+    if (row >= 0)
+        return m_rows.setCurrentRow(row);
+    std::vector<Asked> asked;
+    if (!askItems(m_filtered ? QStringLiteral("CustomerKey") : QStringLiteral("ProductKey"), 0,
+                  tiz::Value(qint64(key)), 1, asked)
+        || asked.empty())
+        return false;
+    makeCurrent(asked.front().item);
+    return true;
 }
 
 // The list's columns the lookups ask by.
@@ -176,11 +195,11 @@ PosItemList::Lookup PosItemList::findCodeInRows(const QString &code)
     return row >= 0 && m_rows.setCurrentRow(row) ? Lookup::Found : Lookup::NotFound;
 }
 
-bool PosItemList::askItems(const QString &columnName, int column, const QString &text, int most,
+bool PosItemList::askItems(const QString &columnName, int column, const tiz::Value &wanted, int most,
                            std::vector<Asked> &found)
 {
     QList<tiz::Value> values = m_filtered ? m_filter.values : QList<tiz::Value> {};
-    values << tiz::Value(text);
+    values << wanted;
     const QString condition = QStringLiteral("%1 = ?").arg(columnName);
     QString sql = itemsSql(m_filtered ? QStringLiteral("(%1) AND %2").arg(m_filter.text, condition) : condition);
     if (most > 0)
@@ -203,7 +222,7 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
     // The rows are still coming (or could not all be read): the code's own
     // query answers.
     std::vector<Asked> asked;
-    if (!askItems(QStringLiteral("ProductCode"), kProductCodeColumn, wanted, 0, asked))
+    if (!askItems(QStringLiteral("ProductCode"), kProductCodeColumn, tiz::Value(wanted), 0, asked))
         return Lookup::Failed;
     std::vector<PosItem> found;
     // The database compares without regard to case; the list's search as the code stands.
@@ -247,7 +266,7 @@ PosItemList::Lookup PosItemList::findDepartment(const QString &department)
     // The list's items of one department follow each other in its order,
     // so its first is the one found from any row outside it.
     std::vector<Asked> asked;
-    if (!askItems(QStringLiteral("KeyCode"), kKeyCodeColumn, department, 1, asked))
+    if (!askItems(QStringLiteral("KeyCode"), kKeyCodeColumn, tiz::Value(department), 1, asked))
         return Lookup::Failed;
     if (asked.empty())
         return Lookup::NotFound;

@@ -62,7 +62,8 @@ public:
     // the rows).
     PosItem current() const;
     // Makes the item with `key` current: searched from the current row
-    // (from the first when at the end), then from the first row.
+    // (from the first when at the end), then from the first row; while the
+    // rows are still coming, among those read, else by a query for the key.
     bool findKey(std::int32_t key);
     // Makes the first item with this bar code (trimmed) at or after the
     // current row current, else the first from the top. Failed: the lookup
@@ -91,7 +92,7 @@ private:
     void makeCurrent(const PosItem &item);
     Lookup findCodeInRows(const QString &code);
     Lookup findDepartmentInRows(const QString &department);
-    // The items whose `column` (named `columnName`) holds `text`, as the
+    // The items whose `column` (named `columnName`) holds `wanted`, as the
     // database compares, under the list's filter and in its order, at most
     // `most` of them (0: all), with that column's value; false when they
     // could not be read.
@@ -100,7 +101,8 @@ private:
         PosItem item;
         QString matched;
     };
-    bool askItems(const QString &columnName, int column, const QString &text, int most, std::vector<Asked> &found);
+    bool askItems(const QString &columnName, int column, const tiz::Value &wanted, int most, std::vector<Asked> &found);
+    bool findKeyWhileComing(std::int32_t key);
 
     void rowAboutToBeInserted(int) override {}
     void rowInserted(int) override {}

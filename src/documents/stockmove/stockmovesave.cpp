@@ -351,16 +351,21 @@ namespace stockmovesave_detail {
     }
 
     // What the questions below read, sent with the check of the number: the
-    // assembly's composition, a stored transfer's arriving rows.
-    std::vector<db::BatchStep> readsBeforeAsk(const DocumentEditor &editor)
+    // assembly's composition and the look whether what the work order names
+    // is still stored (both read before its question), a stored transfer's
+    // arriving rows.
+    std::vector<db::BatchStep> readsBeforeAsk(const DocumentEditor &editor, const LineRewrite &lines)
     {
         const StockMoveHeader *h = StockMoveHeader::of(editor);
         if (!h)
             return {};
-        if (editor.pbManufacture)
-            return h->assembly().mbAssemblyKey > 0
-                       ? std::vector<db::BatchStep> { AssemblyComposition::storedRead(h->assembly().mbAssemblyKey) }
-                       : std::vector<db::BatchStep> {};
+        if (editor.pbManufacture) {
+            if (h->assembly().mbAssemblyKey <= 0)
+                return {};
+            std::vector<db::BatchStep> reads = editor.salesSave().namesRead(lines);
+            reads.insert(reads.begin(), AssemblyComposition::storedRead(h->assembly().mbAssemblyKey));
+            return reads;
+        }
         if (editor.pbNew)
             return {};
         return { arrivingRowsRead(storedKey(editor)) };
@@ -382,7 +387,8 @@ namespace stockmovesave_detail {
         if (!AssemblyComposition::differs(next, stored->rows))
             return true;
         // What another clerk deleted meanwhile (the destination) refuses
-        // the save before the question: an answer would be for nothing.
+        // the save before the question: an answer would be for nothing
+        // (read with the composition).
         if (!editor.salesSave().namesStillThere(lines))
             return false;
         QApplication::restoreOverrideCursor();

@@ -101,6 +101,9 @@ LayoutRowReader::Found LayoutRowReader::readOnce(const core::RowRecheck &recheck
     if (found != Found::Row)
         return found;
     std::vector<db::BatchStep> ahead = restReads();
+    if (m_along)
+        for (db::BatchStep &read : m_along(header))
+            ahead.push_back(std::move(read));
     ahead.push_back(recheck.read(key));
     m_connection.readAhead(ahead);
     if (!readRest()) {

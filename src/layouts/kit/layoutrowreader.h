@@ -30,6 +30,11 @@ public:
     enum class Found { Row, NoRow, Failed, Changing };
 
     const QString &error() const { return m_error; }
+    // Reads of the caller's own that hang from a record's header row (its
+    // screen template), sent ahead with the record's other reads: the
+    // caller runs them once the record is read.
+    using AlongReads = std::function<std::vector<db::BatchStep>(const LayoutRow &header)>;
+    void sendAlong(AlongReads reads) { m_along = std::move(reads); }
 
 protected:
     // `fallbackError` is shown when the connection names no error.
@@ -73,6 +78,7 @@ private:
 
     QString m_fallbackError;
     QString m_error;
+    AlongReads m_along;
 };
 
 }  // namespace tiz::layouts

@@ -77,6 +77,19 @@ LayoutSettings FixedLayoutLoader::settingsOf(const QString &kind, const LayoutRo
     return LayoutSettings::read(m_settingsPath, kind, *captions);
 }
 
+void FixedLayoutLoader::sendCaptionsAlong(LayoutRowReader &reader, const QString &kind) const
+{
+    reader.sendAlong([this, kind](const LayoutRow &header) {
+        std::vector<db::BatchStep> reads;
+        const Value templateKey = header.value(QStringLiteral("TemplateKey"));
+        if (m_templateCaptions.contains(templateKey.toInteger()))
+            return reads;
+        if (std::optional<db::BatchStep> read = templates::ScreenTemplateCaptions::readStep(kind, templateKey))
+            reads.push_back(std::move(*read));
+        return reads;
+    });
+}
+
 void FixedLayoutLoader::setPeriod(const QString &from, const QString &to)
 {
     m_dateFrom = from;
@@ -128,6 +141,7 @@ bool FixedLayoutLoader::loadPayments(const QString &kind, const QList<std::int32
                                      std::shared_ptr<const print::PagePicture> logo)
 {
     FixedPaymentReader reader(m_connection);
+    sendCaptionsAlong(reader, kind);
     FixedPayment payment;
     for (const std::int32_t key : keys) {
         bool complete = true;
@@ -176,6 +190,7 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
         return false;
     }
     FixedDocumentReader reader(m_connection);
+    sendCaptionsAlong(reader, kind);
     FixedDocument document;
     for (const std::int32_t key : keys) {
         bool complete = true;

@@ -49,6 +49,8 @@ private:
     // The kind's print settings for a record whose row is `header`, with
     // the captions of the record's screen template (read once per template).
     LayoutSettings settingsOf(const QString &kind, const LayoutRow &header);
+    // settingsOf()'s read of the screen template, sent with the record's reads.
+    void sendCaptionsAlong(LayoutRowReader &reader, const QString &kind) const;
     bool headerRead(LayoutRowReader::Found found, const QString &kind, std::int32_t key, const QString &error);
     bool loadPayments(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
                       std::shared_ptr<const print::PagePicture> logo);

@@ -18,6 +18,11 @@ namespace {
         return kinds;
     }
 
+    db::BatchStep templateRead(std::int64_t templateKey)
+    {
+        return { QStringLiteral("Select TemplateScreen from Template Where PKey = ?"), { tiz::Value(templateKey) } };
+    }
+
 }  // namespace
 
 void ScreenTemplateCaptions::registerKind(const QString &kind, ToPrint toPrint)
@@ -31,8 +36,9 @@ QMap<int, QString> ScreenTemplateCaptions::read(db::Connection &connection, cons
     const auto found = registeredKinds().constFind(kind.toLower());
     if (found == registeredKinds().cend() || templateKey < 1)
         return {};
-    db::Statement query = connection.prepare(QStringLiteral("Select TemplateScreen from Template Where PKey = ?"));
-    if (!query.exec({ tiz::Value(templateKey) }) || query.failed())
+    const db::BatchStep step = templateRead(templateKey);
+    db::Statement query = connection.prepare(step.sql);
+    if (!query.exec(step.values) || query.failed())
         throw std::runtime_error(connection.errors().value(0).description.toStdString());
     if (!query.next()) {
         if (query.failed())
@@ -48,6 +54,15 @@ QMap<int, QString> ScreenTemplateCaptions::read(db::Connection &connection, cons
         if (given.value(box.key(), QString()) == box.value())
             given.remove(box.key());
     return found.value()(given);
+}
+
+std::optional<db::BatchStep> ScreenTemplateCaptions::readStep(const QString &kind, const Value &templateKey)
+{
+    bool ok = false;
+    const std::int64_t key = templateKey.toInteger(&ok);
+    if (!ok || key < 1 || !registeredKinds().contains(kind.toLower()))
+        return std::nullopt;
+    return templateRead(key);
 }
 
 core::DocumentPrintSection ScreenTemplateCaptions::appliedTo(db::Connection &connection,

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/printsettings/documentprintsection.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QMap>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -34,6 +36,10 @@ public:
     // longer stored. A failed read throws std::runtime_error with the
     // engine's message: it is never taken for a template without captions.
     static QMap<int, QString> read(db::Connection &connection, const QString &kind, std::int64_t templateKey);
+    // The query read() runs for them, to be read ahead with the document's
+    // other reads; none when read() reads nothing (`templateKey` as the
+    // document's TemplateKey was read).
+    static std::optional<db::BatchStep> readStep(const QString &kind, const Value &templateKey);
 
     // `section` with the captions of the screen template a document names
     // in `templateKey` (its TemplateKey as read); throws as read() does.

@@ -14,6 +14,7 @@
 #include "layouts/preview/frmpreview.h"
 #include "preview/window/frmpreviewnew.h"
 #include "documents/payments/payment.h"
+#include "documents/payments/paymenteditorinstaller.h"
 #include "reports/documenthtml.h"
 #include "reports/paymenthtml.h"
 #include "reports/screenpagehtml.h"
@@ -50,6 +51,9 @@ protected:
         TwoClerksFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The payment kinds' screen templates caption their prints, as the
+        // program's installers register them.
+        tiz::documents::registerPaymentKinds();
         using tiz::templates::BuiltInTemplates;
         for (const QString &kind : { QStringLiteral("Invoice"), QStringLiteral("Payment") })
             templates[kind] = insert(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint, "
@@ -61,7 +65,8 @@ protected:
     // A road: the statement that begins with `headerRead` reads the row of
     // a `kind`, one that holds `linesRead` its lines; `print` prints the
     // record of `key` by it, on a server in `trips` exchanges (the row read
-    // again after the lines travels with them).
+    // again after the lines and the captions of its screen template travel
+    // with them).
     struct Road
     {
         const char *name;
@@ -223,12 +228,12 @@ protected:
     {
         static const std::vector<Road> every{
             { "fixed-layout preview", "Invoice", "SELECT * FROM Invoice WHERE InvKey = ", " FROM InvoiceDetailq d ",
-              &PrintBetweenDbTest::fixedPreview, 3 },
+              &PrintBetweenDbTest::fixedPreview, 2 },
             { "template preview", "Invoice",
               "SELECT Invoice.*, PaymentTerms.PaymentTerm, ShipMethod.ShippingMethod AS ShipVia, ",
               " FROM InvoiceDetail LEFT JOIN Product ", &PrintBetweenDbTest::templatePreview, 3 },
             { "e-mail page", "Invoice", "SELECT * FROM Invoice WHERE InvKey = ",
-              " FROM InvoiceDetailq WHERE InvNomer = ", &PrintBetweenDbTest::mailPage, 4 },
+              " FROM InvoiceDetailq WHERE InvNomer = ", &PrintBetweenDbTest::mailPage, 3 },
             { "screen-template page", "Invoice",
               "SELECT Invoice.*, PaymentTerms.PaymentTerm, ShipMethod.ShippingMethod AS ShipVia FROM",
               " FROM InvoiceDetail LEFT JOIN Warehouse ", &PrintBetweenDbTest::screenPage, 3 },
@@ -266,6 +271,7 @@ TEST_F(PrintBetweenDbTest, AnInvoiceReadUndisturbedIsPrintedWithItsLinesAndTotal
         const long long before = db().roundTrips();
         const Printed printed = printWith(road, stored, {});
         const long long trips = db().roundTrips() - before;
+        std::fprintf(stderr, "Invoice, %s: %lld round trips\n", road.name, trips);
         EXPECT_TRUE(printed.pages) << printed.told.toStdString();
         EXPECT_TRUE(printed.text.contains(QStringLiteral("a Bolt")));
         EXPECT_TRUE(printed.text.contains(QStringLiteral("a Nut")));
@@ -343,6 +349,7 @@ TEST_F(PrintBetweenDbTest, APaymentChangedBetweenItsRowAndItsApplicationsReadIsP
         const long long before = db().roundTrips();
         const Printed asRead = printWith(road, undisturbed, {});
         const long long trips = db().roundTrips() - before;
+        std::fprintf(stderr, "Payment, %s: %lld round trips\n", road.name, trips);
         EXPECT_TRUE(asRead.pages) << asRead.told.toStdString();
         EXPECT_TRUE(asRead.text.contains(QStringLiteral("30.00")));
         if (db().engine() == tiz::db::Engine::Postgres) {

@@ -83,10 +83,11 @@ struct KindLimits
 };
 
 // A work order whose lines no longer match its assembly's composition asks
-// whether to store it; what the order names is read first, so that a row
-// another clerk deleted refuses the save before the question: one read more
-// (as many for 10 lines as for 300).
-constexpr long long kMostCompositionResaveTrips = kMostSaveTrips + 1;
+// whether to store it; what the order names is read before the question,
+// so that a row another clerk deleted refuses the save before it is asked,
+// in the exchange that reads the composition: no read more than a plain
+// re-save's (as many for 10 lines as for 300).
+constexpr long long kMostCompositionResaveTrips = kMostSaveTrips;
 
 const KindLimits kKinds[] = {
     { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, kMostOpenTrips },
@@ -915,6 +916,37 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
         if (onServer() && since == kMostSince + 2) {
             EXPECT_LE(save, 3);
         }
+    }
+    tiz::preview::setTemplatePreviewOpener({});
+}
+
+// A scanned item past the first screen, added by its key once the register
+// no longer holds it as found (the cashier's entry names the key it
+// looked up; the grid taking the focus lets the found item go): the key is
+// asked for in one round trip, and the rest of the list is not read for it.
+TEST_F(EditorTripsDbTest, PointOfSaleAddsAScannedItemByItsKeyWithoutReadingTheList)
+{
+    constexpr int kShelfItems = 300;
+    stockTheShelf(kShelfItems);
+    std::vector<tiz::preview::PrintRequest> printed;
+    ASSERT_NO_FATAL_FAILURE(setUpRegister(printed));
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    auto screen = std::make_unique<tiz::documents::frmPOS>(program());
+    ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+    std::int32_t key = 0;
+    QString description;
+    screen->GetItem(QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0')), key, description);
+    ASSERT_EQ(key, 2000 + kShelfItems);
+    screen->items().forgetFound();
+    bool added = false;
+    const long long trips = tripsOf([&] { added = screen->AddItem(2, key); });
+    ASSERT_TRUE(added) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(screen->items().current().key, key);
+    ASSERT_FALSE(screen->receipt().isEmpty());
+    std::fprintf(stderr, "Point of sale, a scanned item added by its key: %lld round trips\n", trips);
+    if (onServer()) {
+        EXPECT_LE(trips, 1);
+        EXPECT_TRUE(screen->items().rows().hasUnreadRows());
     }
     tiz::preview::setTemplatePreviewOpener({});
 }

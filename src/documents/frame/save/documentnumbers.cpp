@@ -30,6 +30,17 @@ db::BatchStep DocumentNumbers::takenRead(const QString &number) const
              { number } };
 }
 
+std::vector<db::BatchStep> DocumentNumbers::newNumberHold(const QString &number) const
+{
+    if (m_connection.engine() != db::Engine::Postgres)
+        return {};
+    // A transaction lock of the server on the table and the number as
+    // compared without its padding; two numbers that hash alike only wait
+    // for each other.
+    return { { QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"),
+               { QString::fromLatin1(m_table.table), number.trimmed() } } };
+}
+
 bool DocumentNumbers::lock(const QString &numberToCheck, std::vector<db::BatchStep> before)
 {
     return lockSending(numberToCheck, before);
@@ -174,7 +185,7 @@ DocumentNumbers::Claim DocumentNumbers::claimAfter(const QString &number, std::i
 DocumentNumbers::Claim DocumentNumbers::writeNewHeader(db::Recordset &header, const QString &keyColumn,
                                                        QString &number, const DrawNext &drawNext)
 {
-    if (!header.update({ takenRead(number) }))
+    if (!writeHeaderLooking(header, number))
         return Claim::Failed;
     // A file runs the look again after the write: the row itself is left out.
     const std::int64_t ownKey = header.value(keyColumn).toInteger();
@@ -187,10 +198,24 @@ DocumentNumbers::Claim DocumentNumbers::writeNewHeader(db::Recordset &header, co
         const std::optional<QString> next = drawNext(number);
         if (!next)
             return Claim::Taken;
-        if (!header.setValue(QString::fromLatin1(m_table.numberColumn), *next) || !header.update({ takenRead(*next) }))
+        if (!header.setValue(QString::fromLatin1(m_table.numberColumn), *next) || !writeHeaderLooking(header, *next))
             return Claim::Failed;
         number = *next;
     }
+}
+
+// The row's write with the number's hold and look ahead of it, in one
+// exchange. Held past the lock-wait limit, the numbers are named.
+bool DocumentNumbers::writeHeaderLooking(db::Recordset &header, const QString &number)
+{
+    std::vector<db::BatchStep> ahead = newNumberHold(number);
+    const bool held = !ahead.empty();
+    ahead.push_back(takenRead(number));
+    const bool written = header.update(std::move(ahead));
+    if (!held)
+        return written;
+    m_heldBefore.clear();
+    return toldAsNumbersInUse(written);
 }
 
 // An update of the row, which also locks it; the row is added (under the

@@ -65,6 +65,12 @@ public:
 
     // The query takenByOther() runs, to be read ahead with others.
     db::BatchStep takenRead(const QString &number) const;
+    // On a server, the hold a new document's save takes on its number
+    // before it looks at it (see writeNewHeader()): none on a file, whose
+    // write transaction lets one save write at a time. A save that writes
+    // rows ahead of its header takes it ahead of them (the holds, then
+    // the rows, then the last numbers, in that order on every road).
+    std::vector<db::BatchStep> newNumberHold(const QString &number) const;
 
     // What claim() found.
     enum class Claim { Free, Taken, Failed };
@@ -87,12 +93,17 @@ public:
     // A new document's header row (`header`, edited, written by its
     // Recordset::update()) inside the save's transaction, with the look
     // whether `number` is another document's in the same exchange: before
-    // anything else of the save names the number. A number another clerk
-    // stored since the save's first check is replaced in the row by
-    // `drawNext`'s, looked at in the exchange that writes it, until one is
-    // free; `number` is then the row's. Taken: a number that may not be
-    // drawn anew is another document's. The look that counts is still
-    // claim()'s, under the lock.
+    // anything else of the save names the number. On a server the look
+    // comes after the number's hold (newNumberHold()), which every such
+    // save takes until it ends: a save of the same number still under way
+    // is waited for, so that its document is seen, stored or not, whatever
+    // the timing. A number another clerk stored since the save's first
+    // check is replaced in the row by `drawNext`'s, held and looked at in
+    // the exchange that writes it, until one is free; `number` is then the
+    // row's. Taken: a number that may not be drawn anew is another
+    // document's. The look that counts is still claim()'s, under the lock
+    // (a writer that takes no hold, a register's sale or an import, is
+    // found there).
     Claim writeNewHeader(db::Recordset &header, const QString &keyColumn, QString &number, const DrawNext &drawNext);
 
 private:
@@ -104,6 +115,7 @@ private:
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);
     bool runBatch(std::vector<db::BatchStep> &steps, size_t ownFrom);
+    bool writeHeaderLooking(db::Recordset &header, const QString &number);
 
     db::Connection &m_connection;
     NumberedTable m_table;

@@ -56,7 +56,8 @@ QString HeldRecords::nounOf(const QString &sql)
 bool HeldRecords::takesTheNumbers(const QString &sql)
 {
     static const QRegularExpression numbersTaken(
-        QStringLiteral("^\\s*UPDATE\\s+LastNum\\b|\\bFROM\\s+LastNum\\b.*\\bFOR\\s+UPDATE\\b"),
+        QStringLiteral("^\\s*UPDATE\\s+LastNum\\b|\\bFROM\\s+LastNum\\b.*\\bFOR\\s+UPDATE\\b"
+                       "|\\bpg_advisory_xact_lock\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return numbersTaken.match(sql).hasMatch();
 }

@@ -13,7 +13,7 @@ public:
     static QString nounOf(const QString &sql);
     // Whether the statement takes the last numbers' row (recording a number
     // drawn): what it waited for is the document numbers, whatever tables
-    // it reads to compute the number.
+    // it reads to compute the number, or the hold of a new document's number.
     static bool takesTheNumbers(const QString &sql);
 };
 

@@ -137,9 +137,10 @@ bool SalesSave::run()
     }
     m_headerBefore.clear();
     const KindStrategies *checks = e.traits().strategies;
+    // The number as the box shows it, before the boxes are taken.
+    const QString shownNumber = e.txtFields[1]->text();
     if (!numberPresent() || !partyPresent() || (checks && checks->headerComplete && !checks->headerComplete(e))
-        || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
-        || !commitBoxes())
+        || !boxesNumeric() || !commitBoxes())
         return false;
     const DocumentTraits &traits = e.traits();
     Work work;
@@ -162,6 +163,12 @@ bool SalesSave::run()
         work.loadedKeys = loadedLineKeys(work.lines.lines().size());
     if (traits.storesEmptyLine)
         work.lines.ensureOneLine(lineHeader);
+    // The number is checked once the lines the kind's questions read are
+    // known: what they read goes in the check's exchange.
+    if (!numberFree(work, shownNumber)) {
+        restoreHeader();
+        return false;
+    }
     pointer.normal();
     const bool asked = ask(work);
     pointer.busy();
@@ -290,7 +297,20 @@ std::vector<std::int64_t> SalesSave::loadedLineKeys(size_t lineCount) const
 
 // Before any question: a number that is already taken is refused at once.
 // The check that counts runs again under the write lock.
-bool SalesSave::numberFree(const QString &number)
+bool SalesSave::numberFree(Work &work, const QString &shownNumber)
+{
+    if (!numberFree(shownNumber, work.lines))
+        return false;
+    // Drawn anew: the lines go under the number drawn.
+    const QString drawn = Module1::FieldText(m_editor.header(m_editor.numberColumn())).toText();
+    if (drawn != work.number) {
+        work.number = drawn;
+        work.lines.renumber(drawn);
+    }
+    return true;
+}
+
+bool SalesSave::numberFree(const QString &number, const LineRewrite &lines)
 {
     // Numbers that other rows of the table use as markers count as taken.
     const KindStrategies *own = m_editor.traits().strategies;
@@ -303,7 +323,7 @@ bool SalesSave::numberFree(const QString &number)
     DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
     // The kind's questions read what they need in the same exchange.
     if (own && own->readsBeforeAsk) {
-        std::vector<db::BatchStep> reads = own->readsBeforeAsk(m_editor);
+        std::vector<db::BatchStep> reads = own->readsBeforeAsk(m_editor, lines);
         reads.push_back(numbers.takenRead(number));
         m_editor.connection().readAhead(reads);
     }
@@ -461,6 +481,13 @@ bool SalesSave::commitBoxes()
     Module1::ShowErrorList(m_editor.connection().errors());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
+}
+
+std::vector<db::BatchStep> SalesSave::namesRead(const LineRewrite &lines) const
+{
+    std::vector<db::BatchStep> reads;
+    DocumentNames(m_editor, namedOrder(), lines, m_linesAsRead).sendWith(reads, m_editor.connection().engine());
+    return reads;
 }
 
 bool SalesSave::namesStillThere(const LineRewrite &lines) const

@@ -55,6 +55,9 @@ public:
     // connection's error, when one is gone or the read failed: the save
     // is refused before anything is asked.
     bool namesStillThere(const LineRewrite &lines) const;
+    // Its read, to go ahead with the reads before the questions (none on a
+    // file, or when the document names nothing anew).
+    std::vector<db::BatchStep> namesRead(const LineRewrite &lines) const;
 
     // The question about typed codes (the Yes/No dialog by default).
     void setTypedItemQuestion(Module1::MissingItemQuestion question) { m_typedItemQuestion = std::move(question); }
@@ -66,7 +69,8 @@ private:
     bool numberPresent();
     bool partyPresent();
     std::vector<std::int64_t> loadedLineKeys(size_t lineCount) const;
-    bool numberFree(const QString &number);
+    bool numberFree(Work &work, const QString &shownNumber);
+    bool numberFree(const QString &number, const LineRewrite &lines);
     bool boxesNumeric();
     bool commitBoxes();
     void applyHeaderDefaults();

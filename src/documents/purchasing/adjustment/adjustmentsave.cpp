@@ -259,14 +259,20 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
 // transaction, as every writer of an item's stock or cost holds them. A
 // count reads its items' stock under that hold (m_moved); a stored
 // adjustment's differences stand as typed, and the items of the rows it
-// replaces are held with those it writes.
-bool AdjustmentSave::holdItems()
+// replaces are held with those it writes. A new adjustment's number is
+// held ahead of its items, as every save of a new document holds its
+// number before the items it writes: a save waiting for the number then
+// holds no item another waits for.
+bool AdjustmentSave::holdItems(const QString &number)
 {
     frmAdjust &e = m_editor;
     db::Connection &connection = e.connection();
+    const std::vector<db::BatchStep> numberHold
+        = e.pbNew ? DocumentNumbers(connection, receiverNumberedTable(false)).newNumberHold(number)
+                  : std::vector<db::BatchStep>();
     if (e.isCounting()) {
         m_moved.emplace(e.rsD, std::int32_t(adjustmentsave_detail::numberOf(e.header(QStringLiteral("Warehouse")))));
-        return m_moved->readUnderLock(connection);
+        return m_moved->readUnderLock(connection, numberHold);
     }
     const db::Recordset &items = e.rsD;
     const int key = items.fieldIndex(QStringLiteral("ProductKey"));
@@ -280,7 +286,10 @@ bool AdjustmentSave::holdItems()
                   : core::ItemRowsLock::of(connection.engine(), core::ItemKeySet(keys),
                                            QStringLiteral("SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?"),
                                            { tiz::Value(e.loadedNumber()) });
-    return hold.empty() || connection.executeBatch(hold);
+    if (hold.empty())
+        return true;
+    hold.insert(hold.begin(), numberHold.begin(), numberHold.end());
+    return connection.executeBatch(hold);
 }
 
 // One transaction: the items' hold, the header, then the rows, then the
@@ -296,7 +305,7 @@ bool AdjustmentSave::store(QString &number, std::int64_t &newKey, bool &refused)
         // Read before the header row is written: written, it reads as stored.
         const AdjustmentNames names(e, lines);
         db::Transaction transaction(connection);
-        if (!transaction.isActive() || !holdItems())
+        if (!transaction.isActive() || !holdItems(number))
             return false;
         if (m_moved && !m_moved->moved().empty())
             return false;

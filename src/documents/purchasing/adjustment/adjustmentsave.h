@@ -41,7 +41,7 @@ private:
     bool drawAgain(const QString &taken);
     void tellDrawn(const QString &number);
     void stamp();
-    bool holdItems();
+    bool holdItems(const QString &number);
     bool store(QString &number, std::int64_t &newKey, bool &refused);
     bool writeHeader(QString &number, LineRewrite &lines, bool &refused);
     SaveRefusals refusals() const;

@@ -92,7 +92,7 @@ CountedStock::CountedStock(const db::Recordset &rows, std::int32_t location) : m
     }
 }
 
-bool CountedStock::readUnderLock(db::Connection &connection)
+bool CountedStock::readUnderLock(db::Connection &connection, const std::vector<db::BatchStep> &first)
 {
     using countedstock_detail::quantity;
     m_moved.clear();
@@ -108,6 +108,7 @@ bool CountedStock::readUnderLock(db::Connection &connection)
     // rows wait for its run below.
     std::vector<db::BatchStep> steps = core::ItemRowsLock::of(connection.engine(), items);
     if (!steps.empty()) {
+        steps.insert(steps.begin(), first.begin(), first.end());
         steps.push_back({ query.sql, query.values });
         if (!connection.executeBatch(steps))
             return false;

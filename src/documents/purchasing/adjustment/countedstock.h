@@ -44,9 +44,10 @@ public:
     bool isEmpty() const { return m_counted.empty(); }
 
     // Inside the save's transaction: holds the items and reads their stock
-    // and cost.
+    // and cost; `first` (the save's own holds) goes ahead of the items'
+    // hold in its exchange when there is one.
     // False when a statement failed (the connection's errors tell why).
-    bool readUnderLock(db::Connection &connection);
+    bool readUnderLock(db::Connection &connection, const std::vector<db::BatchStep> &first = {});
     // The counted items whose stock, or cost valuing a difference, moved
     // since the window read it (after readUnderLock()).
     const std::vector<Moved> &moved() const { return m_moved; }
