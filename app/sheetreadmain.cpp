@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <malloc.h>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +28,9 @@ namespace {
 using tiz::sheetimport::SheetLimits;
 using tiz::sheetimport::SheetSource;
 using tiz::sheetimport::SheetTransfer;
+
+// How far the heap grows beyond a request, and what it keeps when it shrinks.
+constexpr int kHeapStepBytes = 16 * 1024 * 1024;
 
 void limit(int resource, rlim_t amount)
 {
@@ -55,7 +59,7 @@ QByteArray readWorkbook(const Request &request)
     for (const QString &name : source->sheetNames()) {
         SheetTransfer::Sheet sheet;
         sheet.name = name;
-        sheet.read = source->readSheet(name, sheet.table, &sheet.error);
+        sheet.read = source->handOverSheet(name, sheet.table, &sheet.error);
         sheets.push_back(std::move(sheet));
     }
     const std::optional<QByteArray> answer = SheetTransfer::workbook(sheets, request.holdMegabytes * 1024 * 1024);
@@ -111,6 +115,11 @@ int main(int argc, char **argv)
 {
     // A crash on a damaged file leaves no core file behind.
     limit(RLIMIT_CORE, 0);
+    // A reading lays out millions of small blocks and lets many go again:
+    // the heap grows and gives back in steps of kHeapStepBytes, not a few
+    // pages at a time over and over. At most one step beyond what the
+    // reading holds is kept, a small share of the memory it may take.
+    mallopt(M_TOP_PAD, kHeapStepBytes);
     // The answer alone goes to the standard output; whatever a library
     // prints goes to the standard error.
     const int answerOut = ::dup(STDOUT_FILENO);

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using tiz::sheetimport::ChildSheetSource;
 using tiz::sheetimport::ImportRun;
@@ -296,10 +297,18 @@ void frmImport::showTextRows(tiz::sheetimport::SheetTable &file, const QStringLi
     for (std::size_t r = firstRow; r < file.rows.size(); ++r) {
         if (file.rowNumbers[r] < firstLine)
             continue;
-        std::vector<tiz::Value> values(columns);
-        for (std::size_t c = 0; c < columns; ++c)
-            values[c] = file.rows[r][c];
-        table.addRow(std::move(values), file.rowNumbers[r]);
+        // The row's filled cells within the columns, taken as they are; the
+        // file's row is let go at once, so that the file and the grid's rows
+        // are never held whole side by side.
+        tiz::sheetimport::SheetRow fileRow = std::move(file.rows[r]);
+        const auto &cells = fileRow.cells();
+        tiz::sheetimport::SheetRow row;
+        row.reserve(std::size_t(std::count_if(cells.begin(), cells.end(),
+                                              [columns](const auto &cell) { return cell.first < columns; })));
+        for (const auto &[column, value] : cells)
+            if (column < columns)
+                row.set(column, value);
+        table.addRow(std::move(row), file.rowNumbers[r]);
     }
     file = tiz::sheetimport::SheetTable();
     m_model->setRows(headings, std::move(table));

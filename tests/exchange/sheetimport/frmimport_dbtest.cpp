@@ -30,6 +30,7 @@
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -732,10 +733,11 @@ TEST_F(ImportWindow, ATextFileOfTheMostValuesIsReadAndOnePastTheHoldIsCalledATex
     const int rows = int(tiz::sheetimport::SheetLimits().sheetCells / kColumns);
     QByteArray text;
     text.reserve(qsizetype(rows) * kColumns * 11);
+    // Written in place: the file is built without a block of its own per value.
+    char cell[16];
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            text += "r" + QByteArray::number(r).rightJustified(7, '0') + "c" + QByteArray::number(c)
-                    + (c + 1 < kColumns ? "," : "\n");
+            text.append(cell, std::snprintf(cell, sizeof cell, "r%07dc%d%c", r, c, c + 1 < kColumns ? ',' : '\n'));
     folder.writeFile(QStringLiteral("most.csv"), text);
     text.clear();
     text.squeeze();

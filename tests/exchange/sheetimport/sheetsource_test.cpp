@@ -2,6 +2,7 @@
 #include "exchange/sheetimport/sources/sheetsource.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "support/qstringprinter.h"
@@ -123,6 +124,57 @@ TEST(SheetSource, AFileThatIsNoWorkbookGetsAMessageNamingIt)
         QString error;
         EXPECT_EQ(SheetSource::open(path, &error), nullptr) << name;
         EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A text file read once, in either mode, hands over what a reading of it
+// gives, blank fields left out and a row's line kept; the rows are then
+// given away.
+TEST(SheetSource, ATextFileHandedOverHoldsWhatItsReadingGives)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("rows.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no,name,note\nC1,,\"two\nlines\"\nC2,Two\n\nC3,Three,x,past the columns\n");
+    file.close();
+    for (const bool asText : { false, true }) {
+        SCOPED_TRACE(asText ? "as text" : "as a workbook");
+        QString error;
+        const auto open = [&] {
+            return asText ? tiz::sheetimport::SheetSource::openText(path, &error)
+                          : tiz::sheetimport::SheetSource::open(path, &error);
+        };
+        const std::unique_ptr<tiz::sheetimport::SheetSource> read = open();
+        const std::unique_ptr<tiz::sheetimport::SheetSource> handed = open();
+        ASSERT_TRUE(read && handed) << error.toStdString();
+        const QString sheet = read->sheetNames().value(0);
+        tiz::sheetimport::SheetTable expected;
+        tiz::sheetimport::SheetTable table;
+        ASSERT_TRUE(read->readSheet(sheet, expected, &error));
+        ASSERT_TRUE(handed->handOverSheet(sheet, table, &error));
+        EXPECT_EQ(table.columns, expected.columns);
+        EXPECT_EQ(table.rowNumbers, expected.rowNumbers);
+        ASSERT_EQ(table.rows.size(), asText ? 5u : 4u);
+        ASSERT_EQ(table.rows.size(), expected.rows.size());
+        for (std::size_t r = 0; r < table.rows.size(); ++r)
+            for (std::size_t c = 0; c < 4; ++c)
+                EXPECT_EQ(table.rows[r][c], expected.rows[r][c]) << r << "," << c;
+        const std::size_t second = asText ? 1 : 0;
+        EXPECT_EQ(table.rows[second][0], tiz::Value("C1"));
+        EXPECT_TRUE(table.rows[second][1].isEmpty());
+        EXPECT_EQ(table.rows[second][2], tiz::Value("two\nlines"));
+        EXPECT_EQ(table.rows[second].cells().size(), 2u);
+        EXPECT_TRUE(table.rows[second + 2].cells().empty()) << "an empty line is a row of no values";
+        EXPECT_TRUE(table.rows[second + 3][3].isEmpty()) << "a value past the named columns is left";
+        tiz::sheetimport::SheetTable after;
+        ASSERT_TRUE(handed->handOverSheet(sheet, after, &error));
+        EXPECT_TRUE(after.rows.empty());
     }
 }
 

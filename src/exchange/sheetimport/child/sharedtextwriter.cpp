@@ -18,12 +18,15 @@ bool SharedTextWriter::write(const QString &text)
     }
     const auto found = m_numbers.constFind(text);
     if (found != m_numbers.cend()) {
+        // Met again: from here on this storage is known by where it is. A
+        // text met once (every value of a text file, as a rule) is never
+        // kept twice over.
+        m_numbersByStorage.insert(text.constData(), { *found, text });
         m_out << *found;
         return true;
     }
     const quint32 number = quint32(m_numbers.size());
     m_numbers.insert(text, number);
-    m_numbersByStorage.insert(text.constData(), { number, text });
     m_out << number << text;
     return m_footprint.takeText(text.size());
 }

@@ -15,6 +15,10 @@ bool sheetRowColumnBefore(const SheetRow::Cell &cell, std::size_t column)
 
 SheetRow::SheetRow(std::vector<Value> values)
 {
+    // One block of the filled cells' size, not one grown cell by cell.
+    m_cells.reserve(std::size_t(std::count_if(values.begin(), values.end(), [](const Value &value) {
+        return !value.isEmpty();
+    })));
     for (std::size_t c = 0; c < values.size(); ++c)
         if (!values[c].isEmpty())
             m_cells.emplace_back(c, std::move(values[c]));

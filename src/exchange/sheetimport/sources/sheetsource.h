@@ -18,6 +18,13 @@ public:
     virtual QStringList sheetNames() const = 0;
     // False with the reason in *error when the sheet cannot be read.
     virtual bool readSheet(const QString &sheet, SheetTable &table, QString *error) const = 0;
+    // The same for a reader that reads each sheet once: a source that holds
+    // the sheet's rows gives them away (no copy of them) and reads that
+    // sheet as empty afterwards.
+    virtual bool handOverSheet(const QString &sheet, SheetTable &table, QString *error)
+    {
+        return readSheet(sheet, table, error);
+    }
 
     // Opens .xls, .xlsx, .ods or a comma-separated text file, chosen by the
     // file's contents where they tell (else by its suffix); nothing, with a

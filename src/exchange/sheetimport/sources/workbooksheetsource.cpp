@@ -84,12 +84,17 @@ std::unique_ptr<CsvSheetSource> CsvSheetSource::open(const QString &path, QStrin
     const bool plainText = first == FirstRecord::NamesAndRow;
     source->m_table.columns = plainText ? records.front().fields : uniqueColumnNames(records.front().fields);
     const int columns = int(source->m_table.columns.size());
-    for (std::size_t r = plainText ? 0 : 1; r < records.size(); ++r) {
+    const std::size_t firstRow = plainText ? 0 : 1;
+    source->m_table.rows.reserve(records.size() - firstRow);
+    source->m_table.rowNumbers.reserve(records.size() - firstRow);
+    for (std::size_t r = firstRow; r < records.size(); ++r) {
         std::vector<Value> values(static_cast<std::size_t>(columns));
-        const QStringList &fields = records[r].fields;
+        // Each record's fields go into its row and are let go there, so that
+        // the records and the rows are never held whole side by side.
+        QStringList fields = std::move(records[r].fields);
         for (int c = 0; c < columns && c < fields.size(); ++c)
             if (!fields.at(c).isEmpty())
-                values[std::size_t(c)] = Value(fields.at(c));
+                values[std::size_t(c)] = Value(std::move(fields[c]));
         source->m_table.addRow(std::move(values), records[r].line);
     }
     return source;
@@ -107,6 +112,15 @@ bool CsvSheetSource::readSheet(const QString &sheet, SheetTable &table, QString 
         return false;
     }
     table = m_table;
+    return true;
+}
+
+bool CsvSheetSource::handOverSheet(const QString &sheet, SheetTable &table, QString *error)
+{
+    if (sheet != m_name)
+        return readSheet(sheet, table, error);
+    table = std::move(m_table);
+    m_table = SheetTable();
     return true;
 }
 

@@ -36,6 +36,7 @@ public:
 
     QStringList sheetNames() const override;
     bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
+    bool handOverSheet(const QString &sheet, SheetTable &table, QString *error) override;
 
 private:
     CsvSheetSource() = default;
