@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -1006,17 +1007,24 @@ public:
         if (m_released)
             return;
         m_held = true;
-        const int until = m_reports + 2;
-        m_changed.wait(lock, [&] { return m_released || m_reports >= until; });
+        m_until = m_reports + 2;
+        m_changed.wait(lock, [&] { return m_released || m_reports >= m_until; });
         m_held = false;
     }
-    // Called at each report of the window: the run held, if one is.
-    std::optional<Run> reported()
+    // Called at each report of the window: the run held, if one is. A
+    // report `stopsAt` that run is not counted, so the run stays held until
+    // release(), after Stop is pressed.
+    std::optional<Run> reported(const std::function<bool(const Run &)> &stopsAt = {})
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A run let go whose thread has not yet woken is held no more.
+        const bool holding = m_held && !m_released && m_reports < m_until;
+        const std::optional<Run> held = holding ? std::optional<Run>(m_runs.last()) : std::nullopt;
+        if (held && stopsAt && stopsAt(*held))
+            return held;
         ++m_reports;
         m_changed.notify_all();
-        return m_held ? std::optional<Run>(m_runs.last()) : std::nullopt;
+        return held;
     }
     // Holds no more.
     void release()
@@ -1036,6 +1044,7 @@ private:
     std::condition_variable m_changed;
     QList<Run> m_runs;
     int m_reports = 0;
+    int m_until = 0;
     bool m_held = false;
     bool m_released = false;
 };
@@ -1052,8 +1061,11 @@ TEST_F(UpgradePaymentsSettlingTest, StopDuringThePaymentsIsAnsweredAtTheirNextPi
     {
         PaymentRunsHold hold;
         tiz::test::WorkWatch watch([&hold](WorkProgress &) {
-            const std::optional<PaymentRunsHold::Run> run = hold.reported();
-            const bool here = run && run->table == QLatin1String("Payment") && run->number == 2;
+            const auto stopsHere = [](const PaymentRunsHold::Run &run) {
+                return run.table == QLatin1String("Payment") && run.number == 2;
+            };
+            const std::optional<PaymentRunsHold::Run> run = hold.reported(stopsHere);
+            const bool here = run && stopsHere(*run);
             // Let go once Stop is pressed, not before.
             if (here)
                 QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
