@@ -199,6 +199,9 @@ namespace {
         const tiz::db::Connection::UnlimitedWait unlimited(connection);
         std::atomic<qint64> done { 0 }, total { 0 };
         std::atomic<bool> stop { false };
+        // Told at the click, not when the report it came in returns: the
+        // piece going on meanwhile is the last.
+        QObject::connect(&progress, &WorkProgress::stopChosen, &progress, [&stop] { stop = true; });
         std::optional<ShownAmountsSettlement::Settled> settled;
         const bool wentOn = InterruptibleStep::runReporting(
             progress,

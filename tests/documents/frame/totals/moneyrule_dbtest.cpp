@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -1006,17 +1007,24 @@ public:
         if (m_released)
             return;
         m_held = true;
-        const int until = m_reports + 2;
-        m_changed.wait(lock, [&] { return m_released || m_reports >= until; });
+        m_until = m_reports + 2;
+        m_changed.wait(lock, [&] { return m_released || m_reports >= m_until; });
         m_held = false;
     }
-    // Called at each report of the window: the run held, if one is.
-    std::optional<Run> reported()
+    // Called at each report of the window: the run held, if one is. A
+    // report `stopsAt` that run is not counted, so the run stays held until
+    // release(), after Stop is pressed.
+    std::optional<Run> reported(const std::function<bool(const Run &)> &stopsAt = {})
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A run let go whose thread has not yet woken is held no more.
+        const bool holding = m_held && !m_released && m_reports < m_until;
+        const std::optional<Run> held = holding ? std::optional<Run>(m_runs.last()) : std::nullopt;
+        if (held && stopsAt && stopsAt(*held))
+            return held;
         ++m_reports;
         m_changed.notify_all();
-        return m_held ? std::optional<Run>(m_runs.last()) : std::nullopt;
+        return held;
     }
     // Holds no more.
     void release()
@@ -1036,6 +1044,7 @@ private:
     std::condition_variable m_changed;
     QList<Run> m_runs;
     int m_reports = 0;
+    int m_until = 0;
     bool m_held = false;
     bool m_released = false;
 };
@@ -1052,8 +1061,11 @@ TEST_F(UpgradePaymentsSettlingTest, StopDuringThePaymentsIsAnsweredAtTheirNextPi
     {
         PaymentRunsHold hold;
         tiz::test::WorkWatch watch([&hold](WorkProgress &) {
-            const std::optional<PaymentRunsHold::Run> run = hold.reported();
-            const bool here = run && run->table == QLatin1String("Payment") && run->number == 2;
+            const auto stopsHere = [](const PaymentRunsHold::Run &run) {
+                return run.table == QLatin1String("Payment") && run.number == 2;
+            };
+            const std::optional<PaymentRunsHold::Run> run = hold.reported(stopsHere);
+            const bool here = run && stopsHere(*run);
             // Let go once Stop is pressed, not before.
             if (here)
                 QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
@@ -1147,4 +1159,128 @@ TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWit
     EXPECT_EQ(paymentsAt(1.015), QList<qint64>(4, kUnshown));
     EXPECT_EQ(paymentsAt(1.02), QList<qint64>(4, 0));
     EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
+}
+
+// Documents of each side paid by several payments, where what a document's
+// settled total leaves over goes to an application of a payment whose own
+// figures hold no extra places (P2 applies 1.015 and 0.985, 2.00 in all),
+// beside a payment that holds none anywhere (P3, 1.00 applied and 0.50
+// held as a deposit) sharing a document with one that does (P4).
+class UpgradeRemaindersSettlingTest : public OldCompanyTest
+{
+protected:
+    // A side's tables, the word its applications name its documents by and
+    // the letter its numbers start with.
+    struct Side
+    {
+        const char *header;
+        const char *headerKey;
+        const char *headerNumber;
+        const char *party;
+        const char *lines;
+        const char *payments;
+        const char *applications;
+        const char *word;
+        const char *letter;
+        const char *balanceView;
+    };
+    static constexpr Side kSides[] = {
+        { "Invoice", "InvKey", "InvNomer", "Customer", "InvoiceDetail", "Payment", "PaymentDetail", "Invoice", "C",
+          "CustomerBalance" },
+        { "Receiver", "ReceiverKey", "ReceiverNomer", "Vendor", "ReceiverDetail", "PaymentVen", "PaymentDetailVen",
+          "Receive", "V", "VendorBalance" },
+    };
+
+    void fill() override
+    {
+        run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName) "
+                           "VALUES (1, 'V1', 'Vend', 'Vend Co')"));
+        for (const Side &side : kSides) {
+            const QString letter = QLatin1String(side.letter);
+            // Document 1 of 2.03 (its applications the same, P2's first, so
+            // that its unit goes to P2), 2 of 0.985, 3 of 2.005.
+            const QList<QPair<int, double>> documents { { 1, 2.03 }, { 2, 0.985 }, { 3, 2.005 } };
+            for (const auto &[key, total] : documents) {
+                run(QStringLiteral("INSERT INTO %1 (%2, %3, TxnType, %4, Status, SubTotal, Total, BalanceDue) "
+                                   "VALUES (?, ?, 0, 1, 0, ?, ?, 0)")
+                        .arg(QLatin1String(side.header), QLatin1String(side.headerKey), QLatin1String(side.headerNumber),
+                             QLatin1String(side.party)),
+                    { key, letter + QString::number(key), total, total });
+                run(QStringLiteral("INSERT INTO %1 (%2, Quantity, UnitPrice, Extention, ItemType) VALUES (?, 1, ?, ?, 2)")
+                        .arg(QLatin1String(side.lines), QLatin1String(side.headerNumber)),
+                    { letter + QString::number(key), total, total });
+            }
+            // Number, total applied, deposit, paid.
+            const QList<QList<Value>> payments {
+                { 1, letter + QStringLiteral("P1"), 1.015, 0, 1.015 },
+                { 2, letter + QStringLiteral("P2"), 2.00, 0, 2.00 },
+                { 3, letter + QStringLiteral("P3"), 1.00, 0.50, 1.50 },
+                { 4, letter + QStringLiteral("P4"), 1.005, 0, 1.005 },
+            };
+            for (const QList<Value> &payment : payments)
+                run(QStringLiteral("INSERT INTO %1 (PaymentKey, PaymentNomer, Customer, Total, Deposit, PaidAmount, "
+                                   "Status) VALUES (?, ?, 1, ?, ?, ?, 0)")
+                        .arg(QLatin1String(side.payments)),
+                    payment);
+            // In key order: payment, document, amount applied.
+            const QList<QList<Value>> applications {
+                { QStringLiteral("P2"), 1, 1.015 }, { QStringLiteral("P1"), 1, 1.015 }, { QStringLiteral("P2"), 2, 0.985 },
+                { QStringLiteral("P3"), 3, 1.00 },  { QStringLiteral("P4"), 3, 1.005 },
+            };
+            for (const QList<Value> &application : applications)
+                run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
+                                   "VALUES (?, ?, ?, ?, 0)")
+                        .arg(QLatin1String(side.applications)),
+                    { letter + application[0].toText(), side.word, application[1], application[2] });
+        }
+    }
+
+    // Each payment of the side: its number, total applied, deposit, paid and
+    // what its applications add up to, at the stored scale.
+    QStringList payments(const Side &side)
+    {
+        return column(QStringLiteral("SELECT p.PaymentNomer || ' ' || CAST(ROUND(p.Total * 10000) AS INTEGER) || ' ' "
+                                     "|| CAST(ROUND(p.Deposit * 10000) AS INTEGER) || ' ' "
+                                     "|| CAST(ROUND(p.PaidAmount * 10000) AS INTEGER) || ' ' "
+                                     "|| CAST(ROUND((SELECT SUM(a.PaidAmount) FROM %2 a WHERE a.PaymentNomer = "
+                                     "p.PaymentNomer) * 10000) AS INTEGER) FROM %1 p ORDER BY p.PaymentKey")
+                          .arg(QLatin1String(side.payments), QLatin1String(side.applications)));
+    }
+};
+
+// The first open settles the documents to 2.03, 0.99 and 2.01 and their
+// applications with them; every payment's applied total then adds up its
+// applications as settled and pays them with its deposit (P2's 2.00 moves by
+// the unit its applications took), P3 keeps what it held, and the party's
+// balance the lists read is what its documents still owe less the deposit.
+TEST_F(UpgradeRemaindersSettlingTest, EveryPaymentAddsUpItsApplicationsAsSettled)
+{
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    ASSERT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+              tiz::schema::SchemaVersion::current().toText());
+    for (const Side &side : kSides) {
+        const QString letter = QLatin1String(side.letter);
+        EXPECT_EQ(payments(side), (QStringList { letter + QStringLiteral("P1 10100 0 10100 10100"),
+                                                 letter + QStringLiteral("P2 20100 0 20100 20100"),
+                                                 letter + QStringLiteral("P3 10000 5000 15000 10000"),
+                                                 letter + QStringLiteral("P4 10100 0 10100 10100") }))
+            << side.payments;
+        EXPECT_EQ(column(QStringLiteral("SELECT CAST(ROUND(PaidAmount * 10000) AS INTEGER) FROM %1 ORDER BY PayDetKey")
+                             .arg(QLatin1String(side.applications))),
+                  (QStringList { QStringLiteral("10200"), QStringLiteral("10100"), QStringLiteral("9900"),
+                                 QStringLiteral("10000"), QStringLiteral("10100") }))
+            << side.applications;
+        EXPECT_EQ(column(QStringLiteral("SELECT CAST(ROUND(Total * 10000) AS INTEGER) || ' ' || "
+                                        "CAST(ROUND(BalanceDue * 10000) AS INTEGER) FROM %1 ORDER BY %2")
+                             .arg(QLatin1String(side.header), QLatin1String(side.headerKey))),
+                  (QStringList { QStringLiteral("20300 0"), QStringLiteral("9900 0"), QStringLiteral("20100 0") }))
+            << side.header;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(ROUND((Sum_Total - Sum_PaidAmount) * 10000) AS INTEGER) FROM %1 "
+                                        "WHERE CustomerKey = 1")
+                             .arg(QLatin1String(side.balanceView)))
+                      .toInteger(),
+                  -5000)
+            << side.balanceView;
+    }
 }
