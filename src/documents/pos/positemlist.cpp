@@ -231,16 +231,23 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
             found.push_back(one.item);
     if (found.empty())
         return Lookup::NotFound;
-    // Items sharing a code: which one is at or after the current row only
-    // the whole list tells. A list that could not be read whole tells it
-    // among the rows it holds, else the first in the list's order is taken.
-    if (found.size() > 1) {
-        const Lookup inRows = findCodeInRows(wanted);
-        if (inRows == Lookup::Found || !m_rows.readFailed())
-            return inRows;
-    }
-    makeCurrent(found.front());
+    makeCurrent(firstFromCurrentRow(found));
     return Lookup::Found;
+}
+
+// Items sharing a code, in the list's order: the rows read are the list's
+// first, so one not read yet comes after every row read, and the first at
+// or after the current row is told without reading the rest; none at or
+// after it: the first from the top.
+const PosItem &PosItemList::firstFromCurrentRow(const std::vector<PosItem> &found)
+{
+    const int from = startRow();
+    for (const PosItem &item : found) {
+        const int row = readRowOf(item.key);
+        if (row < 0 || row >= from)
+            return item;
+    }
+    return found.front();
 }
 
 PosItemList::Lookup PosItemList::findDepartmentInRows(const QString &department)

@@ -103,6 +103,7 @@ private:
     };
     bool askItems(const QString &columnName, int column, const tiz::Value &wanted, int most, std::vector<Asked> &found);
     bool findKeyWhileComing(std::int32_t key);
+    const PosItem &firstFromCurrentRow(const std::vector<PosItem> &found);
 
     void rowAboutToBeInserted(int) override {}
     void rowInserted(int) override {}

@@ -18,6 +18,7 @@
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
+#include "documents/pos/frmenteritem.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
 #include "lists/documents/invoicelist1.h"
@@ -1125,6 +1126,69 @@ TEST_F(EditorTripsDbTest, PointOfSaleSavesAndPicksADepartmentWhileItsListIsStill
     std::fprintf(stderr, "Point of sale, a department picked first: %lld round trips\n", department);
     if (onServer()) {
         EXPECT_LE(department, 1);
+    }
+    tiz::preview::setTemplatePreviewOpener({});
+}
+
+// A bar code scanned into the entry window at once after the register
+// opens on a company of many items, before the list's rest has come and
+// while it is being read: the code is answered by one lookup of that item,
+// never by reading the list (the rows read when it is answered are those
+// read before the scan).
+TEST_F(EditorTripsDbTest, PointOfSaleAnswersTheFirstScanOfALargeCompanyByOneLookup)
+{
+    constexpr int kMany = 100000;
+    run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, KeyCode, SalesPrice,"
+                       " ProdType) SELECT 100000 + i, 'M' || i, 'M' || i, 'Many ' || i, 'Many', 3, 2 FROM n")
+            .arg(kMany));
+    // A bar code two items share (a pack and its single): the first in the
+    // list's order is taken.
+    run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, KeyCode, SalesPrice,"
+                       " ProdType) VALUES (300001, 'M77777', 'Many 77777 single', 'Many 77777 single', 'Many', 1, 2)"));
+    std::vector<tiz::preview::PrintRequest> printed;
+    ASSERT_NO_FATAL_FAILURE(setUpRegister(printed));
+    // The list's last item, one from its middle, one whose code is shared.
+    const struct Case {
+        const char *code;
+        std::int32_t key;
+        bool restAskedFor;
+    } cases[] = { { "M99999", 100000 + 99999, false },
+                  { "M50000", 150000, true },
+                  { "M77777", 177777, false },
+                  { "M77777", 177777, true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        auto screen = std::make_unique<tiz::documents::frmPOS>(program());
+        ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+        tiz::db::Recordset &rows = screen->items().rows();
+        if (c.restAskedFor) {
+            ASSERT_NO_FATAL_FAILURE(waitUntilTheRestIsAskedFor(rows, tiz::documents::PosItemList::kFirstRows));
+            letTheProxyCatchUp();
+        }
+        tiz::documents::frmEnterItem entry(*screen);
+        entry.Form_Load();
+        const int readBefore = rows.rowsRead();
+        entry.txtCod->setText(QLatin1String(c.code));
+        const long long scan = tripsOf([&] { entry.cmdOK_Click(); });
+        EXPECT_EQ(entry.lblFullName->text(), QStringLiteral("Many %1").arg(c.key - 100000));
+        const int readAtScan = rows.rowsRead();
+        entry.txtQty->setText(QStringLiteral("2"));
+        const long long add = tripsOf([&] { entry.cmdOK_Click(); });
+        ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+        EXPECT_EQ(screen->receipt().rows().valueAt(0, tiz::documents::PosReceipt::ProductKey).toInteger(), c.key);
+        std::fprintf(stderr,
+                     "Point of sale, first scan of %d items (rest %s): scan %lld, add %lld round trips;"
+                     " rows read %d before, %d at the scan, %d after the add\n",
+                     kMany, c.restAskedFor ? "asked for" : "not asked for", scan, add, readBefore, readAtScan,
+                     rows.rowsRead());
+        if (onServer()) {
+            EXPECT_LE(scan, 1);
+            EXPECT_EQ(add, 0);
+            EXPECT_EQ(readAtScan, readBefore);
+            EXPECT_TRUE(rows.hasUnreadRows());
+        }
     }
     tiz::preview::setTemplatePreviewOpener({});
 }

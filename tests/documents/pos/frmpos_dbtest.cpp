@@ -228,8 +228,9 @@ TEST_F(FrmPosTest, TheItemAScanFoundBecomesTheCurrentRowWhenTheListIsRead)
     EXPECT_EQ(screen->items().current().fullName, QStringLiteral("Item 0001"));
 }
 
-// Two items share a code past the first screen: which is at or after the
-// current row only the whole list tells, so the rest is read for it.
+// Two items share a code past the first screen: the lookup of the code
+// tells which is at or after the current row (one not read yet comes after
+// every row read), without reading the rest.
 TEST_F(FrmPosTest, ASharedCodePastTheFirstScreenFindsTheOneAtOrAfterTheCurrentItem)
 {
     const int count = documents::PosItemList::kFirstRows + 20;
@@ -248,7 +249,8 @@ TEST_F(FrmPosTest, ASharedCodePastTheFirstScreenFindsTheOneAtOrAfterTheCurrentIt
     QString description;
     screen->GetItem(QStringLiteral("SHARED"), key, description);
     EXPECT_EQ(key, first);
-    EXPECT_FALSE(screen->items().rows().hasUnreadRows());
+    // Told by the lookup: the rest of the list is not read for it.
+    EXPECT_TRUE(screen->items().rows().hasUnreadRows());
     ASSERT_TRUE(screen->items().rows().setCurrentRow(count - 5));
     screen->GetItem(QStringLiteral("SHARED"), key, description);
     EXPECT_EQ(key, second);
