@@ -21,6 +21,7 @@ trap stop_private_postgres EXIT
 
 # ctest closes with the suite's own time ("Total Test time"). The resource
 # file gives the cases that share the test server's login roles their slots.
+seed_test_costs "$BUILD_DIR"
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(build_jobs)" --timeout 900 \
   --resource-spec-file "$ROOT/tests/resources.json" "$@"

@@ -200,3 +200,17 @@ timed() {
   printf '== %s: %d min %02d s\n' "$label" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60))
   return $status
 }
+
+# seed_test_costs BUILD_DIR : ctest starts the cases it knows to be longest
+# first, from the times it noted in earlier runs of this build tree
+# (Testing/Temporary/CTestCostData.txt). A tree that has run no test yet,
+# a fresh clone's, gets the times the suite took on a busy eight-core
+# machine (tests/casecosts.txt, in ctest's own format), so its long cases
+# do not start last and run on alone at the end. Its own times replace
+# them from then on; a case missing from the file only starts later.
+seed_test_costs() {
+  local costs=$1/Testing/Temporary/CTestCostData.txt
+  [ -s "$costs" ] && return 0
+  mkdir -p "$(dirname "$costs")"
+  cp "$ROOT/tests/casecosts.txt" "$costs"
+}

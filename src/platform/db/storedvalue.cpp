@@ -29,6 +29,9 @@ struct StoredCell
     RecordsetRow *row = nullptr;
     std::size_t index = 0;
     int at = -1;
+
+    // Whether the row is the one an edit under way began on.
+    bool beingEdited() const { return data->editMode == EditMode::InProgress && data->editRow == row->bookmark; }
 };
 
 std::optional<StoredCell> storedCell(Recordset &rows, const QString &column)
@@ -59,7 +62,6 @@ bool takeStoredValue(Recordset &rows, const QString &column, const Value &stored
     const std::optional<StoredCell> cell = storedCell(rows, column);
     if (!cell)
         return false;
-    RecordsetData *d = cell->data;
     RecordsetRow &row = *cell->row;
     const std::size_t index = cell->index;
     std::vector<Value> &now = row.values();
@@ -69,10 +71,10 @@ bool takeStoredValue(Recordset &rows, const QString &column, const Value &stored
     if (same(now[index], asRead))
         now[index] = stored;
     // An edit cancelled later goes back to the row as stored.
-    const bool editing = d->editMode == EditMode::InProgress && d->editRow == row.bookmark;
-    if (editing && index < d->editBackup.size() && same(d->editBackup[index], asRead))
-        d->editBackup[index] = stored;
-    d->changed(cell->at);
+    std::vector<Value> &backup = cell->data->editBackup;
+    if (cell->beingEdited() && index < backup.size() && same(backup[index], asRead))
+        backup[index] = stored;
+    cell->data->changed(cell->at);
     return true;
 }
 
@@ -81,19 +83,16 @@ bool takeAsRead(Recordset &rows, const QString &column, const Value &stored)
     const std::optional<StoredCell> cell = storedCell(rows, column);
     if (!cell)
         return false;
-    RecordsetData *d = cell->data;
     RecordsetRow &row = *cell->row;
-    const std::size_t index = cell->index;
-    const int at = cell->at;
     if (!row.original)
         row.original = std::make_unique<std::vector<Value>>(row.values());
-    (*row.original)[index] = stored;
+    (*row.original)[cell->index] = stored;
     if (row.status == RecordsetRow::Status::Unchanged)
         row.status = RecordsetRow::Status::Modified;
-    const bool editing = d->editMode == EditMode::InProgress && d->editRow == row.bookmark;
-    if (editing && d->editStatusBefore == RecordsetRow::Status::Unchanged)
-        d->editStatusBefore = RecordsetRow::Status::Modified;
-    d->changed(at);
+    RecordsetRow::Status &before = cell->data->editStatusBefore;
+    if (cell->beingEdited() && before == RecordsetRow::Status::Unchanged)
+        before = RecordsetRow::Status::Modified;
+    cell->data->changed(cell->at);
     return true;
 }
 
