@@ -104,6 +104,20 @@ tiz::db::BatchStep ColumnUpdater::presentColumnsRead(tiz::db::Engine engine)
     return PresentColumns::read(engine, tablesWithAddedColumns());
 }
 
+bool ColumnUpdater::pending()
+{
+    const std::optional<PresentColumns> present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    if (!present)
+        return true;
+    for (const AddedColumn &added : kAddedColumns) {
+        const TableDef *table = Schema::instance().table(QLatin1String(added.table));
+        if (table && table->column(QLatin1String(added.column))
+            && !present->has(QLatin1String(added.table), QLatin1String(added.column)))
+            return true;
+    }
+    return false;
+}
+
 bool ColumnUpdater::update()
 {
     m_changes = 0;

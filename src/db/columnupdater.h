@@ -26,6 +26,9 @@ public:
     // The query update() starts with, for reading it ahead with others.
     static tiz::db::BatchStep presentColumnsRead(tiz::db::Engine engine);
 
+    // Whether update() has a column to add (also when the columns cannot be
+    // read, so that update() tells why).
+    bool pending();
     // False when a statement failed (the reason in lastError()); what ran
     // before stays done, and the next open tries the rest again.
     bool update();
