@@ -918,10 +918,10 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
     int reports = 0;
     {
         tiz::test::WorkWatch watch;
-        // The first report comes before the settling starts; the window is
-        // held at the next.
-        watch.onReport = [&](WorkProgress &) {
-            if (++reports != 2)
+        // The settling's first report comes before it starts (after the
+        // open's earlier steps); the window is held at the next.
+        watch.onReport = [&](WorkProgress &window) {
+            if (!window.Label1->text().startsWith(QLatin1String("Settling")) || ++reports != 2)
                 return;
             QElapsedTimer bound;
             bound.start();
