@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace tiz::schema {
 
 namespace {
@@ -106,7 +108,8 @@ tiz::db::BatchStep ColumnUpdater::presentColumnsRead(tiz::db::Engine engine)
 
 bool ColumnUpdater::pending()
 {
-    const std::optional<PresentColumns> present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    m_present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    const std::optional<PresentColumns> &present = m_present;
     if (!present)
         return true;
     for (const AddedColumn &added : kAddedColumns) {
@@ -122,7 +125,9 @@ bool ColumnUpdater::update()
 {
     m_changes = 0;
     m_lastError.clear();
-    const std::optional<PresentColumns> present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    // What pending() read is not read again.
+    const std::optional<PresentColumns> present
+        = m_present ? std::exchange(m_present, std::nullopt) : PresentColumns::of(m_connection, tablesWithAddedColumns());
     if (!present) {
         m_lastError = m_connection.errors().value(0).description;
         return false;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/presentcolumns.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/engine.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -38,6 +41,7 @@ public:
 
 private:
     tiz::db::Connection &m_connection;
+    std::optional<PresentColumns> m_present;  // as pending() read them
     int m_changes = 0;
     QString m_lastError;
 };

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace tiz::schema {
 
 namespace {
@@ -95,15 +97,16 @@ std::optional<IndexUpdater::Changes> IndexUpdater::changesNeeded()
 
 bool IndexUpdater::pending()
 {
-    const std::optional<Changes> changes = changesNeeded();
-    return !changes || !changes->creates.isEmpty() || !changes->drops.isEmpty();
+    m_planned = changesNeeded();
+    return !m_planned || !m_planned->creates.isEmpty() || !m_planned->drops.isEmpty();
 }
 
 bool IndexUpdater::update()
 {
     m_changes = 0;
     m_lastError.clear();
-    const std::optional<Changes> changes = changesNeeded();
+    // What pending() read is not read again.
+    const std::optional<Changes> changes = m_planned ? std::exchange(m_planned, std::nullopt) : changesNeeded();
     if (!changes)
         return false;
     for (const QString &create : changes->creates) {

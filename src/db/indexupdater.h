@@ -51,6 +51,7 @@ private:
     bool run(const QString &sql, Step step);
 
     tiz::db::Connection &m_connection;
+    std::optional<Changes> m_planned;  // as pending() found them
     int m_changes = 0;
     QString m_lastError;
 };

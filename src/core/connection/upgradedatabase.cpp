@@ -353,10 +353,8 @@ namespace {
                 return false;
             }
             if (settling == UpgradeSteps::Outcome::Stopped) {
-                m_steps.close();
-                tiz::ui::msgBox(QStringLiteral("The settling was stopped: nothing of it is stored. The company opens "
-                                               "as it is stored, and is settled the next time it is opened."),
-                                tiz::ui::vbInformation);
+                told(QStringLiteral("The settling was stopped: nothing of it is stored. The company opens as it is "
+                                    "stored, and is settled the next time it is opened."));
                 m_outcome = UpgradeOutcome::Done;
                 return false;
             }
@@ -387,25 +385,26 @@ namespace {
                 m_outcome = refused(what);
                 return false;
             }
-            m_steps.close();
-            tiz::ui::msgBox(QStringLiteral("Opening the company was stopped while %1: nothing of that is stored. The "
-                                           "company opens as it is stored, and this is done the next time it is "
-                                           "opened.")
-                                .arg(what),
-                            tiz::ui::vbInformation);
+            told(QStringLiteral("Opening the company was stopped while %1: nothing of that is stored. The company "
+                                "opens as it is stored, and this is done the next time it is opened.")
+                     .arg(what));
             m_outcome = UpgradeOutcome::Done;
             return false;
         }
 
         UpgradeOutcome refused(const QString &what)
         {
-            m_steps.close();
-            tiz::ui::msgBox(QStringLiteral("The company was not opened: opening it was stopped while %1, and nothing "
-                                           "of that is stored. It is brought up to this version the next time it is "
-                                           "opened.")
-                                .arg(what),
-                            tiz::ui::vbInformation);
+            told(QStringLiteral("The company was not opened: opening it was stopped while %1, and nothing of that is "
+                                "stored. It is brought up to this version the next time it is opened.")
+                     .arg(what));
             return UpgradeOutcome::Refused;
+        }
+
+        // What Stop did, once the window is gone.
+        void told(const QString &message)
+        {
+            m_steps.close();
+            tiz::ui::msgBox(message, tiz::ui::vbInformation);
         }
 
         UpgradeOutcome goOnAfterFailure()

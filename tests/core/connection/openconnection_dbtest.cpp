@@ -17,6 +17,7 @@
 #include "platform/registry/userregistry.h"
 #include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
+#include "support/limitsfortest.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
@@ -864,6 +865,19 @@ protected:
              << QStringLiteral("version ") + setup().scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText();
         return rows;
     }
+    // stored() once the step is done.
+    static QStringList upgraded()
+    {
+        return { QStringLiteral("InvoiceDetail ZERO=1 NULL=1 SHELF=7"), QStringLiteral("OrderDetail ZERO=1 NULL=1 SHELF=7"),
+                 QStringLiteral("Invoice ZERO=1 NULL=1 SHELF=7"),
+                 QStringLiteral("location 1: ") + tiz::LocationName::internalName(),
+                 QStringLiteral("version ") + currentVersion() };
+    }
+    // What the user is told when Stop at the step refused the open.
+    inline static const QString kRefusal = QStringLiteral(
+        "The company was not opened: opening it was stopped while storing the lines and documents of no location at "
+        "the company's own location, and nothing of that is stored. It is brought up to this version the next time "
+        "it is opened.");
 };
 
 // Holds the upgrade's own thread once it stored the first table's lines at
@@ -930,10 +944,7 @@ TEST_F(LocationUpgradeTest, StopAtTheLocationStepRefusesTheOpenAndStoresNothingO
             << watch.reports.join(QLatin1Char('|')).toStdString();
     }
     EXPECT_EQ(gConnection, nullptr);
-    EXPECT_EQ(prompts(), QStringList { QStringLiteral(
-                             "The company was not opened: opening it was stopped while storing the lines and "
-                             "documents of no location at the company's own location, and nothing of that is stored. "
-                             "It is brought up to this version the next time it is opened.") });
+    EXPECT_EQ(prompts(), QStringList { kRefusal });
     EXPECT_EQ(stored(), before);
 
     {
@@ -943,11 +954,7 @@ TEST_F(LocationUpgradeTest, StopAtTheLocationStepRefusesTheOpenAndStoresNothingO
     }
     EXPECT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
     CloseConnection();
-    EXPECT_EQ(stored(), (QStringList { QStringLiteral("InvoiceDetail ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("OrderDetail ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("Invoice ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("location 1: ") + tiz::LocationName::internalName(),
-                                       QStringLiteral("version ") + currentVersion() }));
+    EXPECT_EQ(stored(), upgraded());
 }
 
 // Stop while the step's statement waits on the server is answered within
@@ -959,12 +966,10 @@ TEST_F(LocationUpgradeTest, StopEndsAStatementOfTheStepTheServerIsBusyWith)
 {
     if (!tiz::test::onPostgres())
         GTEST_SKIP() << "a file's writer waits on another's lock outside any statement";
-    const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
-    tiz::db::ConnectionLimits limits = shipped;
-    limits.lockWaitMilliseconds = 24 * 3600 * 1000;
-    limits.answerWaitSeconds = 0;
-    tiz::db::ConnectionLimits::set(limits);
-    const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
+    const tiz::test::LimitsForTest waitsOn([](tiz::db::ConnectionLimits &limits) {
+        limits.lockWaitMilliseconds = 24 * 3600 * 1000;
+        limits.answerWaitSeconds = 0;
+    });
     std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
     std::optional<tiz::db::Transaction> save;
     {
@@ -982,10 +987,7 @@ TEST_F(LocationUpgradeTest, StopEndsAStatementOfTheStepTheServerIsBusyWith)
         EXPECT_TRUE(watch.stopChosen);
     }
     save->rollback();
-    EXPECT_EQ(prompts(), QStringList { QStringLiteral(
-                             "The company was not opened: opening it was stopped while storing the lines and "
-                             "documents of no location at the company's own location, and nothing of that is stored. "
-                             "It is brought up to this version the next time it is opened.") });
+    EXPECT_EQ(prompts(), QStringList { kRefusal });
     EXPECT_EQ(stored(), before);
 }
 
@@ -1005,11 +1007,7 @@ TEST_F(LocationUpgradeTest, AStepLongerThanTheAnswerLimitIsWaitedOn)
         setupWrite(QStringLiteral("DROP TRIGGER tiz_busy ON InvoiceDetail"));
         setupWrite(QStringLiteral("DROP FUNCTION tiz_busy_server()"));
     });
-    const tiz::db::ConnectionLimits shipped = tiz::db::ConnectionLimits::current();
-    tiz::db::ConnectionLimits limits = shipped;
-    limits.answerWaitSeconds = 1;
-    tiz::db::ConnectionLimits::set(limits);
-    const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
+    const tiz::test::LimitsForTest shortened([](tiz::db::ConnectionLimits &limits) { limits.answerWaitSeconds = 1; });
     {
         tiz::test::WorkWatch watch;
         ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
@@ -1018,11 +1016,7 @@ TEST_F(LocationUpgradeTest, AStepLongerThanTheAnswerLimitIsWaitedOn)
     }
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     CloseConnection();
-    EXPECT_EQ(stored(), (QStringList { QStringLiteral("InvoiceDetail ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("OrderDetail ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("Invoice ZERO=1 NULL=1 SHELF=7"),
-                                       QStringLiteral("location 1: ") + tiz::LocationName::internalName(),
-                                       QStringLiteral("version ") + currentVersion() }));
+    EXPECT_EQ(stored(), upgraded());
 }
 
 }  // namespace
