@@ -220,8 +220,12 @@ namespace {
     class FirstOpenUpgrade
     {
     public:
-        FirstOpenUpgrade(tiz::db::Connection &connection, const SchemaVersion &stored, int shownDecimals)
-            : m_connection(connection), m_stored(stored), m_shownDecimals(shownDecimals), m_steps(connection)
+        // The company row `key`, last opened by the version `stored`, which
+        // showed amounts at `shownDecimals` places.
+        FirstOpenUpgrade(tiz::db::Connection &connection, const tiz::Value &key, const SchemaVersion &stored,
+                         int shownDecimals)
+            : m_connection(connection), m_key(key), m_stored(stored), m_shownDecimals(shownDecimals),
+              m_steps(connection)
         {
         }
 
@@ -259,8 +263,6 @@ namespace {
                 return m_recreate ? UpgradeOutcome::Failed : goOnAfterFailure();
             return UpgradeOutcome::Done;
         }
-
-        void setKey(const tiz::Value &key) { m_key = key; }
 
     private:
         // Columns added since the database was made, before anything reads
@@ -414,10 +416,10 @@ namespace {
         }
 
         tiz::db::Connection &m_connection;
+        const tiz::Value m_key;
         const SchemaVersion m_stored;
         const int m_shownDecimals;
         UpgradeSteps m_steps;
-        tiz::Value m_key;
         bool m_recreate = false;
         QString m_failure;
         UpgradeOutcome m_outcome = UpgradeOutcome::Done;
@@ -468,11 +470,9 @@ UpgradeOutcome UpgradeDatabase()
             showAndGoOn(connection);
         return UpgradeOutcome::Done;
     }
-    const tiz::Value key = query.value(0);
-    FirstOpenUpgrade upgrade(connection, SchemaVersion::parse(query.value(1).toText()),
-                    shownAmountDecimals(query.value(1).toText(), query.value(2)));
+    FirstOpenUpgrade upgrade(connection, query.value(0), SchemaVersion::parse(query.value(1).toText()),
+                             shownAmountDecimals(query.value(1).toText(), query.value(2)));
     query = tiz::db::Statement();
-    upgrade.setKey(key);
     return upgrade.run();
 }
 
