@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace tiz::schema {
 
 namespace {
@@ -104,11 +106,28 @@ tiz::db::BatchStep ColumnUpdater::presentColumnsRead(tiz::db::Engine engine)
     return PresentColumns::read(engine, tablesWithAddedColumns());
 }
 
+bool ColumnUpdater::pending()
+{
+    m_present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    const std::optional<PresentColumns> &present = m_present;
+    if (!present)
+        return true;
+    for (const AddedColumn &added : kAddedColumns) {
+        const TableDef *table = Schema::instance().table(QLatin1String(added.table));
+        if (table && table->column(QLatin1String(added.column))
+            && !present->has(QLatin1String(added.table), QLatin1String(added.column)))
+            return true;
+    }
+    return false;
+}
+
 bool ColumnUpdater::update()
 {
     m_changes = 0;
     m_lastError.clear();
-    const std::optional<PresentColumns> present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    // What pending() read is not read again.
+    const std::optional<PresentColumns> present
+        = m_present ? std::exchange(m_present, std::nullopt) : PresentColumns::of(m_connection, tablesWithAddedColumns());
     if (!present) {
         m_lastError = m_connection.errors().value(0).description;
         return false;

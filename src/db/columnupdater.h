@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/presentcolumns.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/engine.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -26,6 +29,9 @@ public:
     // The query update() starts with, for reading it ahead with others.
     static tiz::db::BatchStep presentColumnsRead(tiz::db::Engine engine);
 
+    // Whether update() has a column to add (also when the columns cannot be
+    // read, so that update() tells why).
+    bool pending();
     // False when a statement failed (the reason in lastError()); what ran
     // before stays done, and the next open tries the rest again.
     bool update();
@@ -35,6 +41,7 @@ public:
 
 private:
     tiz::db::Connection &m_connection;
+    std::optional<PresentColumns> m_present;  // as pending() read them
     int m_changes = 0;
     QString m_lastError;
 };

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace tiz::schema {
 
 namespace {
@@ -65,50 +67,73 @@ bool IndexUpdater::run(const QString &sql, Step step)
     return false;
 }
 
-bool IndexUpdater::update()
+std::optional<IndexUpdater::Changes> IndexUpdater::changesNeeded()
 {
-    m_changes = 0;
-    m_lastError.clear();
     bool ok = false;
     QHash<QString, QString> present = presentIndexes(m_connection, &ok);
     if (!ok) {
         m_lastError = m_connection.errors().value(0).description;
-        return false;
+        return std::nullopt;
     }
+    Changes changes;
     const DdlWriter writer(m_connection.engine());
     QSet<QString> described;
     for (const TableDef &table : Schema::instance().tables()) {
         for (const QStringList &columns : table.indexes()) {
             const QString name = writer.indexName(table, columns);
             described.insert(name.toLower());
-            if (present.contains(name.toLower()))
-                continue;
-            if (!run(writer.createIndex(table, columns), Step::Indexes))
-                return false;
-            ++m_changes;
+            if (!present.contains(name.toLower()))
+                changes.creates << writer.createIndex(table, columns);
         }
     }
     QSet<QString> tables;
     for (const TableDef &table : Schema::instance().tables())
         tables.insert(table.name().toLower());
-    for (auto index = present.cbegin(); index != present.cend(); ++index) {
-        if (described.contains(index.key()) || !tables.contains(index.value()))
-            continue;
-        if (!run(QStringLiteral("DROP INDEX %1").arg(index.key()), Step::Indexes))
+    for (auto index = present.cbegin(); index != present.cend(); ++index)
+        if (!described.contains(index.key()) && tables.contains(index.value()))
+            changes.drops << index.key();
+    return changes;
+}
+
+bool IndexUpdater::pending()
+{
+    m_planned = changesNeeded();
+    return !m_planned || !m_planned->creates.isEmpty() || !m_planned->drops.isEmpty();
+}
+
+bool IndexUpdater::update()
+{
+    m_changes = 0;
+    m_lastError.clear();
+    // What pending() read is not read again.
+    const std::optional<Changes> changes = m_planned ? std::exchange(m_planned, std::nullopt) : changesNeeded();
+    if (!changes)
+        return false;
+    for (const QString &create : changes->creates) {
+        if (!run(create, Step::Indexes))
+            return false;
+        ++m_changes;
+    }
+    for (const QString &drop : changes->drops) {
+        if (!run(QStringLiteral("DROP INDEX %1").arg(drop), Step::Indexes))
             return false;
         ++m_changes;
     }
     return refreshStatistics(m_changes > 0);
 }
 
+bool IndexUpdater::statisticsGathered()
+{
+    return m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+               .toInteger()
+        > 0;
+}
+
 bool IndexUpdater::refreshStatistics(bool indexesChanged)
 {
     if (m_connection.engine() == tiz::db::Engine::Postgres)
         return !indexesChanged || run(QStringLiteral("ANALYZE"), Step::Statistics);
-    const bool gathered
-        = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
-              .toInteger()
-        > 0;
+    const bool gathered = statisticsGathered();
     // A sample of each index is enough for the planner and keeps the pass
     // short on a large file.
     if (!run(QStringLiteral("PRAGMA analysis_limit = 1000"), Step::Statistics))

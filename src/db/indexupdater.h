@@ -4,6 +4,9 @@
 #include "platform/db/engine.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -23,6 +26,11 @@ public:
     // The query update() starts with, for reading it ahead with others.
     static tiz::db::BatchStep presentIndexesRead(tiz::db::Engine engine);
 
+    // Whether update() goes over whole tables: an index to build or drop,
+    // and then the statistics of all (also true when the indexes cannot be
+    // read, so that update() tells why). Otherwise it only refreshes the
+    // statistics a database file keeps, from a sample of each index.
+    bool pending();
     // False when a statement failed (the reason in lastError()); what ran
     // before stays done, and the next open tries the rest again.
     bool update();
@@ -32,10 +40,18 @@ public:
 
 private:
     bool refreshStatistics(bool indexesChanged);
+    bool statisticsGathered();
+    // The indexes to create (their statements) and to drop (their names).
+    struct Changes
+    {
+        QStringList creates, drops;
+    };
+    std::optional<Changes> changesNeeded();
     enum class Step { Indexes, Statistics };
     bool run(const QString &sql, Step step);
 
     tiz::db::Connection &m_connection;
+    std::optional<Changes> m_planned;  // as pending() found them
     int m_changes = 0;
     QString m_lastError;
 };

@@ -58,4 +58,18 @@ bool BalanceKeeper::store(db::Connection &connection) const
     return steps.empty() || connection.executeBatch(steps);
 }
 
+bool BalanceKeeper::storeInPieces(db::Connection &connection,
+                                  const std::function<bool(qint64 done, qint64 total)> &piece) const
+{
+    const qint64 total = qint64(m_named.size());
+    for (qint64 done = 0; done < total; ++done) {
+        if (!piece(done, total))
+            return false;
+        std::vector<db::BatchStep> steps = m_named[size_t(done)].balanceUpdates(connection.engine());
+        if (!steps.empty() && !connection.executeBatch(steps))
+            return false;
+    }
+    return piece(total, total);
+}
+
 }  // namespace tiz::core

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tiz::db {
@@ -38,6 +39,11 @@ public:
     // the reason on the connection, when a statement fails. The documents go
     // in groups small enough for either engine's limit of bound values.
     bool store(db::Connection &connection) const;
+    // The same a group at a time, telling `piece` how many groups of how
+    // many are stored; its false stops there (false, the caller's
+    // transaction then left undone).
+    bool storeInPieces(db::Connection &connection,
+                       const std::function<bool(qint64 done, qint64 total)> &piece) const;
 
 private:
     // Adds the keys each (Payment word, query) pair reads.

@@ -9,12 +9,18 @@ class Connection;
 
 namespace ModuleSQL {
 
+enum class UpgradeOutcome {
+    Done,    // the open goes on (a failure was shown, or a step the company opens without stopped)
+    Failed,  // the view step failed: the reason is in gConnection's error list
+    Refused, // stopped at a step the company cannot open without: the user was told, the open is given up
+};
+
 // Brings the database of gConnection to this program's version: adds the
-// company row when there is none, re-creates TransferReport for databases of
-// version 1.0.1 or older, and stores this program's version. A failure other
-// than in the view step is shown and the open goes on (True); a failed view
-// step returns False with the reason in gConnection's error list.
-bool UpgradeDatabase();
+// company row when there is none, brings its views, columns, indexes and
+// the data earlier versions stored otherwise up to date (the steps over
+// whole tables under a window with a bar and Stop), and stores this
+// program's version once every step is done.
+UpgradeOutcome UpgradeDatabase();
 
 // The views that the update of old database files re-creates.
 const QStringList &OldDatabaseViews();

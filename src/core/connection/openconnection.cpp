@@ -123,8 +123,16 @@ namespace {
             reads.push_back({ companySql(), {} });
             gConnection->readAfterNextWrite(std::move(reads));
         }
-        if (firstOpen && !ModuleSQL::UpgradeDatabase())
+        const ModuleSQL::UpgradeOutcome upgrade
+            = firstOpen ? ModuleSQL::UpgradeDatabase() : ModuleSQL::UpgradeOutcome::Done;
+        if (upgrade == ModuleSQL::UpgradeOutcome::Failed)
             return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+        if (upgrade == ModuleSQL::UpgradeOutcome::Refused) {
+            // The user was told why; the company is not opened.
+            SetMainCaption(gAppTitle);
+            CloseConnection();
+            return false;
+        }
         // Passwords an older database holds in clear become hashes before
         // anyone logs in. A database that cannot be written keeps them and
         // still opens; the login compares clear ones as well.

@@ -6,9 +6,8 @@
 #include "core/stock/companylocation.h"
 #include "core/stock/linelocation.h"
 #include "core/connection/modulesql.h"
+#include "core/connection/upgradesteps.h"
 #include "core/fillers/defaulttemplates.h"
-#include "core/work/interruptiblestep.h"
-#include "core/work/workprogress.h"
 #include "db/columnupdater.h"
 #include "db/indexupdater.h"
 #include "db/schemaversion.h"
@@ -19,12 +18,11 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
-#include <QApplication>
-#include <QScopeGuard>
-
 #include <algorithm>
-#include <atomic>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 namespace ModuleSQL {
 
@@ -95,14 +93,16 @@ namespace {
     // views no longer count): they get the balances their editor gives them.
     constexpr long long kLastVersionWithLeftOutBalances = 101002;
 
-    // Stores those balances in one transaction: all of them or none.
-    bool storeLeftOutBalances(tiz::db::Connection &connection)
+    // Stores those balances in one transaction, all of them or none, a
+    // group of documents at a time.
+    bool storeLeftOutBalances(tiz::db::Connection &connection, const UpgradeSteps::Piece &piece)
     {
         tiz::db::Transaction transaction(connection);
         if (!transaction.isActive())
             return false;
         tiz::core::BalanceKeeper keeper;
-        return keeper.addLeftOutDocuments(connection) && keeper.store(connection) && transaction.commit();
+        return keeper.addLeftOutDocuments(connection) && keeper.storeInPieces(connection, piece)
+            && transaction.commit();
     }
 
     // Databases last opened by this version or an older one may hold
@@ -144,9 +144,11 @@ namespace {
     constexpr long long kLastVersionWithoutCompanyLocationCheck = 101008;
 
     // Location 1 made again where it is missing and, for a database of
-    // `moveLines`' versions, the lines of no location stored there: one
-    // transaction, so no line ever stands at a key no location has.
-    bool storeLinesAtTheCompanyLocation(tiz::db::Connection &connection, bool moveLines)
+    // `moveLines`' versions, the lines of no location stored there, a table
+    // at a time: one transaction, so no line ever stands at a key no
+    // location has.
+    bool storeLinesAtTheCompanyLocation(tiz::db::Connection &connection, bool moveLines,
+                                        const UpgradeSteps::Piece &piece)
     {
         const struct
         {
@@ -157,72 +159,34 @@ namespace {
             { "POrderDetail", "" }, { "ReceiverDetail", "" }, { "Invoice", "" }, { "SOrder", "" },
             { "Estimate", "" }, { "POrder", "" }, { "Receiver", " AND (TxnType IS NULL OR TxnType <> 4)" },
         };
+        const qint64 total = moveLines ? qint64(std::size(stored)) : 0;
         tiz::db::Transaction transaction(connection);
         if (!transaction.isActive() || !tiz::core::CompanyLocation::addIfMissing(connection))
             return false;
-        for (const auto &table : stored)
-            if (moveLines
-                && !connection.execute(
+        for (qint64 done = 0; done < total; ++done) {
+            if (!piece(done, total)
+                || !connection.execute(
                     QStringLiteral("UPDATE %1 SET Warehouse = ? WHERE (Warehouse = 0 OR Warehouse IS NULL)%2")
-                        .arg(QLatin1String(table.table), QLatin1String(table.condition)),
+                        .arg(QLatin1String(stored[done].table), QLatin1String(stored[done].condition)),
                     { tiz::core::LineLocation::stored(tiz::Value(0)) }))
                 return false;
-        return transaction.commit();
+        }
+        return piece(total, total) && transaction.commit();
     }
 
-    // Settles the amounts once, a piece at a time, under a bar with Stop.
-    // The pieces run in a thread of their own while the window shows how far
-    // they came and answers Stop, which ends the statement running: no pause
-    // of the window leaves the settling's transaction idle for the server to
-    // end, and the server is waited on as long as a piece takes it (a busy
-    // server is not a silent one). Stopped, nothing of it is stored: the
-    // company opens as stored and is settled at its next open. False, with
-    // the reason on the connection, when a statement failed.
-    enum class Settling { Done, Stopped, Failed };
-    Settling settleShownAmounts(tiz::db::Connection &connection, int decimals,
-                                tiz::core::ShownAmountsSettlement::Shown shown)
+    // A step of schema work in one transaction: Stop or a failure leaves
+    // none of it.
+    template <typename Updater>
+    bool updateWhole(tiz::db::Connection &connection, Updater &updater, QString *failure)
     {
-        using tiz::core::ShownAmountsSettlement;
-        // Stop takes the pointer as every button does.
-        const bool waiting = QApplication::overrideCursor() != nullptr;
-        if (waiting)
-            QApplication::restoreOverrideCursor();
-        const auto busyAgain = qScopeGuard([waiting] {
-            if (waiting)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-        });
-        WorkProgress progress({ QStringLiteral("frmSettleProgress"), QStringLiteral("Opening the company"),
-                                QStringLiteral("Documents and payments settled"), QStringLiteral("Stop the settling") });
-        const QString step = QStringLiteral("Settling the documents and payments an earlier version stored with "
-                                            "more places than the %1 decimal places it showed.")
-                                 .arg(decimals);
-        const tiz::db::Connection::UnlimitedWait unlimited(connection);
-        std::atomic<qint64> done { 0 }, total { 0 };
-        std::atomic<bool> stop { false };
-        // Told at the click, not when the report it came in returns: the
-        // piece going on meanwhile is the last.
-        QObject::connect(&progress, &WorkProgress::stopChosen, &progress, [&stop] { stop = true; });
-        std::optional<ShownAmountsSettlement::Settled> settled;
-        const bool wentOn = InterruptibleStep::runReporting(
-            progress,
-            [&] {
-                const bool on = progress.report(step, done, total);
-                stop = !on;
-                return on;
-            },
-            connection.interrupter(),
-            [&] {
-                settled = ShownAmountsSettlement::settle(connection, decimals, shown, [&](qint64 d, qint64 t) {
-                    done = d;
-                    total = t;
-                    return !stop;
-                });
-            });
-        if (!wentOn || (settled && settled->stopped)) {
-            connection.clearErrors();
-            return Settling::Stopped;
+        tiz::db::Transaction transaction(connection);
+        if (!transaction.isActive())
+            return false;
+        if (!updater.update()) {
+            *failure = updater.lastError();
+            return false;
         }
-        return settled ? Settling::Done : Settling::Failed;
+        return transaction.commit();
     }
 
     QString registryText(const QString &valueName)
@@ -244,12 +208,229 @@ namespace {
         return true;
     }
 
+    // What Stop at a step means for the open.
+    enum class AtStop {
+        Refuse,  // the program would misread the company without it
+        Open,    // the company opens as it is stored
+    };
+
+    // The upgrade's steps after the company row is read: each in one
+    // transaction under the window, in this order (columns before anything
+    // reads them).
+    class FirstOpenUpgrade
+    {
+    public:
+        // The company row `key`, last opened by the version `stored`, which
+        // showed amounts at `shownDecimals` places.
+        FirstOpenUpgrade(tiz::db::Connection &connection, const tiz::Value &key, const SchemaVersion &stored,
+                         int shownDecimals)
+            : m_connection(connection), m_key(key), m_stored(stored), m_shownDecimals(shownDecimals),
+              m_steps(connection)
+        {
+        }
+
+        UpgradeOutcome run()
+        {
+            const QStringList changedViews = viewsToRecreate(m_stored);
+            m_recreate = !changedViews.isEmpty();
+            if (m_recreate) {
+                QStringList failures;
+                const UpgradeSteps::Outcome views
+                    = m_steps.run(QStringLiteral("Bringing the views of the company's reports up to this version."),
+                                  [&](const UpgradeSteps::Piece &) {
+                                      tiz::schema::ViewRecreator recreator(m_connection);
+                                      const bool done = recreator.recreate(changedViews);
+                                      failures = recreator.failures();
+                                      return done;
+                                  });
+                if (views == UpgradeSteps::Outcome::Failed) {
+                    m_steps.close();
+                    m_connection.setError(0, failures.join(QLatin1Char('\n')));
+                    return UpgradeOutcome::Failed;
+                }
+                if (views == UpgradeSteps::Outcome::Stopped)
+                    return refused(QStringLiteral("bringing the views of its reports up to this version"));
+            }
+            if (!updateSchema())
+                return m_outcome;
+            if (!updateData())
+                return m_outcome;
+            m_steps.close();
+            // Stored when every step is done, also when it was already
+            // current; otherwise the next open does the rest.
+            if (!m_connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
+                                      { tiz::Value(SchemaVersion::current().toText()), m_key }))
+                return m_recreate ? UpgradeOutcome::Failed : goOnAfterFailure();
+            return UpgradeOutcome::Done;
+        }
+
+    private:
+        // Columns added since the database was made, before anything reads
+        // them; indexes as this build describes them, and current planner
+        // statistics. A failure is shown and the open goes on (the next
+        // open tries again); Stop refuses the open.
+        bool updateSchema()
+        {
+            tiz::schema::ColumnUpdater columns(m_connection);
+            if (columns.pending()
+                && !step(QStringLiteral("Adding the columns this version keeps to the company's tables."),
+                         AtStop::Refuse, true, [&](const UpgradeSteps::Piece &) {
+                             return updateWhole(m_connection, columns, &m_failure);
+                         }))
+                return false;
+            tiz::schema::IndexUpdater indexes(m_connection);
+            if (indexes.pending())
+                return step(QStringLiteral("Building the company's indexes and the statistics it keeps for finding "
+                                           "rows quickly."),
+                            AtStop::Refuse, true, [&](const UpgradeSteps::Piece &) {
+                                return updateWhole(m_connection, indexes, &m_failure);
+                            });
+            // Only a sample of a file's statistics is refreshed: short.
+            if (!indexes.update()) {
+                m_connection.setError(0, indexes.lastError());
+                showAndGoOn(m_connection);
+            }
+            return true;
+        }
+
+        // The data earlier versions stored otherwise, each once by the
+        // version last stored.
+        bool updateData()
+        {
+            const long long version = m_stored.number();
+            if (version <= kLastVersionWithLeftOutBalances
+                && !step(QStringLiteral("Storing the balances of sales receipts and of invoices returned, waiting or "
+                                        "cancelled, which an earlier version left out."),
+                         AtStop::Refuse, false,
+                         [&](const UpgradeSteps::Piece &piece) { return storeLeftOutBalances(m_connection, piece); }))
+                return false;
+            if (version <= kLastVersionWithoutCompanyLocationCheck) {
+                const bool moveLines = version <= kLastVersionWithLinesAtNoLocation;
+                if (!step(moveLines ? QStringLiteral("Storing the lines and documents of no location at the "
+                                                     "company's own location.")
+                                    : QStringLiteral("Making the company's own location again where it is missing."),
+                          AtStop::Refuse, false, [&](const UpgradeSteps::Piece &piece) {
+                              return storeLinesAtTheCompanyLocation(m_connection, moveLines, piece);
+                          }))
+                    return false;
+            }
+            if (version <= kLastVersionWithUnshownPlaces && !settle())
+                return false;
+            // Built-in templates inserted before their texts existed get them now.
+            const std::optional<std::vector<tiz::db::BatchStep>> fills
+                = tiz::core::DefaultTemplates::emptyTextFills(m_connection);
+            if (!fills) {
+                showAndGoOn(m_connection);
+                return true;
+            }
+            if (!fills->empty())
+                return step(QStringLiteral("Filling the built-in templates' texts."), AtStop::Open, true,
+                            [&](const UpgradeSteps::Piece &) {
+                                return tiz::core::DefaultTemplates::storeTextFills(m_connection, *fills);
+                            });
+            return true;
+        }
+
+        // Settles the amounts once, a piece at a time. Stopped, nothing of
+        // it is stored: the company opens as stored and is settled at its
+        // next open.
+        bool settle()
+        {
+            using tiz::core::ShownAmountsSettlement;
+            const ShownAmountsSettlement::Shown shown = m_stored.number() <= kLastVersionShowingBinaryExpansions
+                ? ShownAmountsSettlement::Shown::BinaryExpansion
+                : ShownAmountsSettlement::Shown::DecimalValue;
+            const UpgradeSteps::Outcome settling = m_steps.run(
+                QStringLiteral("Settling the documents and payments an earlier version stored with more places than "
+                               "the %1 decimal places it showed.")
+                    .arg(m_shownDecimals),
+                [&](const UpgradeSteps::Piece &piece) {
+                    const std::optional<ShownAmountsSettlement::Settled> settled
+                        = ShownAmountsSettlement::settle(m_connection, m_shownDecimals, shown, piece);
+                    return settled && !settled->stopped;
+                });
+            if (settling == UpgradeSteps::Outcome::Failed) {
+                m_steps.close();
+                m_outcome = goOnAfterFailure();
+                return false;
+            }
+            if (settling == UpgradeSteps::Outcome::Stopped) {
+                told(QStringLiteral("The settling was stopped: nothing of it is stored. The company opens as it is "
+                                    "stored, and is settled the next time it is opened."));
+                m_outcome = UpgradeOutcome::Done;
+                return false;
+            }
+            return true;
+        }
+
+        // Runs one step; false when the upgrade ends there (m_outcome says
+        // how). A failure of a step `goesOn` is shown and the next step
+        // follows; of another, the open goes on without the rest.
+        bool step(const QString &text, AtStop atStop, bool goesOn,
+                  const std::function<bool(const UpgradeSteps::Piece &)> &work)
+        {
+            m_failure.clear();
+            const UpgradeSteps::Outcome outcome = m_steps.run(text, work);
+            if (outcome == UpgradeSteps::Outcome::Done)
+                return true;
+            if (outcome == UpgradeSteps::Outcome::Failed) {
+                m_steps.close();
+                if (!m_failure.isEmpty())
+                    m_connection.setError(0, m_failure);
+                m_outcome = goOnAfterFailure();
+                return goesOn;
+            }
+            QString what = text;
+            what[0] = what[0].toLower();
+            what.chop(1);
+            if (atStop == AtStop::Refuse) {
+                m_outcome = refused(what);
+                return false;
+            }
+            told(QStringLiteral("Opening the company was stopped while %1: nothing of that is stored. The company "
+                                "opens as it is stored, and this is done the next time it is opened.")
+                     .arg(what));
+            m_outcome = UpgradeOutcome::Done;
+            return false;
+        }
+
+        UpgradeOutcome refused(const QString &what)
+        {
+            told(QStringLiteral("The company was not opened: opening it was stopped while %1, and nothing of that is "
+                                "stored. It is brought up to this version the next time it is opened.")
+                     .arg(what));
+            return UpgradeOutcome::Refused;
+        }
+
+        // What Stop did, once the window is gone.
+        void told(const QString &message)
+        {
+            m_steps.close();
+            tiz::ui::msgBox(message, tiz::ui::vbInformation);
+        }
+
+        UpgradeOutcome goOnAfterFailure()
+        {
+            showAndGoOn(m_connection);
+            return UpgradeOutcome::Done;
+        }
+
+        tiz::db::Connection &m_connection;
+        const tiz::Value m_key;
+        const SchemaVersion m_stored;
+        const int m_shownDecimals;
+        UpgradeSteps m_steps;
+        bool m_recreate = false;
+        QString m_failure;
+        UpgradeOutcome m_outcome = UpgradeOutcome::Done;
+    };
+
 } // namespace
 
-bool UpgradeDatabase()
+UpgradeOutcome UpgradeDatabase()
 {
     if (!Module1::gConnection)
-        return false;
+        return UpgradeOutcome::Failed;
     tiz::db::Connection &connection = *Module1::gConnection;
     const QString current = SchemaVersion::current().toText();
 
@@ -264,11 +445,15 @@ bool UpgradeDatabase()
     connection.readAhead(reads);
 
     tiz::db::Statement query = connection.prepare(companySql);
-    if (!query.isValid() || !query.exec())
-        return showAndGoOn(connection);
+    if (!query.isValid() || !query.exec()) {
+        showAndGoOn(connection);
+        return UpgradeOutcome::Done;
+    }
     if (!query.next()) {
-        if (query.failed())
-            return showAndGoOn(connection);
+        if (query.failed()) {
+            showAndGoOn(connection);
+            return UpgradeOutcome::Done;
+        }
         query = tiz::db::Statement();
         // A new row takes the mail account of the user; every other column
         // its default, so that no flag is left without a value. Several
@@ -281,63 +466,14 @@ bool UpgradeDatabase()
             { tiz::Value("01"), tiz::Value(2), tiz::Value(2),
                 tiz::Value(registryText(modReg::kSmtpServerValue)),
                 tiz::Value(registryText(modReg::kSmtpEmailValue)), tiz::Value(current) });
-        return added || showAndGoOn(connection);
+        if (!added)
+            showAndGoOn(connection);
+        return UpgradeOutcome::Done;
     }
-    const tiz::Value key = query.value(0);
-    const SchemaVersion stored = SchemaVersion::parse(query.value(1).toText());
-    const int shownDecimals = shownAmountDecimals(query.value(1).toText(), query.value(2));
+    FirstOpenUpgrade upgrade(connection, query.value(0), SchemaVersion::parse(query.value(1).toText()),
+                             shownAmountDecimals(query.value(1).toText(), query.value(2)));
     query = tiz::db::Statement();
-
-    const QStringList changedViews = viewsToRecreate(stored);
-    const bool recreate = !changedViews.isEmpty();
-    if (recreate) {
-        tiz::schema::ViewRecreator views(connection);
-        if (!views.recreate(changedViews)) {
-            connection.setError(0, views.failures().join(QLatin1Char('\n')));
-            return false;
-        }
-    }
-    // Columns added since the database was made, before anything reads them.
-    tiz::schema::ColumnUpdater columns(connection);
-    if (!columns.update()) {
-        connection.setError(0, columns.lastError());
-        showAndGoOn(connection);
-    }
-    // Indexes as this build describes them, and current planner statistics.
-    tiz::schema::IndexUpdater indexes(connection);
-    if (!indexes.update()) {
-        connection.setError(0, indexes.lastError());
-        showAndGoOn(connection);
-    }
-    // Stored once: a failure is shown, the open goes on and the next one
-    // tries again, as the stored version is then left as it was.
-    if (stored.number() <= kLastVersionWithLeftOutBalances && !storeLeftOutBalances(connection))
-        return showAndGoOn(connection);
-    if (stored.number() <= kLastVersionWithUnshownPlaces) {
-        const Settling settling = settleShownAmounts(connection, shownDecimals,
-                                                     stored.number() <= kLastVersionShowingBinaryExpansions
-                                                         ? tiz::core::ShownAmountsSettlement::Shown::BinaryExpansion
-                                                         : tiz::core::ShownAmountsSettlement::Shown::DecimalValue);
-        if (settling == Settling::Failed)
-            return showAndGoOn(connection);
-        if (settling == Settling::Stopped) {
-            tiz::ui::msgBox(QStringLiteral("The settling was stopped: nothing of it is stored. The company opens as "
-                                           "it is stored, and is settled the next time it is opened."),
-                            tiz::ui::vbInformation);
-            return true;
-        }
-    }
-    if (stored.number() <= kLastVersionWithoutCompanyLocationCheck
-        && !storeLinesAtTheCompanyLocation(connection, stored.number() <= kLastVersionWithLinesAtNoLocation))
-        return showAndGoOn(connection);
-    // Built-in templates inserted before their texts existed get them now.
-    if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))
-        showAndGoOn(connection);
-    // Stored at every first open, also when it was already current.
-    if (!connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
-            { tiz::Value(current), key }))
-        return recreate ? false : showAndGoOn(connection);
-    return true;
+    return upgrade.run();
 }
 
 } // namespace ModuleSQL

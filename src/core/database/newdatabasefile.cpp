@@ -97,7 +97,7 @@ void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
 {
     if (MakeDatabaseFileFromTemplate(host, kind).isEmpty() || !formOf(kind).selectAfter)
         return;
-    ModuleSQL::UpgradeDatabase();
+    (void)ModuleSQL::UpgradeDatabase();
     host.selectFirstEntry();
 }
 

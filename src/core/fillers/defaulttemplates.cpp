@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <QSet>
+#include <utility>
 #include <vector>
 
 namespace tiz::core {
@@ -84,11 +85,17 @@ db::BatchStep DefaultTemplates::storedTextsRead()
 // (at most starts there are none, and nothing is written).
 bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
 {
+    std::optional<std::vector<db::BatchStep>> fills = emptyTextFills(connection);
+    return fills && storeTextFills(connection, std::move(*fills));
+}
+
+std::optional<std::vector<db::BatchStep>> DefaultTemplates::emptyTextFills(db::Connection &connection)
+{
     if (!textSource())
-        return true;
+        return std::vector<db::BatchStep>();
     db::Statement stored = connection.prepare(storedTextsRead().sql, db::Connection::StatementUse::Once);
     if (!stored.isValid() || !stored.exec())
-        return false;
+        return std::nullopt;
     QSet<QString> emptyPrint, emptyScreen;  // "form\ntemplate"
     while (stored.next()) {
         const QString key = (stored.value(0).toText() + QLatin1Char('\n') + stored.value(1).toText()).toLower();
@@ -98,7 +105,7 @@ bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
             emptyScreen.insert(key);
     }
     if (stored.failed())
-        return false;
+        return std::nullopt;
     std::vector<db::BatchStep> steps;
     const auto fill = [&steps](const char *column, const QString &text, const DefaultTemplate &builtIn) {
         if (text.isEmpty())
@@ -117,10 +124,15 @@ bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
         if (emptyScreen.contains(key))
             fill("TemplateScreen", builtIn->screenText, *builtIn);
     }
-    if (steps.empty())
+    return steps;
+}
+
+bool DefaultTemplates::storeTextFills(db::Connection &connection, std::vector<db::BatchStep> fills)
+{
+    if (fills.empty())
         return true;
     db::Transaction transaction(connection);
-    if (!transaction.isActive() || !connection.executeBatch(steps))
+    if (!transaction.isActive() || !connection.executeBatch(fills))
         return false;
     return transaction.commit();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -43,6 +44,10 @@ public:
     // print or screen text of a row that carries its kind's built-in name,
     // and touches nothing else. One transaction; false when it failed.
     static bool fillEmptyTexts(db::Connection &connection);
+    // Its two halves: the statements that fill the empty texts (none at
+    // most opens; no value when the rows cannot be read), and their store.
+    static std::optional<std::vector<db::BatchStep>> emptyTextFills(db::Connection &connection);
+    static bool storeTextFills(db::Connection &connection, std::vector<db::BatchStep> fills);
     // The query fillEmptyTexts() starts with, for reading it ahead with others.
     static db::BatchStep storedTextsRead();
 };

@@ -15,16 +15,30 @@
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/registry/userregistry.h"
+#include "documents/clerks/chainedwatch.h"
+#include "platform/db/connectionlimits.h"
+#include "support/limitsfortest.h"
+#include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/workwatch.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QThread>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 using tiz::Value;
 using namespace Module1;
@@ -802,6 +816,207 @@ TEST_F(ShownAmountsUpgradeTest, AtNoDecimalsTheWholeUnitsShownAreWhatIsOwed)
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaidAmount <> 152")).toInteger(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM InvPay WHERE BalanceDue <> 0")).toInteger(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A company last opened by 1.1.7 whose location 1 an earlier build let be
+// deleted, with lines and documents of no location (0 and Null) and a
+// line of a location of its own, as the first open of this build finds it.
+class LocationUpgradeTest : public OpenConnectionTest
+{
+protected:
+    static constexpr const char *kStep = "Storing the lines and documents of no location at the company's own location.";
+
+    void SetUp() override
+    {
+        OpenConnectionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.7')")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("DELETE FROM Warehouse")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Warehouse (PKey, FullName) VALUES (7, 'Shelf')")));
+        for (const char *table : { "InvoiceDetail", "OrderDetail", "Invoice" })
+            for (const auto &[number, location] :
+                 { std::pair { "ZERO", Value(0) }, std::pair { "NULL", Value::null() }, std::pair { "SHELF", Value(7) } })
+                ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO %1 (InvNomer, Warehouse) VALUES (?, ?)")
+                                           .arg(QLatin1String(table)),
+                                       { Value(number), location }));
+    }
+    // Read by the test's own session: each row's location as stored, per
+    // table ("ZERO=0 NULL= SHELF=7"), then location 1's name and the version.
+    QStringList stored()
+    {
+        QStringList rows;
+        for (const char *table : { "InvoiceDetail", "OrderDetail", "Invoice" }) {
+            QStringList locations;
+            for (const char *number : { "ZERO", "NULL", "SHELF" })
+                locations << QLatin1String(number) + QLatin1Char('=')
+                        + setup()
+                              .scalar(QStringLiteral("SELECT Warehouse FROM %1 WHERE InvNomer = '%2'")
+                                          .arg(QLatin1String(table), QLatin1String(number)))
+                              .toText();
+            rows << QLatin1String(table) + QLatin1Char(' ') + locations.join(QLatin1Char(' '));
+        }
+        rows << QStringLiteral("location 1: ")
+                + setup().scalar(QStringLiteral("SELECT COALESCE(MAX(FullName), 'none') FROM Warehouse WHERE PKey = 1")).toText()
+             << QStringLiteral("version ") + setup().scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText();
+        return rows;
+    }
+    // stored() once the step is done.
+    static QStringList upgraded()
+    {
+        return { QStringLiteral("InvoiceDetail ZERO=1 NULL=1 SHELF=7"), QStringLiteral("OrderDetail ZERO=1 NULL=1 SHELF=7"),
+                 QStringLiteral("Invoice ZERO=1 NULL=1 SHELF=7"),
+                 QStringLiteral("location 1: ") + tiz::LocationName::internalName(),
+                 QStringLiteral("version ") + currentVersion() };
+    }
+    // What the user is told when Stop at the step refused the open.
+    inline static const QString kRefusal = QStringLiteral(
+        "The company was not opened: opening it was stopped while storing the lines and documents of no location at "
+        "the company's own location, and nothing of that is stored. It is brought up to this version the next time "
+        "it is opened.");
+};
+
+// Holds the upgrade's own thread once it stored the first table's lines at
+// location 1 (inside the step's transaction) until released: the window
+// then shows the step with that piece done.
+class FirstTableHold : public tiz::test::ChainedWatch
+{
+public:
+    void ran(const void *session, tiz::db::Engine engine, const QString &sql, const QList<Value> &values,
+             bool succeeded, std::int64_t rowsChanged) override
+    {
+        ChainedWatch::ran(session, engine, sql, values, succeeded, rowsChanged);
+        if (!sql.startsWith(QLatin1String("UPDATE InvoiceDetail SET Warehouse")) || QThread::currentThread() == qApp->thread())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    bool held()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+// Stop pressed while the first open stores the lines of no location at the
+// company's own location, one table of them done: the open is refused and
+// the user told so, and nothing of the step is stored (location 1 is still
+// missing, each line where it was, the version as it was). The next open,
+// at the shipped limits, stores all of it in the same window.
+TEST_F(LocationUpgradeTest, StopAtTheLocationStepRefusesTheOpenAndStoresNothingOfIt)
+{
+    const QStringList before { QStringLiteral("InvoiceDetail ZERO=0 NULL= SHELF=7"),
+                               QStringLiteral("OrderDetail ZERO=0 NULL= SHELF=7"),
+                               QStringLiteral("Invoice ZERO=0 NULL= SHELF=7"), QStringLiteral("location 1: none"),
+                               QStringLiteral("version 1.1.7") };
+    ASSERT_EQ(stored(), before);
+    {
+        FirstTableHold hold;
+        const auto letGo = qScopeGuard([&hold] { hold.release(); });
+        tiz::test::WorkWatch watch([&hold](WorkProgress &window) {
+            const bool here = window.Label1->text() == QLatin1String(kStep) && hold.held();
+            // Let go once Stop is pressed, not before.
+            if (here)
+                QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
+            return here;
+        });
+        EXPECT_FALSE(OpenConnection());
+        EXPECT_TRUE(watch.stopChosen);
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+        EXPECT_TRUE(watch.reports.contains(QStringLiteral("Opening the company: ") + QLatin1String(kStep)))
+            << watch.reports.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(gConnection, nullptr);
+    EXPECT_EQ(prompts(), QStringList { kRefusal });
+    EXPECT_EQ(stored(), before);
+
+    {
+        tiz::test::WorkWatch watch;
+        ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
+    }
+    EXPECT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    CloseConnection();
+    EXPECT_EQ(stored(), upgraded());
+}
+
+// Stop while the step's statement waits on the server is answered within
+// that statement: a line of no location held by another clerk's open save
+// keeps the step's write waiting, here without end (no lock wait of the
+// program's own ends it), and Stop ends it; the open is refused and nothing
+// of the step is stored.
+TEST_F(LocationUpgradeTest, StopEndsAStatementOfTheStepTheServerIsBusyWith)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's writer waits on another's lock outside any statement";
+    const tiz::test::LimitsForTest waitsOn([](tiz::db::ConnectionLimits &limits) {
+        limits.lockWaitMilliseconds = 24 * 3600 * 1000;
+        limits.answerWaitSeconds = 0;
+    });
+    std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+    std::optional<tiz::db::Transaction> save;
+    {
+        const tiz::test::FixtureWrites fixture;
+        save.emplace(*clerk);
+        ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE OrderDetail SET Quantity = 2 WHERE InvNomer = 'ZERO'")));
+    }
+    const QStringList before = stored();
+    {
+        tiz::test::WorkWatch watch([&clerk](WorkProgress &window) {
+            return window.Label1->text() == QLatin1String(kStep)
+                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInteger() > 0;
+        });
+        EXPECT_FALSE(OpenConnection());
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    save->rollback();
+    EXPECT_EQ(prompts(), QStringList { kRefusal });
+    EXPECT_EQ(stored(), before);
+}
+
+// On a busy server the step's statement takes longer than the answer limit
+// of an interactive step (shortened here to a second; the server made to
+// take three over the first table's lines): the server is waited on, not
+// given up for a silent one, and all of the step is stored.
+TEST_F(LocationUpgradeTest, AStepLongerThanTheAnswerLimitIsWaitedOn)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a database file has no answer limit";
+    ASSERT_TRUE(setupWrite(QStringLiteral("CREATE FUNCTION tiz_busy_server() RETURNS trigger AS $$ BEGIN PERFORM "
+                                          "pg_sleep(3); RETURN NULL; END $$ LANGUAGE plpgsql")));
+    ASSERT_TRUE(setupWrite(QStringLiteral("CREATE TRIGGER tiz_busy BEFORE UPDATE ON InvoiceDetail FOR EACH STATEMENT "
+                                          "EXECUTE FUNCTION tiz_busy_server()")));
+    const auto calm = qScopeGuard([this] {
+        setupWrite(QStringLiteral("DROP TRIGGER tiz_busy ON InvoiceDetail"));
+        setupWrite(QStringLiteral("DROP FUNCTION tiz_busy_server()"));
+    });
+    const tiz::test::LimitsForTest shortened([](tiz::db::ConnectionLimits &limits) { limits.answerWaitSeconds = 1; });
+    {
+        tiz::test::WorkWatch watch;
+        ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(watch.reports.contains(QStringLiteral("Opening the company: ") + QLatin1String(kStep)))
+            << watch.reports.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    CloseConnection();
+    EXPECT_EQ(stored(), upgraded());
 }
 
 }  // namespace

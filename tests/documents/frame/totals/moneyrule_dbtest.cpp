@@ -865,7 +865,11 @@ protected:
 TEST_F(UpgradeSettlingTest, TheUpgradesSettlingShowsABarAndStopLeavesTheCompanyAsStored)
 {
     {
-        tiz::test::WorkWatch watch([](WorkProgress &window) { return window.objectName() == QLatin1String("frmSettleProgress"); });
+        // Stopped at the settling: the steps before it are stored.
+        tiz::test::WorkWatch watch([](WorkProgress &window) {
+            return window.objectName() == QLatin1String("frmSettleProgress")
+                && window.Label1->text().startsWith(QLatin1String("Settling"));
+        });
         ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(watch.stopChosen);
         EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
@@ -880,7 +884,11 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingShowsABarAndStopLeavesTheCompanyA
     QList<int> bars;
     {
         tiz::test::WorkWatch watch;
-        watch.onReport = [&bars](WorkProgress &window) { bars << window.ProgressBar1->value(); };
+        // The settling's own bar; each step of the open has its own.
+        watch.onReport = [&bars](WorkProgress &window) {
+            if (window.Label1->text().startsWith(QLatin1String("Settling")))
+                bars << window.ProgressBar1->value();
+        };
         ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
         EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
     }
@@ -910,10 +918,10 @@ TEST_F(UpgradeSettlingTest, TheUpgradesSettlingGoesOnWhileItsWindowWaits)
     int reports = 0;
     {
         tiz::test::WorkWatch watch;
-        // The first report comes before the settling starts; the window is
-        // held at the next.
-        watch.onReport = [&](WorkProgress &) {
-            if (++reports != 2)
+        // The settling's first report comes before it starts (after the
+        // open's earlier steps); the window is held at the next.
+        watch.onReport = [&](WorkProgress &window) {
+            if (!window.Label1->text().startsWith(QLatin1String("Settling")) || ++reports != 2)
                 return;
             QElapsedTimer bound;
             bound.start();
