@@ -1,5 +1,6 @@
 #include "documents/frame/save/salessavefixture.h"
 
+#include "core/numbering/numberholds.h"
 #include "platform/db/connectionlimits.h"
 #include "support/testenv.h"
 
@@ -40,6 +41,19 @@ protected:
                       { number });
     }
 
+    // Inside the other clerk's transaction: on the server the holds of a
+    // save of `number`, on the file the write lock.
+    void holdTheNumber(const QString &number)
+    {
+        if (!tiz::test::onPostgres()) {
+            ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+            return;
+        }
+        std::vector<tiz::db::BatchStep> hold
+            = tiz::numbering::NumberHolds::ofDocument(other->engine(), QStringLiteral("Invoice"), number);
+        ASSERT_TRUE(other->executeBatch(hold)) << tiz::test::errorsOf(*other).toStdString();
+    }
+
     std::unique_ptr<tiz::db::Connection> clerk;
     std::unique_ptr<tiz::db::Connection> other;
     std::int64_t item = 0;
@@ -54,10 +68,10 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     const QStringList before = footprint();
-    // Another clerk is inside a save: the number row (and on the file the
+    // Another clerk is inside a save: the number (and on the file the
     // write lock) is held.
     ASSERT_TRUE(other->beginTransaction());
-    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    ASSERT_NO_FATAL_FAILURE(holdTheNumber(number));
 
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);
@@ -96,7 +110,7 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersIsToldOfTheLockWithinTheA
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     ASSERT_TRUE(other->beginTransaction());
-    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    ASSERT_NO_FATAL_FAILURE(holdTheNumber(number));
 
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);
