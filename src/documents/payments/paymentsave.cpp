@@ -405,9 +405,10 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         CounterRaise raise = e.pbNew ? CounterRaise::afterCommitOf(
                                            connection, paymentsave_detail::numberedTableOf(*e.side()), number)
                                      : CounterRaise();
-        std::vector<db::BatchStep> afterCommit = raise.withCommit();
-        for (db::BatchStep &read : PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party, templateKey))
-            afterCommit.push_back(std::move(read));
+        std::vector<db::BatchStep> afterCommit
+            = PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party, templateKey);
+        for (db::BatchStep &step : raise.withCommit())
+            afterCommit.push_back(std::move(step));
         connection.readAfterNextWrite(std::move(afterCommit));
         if (!transaction.commit())
             return false;

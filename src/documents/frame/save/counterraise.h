@@ -34,8 +34,10 @@ public:
     // a kind without a counter.
     static CounterRaise afterCommitOf(db::Connection &connection, const NumberedTable &table, const QString &number);
 
-    // The steps sent right after the commit, in its exchange, ahead of the
-    // caller's reads (Connection::readAfterNextWrite()).
+    // The steps sent after the commit in its exchange, behind the caller's
+    // reads (Connection::readAfterNextWrite()): the transaction they share
+    // ends with the exchange, so the counter's row is held from the raise
+    // to that end only, not while the reads run.
     std::vector<db::BatchStep> withCommit() const;
     // Once the commit succeeded: the raise's answer taken, the raise sent
     // again alone when it did not come, and LastNum's row added when the

@@ -730,9 +730,9 @@ bool SalesSave::store(Work &work, bool &refused)
         // is stored, in the commit's round trip, where it is read back.
         CounterRaise raise = e.pbNew ? CounterRaise::afterCommitOf(connection, numberedTableOf(*e.kind()), work.number)
                                      : CounterRaise();
-        std::vector<db::BatchStep> afterCommit = raise.withCommit();
-        for (db::BatchStep &read : readBackReads(work.newKey, work.number.trimmed()))
-            afterCommit.push_back(std::move(read));
+        std::vector<db::BatchStep> afterCommit = readBackReads(work.newKey, work.number.trimmed());
+        for (db::BatchStep &step : raise.withCommit())
+            afterCommit.push_back(std::move(step));
         connection.readAfterNextWrite(std::move(afterCommit));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
