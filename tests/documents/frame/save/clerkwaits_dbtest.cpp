@@ -5,6 +5,7 @@
 #include "support/testenv.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QPushButton>
 #include <thread>
 
@@ -91,6 +92,75 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
     EXPECT_EQ(storedLines(number), (QStringList{ QStringLiteral("one"), QStringLiteral("two") }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
+}
+
+namespace {
+
+// What the program's log says under the numbering's category while one lives.
+class NumberingLog
+{
+public:
+    NumberingLog() : m_previous(qInstallMessageHandler(&NumberingLog::take)) { s_lines = &m_lines; }
+    ~NumberingLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_lines && context.category && qstrcmp(context.category, "izeziv.numbering") == 0)
+            *s_lines << text;
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
+
+// Another session holds the last numbers past the lock-wait limit when a
+// new invoice's number would be recorded after its commit: the invoice
+// stands stored and the clerk's save reads as done, the counter is left
+// where it was and the program's log says so, naming the invoice. The next
+// save records its own number, past both.
+TEST_F(ClerkWaitDbTest, ACounterLeftBehindAfterTheCommitLeavesTheInvoiceStoredAndIsLogged)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file records the number inside the save's transaction";
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text().trimmed();
+    const QString recorded = scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed();
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    QStringList logged;
+    {
+        const NumberingLog log;
+        save(*editor);
+        logged = log.lines();
+    }
+    ASSERT_TRUE(other->rollbackTransaction());
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->pbNew);
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(storedLines(number), QStringList { QStringLiteral("one") });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed(), recorded);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("Invoice %1 is stored, but LastNum.InvNomer could not be raised to it: ")
+                                              .arg(number)))
+        << logged.first().toStdString();
+
+    auto next = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*next, { { "A", "two", 1, 5, 2, 1, item } });
+    const QString nextNumber = next->txtFields[1]->text().trimmed();
+    EXPECT_NE(nextNumber, number);
+    save(*next);
+    EXPECT_FALSE(next->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed(), nextNumber);
 }
 
 // The server's answer limit is shorter than the wait for a lock: a clerk
