@@ -207,6 +207,30 @@ protected:
                  "VALUES ('I1', ?, ?, ?, ?)",
             { Value(item), Value(quantity), Value(location), status });
     }
+    // The opening receipt is stored while the other clerk saves her receipt
+    // (`clerk`). On the server the opening receipt is held at the last
+    // receipt number (a third session holds it) once its lines are written;
+    // her save waits for what it holds, and once it does the number goes.
+    // On the file one comes after the other.
+    void importWhileHerReceiptSaves(tiz::test::ReceivingClerk &clerk)
+    {
+        bool imported = false;
+        ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
+        if (tiz::test::onPostgres()) {
+            const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+                tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
+                [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
+            ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+            ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
+            EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
+        } else {
+            imported = import(vbYes);
+            otherSaved = clerk.save();
+        }
+        ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(otherSaved);
+    }
+
     long long mainThere = 0;
     long long farThere = 0;
     long long bolt = 0;
@@ -295,21 +319,7 @@ TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsI
         { Value(boltHere) });
     tiz::test::ReceivingClerk clerk;
     ASSERT_TRUE(clerk.open(database, { { boltHere, QStringLiteral("Bolt"), 3, 5 } }, QStringLiteral("R-2")));
-    bool imported = false;
-    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
-            [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
-        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
-        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
-    } else {
-        imported = import(vbYes);
-        otherSaved = clerk.save();
-    }
-    ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved);
+    ASSERT_NO_FATAL_FAILURE(importWhileHerReceiptSaves(clerk));
     EXPECT_EQ(count("ReceiverDetail WHERE ProductKey = ? AND ToDayReceiv = 7 AND Costs = 2.5", { Value(boltHere) }), 1);
     EXPECT_DOUBLE_EQ(here("SELECT YourCost FROM Product WHERE ProductKey = ?", { Value(boltHere) }).toDouble(), 3.625);
 }
@@ -330,21 +340,7 @@ TEST_F(OpeningReceiptImport, AReceiptUnderTheOpeningReceiptsNumberWaitsForItAndD
     ASSERT_TRUE(proposed.has_value());
     tiz::test::ReceivingClerk clerk;
     ASSERT_TRUE(clerk.open(database, { { washer, QStringLiteral("Washer"), 3, 1 } }));
-    bool imported = false;
-    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
-            [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
-        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
-        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
-    } else {
-        imported = import(vbYes);
-        otherSaved = clerk.save();
-    }
-    ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved);
+    ASSERT_NO_FATAL_FAILURE(importWhileHerReceiptSaves(clerk));
     const QString hers = clerk.number().trimmed();
     EXPECT_EQ(hers, Module1::NextNumber(Value(*proposed)));
     EXPECT_EQ(count("Receiver WHERE ReceiverNomer = ?", { Value(*proposed) }), 1);
