@@ -7,6 +7,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
+#include "documents/frame/save/counterraise.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/saverefusals.h"
 #include "documents/frame/save/savesteps.h"
@@ -352,8 +353,9 @@ bool PaymentSave::writeHeader(QString &number, bool &refused)
 }
 
 // One transaction: the payment row, its application rows and the balances
-// of the documents they apply to first; the last number used is locked only then, so other clerks' saves wait on it
-// for a few round trips. `refused`: the number was taken meanwhile.
+// of the documents they apply to first, the number's check last; on a
+// server a new payment's number is recorded as the last one used after the
+// commit. `refused`: the number was taken meanwhile.
 bool PaymentSave::store(std::int64_t &newKey, bool &refused)
 {
     Payment &e = m_editor;
@@ -374,17 +376,21 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         named.add(core::AppliedDocuments::of(e.rsD));
         core::NamedRows locked(named, std::move(namedNow), std::move(recordsNow));
         locked.amountsTakenAt(Module1::gAmountDecimals);
-        std::vector<db::BatchStep> ahead;
+        // A stored payment's number is held ahead of what it names, as a
+        // new one's is with its row.
+        DocumentNumbers numbers(connection, paymentsave_detail::numberedTableOf(*e.side()));
+        std::vector<db::BatchStep> ahead = e.pbNew ? std::vector<db::BatchStep>() : numbers.newNumberHold(number);
         if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
             ahead.push_back(locked.lockStep(connection.engine()));
         if (!e.rsD.updateBatch(std::move(ahead)) || !documentsPresent(locked))
             return false;
-        // A new payment's number is recorded at once: the write is the lock.
-        // The documents' stored balances follow their applications in the
-        // same transaction, sent in the lock's round trip ahead of it: the
-        // lists and the documents' own figures agree.
-        const DocumentNumbers::Claim claim = DocumentNumbers(connection, paymentsave_detail::numberedTableOf(*e.side()))
-                                                 .claim(number, newKey, e.pbNew, named.balanceUpdates(connection.engine()));
+        // The number's check, under its holds (on a file a new payment's
+        // number is recorded with it). The documents' stored balances follow
+        // their applications in the same transaction, sent in the check's
+        // round trip ahead of it: the lists and the documents' own figures
+        // agree.
+        const DocumentNumbers::Claim claim
+            = numbers.claim(number, newKey, e.pbNew, named.balanceUpdates(connection.engine()));
         if (claim != DocumentNumbers::Claim::Free) {
             refused = claim == DocumentNumbers::Claim::Taken;
             return false;
@@ -394,9 +400,20 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
             = std::int32_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("Customer")))));
         const auto templateKey
             = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("TemplateKey")))));
-        connection.readAfterNextWrite(
-            PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party, templateKey));
-        return transaction.commit();
+        // A new payment's number is recorded as the last one used once it is
+        // stored, in the same round trip.
+        CounterRaise raise = e.pbNew ? CounterRaise::afterCommitOf(
+                                           connection, paymentsave_detail::numberedTableOf(*e.side()), number)
+                                     : CounterRaise();
+        std::vector<db::BatchStep> afterCommit
+            = PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party, templateKey);
+        for (db::BatchStep &step : raise.withCommit())
+            afterCommit.push_back(std::move(step));
+        connection.readAfterNextWrite(std::move(afterCommit));
+        if (!transaction.commit())
+            return false;
+        raise.afterCommit();
+        return true;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/balances/applieddocuments.h"
 #include "core/balances/namedrows.h"
 #include "core/numbering/lastnumberraise.h"
+#include "core/numbering/numberholds.h"
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
@@ -120,11 +121,12 @@ std::optional<QString> PosReceiptSave::freeNumber()
 }
 
 // One transaction: the invoice's key and the next payment number are read
-// first; the last payment number used is recorded (which takes the lock on
-// the last numbers), the header, its lines, the payment of the tender and its
-// application go in, the balance keeper stores what the invoice owes, and
-// the invoice number is checked under the lock, all in one round trip; the
-// commit follows.
+// first; the two numbers are held, the last payment number used is
+// recorded (which takes the lock on the last numbers: the register draws
+// its payment numbers from it), the header, its lines, the payment of the
+// tender and its application go in, the balance keeper stores what the
+// invoice owes, and the invoice number is checked under its hold, all in
+// one round trip; the commit follows.
 PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosReceiptHeader &header,
                                             const PosTotals &totals, const std::vector<PosLine> &lines)
 {
@@ -145,7 +147,15 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     // What the sale names is held first, in the same round trip; on the
     // file the write transaction holds everything and the rows are read.
     const core::NamedRows named = namedRows(header, lines);
-    std::vector<db::BatchStep> writes;
+    // The invoice's number and the payment's are held first, as every save
+    // of one document holds its number and an import the whole table: an
+    // editor's save of either number waits for the sale, and the sale for
+    // it. The tables go by name, as every writer takes them.
+    std::vector<db::BatchStep> writes
+        = numbering::NumberHolds::ofDocument(m_connection.engine(), QStringLiteral("Invoice"), number);
+    for (db::BatchStep &step :
+         numbering::NumberHolds::ofDocument(m_connection.engine(), QStringLiteral("Payment"), ahead->paymentNumber))
+        writes.push_back(std::move(step));
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
     // The items sold, held in share with other sales against every writer

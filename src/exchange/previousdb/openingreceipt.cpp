@@ -3,6 +3,7 @@
 #include "core/balances/balancekeeper.h"
 #include "core/connection/companysettings.h"
 #include "core/numbering/lastnumberraise.h"
+#include "core/numbering/numberholds.h"
 #include "core/numbering/numbering.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
@@ -362,6 +363,13 @@ std::optional<OpeningReceiptResult> OpeningReceipt::store(const Lines &lines, co
         *error = reason;
         return std::nullopt;
     };
+    // The receipt's number is drawn while the table's numbers are held
+    // whole, as an import holds them: no clerk's save of a receipt or an
+    // adjustment is under way meanwhile, so the number drawn stays free.
+    std::vector<db::BatchStep> numbers
+        = numbering::NumberHolds::ofTables(m_destination.engine(), { QStringLiteral("Receiver") });
+    if (!numbers.empty() && !m_destination.executeBatch(numbers))
+        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     const std::optional<QString> number = Module1::NextReceiverNumber(m_destination);
     if (!number)
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));

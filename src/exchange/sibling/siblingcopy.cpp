@@ -5,6 +5,7 @@
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
 #include "core/numbering/importednumbers.h"
+#include "core/numbering/numberholds.h"
 #include "db/storednumber.h"
 #include "exchange/previousdb/sourcekeylookups.h"
 #include "exchange/sibling/mdbsource.h"
@@ -183,7 +184,7 @@ bool SiblingCopy::copyAll(QString *error, const GoOn &goOn)
     m_goOn = goOn;
     m_tablesDone = 0;
     m_stopped = false;
-    if (!goesOn(error) || !copyCompany(error))
+    if (!goesOn(error) || !holdNumbers(error) || !copyCompany(error))
         return false;
     for (const TableMap &map : siblingTableMaps()) {
         if (!copyTable(map, error))
@@ -207,6 +208,21 @@ bool SiblingCopy::copyAll(QString *error, const GoOn &goOn)
         return false;
     }
     return true;
+}
+
+// The copy stores numbers of every numbered kind in its one transaction:
+// it holds each kind's numbers whole, and a clerk's save of a document
+// waits for it (NumberHolds).
+bool SiblingCopy::holdNumbers(QString *error)
+{
+    QStringList tables;
+    for (const CountedNumbers &counted : kCountedNumbers)
+        tables << QString::fromLatin1(counted.table);
+    std::vector<db::BatchStep> holds = numbering::NumberHolds::ofTables(m_destination.engine(), tables);
+    if (holds.empty() || m_destination.executeBatch(holds))
+        return true;
+    *error = QStringLiteral("The document numbers cannot be held: %1").arg(lastError(m_destination));
+    return false;
 }
 
 bool SiblingCopy::amountDecimalsMayFall(QString *error)

@@ -54,6 +54,8 @@ private:
     void noteStop(QString *error);
     // The source's table, Stop asked while the reading program reads it.
     bool readSource(const QString &table, MdbTableData *data, QString *error);
+    // Every numbered kind's numbers held whole, to the copy's end.
+    bool holdNumbers(QString *error);
     // The company's amount decimals, stored before the copy and taken from
     // the source: fewer are refused (*error saying why) while a stored
     // document or payment, copied or not, holds more places.

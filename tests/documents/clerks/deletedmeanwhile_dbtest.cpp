@@ -7,6 +7,7 @@
 #include "documents/clerks/widgetclerksfixture.h"
 
 #include "core/balances/namedrows.h"
+#include "core/numbering/numberholds.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/party/partyheader.h"
@@ -616,7 +617,7 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberAnotherClerkTookIsDrawnAgainATyped
     }
 }
 
-// The other clerk's save is in flight, holding the numbers, when this
+// The other clerk's save is in flight, holding the number, when this
 // clerk's Save finds the proposed number still free: the save waits, finds
 // it taken under the lock, draws the next and stores under it.
 TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgain)
@@ -628,8 +629,12 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
     const QString proposed = mine->txtFields[1]->text().trimmed();
     const Value saving = tiz::test::LockWatch::sessionOf(db());
 
-    // The other clerk's save as it stands holding the numbers.
+    // The other clerk's save as it stands holding the number, as every
+    // save of a document holds its number.
     auto theirs = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    std::vector<tiz::db::BatchStep> hold
+        = tiz::numbering::NumberHolds::ofDocument(otherClerk->engine(), QStringLiteral("Invoice"), proposed);
+    ASSERT_TRUE(otherClerk->executeBatch(hold)) << tiz::test::errorsOf(*otherClerk).toStdString();
     {
         // His invoice stands for his save: the test's own row.
         const tiz::test::FixtureWrites fixture;
@@ -637,7 +642,6 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
                                                        "Status) VALUES (?, 0, ?, 10, 0)"),
                                         { proposed, keyValue(carla) }));
     }
-    ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { proposed }));
     bool committed = false;
     const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
         saving, [&] { mine->cmdUpdate_Click(); }, [&] { committed = theirs->commit(); });

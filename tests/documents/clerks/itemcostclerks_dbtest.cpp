@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 #include "support/receivingclerk/receivingclerk.h"
 #include "support/testenv.h"
@@ -93,21 +94,19 @@ protected:
 
     static bool saved(DocumentEditor &e) { return !e.cmdUpdate->isEnabled() && !e.pbNew; }
 
-    // On the server this clerk's Save of `e` is held at the last numbers,
-    // which a third session holds, with its items written; the other
-    // clerk's Save of her receipt (`clerk`) then waits for what the save
-    // holds, and once it does the numbers go. On a file one comes after the
-    // other.
-    void otherReceiptDuringSave(DocumentEditor &e, const char *lastNumColumn, ReceivingClerk &clerk)
+    // On the server this clerk's Save of `e` is held at its commit, with its
+    // items written; the other clerk's Save of her receipt (`clerk`) then
+    // waits for what the save holds, and once it does the save goes on. On
+    // a file one comes after the other.
+    void otherReceiptDuringSave(DocumentEditor &e, ReceivingClerk &clerk)
     {
         ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
         if (tiz::test::onPostgres()) {
-            const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-                tiz::test::LockWatch::sessionOf(db()), clerk.session(), QLatin1String(lastNumColumn),
+            const tiz::test::CommitGate::HeldSave seen = tiz::test::CommitGate::otherDuringSave(
+                database, QStringLiteral("ReceiverDetail"), tiz::test::LockWatch::sessionOf(db()), clerk.session(),
                 [&] { e.cmdUpdate_Click(); }, [&] { otherSaved = clerk.save(); });
-            ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-            ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
-            EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the save";
+            ASSERT_TRUE(seen.saveHeld) << "the save was never held at its commit";
+            EXPECT_TRUE(seen.otherWaited) << "the other clerk's receipt never waited for the save";
         } else {
             e.cmdUpdate_Click();
             otherSaved = clerk.save();
@@ -132,7 +131,7 @@ TEST_F(ItemCostClerksDbTest, AReceiptCostedWhileAnotherClerksSaveHoldsTheItemCou
     auto e = newReceipt(widget, "W-1", 10, 5);
     ReceivingClerk clerk;
     ASSERT_TRUE(otherClerksReceipt(clerk, "R-2", { { widget, QStringLiteral("W-1"), 30, 8 } }));
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "ReceiverNomer", clerk));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, clerk));
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), kBothCounted);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 9.9);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "ListPrice"), 8);
@@ -154,7 +153,7 @@ TEST_F(ItemCostClerksDbTest, AnEditedReceiptAndAnotherClerksReceiptBothCount)
     e->SetChanged(true);
     ReceivingClerk clerk;
     ASSERT_TRUE(otherClerksReceipt(clerk, "R-4", { { widget, QStringLiteral("W-1"), 30, 8 } }));
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "ReceiverNomer", clerk));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, clerk));
     EXPECT_DOUBLE_EQ(itemFigure(widget, "YourCost"), 7.5);
     EXPECT_DOUBLE_EQ(itemFigure(widget, "SalesPrice"), 11.25);
 }
@@ -196,7 +195,7 @@ TEST_F(ItemCostClerksDbTest, AReceiptOfAnAssemblyCountsTheWorkOrderSavedAtTheSam
     auto e = newOrder("WorkOrder", { 1, 4, 1 });
     ReceivingClerk clerk;
     ASSERT_TRUE(otherClerksReceipt(clerk, "R-3", { { table, QStringLiteral("T-100"), 1, 60 } }));
-    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, "WorkOrder", clerk));
+    ASSERT_NO_FATAL_FAILURE(otherReceiptDuringSave(*e, clerk));
     EXPECT_DOUBLE_EQ(itemFigure(table, "YourCost"), 80);
     EXPECT_DOUBLE_EQ(itemFigure(table, "ListPrice"), 60);
 }

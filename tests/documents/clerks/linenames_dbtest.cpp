@@ -13,6 +13,7 @@
 #include "documents/pos/frmtotalpos.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/transaction.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 
 #include <QLineEdit>
@@ -340,8 +341,8 @@ TEST_F(LineNamesDbTest, AStoredDocumentsRowsAreRefusedTheirDeleteNamingIt)
 
 // The invoice's save in flight, holding the item its line names, when the
 // other clerk presses the list's Delete of the item: the delete waits for
-// the save, then sees the invoice and refuses. The save is held at the last
-// numbers, which a third session holds, until the delete is seen waiting.
+// the save, then sees the invoice and refuses. The save is held at its
+// commit until the delete is seen waiting.
 TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
 {
     if (!tiz::test::onPostgres())
@@ -352,12 +353,11 @@ TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
     const Value deleting = tiz::test::LockWatch::sessionOf(*otherClerk);
 
     RecordDeleter::Result result;
-    const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-        saving, deleting, QStringLiteral("InvNomer"),
-        [&] { e->cmdUpdate_Click(); }, [&] { result = deleteRecord("Product", nut); });
-    ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-    ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
-    EXPECT_TRUE(seen.deleteWaited) << "the delete never waited for the save";
+    const tiz::test::CommitGate::HeldSave seen = tiz::test::CommitGate::otherDuringSave(
+        database, QStringLiteral("Invoice"), saving, deleting, [&] { e->cmdUpdate_Click(); },
+        [&] { result = deleteRecord("Product", nut); });
+    ASSERT_TRUE(seen.saveHeld) << "the save was never held at its commit";
+    EXPECT_TRUE(seen.otherWaited) << "the delete never waited for the save";
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
     EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("You can not delete this Product. This product is used in such "
@@ -368,7 +368,7 @@ TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
     EXPECT_EQ(count(QStringLiteral("Product WHERE ProductKey = ?"), { key(nut) }), 1);
 }
 
-// The invoice's save in flight, held at the last numbers, when the other
+// The invoice's save in flight, held at its commit, when the other
 // clerk's count of its bolts is saved: the count's hold on the items (the
 // statement its save sends first) waits for the invoice, so the stock it
 // reads then counts the sale.
@@ -378,18 +378,17 @@ TEST_F(LineNamesDbTest, ACountsHoldOnTheItemsWaitsForAnInvoicesSaveInFlight)
         GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
     auto e = newInvoice();
     bool held = false;
-    const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-        tiz::test::LockWatch::sessionOf(db()), tiz::test::LockWatch::sessionOf(*otherClerk),
-        QStringLiteral("InvNomer"), [&] { e->cmdUpdate_Click(); },
+    const tiz::test::CommitGate::HeldSave seen = tiz::test::CommitGate::otherDuringSave(
+        database, QStringLiteral("Invoice"), tiz::test::LockWatch::sessionOf(db()),
+        tiz::test::LockWatch::sessionOf(*otherClerk), [&] { e->cmdUpdate_Click(); },
         [&] {
             tiz::db::Transaction count(*otherClerk);
             std::vector<tiz::db::BatchStep> hold
                 = tiz::core::ItemRowsLock::of(otherClerk->engine(), tiz::core::ItemKeySet({ bolt }));
             held = count.isActive() && otherClerk->executeBatch(hold);
         });
-    ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-    ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
-    EXPECT_TRUE(seen.deleteWaited) << "the count's hold never waited for the invoice";
+    ASSERT_TRUE(seen.saveHeld) << "the save was never held at its commit";
+    EXPECT_TRUE(seen.otherWaited) << "the count's hold never waited for the invoice";
     EXPECT_TRUE(held) << tiz::test::errorsOf(*otherClerk).toStdString();
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
 }

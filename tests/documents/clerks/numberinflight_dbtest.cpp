@@ -1,10 +1,12 @@
-// Two clerks' receipts proposed the same number. The other clerk saves hers
-// in a program of her own, and her save is under way (its header written
-// under the number, held at the last numbers) when this clerk's save writes
-// its header: this save waits for hers to end, sees her receipt stored, and
-// draws the next number as it writes its header, so that its lines go once,
-// in the one transaction it began. Its round trips do not grow with its
-// lines.
+// Two clerks' receipts saved at the same moment. Under the same proposed
+// number: the other clerk saves hers in a program of her own, and her save
+// is under way (its header written under the number, held at her item)
+// when this clerk's save writes its header: this save waits for hers to
+// end, sees her receipt stored, and draws the next number as it writes its
+// header, so that its lines go once, in the one transaction it began. Its
+// round trips do not grow with its lines. Under another number: this
+// save waits for nothing of hers, even held at her very commit, and the
+// last number used ends at the higher of the two.
 
 #include "documents/clerks/clerksession.h"
 #include "documents/clerks/stockmoveclerksfixture.h"
@@ -12,12 +14,17 @@
 #include "core/numbering/numbering.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/connection.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 #include "support/receivingclerk/receivingclerk.h"
 #include "support/testenv.h"
 
 #include <QLineEdit>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -57,6 +64,34 @@ protected:
         e->SetChanged(true);
         return e;
     }
+
+    // Runs `step` on this thread while another watches session `pid`:
+    // `release` runs once the session waits on a lock, or once the step
+    // ended without waiting. True when it waited.
+    bool waitedDuring(const Value &pid, const std::function<void()> &step, const std::function<void()> &release)
+    {
+        std::atomic<bool> ended { false };
+        bool waited = false;
+        std::thread watcher([&] {
+            const std::unique_ptr<tiz::db::Connection> looking = database.openAnother();
+            while (looking && !ended) {
+                if (looking->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
+                                                   " AND wait_event_type = 'Lock'"),
+                                    { pid })
+                        .toInteger()
+                    == 1) {
+                    waited = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            release();
+        });
+        step();
+        ended = true;
+        watcher.join();
+        return waited;
+    }
 };
 
 TEST_F(NumberInFlightDbTest, ANumberTakenByASaveUnderWayIsDrawnAgainWithoutSendingTheLinesAgain)
@@ -72,17 +107,18 @@ TEST_F(NumberInFlightDbTest, ANumberTakenByASaveUnderWayIsDrawnAgainWithoutSendi
         tiz::test::ClerkSession session("ReceiverDetail");
         const long long before = db().roundTrips();
         if (tiz::test::onPostgres()) {
-            // The watch's session that holds the last numbers is not this clerk's.
+            // The watch's session that holds her item is not this clerk's.
             session.othersTurn = true;
             const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
                 clerk.session(), tiz::test::LockWatch::sessionOf(db()),
-                QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
+                QStringLiteral("UPDATE Product SET FullName = FullName WHERE ProductKey = ?"),
+                { Value(static_cast<long long>(top)) }, [&] { clerk.press(); },
                 [&] {
                     session.othersTurn = false;
                     mine->cmdUpdate_Click();
                 });
-            ASSERT_TRUE(seen.rowHeld) << "the last numbers could not be held";
-            ASSERT_TRUE(seen.stepWaited) << "her save never reached the last numbers";
+            ASSERT_TRUE(seen.rowHeld) << "her item could not be held";
+            ASSERT_TRUE(seen.stepWaited) << "her save never reached her item";
             EXPECT_TRUE(seen.otherWaited) << "this save never waited for hers";
             ASSERT_TRUE(clerk.stored());
         } else {
@@ -123,6 +159,50 @@ TEST_F(NumberInFlightDbTest, ANumberTakenByASaveUnderWayIsDrawnAgainWithoutSendi
     if (tiz::test::onPostgres()) {
         EXPECT_EQ(trips[3], trips[1000]);
     }
+}
+
+// Her receipt of tops is held at its very commit, holding all her save
+// took; this clerk's receipt of legs, under a higher number typed, is
+// stored meanwhile without waiting for hers: no save holds the last
+// numbers until its end. The last number used is then this one's, and her
+// lower number, stored after, leaves it there.
+TEST_F(NumberInFlightDbTest, AReceiptUnderAnotherNumberIsStoredWhileAnotherClerksSaveIsHeldAtItsCommit)
+{
+    ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { top, QStringLiteral("P-1"), 1, 20 } }));
+    auto mine = newReceipt(3);
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    const QString typed = Module1::NextNumber(Value(Module1::NextNumber(Value(proposed))));
+    mine->txtFields[1]->selectAll();
+    mine->txtFields[1]->insert(typed);
+    QString recordedAfterMine;
+    const auto saveMine = [&] {
+        mine->cmdUpdate_Click();
+        recordedAfterMine = scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText().trimmed();
+    };
+    if (tiz::test::onPostgres()) {
+        tiz::test::CommitGate gate(database, QStringLiteral("Receiver"));
+        ASSERT_TRUE(gate.shut(clerk.session())) << "her saves could not be held";
+        ASSERT_TRUE(clerk.press());
+        ASSERT_TRUE(tiz::test::LockWatch(database).waitsOnALock(clerk.session())) << "her save was never held";
+        const bool waited = waitedDuring(tiz::test::LockWatch::sessionOf(db()), saveMine, [&] { gate.open(); });
+        EXPECT_FALSE(waited) << "this save waited for hers";
+        ASSERT_TRUE(clerk.stored());
+    } else {
+        // A file lets one clerk write at a time: this one first.
+        saveMine();
+        ASSERT_TRUE(clerk.save());
+    }
+    ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(mine->pbInvNomer.trimmed(), typed);
+    EXPECT_EQ(recordedAfterMine, typed);
+    EXPECT_EQ(clerk.number().trimmed(), proposed);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { proposed }), 1);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { typed }), 1);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ? AND ProductKey = ?"),
+                    { typed, Value(static_cast<long long>(leg)) }),
+              3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText().trimmed(), typed);
 }
 
 }  // namespace

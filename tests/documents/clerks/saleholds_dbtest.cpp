@@ -2,7 +2,8 @@
 // sale share the item's row, each holding it only against the writers that
 // read its stock or cost under their hold (a count, a receipt's cost, a
 // delete), which wait for the sales in flight. The steps are placed by a
-// row a third session holds: the last numbers, which every sale takes last.
+// row a third session holds: the last numbers, which the register's sale
+// records last in its transaction and an invoice's save once it committed.
 
 #include "documents/clerks/twoclerksfixture.h"
 
@@ -128,6 +129,39 @@ TEST_F(SaleHoldsDbTest, AReceiptDeletedWhileASaleOfItsItemIsInFlightWaitsForTheS
     EXPECT_EQ(deleted.outcome, tiz::lists::DocumentDeleter::Outcome::Deleted) << deleted.message.toStdString();
     ASSERT_TRUE(sold.has_value()) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = 'R-7'")), 0);
+}
+
+// The register's sale takes the invoice number this clerk's invoice
+// proposes, and is held at the last numbers (a third session holds them),
+// where it records its payment number, its invoice number held. This
+// clerk's save of the same number waits for
+// the sale's hold of the number, finds the sale's invoice stored once it
+// goes, and draws the next: the number is stored once.
+TEST_F(SaleHoldsDbTest, AnInvoiceUnderTheNumberOfARegisterSaleInFlightWaitsAndDrawsTheNext)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto e = newInvoice();
+    const QString proposed = e->txtFields[1]->text().trimmed();
+    const LockWatch watch(database);
+    const Value selling = LockWatch::sessionOf(*otherClerk);
+    std::unique_ptr<tiz::db::Transaction> holding = holdNumbers();
+    std::optional<tiz::documents::PosSavedReceipt> sold;
+    std::thread sale([&] { sold = registerSale(*otherClerk); });
+    const bool saleHeld = watch.waitsOnALock(selling);
+    const bool saveWaited = watch.releaseOnceWaiting(
+        LockWatch::sessionOf(db()), [&] { e->cmdUpdate_Click(); }, [&] { holding->rollback(); });
+    sale.join();
+    ASSERT_TRUE(saleHeld) << "the sale never reached the last numbers";
+    EXPECT_TRUE(saveWaited) << "the invoice's save never waited for the sale";
+    ASSERT_TRUE(sold.has_value()) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(sold->number.trimmed(), proposed);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    const QString drawn = e->pbInvNomer.trimmed();
+    EXPECT_NE(drawn, proposed);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { drawn }), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed(), drawn);
 }
 
 }  // namespace

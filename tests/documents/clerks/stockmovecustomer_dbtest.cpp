@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 
 #include <QAction>
@@ -366,8 +367,8 @@ TEST_F(StockMoveCustomerDbTest, AnOrderCopiedFromADocumentDeletedMeanwhileIsRefu
 
 // The work order's save in flight, holding its customer, when the other
 // clerk presses the list's Delete of him: the delete waits for the save,
-// then sees the order and refuses. The save is held at the last numbers,
-// which a third session holds, until the delete is seen waiting.
+// then sees the order and refuses. The save is held at its commit until
+// the delete is seen waiting.
 TEST_F(StockMoveCustomerDbTest, ACustomersDeleteWaitsForAWorkOrdersSaveInFlightAndSeesIt)
 {
     if (!tiz::test::onPostgres())
@@ -380,12 +381,11 @@ TEST_F(StockMoveCustomerDbTest, ACustomersDeleteWaitsForAWorkOrdersSaveInFlightA
     const Value deleting = tiz::test::LockWatch::sessionOf(*otherClerk);
 
     RecordDeleter::Result result;
-    const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-        saving, deleting, QStringLiteral("WorkOrder"),
-        [&] { e->cmdUpdate_Click(); }, [&] { result = deleteCustomer(*otherClerk, carla); });
-    ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-    ASSERT_TRUE(seen.saveWaited) << "the save never reached the last numbers";
-    EXPECT_TRUE(seen.deleteWaited) << "the delete never waited for the save";
+    const tiz::test::CommitGate::HeldSave seen = tiz::test::CommitGate::otherDuringSave(
+        database, QStringLiteral("Invoice"), saving, deleting, [&] { e->cmdUpdate_Click(); },
+        [&] { result = deleteCustomer(*otherClerk, carla); });
+    ASSERT_TRUE(seen.saveHeld) << "the save was never held at its commit";
+    EXPECT_TRUE(seen.otherWaited) << "the delete never waited for the save";
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
     EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(result.message.contains(number)) << result.message.toStdString();

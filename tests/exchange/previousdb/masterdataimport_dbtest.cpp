@@ -5,6 +5,7 @@
 #include "core/connection/companysettings.h"
 #include "core/login/frmlogin.h"
 #include "core/login/passwordhash.h"
+#include "core/numbering/numbering.h"
 #include "db/databasebuilder.h"
 #include "exchange/previousdb/masterdataimport.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
@@ -206,6 +207,30 @@ protected:
                  "VALUES ('I1', ?, ?, ?, ?)",
             { Value(item), Value(quantity), Value(location), status });
     }
+    // The opening receipt is stored while the other clerk saves her receipt
+    // (`clerk`). On the server the opening receipt is held at the last
+    // receipt number (a third session holds it) once its lines are written;
+    // her save waits for what it holds, and once it does the number goes.
+    // On the file one comes after the other.
+    void importWhileHerReceiptSaves(tiz::test::ReceivingClerk &clerk)
+    {
+        bool imported = false;
+        ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
+        if (tiz::test::onPostgres()) {
+            const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
+                tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
+                [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
+            ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
+            ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
+            EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
+        } else {
+            imported = import(vbYes);
+            otherSaved = clerk.save();
+        }
+        ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(otherSaved);
+    }
+
     long long mainThere = 0;
     long long farThere = 0;
     long long bolt = 0;
@@ -294,23 +319,34 @@ TEST_F(OpeningReceiptImport, AReceiptCostedWhileTheOpeningReceiptIsStoredCountsI
         { Value(boltHere) });
     tiz::test::ReceivingClerk clerk;
     ASSERT_TRUE(clerk.open(database, { { boltHere, QStringLiteral("Bolt"), 3, 5 } }, QStringLiteral("R-2")));
-    bool imported = false;
-    ::testing::AssertionResult otherSaved = ::testing::AssertionFailure() << "her receipt was never saved";
-    if (tiz::test::onPostgres()) {
-        const tiz::test::LockWatch::DeleteDuringSave seen = tiz::test::LockWatch(database).deleteDuringSave(
-            tiz::test::LockWatch::sessionOf(db()), clerk.session(), QStringLiteral("ReceiverNomer"),
-            [&] { imported = import(vbYes); }, [&] { otherSaved = clerk.save(); });
-        ASSERT_TRUE(seen.numbersHeld) << "the last numbers could not be held";
-        ASSERT_TRUE(seen.saveWaited) << "the opening receipt never reached the last numbers";
-        EXPECT_TRUE(seen.deleteWaited) << "the other clerk's receipt never waited for the opening receipt";
-    } else {
-        imported = import(vbYes);
-        otherSaved = clerk.save();
-    }
-    ASSERT_TRUE(imported) << responder.lastPrompt().toStdString();
-    ASSERT_TRUE(otherSaved);
+    ASSERT_NO_FATAL_FAILURE(importWhileHerReceiptSaves(clerk));
     EXPECT_EQ(count("ReceiverDetail WHERE ProductKey = ? AND ToDayReceiv = 7 AND Costs = 2.5", { Value(boltHere) }), 1);
     EXPECT_DOUBLE_EQ(here("SELECT YourCost FROM Product WHERE ProductKey = ?", { Value(boltHere) }).toDouble(), 3.625);
+}
+
+// Another clerk's receipt in her receiving window proposes the number the
+// opening receipt is given. On the server the opening receipt is held at
+// the last receipt number (a third session holds it) once its lines are
+// written, holding the receipts' numbers whole, as an import holds them:
+// her save waits for it, finds the number stored once it goes and draws
+// the next. On the file one comes after the other. The number is stored
+// once.
+TEST_F(OpeningReceiptImport, AReceiptUnderTheOpeningReceiptsNumberWaitsForItAndDrawsTheNext)
+{
+    const long long washer = insert("INSERT INTO Product (ProductCode, FullName, YourCost, ProdType) "
+                                    "VALUES ('W', 'Washer', 1, 2)",
+        {}, "Product", "ProductKey");
+    const std::optional<QString> proposed = Module1::NextReceiverNumber(db());
+    ASSERT_TRUE(proposed.has_value());
+    tiz::test::ReceivingClerk clerk;
+    ASSERT_TRUE(clerk.open(database, { { washer, QStringLiteral("Washer"), 3, 1 } }));
+    ASSERT_NO_FATAL_FAILURE(importWhileHerReceiptSaves(clerk));
+    const QString hers = clerk.number().trimmed();
+    EXPECT_EQ(hers, Module1::NextNumber(Value(*proposed)));
+    EXPECT_EQ(count("Receiver WHERE ReceiverNomer = ?", { Value(*proposed) }), 1);
+    EXPECT_EQ(count("Receiver WHERE ReceiverNomer = ?", { Value(hers) }), 1);
+    EXPECT_EQ(count("ReceiverDetail WHERE ReceiverNomer = ? AND ProductKey = ?", { Value(hers), Value(washer) }), 1);
+    EXPECT_EQ(here("SELECT ReceiverNomer FROM LastNum").toText().trimmed(), hers);
 }
 
 // The opening receipt's number is the last receipt number used: the next

@@ -1,6 +1,7 @@
 #include "documents/frame/save/documentnumbers.h"
 
 #include "core/numbering/lastnumberraise.h"
+#include "core/numbering/numberholds.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/save/heldrecords.h"
 #include "platform/db/connection.h"
@@ -12,8 +13,13 @@
 
 namespace tiz::documents {
 
+NumberedTable numberedTableOf(const DocumentKind &kind)
+{
+    return { kind.headerTable, kind.keyColumn, kind.numberColumn, kind.lastNumColumn };
+}
+
 DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
-    : DocumentNumbers(connection, NumberedTable { kind.headerTable, kind.keyColumn, kind.numberColumn, kind.lastNumColumn })
+    : DocumentNumbers(connection, numberedTableOf(kind))
 {
 }
 
@@ -32,13 +38,7 @@ db::BatchStep DocumentNumbers::takenRead(const QString &number) const
 
 std::vector<db::BatchStep> DocumentNumbers::newNumberHold(const QString &number) const
 {
-    if (m_connection.engine() != db::Engine::Postgres)
-        return {};
-    // A transaction lock of the server on the table and the number as
-    // compared without its padding; two numbers that hash alike only wait
-    // for each other.
-    return { { QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"),
-               { QString::fromLatin1(m_table.table), number.trimmed() } } };
+    return numbering::NumberHolds::ofDocument(m_connection.engine(), QString::fromLatin1(m_table.table), number);
 }
 
 bool DocumentNumbers::lock(const QString &numberToCheck, std::vector<db::BatchStep> before)
@@ -50,7 +50,22 @@ bool DocumentNumbers::lockSending(const QString &numberToCheck, std::vector<db::
 {
     if (m_connection.engine() == db::Engine::Sqlite)
         return m_connection.transactionDepth() > 0 && (before.empty() || m_connection.executeBatch(before));
-    return toldAsNumbersInUse(lockOnServer(numberToCheck, before));
+    return toldAsNumbersInUse(holdOnServer(numberToCheck, before));
+}
+
+// The number's holds, which the save took as it wrote its header (a second
+// take of a lock the transaction has costs no wait), and its check, in the
+// round trip of the save's last writes. LastNum is not held: a save of
+// another number never waits here.
+bool DocumentNumbers::holdOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before)
+{
+    const size_t ownFrom = before.size();
+    if (!numberToCheck.isNull()) {
+        for (db::BatchStep &step : newNumberHold(numberToCheck))
+            before.push_back(std::move(step));
+        before.push_back(takenRead(numberToCheck));
+    }
+    return before.empty() || runBatch(before, ownFrom);
 }
 
 // Another clerk's save held the numbers past the lock-wait limit: the clerk
@@ -89,30 +104,23 @@ bool DocumentNumbers::runBatch(std::vector<db::BatchStep> &steps, size_t ownFrom
     return false;
 }
 
-bool DocumentNumbers::lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before)
+// LastNum's row, locked for a record of it; while the table has no row,
+// the records that find none wait for each other on a lock of their own:
+// a lock of the table would have to be raised from the one their writes
+// hold, and two records raising theirs at once deadlock. A row another
+// record added meanwhile is locked as well.
+bool DocumentNumbers::lockLastNumRow()
 {
+    if (m_connection.engine() == db::Engine::Sqlite)
+        return m_connection.transactionDepth() > 0;
     const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
-    const size_t ownFrom = before.size();
-    if (!numberToCheck.isNull()) {
-        // Both rows wait for the queries below, which take them.
-        before.push_back({ lockSql, {} });
-        before.push_back(takenRead(numberToCheck));
-    }
-    if (!before.empty() && !runBatch(before, ownFrom))
-        return false;
     const std::optional<bool> locked = lockRow(lockSql);
     if (!locked)
         return false;
     if (*locked)
         return true;
-    // No row to lock. The saves that find none wait for each other on a
-    // lock of their own: a lock of the table would have to be raised from
-    // the one their writes hold, and two saves raising theirs at once
-    // deadlock. A row another save added meanwhile is locked as well.
-    if (!m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { tiz::Value(NoRowLockKey) })
-        || !lockRow(lockSql))
-        return false;
-    return numberToCheck.isNull() || dropEarlyRead(numberToCheck);
+    return m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { tiz::Value(NoRowLockKey) })
+           && lockRow(lockSql).has_value();
 }
 
 // The number was read along with the first try to lock, before the lock was
@@ -173,8 +181,11 @@ DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_
 DocumentNumbers::Claim DocumentNumbers::claimAfter(const QString &number, std::int64_t ownKey, bool recordLast,
                                                    std::vector<db::BatchStep> &before)
 {
-    // The number check is read in the round trip that takes the lock.
-    if (!(recordLast ? recordSending(number, before) : lockSending(number, before)))
+    // The number check is read in the round trip that takes the lock. On
+    // a server the counter rises after the commit (CounterRaise): held to
+    // the end of the save, its row would let one save be stored at a time.
+    const bool records = recordLast && m_connection.engine() == db::Engine::Sqlite;
+    if (!(records ? recordSending(number, before) : lockSending(number, before)))
         return Claim::Failed;
     const std::optional<bool> taken = takenByOther(number, ownKey);
     if (!taken)
@@ -252,7 +263,8 @@ bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchSte
     // No row yet. Another clerk's save may be adding it: once the lock is
     // ours, that row is there to update, and a row is added only when the
     // table is still empty, so LastNum keeps one row.
-    if (!lock() || !dropEarlyRead(number) || !m_connection.execute(steps[update].sql, steps[update].values))
+    if (!lockLastNumRow() || !dropEarlyRead(number)
+        || !m_connection.execute(steps[update].sql, steps[update].values))
         return false;
     if (m_connection.rowsAffected() > 0)
         return true;

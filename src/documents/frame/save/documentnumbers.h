@@ -27,9 +27,14 @@ struct NumberedTable
     const char *lastNumColumn;
 };
 
+// The table a kind of the document editor is numbered in.
+NumberedTable numberedTableOf(const DocumentKind &kind);
+
 // The number rules of a save: one number per document within the kind's
-// header table, checked while the save holds the write lock, and the last
-// number used recorded for the generator.
+// header table, checked while the save holds the number (on a server the
+// holds of numbering::NumberHolds, on a file its write transaction), and
+// the last number used recorded for the generator (on a server after the
+// commit, by CounterRaise).
 class DocumentNumbers
 {
 public:
@@ -37,17 +42,16 @@ public:
     DocumentNumbers(db::Connection &connection, const NumberedTable &table);
 
     // Inside the save's transaction, as late as it can be, before the
-    // number is checked: saves
-    // that may store the same number wait for each other. SQLite's write
-    // transaction holds the lock already; on the server the LastNum row is
-    // locked (while it has no row, the saves that find none wait for each
-    // other). `numberToCheck`: the number
-    // takenByOther() looks up next, read in the same round trip.
+    // number is checked: saves that may store the same number wait for
+    // each other. SQLite's write transaction holds the lock already; on
+    // the server the number's holds are taken (again: every save takes
+    // them before its items, see newNumberHold()). `numberToCheck`: the
+    // number takenByOther() looks up next, read in the same round trip.
     // `before`: the save's last writes, sent in the same round trip ahead
     // of the lock, so that the lock is held no longer for them.
     bool lock(const QString &numberToCheck = QString(), std::vector<db::BatchStep> before = {});
-    // The server's transaction lock the saves that find LastNum without a
-    // row wait on ("LN").
+    // The server's transaction lock the records that find LastNum without
+    // a row wait on ("LN").
     static constexpr long long NoRowLockKey = 0x4c4e;
 
     // True when a document other than `ownKey` (0 or less: a new document)
@@ -65,18 +69,21 @@ public:
 
     // The query takenByOther() runs, to be read ahead with others.
     db::BatchStep takenRead(const QString &number) const;
-    // On a server, the hold a new document's save takes on its number
-    // before it looks at it (see writeNewHeader()): none on a file, whose
-    // write transaction lets one save write at a time. A save that writes
-    // rows ahead of its header takes it ahead of them (the holds, then
-    // the rows, then the last numbers, in that order on every road).
+    // On a server, the holds a save takes on its number before it looks at
+    // it (see writeNewHeader()): the table's key in share and the number
+    // (numbering::NumberHolds); none on a file, whose write transaction
+    // lets one save write at a time. A save that writes rows ahead of its
+    // header, or a stored document's save, takes them ahead of its items
+    // (the holds, then the items, then the last numbers, in that order on
+    // every road).
     std::vector<db::BatchStep> newNumberHold(const QString &number) const;
 
     // What claim() found.
     enum class Claim { Free, Taken, Failed };
     // The number step of a save, inside its transaction once the
-    // document's rows are written: the lock (with `recordLast`, by
-    // recording the number as the last one used), then the check that no
+    // document's rows are written: the lock (with `recordLast` on a file,
+    // by recording the number as the last one used; a server's save
+    // records it after its commit, CounterRaise), then the check that no
     // document but `ownKey` has `number`. `before`: as for lock(). Failed:
     // see the connection's errors().
     Claim claim(const QString &number, std::int64_t ownKey, bool recordLast,
@@ -101,15 +108,16 @@ public:
     // check is replaced in the row by `drawNext`'s, held and looked at in
     // the exchange that writes it, until one is free; `number` is then the
     // row's. Taken: a number that may not be drawn anew is another
-    // document's. The look that counts is still claim()'s, under the lock
-    // (a writer that takes no hold, a register's sale or an import, is
-    // found there).
+    // document's. Every other writer of the numbers holds them as well (a
+    // register's sale its number, an import the table's key alone), so
+    // what the look finds stands; claim() looks once more all the same.
     Claim writeNewHeader(db::Recordset &header, const QString &keyColumn, QString &number, const DrawNext &drawNext);
 
 private:
     bool lockSending(const QString &numberToCheck, std::vector<db::BatchStep> &before);
     bool recordSending(const QString &number, std::vector<db::BatchStep> &before);
-    bool lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before);
+    bool holdOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before);
+    bool lockLastNumRow();
     bool recordLast(const QString &number, std::vector<db::BatchStep> &before);
     bool toldAsNumbersInUse(bool done);
     std::optional<bool> lockRow(const QString &lockSql);

@@ -57,7 +57,7 @@ bool HeldRecords::takesTheNumbers(const QString &sql)
 {
     static const QRegularExpression numbersTaken(
         QStringLiteral("^\\s*UPDATE\\s+LastNum\\b|\\bFROM\\s+LastNum\\b.*\\bFOR\\s+UPDATE\\b"
-                       "|\\bpg_advisory_xact_lock\\b"),
+                       "|\\bpg_advisory_xact_lock(?:_shared)?\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return numbersTaken.match(sql).hasMatch();
 }

@@ -13,7 +13,8 @@ public:
     static QString nounOf(const QString &sql);
     // Whether the statement takes the last numbers' row (recording a number
     // drawn): what it waited for is the document numbers, whatever tables
-    // it reads to compute the number, or the hold of a new document's number.
+    // it reads to compute the number, or a hold of the numbers (a table's
+    // key, in share or alone, or one number's).
     static bool takesTheNumbers(const QString &sql);
 };
 

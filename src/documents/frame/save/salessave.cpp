@@ -9,6 +9,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
+#include "documents/frame/save/counterraise.h"
 #include "documents/frame/save/deleteddocument.h"
 #include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/documentnumbers.h"
@@ -630,9 +631,10 @@ bool SalesSave::ask(Work &work)
 }
 
 // One transaction: added items, header, lines and moved payments first;
-// the last number used is locked only then, so other clerks' saves wait on
-// it for a few round trips, not for this document's writes. `refused`: the
-// number was taken meanwhile.
+// the number is checked last, under its holds; on a server a new
+// document's number is recorded as the last one used after the commit, so
+// other clerks' saves of other numbers wait for nothing of this one's.
+// `refused`: the number was taken meanwhile.
 bool SalesSave::store(Work &work, bool &refused)
 {
     DocumentEditor &e = m_editor;
@@ -666,6 +668,13 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> hold
             = StockItemsHold::of(connection.engine(), *e.kind(), work.lines, m_linesAsRead,
                                  own && own->heldItems ? own->heldItems(e) : std::vector<std::int64_t>());
+        // A stored document's number is held ahead of its items, as a new
+        // one's is with its header.
+        if (!e.pbNew) {
+            std::vector<db::BatchStep> numberHold = DocumentNumbers(connection, *e.kind()).newNumberHold(work.number);
+            hold.insert(hold.begin(), std::make_move_iterator(numberHold.begin()),
+                        std::make_move_iterator(numberHold.end()));
+        }
         const size_t heldFirst = alongside.empty() ? 0 : hold.size();
         if (heldFirst > 0)
             alongside.insert(alongside.begin(), std::make_move_iterator(hold.begin()),
@@ -702,9 +711,9 @@ bool SalesSave::store(Work &work, bool &refused)
         names.sendWith(kindWrites, connection.engine());
         const size_t firstMove = kindWrites.size() - lockSteps;
         const std::int64_t beforeLock = connection.roundTrips();
-        // A new document's number is recorded at once: the write is the
-        // lock. The kind's last writes go ahead of it; the document's own
-        // row, stored above, does not count.
+        // The number's check, under its holds (on a file a new document's
+        // number is recorded with it). The kind's last writes go ahead of
+        // it; the document's own row, stored above, does not count.
         const DocumentNumbers::Claim claim = DocumentNumbers(connection, *e.kind())
                                                  .claimAfter(work.number, work.newKey, e.pbNew, kindWrites);
         if (claim == DocumentNumbers::Claim::Failed || !names.allThere(connection))
@@ -717,10 +726,18 @@ bool SalesSave::store(Work &work, bool &refused)
                                                kindWrites.begin() + std::ptrdiff_t(firstMove + moveCount));
         if (!work.prepayments.takeMoves(connection, moved, balance))
             return false;
-        // The document is read back in the round trip of the commit.
-        connection.readAfterNextWrite(readBackReads(work.newKey, work.number.trimmed()));
+        // A new document's number is recorded as the last one used once it
+        // is stored, in the commit's round trip, where it is read back.
+        CounterRaise raise = e.pbNew ? CounterRaise::afterCommitOf(connection, numberedTableOf(*e.kind()), work.number)
+                                     : CounterRaise();
+        std::vector<db::BatchStep> afterCommit = readBackReads(work.newKey, work.number.trimmed());
+        for (db::BatchStep &step : raise.withCommit())
+            afterCommit.push_back(std::move(step));
+        connection.readAfterNextWrite(std::move(afterCommit));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
+        if (committed)
+            raise.afterCommit();
         return committed;
     } catch (const std::exception &error) {
         if (connection.errors().isEmpty())

@@ -259,17 +259,16 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
 // transaction, as every writer of an item's stock or cost holds them. A
 // count reads its items' stock under that hold (m_moved); a stored
 // adjustment's differences stand as typed, and the items of the rows it
-// replaces are held with those it writes. A new adjustment's number is
-// held ahead of its items, as every save of a new document holds its
-// number before the items it writes: a save waiting for the number then
-// holds no item another waits for.
+// replaces are held with those it writes. The adjustment's number is
+// held ahead of its items, as every save holds its number before the items
+// it writes: a save waiting for the number then holds no item another
+// waits for.
 bool AdjustmentSave::holdItems(const QString &number)
 {
     frmAdjust &e = m_editor;
     db::Connection &connection = e.connection();
     const std::vector<db::BatchStep> numberHold
-        = e.pbNew ? DocumentNumbers(connection, receiverNumberedTable(false)).newNumberHold(number)
-                  : std::vector<db::BatchStep>();
+        = DocumentNumbers(connection, receiverNumberedTable(false)).newNumberHold(number);
     if (e.isCounting()) {
         m_moved.emplace(e.rsD, std::int32_t(adjustmentsave_detail::numberOf(e.header(QStringLiteral("Warehouse")))));
         return m_moved->readUnderLock(connection, numberHold);
@@ -286,9 +285,12 @@ bool AdjustmentSave::holdItems(const QString &number)
                   : core::ItemRowsLock::of(connection.engine(), core::ItemKeySet(keys),
                                            QStringLiteral("SELECT ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?"),
                                            { tiz::Value(e.loadedNumber()) });
-    if (hold.empty())
+    // A new adjustment's header holds its number when no item goes ahead.
+    if (hold.empty() && e.pbNew)
         return true;
     hold.insert(hold.begin(), numberHold.begin(), numberHold.end());
+    if (hold.empty())
+        return true;
     return connection.executeBatch(hold);
 }
 

@@ -55,7 +55,7 @@ void DocumentItemsHold::addNumber(const QString &number)
         m_numbers << ImportDatabase::cut(m_headerTable, m_numberColumn, number);
 }
 
-bool DocumentItemsHold::hold(ImportDatabase &db) const
+bool DocumentItemsHold::hold(ImportDatabase &db, std::vector<tiz::db::BatchStep> ahead) const
 {
     const QString items = QStringLiteral(
         "SELECT ProductKey FROM Product WHERE ListID IN (%1) OR FullName IN (%1)"
@@ -65,7 +65,8 @@ bool DocumentItemsHold::hold(ImportDatabase &db) const
     std::vector<tiz::db::BatchStep> hold = tiz::core::ItemRowsLock::of(db.connection().engine(),
         tiz::core::ItemKeySet({}), items,
         { jsonTexts(m_listIds), jsonTexts(m_names), jsonTexts(m_txnIds), jsonTexts(m_numbers) });
-    return hold.empty() || db.connection().executeBatch(hold);
+    ahead.insert(ahead.end(), std::make_move_iterator(hold.begin()), std::make_move_iterator(hold.end()));
+    return ahead.empty() || db.connection().executeBatch(ahead);
 }
 
 } // namespace qb

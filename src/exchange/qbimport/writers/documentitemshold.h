@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qb {
 
@@ -30,8 +33,9 @@ public:
     void addTxnId(const QString &txnId);
     void addNumber(const QString &number);
 
-    // Sends the hold; false when it failed (the connection holds why).
-    bool hold(ImportDatabase &db) const;
+    // Sends the hold, after `ahead` in the same round trip; false when it
+    // failed (the connection holds why).
+    bool hold(ImportDatabase &db, std::vector<tiz::db::BatchStep> ahead = {}) const;
 
 private:
     QString m_headerTable;

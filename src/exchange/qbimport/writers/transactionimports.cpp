@@ -3,6 +3,7 @@
 #include "core/balances/balancekeeper.h"
 #include "core/connection/companysettings.h"
 #include "core/numbering/importednumbers.h"
+#include "core/numbering/numberholds.h"
 #include "core/numbering/numbering.h"
 #include "core/stock/itemcosts.h"
 #include "core/stock/itemkeyset.h"
@@ -634,8 +635,13 @@ namespace {
     bool holdBatchItems(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &headers,
         const LineIndex &lineIndex, int first, int last, ImportedInvoiceCopies *copies)
     {
+        // The batch stores many numbers: it holds the kind's numbers whole,
+        // ahead of the items, and a clerk's save of one of them waits for
+        // it (NumberHolds).
+        std::vector<tiz::db::BatchStep> numbers
+            = tiz::numbering::NumberHolds::ofTables(db.connection().engine(), { latin(kind.table) });
         if (!kind.movesStock)
-            return true;
+            return numbers.empty() || db.connection().executeBatch(numbers);
         DocumentItemsHold hold(latin(kind.table), latin(kind.lineTable), latin(kind.numberColumn));
         try {
             for (int position = first; position <= last; ++position) {
@@ -653,7 +659,7 @@ namespace {
         } catch (const ExportFailure &) {
             return false;
         }
-        return hold.hold(db);
+        return hold.hold(db, std::move(numbers));
     }
 
     LineIndex takeLines(TransactionKind kind)

@@ -1,9 +1,11 @@
 #include "documents/frame/save/salessavefixture.h"
 
+#include "core/numbering/numberholds.h"
 #include "platform/db/connectionlimits.h"
 #include "support/testenv.h"
 
 #include <QLineEdit>
+#include <QStringList>
 #include <QPushButton>
 #include <thread>
 
@@ -40,6 +42,19 @@ protected:
                       { number });
     }
 
+    // Inside the other clerk's transaction: on the server the holds of a
+    // save of `number`, on the file the write lock.
+    void holdTheNumber(const QString &number)
+    {
+        if (!tiz::test::onPostgres()) {
+            ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+            return;
+        }
+        std::vector<tiz::db::BatchStep> hold
+            = tiz::numbering::NumberHolds::ofDocument(other->engine(), QStringLiteral("Invoice"), number);
+        ASSERT_TRUE(other->executeBatch(hold)) << tiz::test::errorsOf(*other).toStdString();
+    }
+
     std::unique_ptr<tiz::db::Connection> clerk;
     std::unique_ptr<tiz::db::Connection> other;
     std::int64_t item = 0;
@@ -54,10 +69,10 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     const QStringList before = footprint();
-    // Another clerk is inside a save: the number row (and on the file the
+    // Another clerk is inside a save: the number (and on the file the
     // write lock) is held.
     ASSERT_TRUE(other->beginTransaction());
-    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    ASSERT_NO_FATAL_FAILURE(holdTheNumber(number));
 
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);
@@ -79,6 +94,75 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
 }
 
+namespace {
+
+// What the program's log says under the numbering's category while one lives.
+class NumberingLog
+{
+public:
+    NumberingLog() : m_previous(qInstallMessageHandler(&NumberingLog::take)) { s_lines = &m_lines; }
+    ~NumberingLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_lines && context.category && qstrcmp(context.category, "izeziv.numbering") == 0)
+            *s_lines << text;
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+
+}  // namespace
+
+// Another session holds the last numbers past the lock-wait limit when a
+// new invoice's number would be recorded after its commit: the invoice
+// stands stored and the clerk's save reads as done, the counter is left
+// where it was and the program's log says so, naming the invoice. The next
+// save records its own number, past both.
+TEST_F(ClerkWaitDbTest, ACounterLeftBehindAfterTheCommitLeavesTheInvoiceStoredAndIsLogged)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file records the number inside the save's transaction";
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text().trimmed();
+    const QString recorded = scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed();
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    QStringList logged;
+    {
+        const NumberingLog log;
+        save(*editor);
+        logged = log.lines();
+    }
+    ASSERT_TRUE(other->rollbackTransaction());
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->pbNew);
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(storedLines(number), QStringList { QStringLiteral("one") });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed(), recorded);
+    ASSERT_EQ(logged.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("Invoice %1 is stored, but LastNum.InvNomer could not be raised to it: ")
+                                              .arg(number)))
+        << logged.first().toStdString();
+
+    auto next = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*next, { { "A", "two", 1, 5, 2, 1, item } });
+    const QString nextNumber = next->txtFields[1]->text().trimmed();
+    EXPECT_NE(nextNumber, number);
+    save(*next);
+    EXPECT_FALSE(next->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText().trimmed(), nextNumber);
+}
+
 // The server's answer limit is shorter than the wait for a lock: a clerk
 // behind another clerk's numbers is told, within the answer limit, who
 // holds what, not that the server does not answer.
@@ -96,7 +180,7 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersIsToldOfTheLockWithinTheA
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     ASSERT_TRUE(other->beginTransaction());
-    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    ASSERT_NO_FATAL_FAILURE(holdTheNumber(number));
 
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);

@@ -8,6 +8,7 @@
 
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 #include "support/receivingclerk/receivingclerk.h"
 #include "support/testenv.h"
@@ -56,9 +57,9 @@ protected:
     }
 
     // The other clerk's receipt holds its items (costed, not committed) when
-    // the window's save comes. On the server her save is held at the last
-    // numbers (a third session holds them) after it took the items; the
-    // count's save waits for it, and once it does the numbers go. On the
+    // the window's save comes. On the server her save is held at its commit
+    // after it took the items; the count's save waits for it, and once it
+    // does her save goes on. On the
     // file the file's write transaction lets one clerk write at a time: the
     // receipt comes first. True when the window's save stored.
     bool saveWhileHeld(tiz::documents::frmAdjust &window, ReceivingClerk &clerk)
@@ -68,13 +69,14 @@ protected:
             EXPECT_TRUE(clerk.save());
             return window.cmdUpdate_Click();
         }
-        const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldProgramBeside(
-            clerk.session(), tiz::test::LockWatch::sessionOf(db()),
-            QStringLiteral("UPDATE LastNum SET ReceiverNomer = ReceiverNomer"), {}, [&] { clerk.press(); },
-            [&] { stored = window.cmdUpdate_Click(); });
-        EXPECT_TRUE(seen.rowHeld) << "the last numbers could not be held";
-        EXPECT_TRUE(seen.stepWaited) << "the receipt never reached the last numbers";
-        EXPECT_TRUE(seen.otherWaited) << "the save never waited for the receipt holding the items";
+        tiz::test::CommitGate gate(database, QStringLiteral("ReceiverDetail"));
+        EXPECT_TRUE(gate.shut(clerk.session())) << "her save could not be held";
+        const tiz::test::LockWatch watch(database);
+        EXPECT_TRUE(clerk.press());
+        EXPECT_TRUE(watch.waitsOnALock(clerk.session())) << "the receipt was never held at its commit";
+        const bool waited = watch.releaseOnceWaiting(
+            tiz::test::LockWatch::sessionOf(db()), [&] { stored = window.cmdUpdate_Click(); }, [&] { gate.open(); });
+        EXPECT_TRUE(waited) << "the save never waited for the receipt holding the items";
         EXPECT_TRUE(clerk.stored());
         return stored;
     }

@@ -5,6 +5,7 @@
 #include "documents/clerks/clerksession.h"
 #include "documents/clerks/savesatstart.h"
 
+#include "core/numbering/numberholds.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/lockwatch.h"
@@ -198,7 +199,7 @@ TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenAsTheSaveBeginsIsDrawnWithout
 }
 
 // The same receipt stored while the adjustment's save waits for the other
-// clerk's save, which holds the numbers: the save finds the number taken
+// clerk's save, which holds the number: the save finds the number taken
 // under the lock and draws the next.
 TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgain)
 {
@@ -210,13 +211,17 @@ TEST_F(AdjustmentStoredDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
     const QString proposed = window->txtFields[1]->text().trimmed();
     ASSERT_TRUE(type(*window, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
     const Value saving = tiz::test::LockWatch::sessionOf(db());
+    // The other clerk's save holds the number, as every save of a document
+    // holds its number.
     auto theirs = std::make_unique<tiz::db::Transaction>(*other);
+    std::vector<tiz::db::BatchStep> hold
+        = tiz::numbering::NumberHolds::ofDocument(other->engine(), QStringLiteral("Receiver"), proposed);
+    ASSERT_TRUE(other->executeBatch(hold)) << tiz::test::errorsOf(*other).toStdString();
     {
         const tiz::test::FixtureWrites fixture;
         ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES (?, 0)"),
                                    { proposed }));
     }
-    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET ReceiverNomer = ?"), { proposed }));
     bool stored = false;
     bool committed = false;
     const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
