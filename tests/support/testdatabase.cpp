@@ -22,14 +22,31 @@ TestDatabase::TestDatabase()
 
 TestDatabase::TestDatabase(db::Engine engine)
 {
-    if (engine == db::Engine::Sqlite) {
-        m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
-        m_ready = m_connection.open(m_parameters);
-        if (!m_ready)
-            ADD_FAILURE() << "Cannot create the test database file: " << errorsOf(m_connection).toStdString();
-        m_parameters.createIfMissing = false;
-        return;
-    }
+    if (engine == db::Engine::Sqlite)
+        makeFile();
+    else
+        makeOnServer(QString());
+}
+
+TestDatabase::TestDatabase(const CopyOf &source)
+{
+    if (onPostgres())
+        makeOnServer(source.templateName);
+    else
+        makeFile();
+}
+
+void TestDatabase::makeFile()
+{
+    m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
+    m_ready = m_connection.open(m_parameters);
+    if (!m_ready)
+        ADD_FAILURE() << "Cannot create the test database file: " << errorsOf(m_connection).toStdString();
+    m_parameters.createIfMissing = false;
+}
+
+void TestDatabase::makeOnServer(const QString &templateName)
+{
     const PostgresAddress address = postgresAddress();
     if (address.host.isEmpty())
         return;
@@ -39,7 +56,11 @@ TestDatabase::TestDatabase(db::Engine engine)
         return;
     }
     const QString name = uniqueDatabaseName();
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1").arg(maintenance.dialect().quoteIdentifier(name)))) {
+    const db::Dialect &dialect = maintenance.dialect();
+    const QString copied = templateName.isEmpty()
+        ? QString()
+        : QStringLiteral(" TEMPLATE %1").arg(dialect.quoteIdentifier(templateName));
+    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1%2").arg(dialect.quoteIdentifier(name), copied))) {
         ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
         return;
     }
@@ -50,7 +71,8 @@ TestDatabase::TestDatabase(db::Engine engine)
         ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
         return;
     }
-    if (!m_connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
+    // A copy has citext from its template.
+    if (templateName.isEmpty() && !m_connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
         ADD_FAILURE() << "Cannot install citext: " << errorsOf(m_connection).toStdString();
         return;
     }

@@ -20,6 +20,14 @@ public:
     // On the given engine whatever this run's engine is (tests that compare
     // the engines open one of each).
     explicit TestDatabase(db::Engine engine);
+    // A copy of the server database `templateName` on PostgreSQL runs (a
+    // fresh file on SQLite runs): what many tests set up alike is made once
+    // and copied, which takes the server a fraction of building it.
+    struct CopyOf
+    {
+        QString templateName;
+    };
+    explicit TestDatabase(const CopyOf &source);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -37,6 +45,11 @@ public:
     QString folder() const { return m_folder.path(); }
 
 private:
+    void makeFile();
+    // Makes the server database, empty or as a copy of `templateName`,
+    // and opens it.
+    void makeOnServer(const QString &templateName);
+
     QTemporaryDir m_folder;
     db::ConnectionParameters m_parameters;
     db::Connection m_connection;

@@ -2,6 +2,9 @@
 
 #include "platform/db/dialect.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 namespace Module1 {
 
 bool ServerDatabases::isValidName(const QString &name)
@@ -42,6 +45,28 @@ std::optional<qint64> ServerDatabases::sizeOnDisk(const QString &name)
     if (!query.isValid() || !query.exec({ tiz::Value(name) }) || !query.next())
         return std::nullopt;
     return query.value(0).toInteger();
+}
+
+bool ServerDatabases::heldByOthers(const QString &name)
+{
+    // Time enough for a server process whose client has gone to end.
+    constexpr int kEndingMilliseconds = 1000;
+    constexpr int kAskEveryMilliseconds = 20;
+    const QDeadlineTimer ending(kEndingMilliseconds);
+    for (;;) {
+        m_ownError.clear();
+        tiz::db::Statement query = m_connection.prepare(
+            QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"
+                           " AND backend_type = 'client backend'"),
+            tiz::db::Connection::StatementUse::Once);
+        if (!query.isValid() || !query.exec({ tiz::Value(name) }) || !query.next())
+            return false;
+        if (query.value(0).toInteger() == 0)
+            return false;
+        if (ending.hasExpired())
+            return true;
+        QThread::msleep(kAskEveryMilliseconds);
+    }
 }
 
 bool ServerDatabases::run(const QString &sqlBeforeName, const QString &name, const QString &sqlAfter)

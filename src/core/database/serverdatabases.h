@@ -31,6 +31,14 @@ public:
     // The room the database takes on the server's disk, in bytes; no value
     // when the server cannot say.
     std::optional<qint64> sizeOnDisk(const QString &name);
+    // Whether sessions of clients other than this connection stay in the
+    // database (a clerk, a tool, a restore loading it): the server refuses
+    // to drop a database in use only after waiting seconds for them to
+    // leave. A session that has just ended shows a moment longer, while its
+    // server process ends: one seen is asked about again for a moment
+    // before it counts. False when the server cannot say (a drop then hears
+    // the server's own word).
+    bool heldByOthers(const QString &name);
     bool create(const QString &name);
     // A database holding only what the server itself makes (its template0):
     // nothing an administrator added to the usual template comes along.

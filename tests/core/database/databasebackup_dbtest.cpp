@@ -459,11 +459,17 @@ QString archivedDatabase(tiz::test::TemporaryAppFolder &folder, const QString &n
     return zip.ZipFile;
 }
 
+// The company row of a company database the program built (buildCompany).
+void addCompanyRow(tiz::db::Connection &connection)
+{
+    ASSERT_TRUE(connection.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', '1.1.0')"));
+}
+
 void buildCompany(tiz::db::Connection &connection)
 {
     tiz::schema::DatabaseBuilder builder(connection);
     ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
-    ASSERT_TRUE(connection.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', '1.1.0')"));
+    addCompanyRow(connection);
 }
 
 // Every table the schema names, each with one dummy column, and a company
@@ -525,11 +531,16 @@ const ForeignCase kForeignCases[] = {
       "it holds what the program does not make: the index IX_Customer_Sec on Customer." },
 };
 
-// A company database of the program with `sql` run on it after.
-std::function<void(tiz::db::Connection &)> companyWith(const QStringList &sql)
+// A company database of the program with `sql` run on it after; on a
+// database of the program's schema built already (`schemaBuilt`), only its
+// company row is added first.
+std::function<void(tiz::db::Connection &)> companyWith(const QStringList &sql, bool schemaBuilt = false)
 {
-    return [sql](tiz::db::Connection &connection) {
-        buildCompany(connection);
+    return [sql, schemaBuilt](tiz::db::Connection &connection) {
+        if (schemaBuilt)
+            addCompanyRow(connection);
+        else
+            buildCompany(connection);
         for (const QString &statement : sql)
             ASSERT_TRUE(connection.execute(statement)) << statement.toStdString() << " "
                                                        << tiz::test::errorsOf(connection).toStdString();
@@ -949,6 +960,45 @@ const char *nameOf(SignIn signIn)
     return signIn == SignIn::Administrator ? "administrator" : "shop's own user";
 }
 
+// The program's schema built on the server once per run, for the server
+// tests to copy: the build takes the server longer than most of a test.
+// Dropped after the last test.
+class SchemaTemplate : public ::testing::Environment
+{
+public:
+    // The template's name, built at the first call.
+    static QString name()
+    {
+        std::unique_ptr<tiz::test::TestDatabase> &made = database();
+        if (!made) {
+            auto building = std::make_unique<tiz::test::TestDatabase>();
+            if (!building->isReady())
+                return {};
+            tiz::schema::DatabaseBuilder builder(building->connection());
+            if (!builder.build()) {
+                ADD_FAILURE() << "The schema's template cannot be built: " << builder.lastError().toStdString();
+                return {};
+            }
+            // A database is copied only while no session is in it.
+            building->connection().close();
+            made = std::move(building);
+        }
+        return made->parameters().database;
+    }
+    // A database of the program's schema, without rows.
+    static tiz::test::TestDatabase::CopyOf copy() { return { tiz::test::onPostgres() ? name() : QString() }; }
+    void TearDown() override { database().reset(); }
+
+private:
+    static std::unique_ptr<tiz::test::TestDatabase> &database()
+    {
+        static std::unique_ptr<tiz::test::TestDatabase> made;
+        return made;
+    }
+};
+[[maybe_unused]] const ::testing::Environment *const kSchemaTemplate
+    = ::testing::AddGlobalTestEnvironment(new SchemaTemplate);
+
 class ShopUser;
 
 class ServerBackupTest : public BackupTest
@@ -962,9 +1012,8 @@ protected:
         BackupTest::SetUp();
         if (!tiz::test::onPostgres())
             GTEST_SKIP() << "the server database is PostgreSQL";
+        // A copy of the program's schema, as a build makes it.
         ASSERT_TRUE(database.isReady());
-        tiz::schema::DatabaseBuilder builder(database.connection());
-        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
         // The company row the program adds when it first opens a database.
         ASSERT_TRUE(database.connection().execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '1.1.0')"));
         fill(database.connection(), 50);
@@ -1119,7 +1168,7 @@ protected:
         return maintenance()->scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", { Value(name) }).toInteger();
     }
 
-    tiz::test::TestDatabase database;
+    tiz::test::TestDatabase database { SchemaTemplate::copy() };
     QStringList before;
 };
 
@@ -1234,12 +1283,21 @@ TEST_F(ServerBackupTest, ANameThatIsNoPlainIdentifierIsRefused)
     EXPECT_FALSE(QFile::exists(folder.filePath("never.zip")));
 }
 
+// What the database of a dump holds before it is made: nothing, or the
+// program's schema as a build makes it (without the company row).
+enum class DumpFrom { Nothing, Schema };
+
 // A dump of a database made by `make` on the test server, archived as the
 // server backups are.
 QString archivedDump(tiz::test::TemporaryAppFolder &folder, const QString &name,
-    const std::function<void(tiz::db::Connection &)> &make)
+    const std::function<void(tiz::db::Connection &)> &make, DumpFrom from = DumpFrom::Nothing)
 {
-    tiz::test::TestDatabase source;
+    std::optional<tiz::test::TestDatabase> made;
+    if (from == DumpFrom::Schema)
+        made.emplace(SchemaTemplate::copy());
+    else
+        made.emplace();
+    tiz::test::TestDatabase &source = *made;
     EXPECT_TRUE(source.isReady());
     make(source.connection());
     const QString dump = folder.filePath("dump-" + name + "/QuorlSQL.dat");
@@ -1258,25 +1316,20 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
     struct Case
     {
         const char *name;
+        DumpFrom from;
         std::function<void(tiz::db::Connection &)> make;
         QString message;
     };
     const Case cases[] = {
-        { "empty", [](tiz::db::Connection &) {},
+        { "empty", DumpFrom::Nothing, [](tiz::db::Connection &) {},
             "The backup holds no company database of this program: the tables " },
-        { "nocompany",
-            [](tiz::db::Connection &c) {
-                tiz::schema::DatabaseBuilder builder(c);
-                ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
-                ASSERT_TRUE(c.execute("DELETE FROM Company"));
-            },
+        { "nocompany", DumpFrom::Schema,
+            [](tiz::db::Connection &c) { ASSERT_TRUE(c.execute("DELETE FROM Company")); },
             "The backup holds no company database of this program: the Company table has no row." },
-        { "dummycolumns", dummyTables,
+        { "dummycolumns", DumpFrom::Nothing, dummyTables,
             "The backup holds no company database of this program: the columns " },
-        { "unreadableversion",
+        { "unreadableversion", DumpFrom::Schema,
             [](tiz::db::Connection &c) {
-                tiz::schema::DatabaseBuilder builder(c);
-                ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
                 ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', 'version two')"));
             },
             "The backup holds no company database of this program: its version \"version two\" is not "
@@ -1284,10 +1337,11 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const ForeignCase &foreign : kForeignCases)
-        all.push_back({ foreign.name, companyWith(foreign.serverSql), QLatin1String(foreign.named) });
+        all.push_back({ foreign.name, DumpFrom::Schema, companyWith(foreign.serverSql, true),
+                        QLatin1String(foreign.named) });
     for (const Case &c : all) {
         SCOPED_TRACE(c.name);
-        const QString archive = archivedDump(folder, c.name, c.make);
+        const QString archive = archivedDump(folder, c.name, c.make, c.from);
         responder.answerFile(archive);
         answerLogin();
         responder.answerMessage(tiz::ui::vbYes); // replace the existing database
@@ -1337,7 +1391,7 @@ TEST_F(ServerBackupTest, ADumpIsJudgedByItsDefinitionsBeforeAnythingOfItIsRestor
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        expectRefused(archivedDump(folder, c.name, companyWith(c.sql)), QLatin1String(c.named));
+        expectRefused(archivedDump(folder, c.name, companyWith(c.sql, true), DumpFrom::Schema), QLatin1String(c.named));
     }
 }
 
@@ -1349,7 +1403,7 @@ TEST_F(ServerBackupTest, ADumpsOwnCodeNeverRunsOnTheServer)
     const QString marker = QDir::temp().filePath(QStringLiteral("tiz_restore_marker_%1").arg(getpid()));
     QFile::remove(marker);
     const QString archive = archivedDump(folder, "code", [&](tiz::db::Connection &c) {
-        buildCompany(c);
+        addCompanyRow(c);
         // Harmless in the database it is made in, harmful in any other.
         const QString source = c.scalar("SELECT current_database()").toText();
         ASSERT_TRUE(c.execute(QStringLiteral(
@@ -1361,7 +1415,7 @@ TEST_F(ServerBackupTest, ADumpsOwnCodeNeverRunsOnTheServer)
             << tiz::test::errorsOf(c).toStdString();
         ASSERT_TRUE(c.execute("ALTER TABLE Customer ADD CONSTRAINT checked CHECK (public.intrude(CustomerKey))"));
         fill(c, 3);
-    });
+    }, DumpFrom::Schema);
     expectRefused(archive, "the function intrude");
     tiz::db::Connection maintenance;
     ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
@@ -1379,7 +1433,7 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
 {
     QStringList older;
     const QString archive = archivedDump(folder, "olderdump", [&older](tiz::db::Connection &c) {
-        buildCompany(c);
+        addCompanyRow(c);
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
         ASSERT_TRUE(c.execute("ALTER TABLE Invoice DROP COLUMN QbCopy"));
         ASSERT_TRUE(c.execute("CREATE INDEX IX_ReceiverDetail_Transfer ON ReceiverDetail (Transfer)"));
@@ -1387,7 +1441,7 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
         ASSERT_TRUE(c.execute("CREATE VIEW TransferReport AS SELECT 1 AS Earlier"));
         fill(c, 2);
         older = allRows(c);
-    });
+    }, DumpFrom::Schema);
     responder.answerFile(archive);
     answerLogin();
     responder.answerMessage(tiz::ui::vbYes);
@@ -1418,7 +1472,7 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
 // would run it as it stands.
 TEST_F(ServerBackupTest, ADumpWhoseRowsWouldLoadByAnotherStatementIsRefused)
 {
-    archivedDump(folder, "copy", companyWith({}));
+    archivedDump(folder, "copy", companyWith({}, true), DumpFrom::Schema);
     const QString dump = folder.filePath("dump-copy/QuorlSQL.dat");
     QFile file(dump);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -1468,11 +1522,11 @@ TEST_F(ServerBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 TEST_F(ServerBackupTest, ADumpsTableDefinitionsGiveWayToTheProgramsOwn)
 {
     const QString archive = archivedDump(folder, "definitions", [](tiz::db::Connection &c) {
-        buildCompany(c);
+        addCompanyRow(c);
         fill(c, 4);
         ASSERT_TRUE(c.execute("ALTER TABLE Customer ADD CONSTRAINT nocustomers CHECK (CustomNomer <> 'New')"));
         ASSERT_TRUE(c.execute("ALTER TABLE Customer ALTER COLUMN CreditLimit SET DEFAULT 1000000"));
-    });
+    }, DumpFrom::Schema);
     ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
     std::unique_ptr<tiz::db::Connection> company = database.openAnother();
     EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM pg_constraint WHERE conname = 'nocustomers'").toInteger(), 0);
@@ -3042,10 +3096,14 @@ TEST_F(FileBackupTest, StopWhileARestoreChecksALargeCompanyEndsTheCheck)
         "INSERT INTO Customer (CustomNomer, FullName, CompanyName, BillingAddress1, ShippAddress1) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400000) "
         "SELECT 'K' || i, 'Customer ' || i, hex(zeroblob(40)) || i, hex(zeroblob(100)), hex(zeroblob(100)) FROM n"));
-    const QString archive = folder.filePath("large.zip");
-    responder.answerFile(archive);
-    Module1::BackupDatabaseFile(host);
-    ASSERT_TRUE(QFile::exists(archive));
+    // The file packed as it stands, not compressed: the restore is what is
+    // stopped here, and it unpacks such an archive as fast as the disk reads.
+    cZip zip;
+    zip.ZipFile = folder.filePath("large.zip");
+    zip.StoreOnly = true;
+    zip.AddFileSpec(database);
+    ASSERT_TRUE(zip.Zip());
+    const QString archive = zip.ZipFile;
     const QByteArray asItWas = folder.readFile("Invent.idb");
     for (const char *step : { "Checking the restored file.", "Building the indexes of the restored company again." }) {
         SCOPED_TRACE(step);

@@ -86,18 +86,23 @@ bool RestoreLeftovers::clearOne(const tiz::db::ConnectionParameters &company, co
                        .arg(mark.company));
         return true;
     }
+    // A database that is still being restored into is another restore's,
+    // running now: said at once, before the server's wait to drop it.
+    const auto running = [&] {
+        return mark.kind == RestoreMark::Kind::Loading && m_server.heldByOthers(mark.database);
+    };
+    const QString runningText
+        = QStringLiteral("Another restore of the company %1 is running (it restores into the database %2). "
+                         "Wait until it ends, then restore again.")
+              .arg(mark.company, mark.database);
+    if (running()) {
+        *error = runningText;
+        return false;
+    }
     if (!m_server.drop(mark.database)) {
         *error = m_server.lastError();
-        // A database that is still being restored into is another
-        // restore's, running now.
-        const QString running = QStringLiteral(
-            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"
-            " AND backend_type = 'client backend'");
-        if (mark.kind == RestoreMark::Kind::Loading
-            && m_server.connection().scalar(running, { tiz::Value(mark.database) }).toInteger() > 0)
-            *error = QStringLiteral("Another restore of the company %1 is running (it restores into the database %2). "
-                                    "Wait until it ends, then restore again.")
-                         .arg(mark.company, mark.database);
+        if (running())
+            *error = runningText;
         return false;
     }
     switch (mark.kind) {

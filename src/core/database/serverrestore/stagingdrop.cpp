@@ -83,6 +83,15 @@ namespace {
         return !errors.isEmpty() && errors.last().number == kObjectInUse;
     }
 
+    // Drops `database` unless a session is in it; *held says whether one
+    // was. Asked first, the wait for it to be left is the program's, shown
+    // in its window, not the server's within its refusal.
+    bool dropUnlessHeld(ServerDatabases &server, const QString &database, bool *held)
+    {
+        *held = server.heldByOthers(database);
+        return !*held && server.drop(database);
+    }
+
     // Whether a restore's mark of `company` names `database` as its own.
     std::optional<bool> markedAsRestores(tiz::db::Connection &maintenance, const QString &database,
                                          const QString &company)
@@ -102,13 +111,14 @@ StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const ti
                                                const QString &staging, const QString &company,
                                                WorkProgress &progress)
 {
-    if (server.drop(staging))
+    bool held = false;
+    if (dropUnlessHeld(server, staging, &held))
         return Outcome::Dropped;
     const QDeadlineTimer deadline { std::chrono::seconds(answerWait()) };
-    // Only the server's own word that a session (a clerk, a tool) is still
-    // in the database says it is in use; any other failure is the server
-    // not answering.
-    bool inUse = isInUse(server);
+    // Only a session (a clerk, a tool) the server shows in the database, or
+    // its own word that one is, says it is in use; any other failure is the
+    // server not answering.
+    bool inUse = held || isInUse(server);
     progress.holdStop(QStringLiteral("Stop waits: what the restore made is dropped before the window closes. The "
                                      "restore waits for the server at most %1 seconds, then leaves it to be dropped "
                                      "the next time the program connects to this server.")
@@ -118,9 +128,9 @@ StagingDrop::Outcome StagingDrop::afterFailure(ServerDatabases &server, const ti
         server.close();
         if (server.open(address, DatabaseSettings::maintenanceDatabase())) {
             const std::optional<bool> present = server.exists(staging);
-            if (present && (!*present || server.drop(staging)))
+            if (present && (!*present || dropUnlessHeld(server, staging, &held)))
                 return inUse ? Outcome::DroppedOnceFree : Outcome::DroppedOnceBack;
-            inUse = present && isInUse(server);
+            inUse = present && (held || isInUse(server));
         } else {
             inUse = false;
         }
