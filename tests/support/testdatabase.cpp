@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "support/testenv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace tiz::test {
@@ -15,12 +16,31 @@ QString errorsOf(const db::Connection &connection)
     return text;
 }
 
-TestDatabase::TestDatabase()
-    : TestDatabase(onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite)
+namespace {
+
+db::Engine runEngine()
 {
+    return onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite;
 }
 
+} // namespace
+
+TestDatabase::TestDatabase() : TestDatabase(runEngine()) {}
+
 TestDatabase::TestDatabase(db::Engine engine)
+{
+    openFresh(engine);
+}
+
+TestDatabase::TestDatabase(const TestDatabase *prepared)
+{
+    if (prepared)
+        openCopy(*prepared);
+    else
+        openFresh(runEngine());
+}
+
+void TestDatabase::openFresh(db::Engine engine)
 {
     if (engine == db::Engine::Sqlite) {
         m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
@@ -55,6 +75,43 @@ TestDatabase::TestDatabase(db::Engine engine)
         return;
     }
     m_ready = true;
+}
+
+void TestDatabase::openCopy(const TestDatabase &prepared)
+{
+    if (!prepared.m_ready) {
+        ADD_FAILURE() << "The database to copy was never made";
+        return;
+    }
+    if (prepared.m_parameters.engine == db::Engine::Sqlite) {
+        m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")));
+        if (!QFile::copy(prepared.m_parameters.filePath, m_parameters.filePath)) {
+            ADD_FAILURE() << "Cannot copy the prepared database file " << prepared.m_parameters.filePath.toStdString();
+            return;
+        }
+        m_ready = m_connection.open(m_parameters);
+        if (!m_ready)
+            ADD_FAILURE() << "Cannot open the copied database file: " << errorsOf(m_connection).toStdString();
+        return;
+    }
+    db::Connection maintenance;
+    if (!maintenance.open(maintenanceParameters())) {
+        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+        return;
+    }
+    const QString name = uniqueDatabaseName();
+    const db::Dialect &dialect = maintenance.dialect();
+    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+                                 .arg(dialect.quoteIdentifier(name),
+                                      dialect.quoteIdentifier(prepared.m_createdDatabase)))) {
+        ADD_FAILURE() << "Cannot copy the prepared test database: " << errorsOf(maintenance).toStdString();
+        return;
+    }
+    m_createdDatabase = name;
+    m_parameters = prepared.m_parameters.withDatabase(name);
+    m_ready = m_connection.open(m_parameters);
+    if (!m_ready)
+        ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
 }
 
 TestDatabase::~TestDatabase()

@@ -20,6 +20,11 @@ public:
     // On the given engine whatever this run's engine is (tests that compare
     // the engines open one of each).
     explicit TestDatabase(db::Engine engine);
+    // A copy of `prepared` (none: a fresh, empty database), a database of
+    // this run's engine that nobody holds open (closeForCopies): its file
+    // copied, or on the server a database made with it as the template,
+    // which costs a fraction of building its tables again.
+    explicit TestDatabase(const TestDatabase *prepared);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -33,10 +38,15 @@ public:
     std::unique_ptr<db::Connection> openAnother() const;
     // The server's maintenance database (PostgreSQL runs only).
     db::ConnectionParameters maintenanceParameters() const;
+    // Closes the connection, so that the database can be copied.
+    void closeForCopies() { m_connection.close(); }
     // Where a test may put files of its own.
     QString folder() const { return m_folder.path(); }
 
 private:
+    void openFresh(db::Engine engine);
+    void openCopy(const TestDatabase &prepared);
+
     QTemporaryDir m_folder;
     db::ConnectionParameters m_parameters;
     db::Connection m_connection;
