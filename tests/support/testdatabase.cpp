@@ -101,7 +101,9 @@ void TestDatabase::openCopy(const TestDatabase &prepared)
     }
     const QString name = uniqueDatabaseName();
     const db::Dialect &dialect = maintenance.dialect();
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2")
+    // Its files copied whole: a copy written block by block to the log
+    // (the server's default) took several times as long.
+    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                                  .arg(dialect.quoteIdentifier(name),
                                       dialect.quoteIdentifier(prepared.m_createdDatabase)))) {
         ADD_FAILURE() << "Cannot copy the prepared test database: " << errorsOf(maintenance).toStdString();
