@@ -53,17 +53,9 @@ void TestDatabase::openFresh(db::Engine engine)
     const PostgresAddress address = postgresAddress();
     if (address.host.isEmpty())
         return;
-    db::Connection maintenance;
-    if (!maintenance.open(maintenanceParameters())) {
-        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+    const QString name = createOnServer({});
+    if (name.isEmpty())
         return;
-    }
-    const QString name = uniqueDatabaseName();
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1").arg(maintenance.dialect().quoteIdentifier(name)))) {
-        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
-        return;
-    }
-    m_createdDatabase = name;
     m_parameters = db::ConnectionParameters::postgres(address.host, address.port, name, address.user,
                                                       address.password);
     if (!m_connection.open(m_parameters)) {
@@ -94,26 +86,35 @@ void TestDatabase::openCopy(const TestDatabase &prepared)
             ADD_FAILURE() << "Cannot open the copied database file: " << errorsOf(m_connection).toStdString();
         return;
     }
-    db::Connection maintenance;
-    if (!maintenance.open(maintenanceParameters())) {
-        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+    const QString name = createOnServer(prepared.m_createdDatabase);
+    if (name.isEmpty())
         return;
-    }
-    const QString name = uniqueDatabaseName();
-    const db::Dialect &dialect = maintenance.dialect();
-    // Its files copied whole: a copy written block by block to the log
-    // (the server's default) took several times as long.
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                                 .arg(dialect.quoteIdentifier(name),
-                                      dialect.quoteIdentifier(prepared.m_createdDatabase)))) {
-        ADD_FAILURE() << "Cannot copy the prepared test database: " << errorsOf(maintenance).toStdString();
-        return;
-    }
-    m_createdDatabase = name;
     m_parameters = prepared.m_parameters.withDatabase(name);
     m_ready = m_connection.open(m_parameters);
     if (!m_ready)
         ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
+}
+
+QString TestDatabase::createOnServer(const QString &templateName)
+{
+    db::Connection maintenance;
+    if (!maintenance.open(maintenanceParameters())) {
+        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+        return {};
+    }
+    const db::Dialect &dialect = maintenance.dialect();
+    const QString name = uniqueDatabaseName();
+    QString statement = QStringLiteral("CREATE DATABASE ") + dialect.quoteIdentifier(name);
+    // A copy's files are copied whole: a copy written block by block to the
+    // log (the server's default) took several times as long.
+    if (!templateName.isEmpty())
+        statement += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(dialect.quoteIdentifier(templateName));
+    if (!maintenance.execute(statement)) {
+        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
+        return {};
+    }
+    m_createdDatabase = name;
+    return name;
 }
 
 TestDatabase::~TestDatabase()

@@ -46,6 +46,10 @@ public:
 private:
     void openFresh(db::Engine engine);
     void openCopy(const TestDatabase &prepared);
+    // Creates a database of a fresh name on the server, a copy of
+    // `templateName` where one is named; answers its name, none when it
+    // failed (and said why).
+    QString createOnServer(const QString &templateName);
 
     QTemporaryDir m_folder;
     db::ConnectionParameters m_parameters;
