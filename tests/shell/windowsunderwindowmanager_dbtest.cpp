@@ -1,8 +1,9 @@
 // Windows as users see them: on an X server of this run's own, 1280x720,
 // under a window manager (openbox, or XFCE's xfwm4), which frames and places
 // them and moves and resizes them when the user takes them by the title bar
-// or a border (TIZ_TEST_WINDOW_MANAGER). The pointer is a real one
-// (xdotool), and acts as soon as a window stands on the screen, while it is
+// or a border (TIZ_TEST_WINDOW_MANAGER). The pointer and the keyboard are
+// real ones (the display's test extension, which xdotool drives too), and
+// act as soon as a window stands on the screen, while it is
 // still settling: the user's move, resize or maximise holds, and a window
 // that takes the screen's room takes all the room its real frame leaves.
 // The editors, the designer and the preview are ordinary windows there: the
@@ -44,10 +45,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QProcess>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTest>
@@ -120,22 +121,6 @@ std::string describe(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// The pointer and the keyboard, moved and pressed by xdotool as a user moves
-// and presses them; the program serves its events meanwhile.
-void xdotool(const QStringList &actions)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), actions);
-    ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool: " << xdotool.errorString().toStdString();
-    ASSERT_TRUE(waitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }));
-    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
-}
-
-QString number(int n)
-{
-    return QString::number(n);
-}
-
 // The display as any other client of it sees it: what the window manager
 // and the program say of a window, and what a task bar or pager asks.
 xcb_connection_t *display()
@@ -194,6 +179,218 @@ QStringList atomNames(xcb_window_t window, const char *name)
     for (const std::uint32_t value : property(window, name))
         names << atomName(value);
     return names;
+}
+
+// A key of the display's keyboard, and whether Shift is held for the
+// symbol it makes (an upper-case letter); no key (0) when none makes it.
+struct KeyOnTheKeyboard
+{
+    xcb_keycode_t code = 0;
+    bool shifted = false;
+};
+
+KeyOnTheKeyboard keyFor(xcb_keysym_t symbol)
+{
+    const xcb_setup_t *setup = xcb_get_setup(display());
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const XReply<xcb_get_keyboard_mapping_reply_t> mapping(
+        xcb_get_keyboard_mapping_reply(display(),
+                                       xcb_get_keyboard_mapping(display(), setup->min_keycode, std::uint8_t(count)),
+                                       nullptr),
+        &std::free);
+    if (!mapping || mapping->keysyms_per_keycode == 0)
+        return {};
+    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKey = mapping->keysyms_per_keycode;
+    const int keys = xcb_get_keyboard_mapping_keysyms_length(mapping.get()) / perKey;
+    // The key's own symbol first, then the one Shift makes on it.
+    for (const int level : { 0, 1 }) {
+        for (int key = 0; level < perKey && key < keys; ++key) {
+            if (symbols[key * perKey + level] == symbol)
+                return { xcb_keycode_t(setup->min_keycode + key), level == 1 };
+        }
+    }
+    return {};
+}
+
+xcb_keycode_t keycodeOf(xcb_keysym_t symbol)
+{
+    return keyFor(symbol).code;
+}
+
+// The symbol of a key the user presses, by xdotool's name of it (X11's
+// own); a printable character is its own symbol.
+xcb_keysym_t symbolNamed(const QString &name)
+{
+    static const std::map<QString, xcb_keysym_t> named {
+        { QStringLiteral("shift"), 0xffe1 },
+        { QStringLiteral("Return"), 0xff0d },
+        { QStringLiteral("space"), 0x20 },
+    };
+    if (const auto found = named.find(name); found != named.end())
+        return found->second;
+    const bool printable = name.size() == 1 && name.at(0).unicode() >= 0x20 && name.at(0).unicode() < 0x7f;
+    return printable ? xcb_keysym_t(name.at(0).unicode()) : 0;
+}
+
+// The user's pointer and keyboard: moved and pressed through the display's
+// test extension, as xdotool moves and presses them, on a connection of the
+// test's own. The display takes each act the moment the test makes it and
+// sends every window the events a hand on the real pointer and keyboard
+// would (the window manager's grabs take theirs); no program has to start
+// for it first, which on a busy machine took a tenth of a second and more.
+class UserInput
+{
+public:
+    UserInput() : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    {
+        EXPECT_EQ(xcb_connection_has_error(m_connection.get()), 0) << "no connection to the display";
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection.get(), &m_testExtension);
+        EXPECT_TRUE(extension && extension->present) << "the display has no test extension";
+    }
+    UserInput(const UserInput &) = delete;
+    UserInput &operator=(const UserInput &) = delete;
+
+    // Moves the pointer to `to` on the screen in one go.
+    UserInput &moveTo(const QPoint &to)
+    {
+        constexpr std::uint8_t kMotionNotify = 6;
+        fake(kMotionNotify, 0, to);
+        return *this;
+    }
+    UserInput &press(std::uint8_t button)
+    {
+        fake(XCB_BUTTON_PRESS, button);
+        return *this;
+    }
+    UserInput &release(std::uint8_t button)
+    {
+        fake(XCB_BUTTON_RELEASE, button);
+        return *this;
+    }
+    UserInput &click(std::uint8_t button) { return press(button).release(button); }
+
+    // Presses a key, or a chord of keys joined by '+' ("alt+Tab"), at once,
+    // as xdotool's key --delay 0 does: each key down in turn, then up the
+    // other way.
+    UserInput &keys(const QString &chord)
+    {
+        std::vector<xcb_keycode_t> held;
+        for (const QString &name : chord.split(u'+')) {
+            const KeyOnTheKeyboard key = keyFor(symbolNamed(name));
+            if (!key.code || key.shifted) {
+                ADD_FAILURE() << "no key of the display's keyboard makes " << name.toStdString() << " unshifted";
+                break;
+            }
+            fake(XCB_KEY_PRESS, key.code);
+            held.push_back(key.code);
+        }
+        for (auto key = held.rbegin(); key != held.rend(); ++key)
+            fake(XCB_KEY_RELEASE, *key);
+        return *this;
+    }
+
+    // Types the text a character at a time, with Shift where it makes the
+    // character, as xdotool's type does.
+    UserInput &type(const QString &text)
+    {
+        const xcb_keycode_t shift = keycodeOf(symbolNamed(QStringLiteral("shift")));
+        for (const QChar character : text) {
+            const KeyOnTheKeyboard key = keyFor(symbolNamed(QString(character)));
+            if (!key.code || (key.shifted && !shift)) {
+                ADD_FAILURE() << "no key of the display's keyboard makes " << QString(character).toStdString();
+                break;
+            }
+            if (key.shifted)
+                fake(XCB_KEY_PRESS, shift);
+            type(key.code);
+            if (key.shifted)
+                fake(XCB_KEY_RELEASE, shift);
+        }
+        return *this;
+    }
+    UserInput &type(xcb_keycode_t key)
+    {
+        fake(XCB_KEY_PRESS, key);
+        fake(XCB_KEY_RELEASE, key);
+        return *this;
+    }
+
+    // Asks the window manager for a client size, as a tool that resizes
+    // windows asks it (xdotool's windowsize).
+    UserInput &askForSize(xcb_window_t window, const QSize &size)
+    {
+        const std::uint32_t values[] = { std::uint32_t(size.width()), std::uint32_t(size.height()) };
+        xcb_configure_window(m_connection.get(), window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        return *this;
+    }
+
+    // Waits until the display has taken every act so far, as xdotool ends
+    // once it has; the program serves its events meanwhile (a window
+    // manager that holds the display for a while holds this answer too).
+    void done()
+    {
+        const xcb_get_input_focus_cookie_t answer = xcb_get_input_focus(m_connection.get());
+        xcb_flush(m_connection.get());
+        void *reply = nullptr;
+        xcb_generic_error_t *error = nullptr;
+        EXPECT_TRUE(waitFor([&] { return xcb_poll_for_reply(m_connection.get(), answer.sequence, &reply, &error) != 0; }))
+            << "the display never took the user's acts";
+        std::free(reply);
+        std::free(error);
+    }
+
+    // The same, the program's events left unread until the display has
+    // taken them all: they stand in its queue behind what came before.
+    void doneBeforeTheProgramReads()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
+    }
+
+private:
+    // The extension's request FakeInput, as the protocol lays it out.
+    struct FakeInput
+    {
+        std::uint8_t major;
+        std::uint8_t minor;
+        std::uint16_t length;
+        std::uint8_t type;
+        std::uint8_t detail;
+        std::uint8_t pad0[2];
+        std::uint32_t time;
+        std::uint32_t root;
+        std::uint8_t pad1[8];
+        std::int16_t rootX;
+        std::int16_t rootY;
+        std::uint8_t pad2[7];
+        std::uint8_t device;
+    };
+    static_assert(sizeof(FakeInput) == 36);
+
+    void fake(std::uint8_t type, std::uint8_t detail, const QPoint &at = {})
+    {
+        FakeInput request {};
+        request.type = type;
+        request.detail = detail;
+        request.rootX = std::int16_t(at.x());
+        request.rootY = std::int16_t(at.y());
+        constexpr std::uint8_t kFakeInput = 2;
+        const xcb_protocol_request_t protocol { 2, &m_testExtension, kFakeInput, 1 };
+        struct iovec parts[4] {};
+        parts[2].iov_base = &request;
+        parts[2].iov_len = sizeof request;
+        xcb_send_request(m_connection.get(), 0, parts + 2, &protocol);
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_extension_t m_testExtension { "XTEST", 0 };
+};
+
+// The user's hand, the same for the whole run as his pointer is.
+UserInput &user()
+{
+    static UserInput hand;
+    return hand;
 }
 
 // Asks the window manager about a window as a task bar or pager asks it.
@@ -290,8 +487,7 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by, const std::func
 {
     const QRect before = frameOnTheDisplay(window);
     const QPoint to = from + by;
-    xdotool({ QStringLiteral("mousemove"), number(from.x()), number(from.y()), QStringLiteral("mousedown"),
-              QStringLiteral("1"), QStringLiteral("mousemove"), number(to.x()), number(to.y()) });
+    user().moveTo(from).press(1).moveTo(to).done();
     // The frame follows when it has moved, or grown, by most of the
     // pointer's way: no other change of it is that large.
     const auto most = [&by](const QPoint &change) {
@@ -306,12 +502,11 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by, const std::func
     };
     QDeadlineTimer patience(kPatienceMs);
     for (int nudge = 1; !followed() && !patience.hasExpired(); nudge = -nudge) {
-        xdotool({ QStringLiteral("mousemove"), number(to.x() + nudge), number(to.y() + nudge) });
+        user().moveTo(to + QPoint(nudge, nudge)).done();
         if (QTest::qWaitFor(followed, 100))
             break;
     }
-    xdotool({ QStringLiteral("mousemove"), number(to.x()), number(to.y()), QStringLiteral("mouseup"),
-              QStringLiteral("1") });
+    user().moveTo(to).release(1).done();
     EXPECT_TRUE(followed()) << "the window manager never took the window: its frame " << describe(before) << ", now "
                             << describe(frameOnTheDisplay(window));
 }
@@ -537,7 +732,7 @@ public:
     using CompanyDatabaseTest::db;
 
 protected:
-    WindowsUnderWindowManager() : CompanyDatabaseTest(Views::With) {}
+    WindowsUnderWindowManager() : CompanyDatabaseTest(Views::With, Build::CopyOfPrepared) {}
     void SetUp() override
     {
         CompanyDatabaseTest::SetUp();
@@ -908,8 +1103,7 @@ void clickOn(QWidget &window)
 {
     const QRect client = clientArea(window);
     const QPoint at = client.bottomLeft() + QPoint(client.width() / 20 + 2, -client.height() / 20 - 2);
-    xdotool({ QStringLiteral("mousemove"), number(at.x()), number(at.y()), QStringLiteral("click"),
-              QStringLiteral("1") });
+    user().moveTo(at).click(1).done();
 }
 
 // Whether `upper` stands above `lower` on the display, as the user sees
@@ -929,10 +1123,17 @@ bool stackedAbove(QWidget &upper, QWidget &lower)
 }
 
 // Presses keys as the user does: the window manager takes its own (Alt+Tab),
-// the window with the keyboard's focus the others.
+// the window with the keyboard's focus the others. xdotool presses them, at
+// a hand's pace, and as a hand it comes a moment after what the test saw
+// last: a window manager still ending a switch (openbox, metacity) takes a
+// key pressed the moment its switch shows.
 void pressKeys(const QString &keys)
 {
-    xdotool({ QStringLiteral("key"), keys });
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
+    ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool: " << xdotool.errorString().toStdString();
+    ASSERT_TRUE(waitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
 }
 
 // Whether the user's keys go to the window: the display's focus is on it.
@@ -1134,25 +1335,6 @@ private:
     std::set<xcb_window_t> m_focused;
 };
 
-// The key that makes `symbol` on the display's keyboard; 0 when none does.
-xcb_keycode_t keycodeOf(xcb_keysym_t symbol)
-{
-    const xcb_setup_t *setup = xcb_get_setup(display());
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    const XReply<xcb_get_keyboard_mapping_reply_t> mapping(
-        xcb_get_keyboard_mapping_reply(display(),
-                                       xcb_get_keyboard_mapping(display(), setup->min_keycode, std::uint8_t(count)),
-                                       nullptr),
-        &std::free);
-    if (!mapping || mapping->keysyms_per_keycode == 0)
-        return 0;
-    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perKey = mapping->keysyms_per_keycode;
-    const int all = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
-    const auto found = std::find(symbols, symbols + all, symbol);
-    return found == symbols + all ? 0 : xcb_keycode_t(setup->min_keycode + (found - symbols) / perKey);
-}
-
 // Notes, while it lives, whether a press of the key reaches the program: a
 // key the window manager grabs reaches it only when the window manager has
 // let it through, as a key typed in the window with the focus.
@@ -1345,10 +1527,7 @@ TEST_F(WindowsUnderWindowManager, AClickTheProgramReachesLateNeverUndoesAMinimis
         // the display has minimised the editor.
         const QRect client = clientArea(*owner);
         const QPoint at = client.bottomLeft() + QPoint(client.width() / 20 + 2, -client.height() / 20 - 2);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    { QStringLiteral("mousemove"), number(at.x()), number(at.y()),
-                                      QStringLiteral("click"), QStringLiteral("1") }),
-                  0);
+        user().moveTo(at).click(1).doneBeforeTheProgramReads();
         minimise(*window);
         QDeadlineTimer patience(kPatienceMs);
         while (mappedOnTheDisplay(*window) && !patience.hasExpired()) {
@@ -1495,8 +1674,7 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnTheHeldMainWindowReachNoBoxOfTheEdi
         ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *window); })) << "the main window stays behind";
         // Typed at once: all three reach the display before the program can
         // bring the editor back.
-        xdotool({ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("z"),
-                  QStringLiteral("q"), QStringLiteral("7") });
+        user().keys(QStringLiteral("z")).keys(QStringLiteral("q")).keys(QStringLiteral("7")).done();
         EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*window, *owner); }))
             << "a key on the held main window left the editor behind";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get() && box->hasFocus(); }));
@@ -1595,8 +1773,9 @@ public:
         m_typed = true;
         // Run to its end before the program reads on: its keys stand in the
         // display's queue behind the focus.
-        const QStringList atOnce { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0") };
-        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), atOnce + m_keys), 0);
+        for (const QString &key : m_keys)
+            user().keys(key);
+        user().doneBeforeTheProgramReads();
         return false;
     }
 
@@ -1681,8 +1860,7 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         ASSERT_NO_FATAL_FAILURE(
             typeAWordOnTheHeldWindow(*owner, *window, QStringLiteral("t"), { QStringLiteral("y") }));
         const QPoint inTheBox = box->mapToGlobal(box->rect().center());
-        xdotool({ QStringLiteral("mousemove"), number(inTheBox.x()), number(inTheBox.y()), QStringLiteral("click"),
-                  QStringLiteral("1") });
+        user().moveTo(inTheBox).click(1).done();
         pressKeys(QStringLiteral("End"));
         pressKeys(QStringLiteral("x"));
         EXPECT_TRUE(waitFor([&] { return box->text() == text + QStringLiteral("xx"); }))
@@ -1691,64 +1869,6 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
         window.reset();
     }
 }
-
-// Presses keys through the display's test extension, as xdotool does, on
-// this test's own connection: a press reaches the display the moment the
-// test makes it, with no program to start first.
-class KeyboardNow
-{
-public:
-    KeyboardNow() : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
-    {
-        EXPECT_EQ(xcb_connection_has_error(m_connection.get()), 0) << "no connection to the display";
-        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection.get(), &m_testExtension);
-        EXPECT_TRUE(extension && extension->present) << "the display has no test extension";
-    }
-
-    // Presses the key and lets it go; once back, the display has stamped both.
-    void type(xcb_keycode_t key)
-    {
-        fake(XCB_KEY_PRESS, key);
-        fake(XCB_KEY_RELEASE, key);
-        std::free(xcb_get_input_focus_reply(m_connection.get(), xcb_get_input_focus(m_connection.get()), nullptr));
-    }
-
-private:
-    // The extension's request FakeInput, as the protocol lays it out.
-    struct FakeInput
-    {
-        std::uint8_t major;
-        std::uint8_t minor;
-        std::uint16_t length;
-        std::uint8_t type;
-        std::uint8_t detail;
-        std::uint8_t pad0[2];
-        std::uint32_t time;
-        std::uint32_t root;
-        std::uint8_t pad1[8];
-        std::int16_t rootX;
-        std::int16_t rootY;
-        std::uint8_t pad2[7];
-        std::uint8_t device;
-    };
-    static_assert(sizeof(FakeInput) == 36);
-
-    void fake(std::uint8_t type, xcb_keycode_t key)
-    {
-        FakeInput request {};
-        request.type = type;
-        request.detail = key;
-        constexpr std::uint8_t kFakeInput = 2;
-        const xcb_protocol_request_t protocol { 2, &m_testExtension, kFakeInput, 1 };
-        struct iovec parts[4] {};
-        parts[2].iov_base = &request;
-        parts[2].iov_len = sizeof request;
-        xcb_send_request(m_connection.get(), 0, parts + 2, &protocol);
-    }
-
-    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
-    xcb_extension_t m_testExtension { "XTEST", 0 };
-};
 
 // The presses of the keys that reach the program for a window, with the
 // display's time of each, in the order it stamped them.
@@ -1809,7 +1929,6 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReac
     ASSERT_NE(run, nullptr);
     const xcb_keycode_t early = keycodeOf('a'), onward = keycodeOf('c'), last = keycodeOf('b');
     ASSERT_TRUE(early && onward && last);
-    KeyboardNow keyboard;
     KeyPressesReachingTheProgram reaching(*window);
 
     // A round judges the moment when its first key came under 300 ms after
@@ -1826,7 +1945,7 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReac
             << "the program never took the editor brought back for shown";
         const std::uint32_t shown = *run->shownTime();
         reaching.clear();
-        keyboard.type(early);
+        user().type(early).doneBeforeTheProgramReads();
         ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner)) << "the editor is not in front";
         const std::optional<std::uint32_t> seen = tiz::core::DisplayClock::now();
         ASSERT_TRUE(seen.has_value());
@@ -1834,10 +1953,10 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReac
         // Typing on, a key at a time, until 400 ms after the editor stood
         // in front with the keys.
         while (!displayTimeReached(*seen + 400)) {
-            keyboard.type(onward);
+            user().type(onward).doneBeforeTheProgramReads();
             QTest::qWait(40);
         }
-        keyboard.type(last);
+        user().type(last).doneBeforeTheProgramReads();
         { ProgramCaughtUp caughtUp(*window); }
 
         const std::vector<KeyPressesReachingTheProgram::Press> &presses = reaching.presses();
@@ -2022,7 +2141,7 @@ TEST_F(WindowsUnderWindowManager, EnterInADocumentsHeaderBoxMovesOnAndNeverSaves
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
-        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QLatin1String(c.typed) });
+        user().type(QLatin1String(c.typed)).done();
         ASSERT_TRUE(waitFor([&] { return c.save(*window)->isEnabled(); })) << "the typing changed nothing";
         pressKeys(QStringLiteral("Return"));
         { ProgramCaughtUp caughtUp(*window); }
@@ -2093,7 +2212,7 @@ TEST_F(WindowsUnderWindowManager, EnterInABoxOfARecordWindowMovesOnAndOnlyItsBut
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
-        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), QLatin1String(c.typed) });
+        user().type(QLatin1String(c.typed)).done();
         ASSERT_TRUE(waitFor([&] { return box->text() == QLatin1String(c.typed); })) << box->text().toStdString();
         pressKeys(QStringLiteral("Return"));
         { ProgramCaughtUp caughtUp(*window); }
@@ -2142,6 +2261,8 @@ TEST_F(WindowsUnderWindowManager, AClickOnTheMainWindowBehindAPickerBringsThePic
         EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(picker, *owner); }))
             << "a click on the main window left the picker behind or without the keys";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &picker; }));
+        // The user's next act comes after all the program asks on the click.
+        EXPECT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(picker, *owner));
     }
     // Closed, the picker leaves the user's keys to the editor: where the
     // window manager gives the focus to the main window last in front
@@ -2212,8 +2333,7 @@ TEST_F(WindowsUnderWindowManager, TheCompanyWindowsBoxesOpenAsWideAsTheirText)
 // windows asks it: some honour a size below the program's least (icewm).
 void askForSize(QWidget &window, const QSize &size)
 {
-    xdotool({ QStringLiteral("windowsize"), number(int(idOf(window))), number(size.width()),
-              number(size.height()) });
+    user().askForSize(idOf(window), size).done();
 }
 
 TEST_F(WindowsUnderWindowManager, TheRegistersDepartmentListComesBackAfterASizeBelowItsLeast)

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "support/balancewatch.h"
+#include "support/preparedcompany.h"
 #include "support/testdatabase.h"
 
 #include <QStringList>
@@ -18,11 +19,21 @@ class CompanyDatabaseTest : public ::testing::Test
 {
 protected:
     enum class Views { Without, With };
-    explicit CompanyDatabaseTest(Views views = Views::Without) : m_views(views) {}
+    // Whether each test builds its database, or takes a copy of the one the
+    // program built once (preparedCompany): the same tables, views and
+    // rows, at a fraction of the cost.
+    enum class Build { EachTest, CopyOfPrepared };
+    explicit CompanyDatabaseTest(Views views = Views::Without, Build build = Build::EachTest)
+        : database(build == Build::CopyOfPrepared ? &preparedCompany(views == Views::With) : nullptr),
+          m_views(views), m_build(build)
+    {
+    }
 
     void SetUp() override
     {
         ASSERT_TRUE(database.isReady());
+        if (m_build == Build::CopyOfPrepared)
+            return;
         if (m_views == Views::With) {
             schema::DatabaseBuilder builder(db());
             ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
@@ -71,6 +82,7 @@ protected:
 
 private:
     Views m_views;
+    Build m_build;
 };
 
 }  // namespace tiz::test

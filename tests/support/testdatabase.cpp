@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "support/testenv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace tiz::test {
@@ -15,68 +16,118 @@ QString errorsOf(const db::Connection &connection)
     return text;
 }
 
-TestDatabase::TestDatabase()
-    : TestDatabase(onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite)
+namespace {
+
+db::Engine runEngine()
 {
+    return onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite;
 }
+
+} // namespace
+
+TestDatabase::TestDatabase() : TestDatabase(runEngine()) {}
 
 TestDatabase::TestDatabase(db::Engine engine)
 {
-    if (engine == db::Engine::Sqlite)
-        makeFile();
-    else
-        makeOnServer(QString());
+    openFresh(engine);
 }
 
 TestDatabase::TestDatabase(const CopyOf &source)
 {
     if (onPostgres())
-        makeOnServer(source.templateName);
+        openOnServer(source.templateName);
     else
-        makeFile();
+        openFresh(db::Engine::Sqlite);
 }
 
-void TestDatabase::makeFile()
+TestDatabase::TestDatabase(const TestDatabase *prepared)
 {
-    m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
-    m_ready = m_connection.open(m_parameters);
-    if (!m_ready)
-        ADD_FAILURE() << "Cannot create the test database file: " << errorsOf(m_connection).toStdString();
-    m_parameters.createIfMissing = false;
+    if (prepared)
+        openCopy(*prepared);
+    else
+        openFresh(runEngine());
 }
 
-void TestDatabase::makeOnServer(const QString &templateName)
+void TestDatabase::openFresh(db::Engine engine)
+{
+    if (engine == db::Engine::Sqlite) {
+        m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
+        m_ready = m_connection.open(m_parameters);
+        if (!m_ready)
+            ADD_FAILURE() << "Cannot create the test database file: " << errorsOf(m_connection).toStdString();
+        m_parameters.createIfMissing = false;
+        return;
+    }
+    openOnServer({});
+}
+
+void TestDatabase::openOnServer(const QString &templateName)
 {
     const PostgresAddress address = postgresAddress();
     if (address.host.isEmpty())
         return;
-    db::Connection maintenance;
-    if (!maintenance.open(maintenanceParameters())) {
-        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+    const QString name = createOnServer(templateName);
+    if (name.isEmpty())
         return;
-    }
-    const QString name = uniqueDatabaseName();
-    const db::Dialect &dialect = maintenance.dialect();
-    const QString copied = templateName.isEmpty()
-        ? QString()
-        : QStringLiteral(" TEMPLATE %1").arg(dialect.quoteIdentifier(templateName));
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1%2").arg(dialect.quoteIdentifier(name), copied))) {
-        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
-        return;
-    }
-    m_createdDatabase = name;
     m_parameters = db::ConnectionParameters::postgres(address.host, address.port, name, address.user,
                                                       address.password);
     if (!m_connection.open(m_parameters)) {
         ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
         return;
     }
-    // A copy has citext from its template.
-    if (templateName.isEmpty() && !m_connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
+    if (!m_connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
         ADD_FAILURE() << "Cannot install citext: " << errorsOf(m_connection).toStdString();
         return;
     }
     m_ready = true;
+}
+
+void TestDatabase::openCopy(const TestDatabase &prepared)
+{
+    if (!prepared.m_ready) {
+        ADD_FAILURE() << "The database to copy was never made";
+        return;
+    }
+    if (prepared.m_parameters.engine == db::Engine::Sqlite) {
+        m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")));
+        if (!QFile::copy(prepared.m_parameters.filePath, m_parameters.filePath)) {
+            ADD_FAILURE() << "Cannot copy the prepared database file " << prepared.m_parameters.filePath.toStdString();
+            return;
+        }
+        m_ready = m_connection.open(m_parameters);
+        if (!m_ready)
+            ADD_FAILURE() << "Cannot open the copied database file: " << errorsOf(m_connection).toStdString();
+        return;
+    }
+    const QString name = createOnServer(prepared.m_createdDatabase);
+    if (name.isEmpty())
+        return;
+    m_parameters = prepared.m_parameters.withDatabase(name);
+    m_ready = m_connection.open(m_parameters);
+    if (!m_ready)
+        ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
+}
+
+QString TestDatabase::createOnServer(const QString &templateName)
+{
+    db::Connection maintenance;
+    if (!maintenance.open(maintenanceParameters())) {
+        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
+        return {};
+    }
+    const db::Dialect &dialect = maintenance.dialect();
+    const QString name = uniqueDatabaseName();
+    QString statement = QStringLiteral("CREATE DATABASE ") + dialect.quoteIdentifier(name);
+    // A copy's files are copied whole: a copy written block by block to the
+    // log (the server's default) took several times as long.
+    if (!templateName.isEmpty())
+        statement += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(dialect.quoteIdentifier(templateName));
+    if (!maintenance.execute(statement)) {
+        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
+        return {};
+    }
+    m_createdDatabase = name;
+    return name;
 }
 
 TestDatabase::~TestDatabase()

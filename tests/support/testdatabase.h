@@ -20,6 +20,11 @@ public:
     // On the given engine whatever this run's engine is (tests that compare
     // the engines open one of each).
     explicit TestDatabase(db::Engine engine);
+    // A copy of `prepared` (none: a fresh, empty database), a database of
+    // this run's engine that nobody holds open (closeForCopies): its file
+    // copied, or on the server a database made with it as the template,
+    // which costs a fraction of building its tables again.
+    explicit TestDatabase(const TestDatabase *prepared);
     // A copy of the server database `templateName` on PostgreSQL runs (a
     // fresh file on SQLite runs): what many tests set up alike is made once
     // and copied, which takes the server a fraction of building it.
@@ -41,14 +46,21 @@ public:
     std::unique_ptr<db::Connection> openAnother() const;
     // The server's maintenance database (PostgreSQL runs only).
     db::ConnectionParameters maintenanceParameters() const;
+    // Closes the connection, so that the database can be copied.
+    void closeForCopies() { m_connection.close(); }
     // Where a test may put files of its own.
     QString folder() const { return m_folder.path(); }
 
 private:
-    void makeFile();
-    // Makes the server database, empty or as a copy of `templateName`,
-    // and opens it.
-    void makeOnServer(const QString &templateName);
+    void openFresh(db::Engine engine);
+    // Makes the server database, empty or as a copy of `templateName`, and
+    // opens it.
+    void openOnServer(const QString &templateName);
+    void openCopy(const TestDatabase &prepared);
+    // Creates a database of a fresh name on the server, a copy of
+    // `templateName` where one is named; answers its name, none when it
+    // failed (and said why).
+    QString createOnServer(const QString &templateName);
 
     QTemporaryDir m_folder;
     db::ConnectionParameters m_parameters;
