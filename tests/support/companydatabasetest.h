@@ -23,7 +23,7 @@ protected:
     // program built once (preparedCompany): the same tables, views and
     // rows, at a fraction of the cost.
     enum class Build { EachTest, CopyOfPrepared };
-    explicit CompanyDatabaseTest(Views views = Views::Without, Build build = Build::EachTest)
+    explicit CompanyDatabaseTest(Views views = Views::Without, Build build = Build::CopyOfPrepared)
         : database(build == Build::CopyOfPrepared ? &preparedCompany(views == Views::With) : nullptr),
           m_views(views), m_build(build)
     {
