@@ -732,7 +732,7 @@ public:
     using CompanyDatabaseTest::db;
 
 protected:
-    WindowsUnderWindowManager() : CompanyDatabaseTest(Views::With, Build::CopyOfPrepared) {}
+    WindowsUnderWindowManager() : CompanyDatabaseTest(Views::With) {}
     void SetUp() override
     {
         CompanyDatabaseTest::SetUp();

@@ -19,30 +19,12 @@ class CompanyDatabaseTest : public ::testing::Test
 {
 protected:
     enum class Views { Without, With };
-    // Whether each test builds its database, or takes a copy of the one the
-    // program built once (preparedCompany): the same tables, views and
-    // rows, at a fraction of the cost.
-    enum class Build { EachTest, CopyOfPrepared };
-    explicit CompanyDatabaseTest(Views views = Views::Without, Build build = Build::CopyOfPrepared)
-        : database(build == Build::CopyOfPrepared ? &preparedCompany(views == Views::With) : nullptr),
-          m_views(views), m_build(build)
-    {
-    }
+    // Each test takes a copy of the company the program built once
+    // (preparedCompany): the same tables, views and rows as a build gives,
+    // at a fraction of the cost.
+    explicit CompanyDatabaseTest(Views views = Views::Without) : database(&preparedCompany(views == Views::With)) {}
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(database.isReady());
-        if (m_build == Build::CopyOfPrepared)
-            return;
-        if (m_views == Views::With) {
-            schema::DatabaseBuilder builder(db());
-            ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
-            return;
-        }
-        schema::DatabaseBuilder builder(db(), {});
-        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(database.isReady()); }
     db::Connection &db() { return database.connection(); }
     // The test's own rows (the watch of balance writers leaves them be).
     void run(const QString &sql, const QList<Value> &values = {})
@@ -79,10 +61,6 @@ protected:
     }
 
     TestDatabase database;
-
-private:
-    Views m_views;
-    Build m_build;
 };
 
 }  // namespace tiz::test

@@ -32,14 +32,6 @@ TestDatabase::TestDatabase(db::Engine engine)
     openFresh(engine);
 }
 
-TestDatabase::TestDatabase(const CopyOf &source)
-{
-    if (onPostgres())
-        openOnServer(source.templateName);
-    else
-        openFresh(db::Engine::Sqlite);
-}
-
 TestDatabase::TestDatabase(const TestDatabase *prepared)
 {
     if (prepared)
@@ -58,15 +50,10 @@ void TestDatabase::openFresh(db::Engine engine)
         m_parameters.createIfMissing = false;
         return;
     }
-    openOnServer({});
-}
-
-void TestDatabase::openOnServer(const QString &templateName)
-{
     const PostgresAddress address = postgresAddress();
     if (address.host.isEmpty())
         return;
-    const QString name = createOnServer(templateName);
+    const QString name = createOnServer({});
     if (name.isEmpty())
         return;
     m_parameters = db::ConnectionParameters::postgres(address.host, address.port, name, address.user,

@@ -25,14 +25,6 @@ public:
     // copied, or on the server a database made with it as the template,
     // which costs a fraction of building its tables again.
     explicit TestDatabase(const TestDatabase *prepared);
-    // A copy of the server database `templateName` on PostgreSQL runs (a
-    // fresh file on SQLite runs): what many tests set up alike is made once
-    // and copied, which takes the server a fraction of building it.
-    struct CopyOf
-    {
-        QString templateName;
-    };
-    explicit TestDatabase(const CopyOf &source);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;
@@ -53,9 +45,6 @@ public:
 
 private:
     void openFresh(db::Engine engine);
-    // Makes the server database, empty or as a copy of `templateName`, and
-    // opens it.
-    void openOnServer(const QString &templateName);
     void openCopy(const TestDatabase &prepared);
     // Creates a database of a fresh name on the server, a copy of
     // `templateName` where one is named; answers its name, none when it

@@ -39,6 +39,7 @@
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/preparedcompany.h"
 #include "support/processwatch.h"
 #include "support/workwatch.h"
 #include "core/database/commandhelpers.h"
@@ -960,45 +961,6 @@ const char *nameOf(SignIn signIn)
     return signIn == SignIn::Administrator ? "administrator" : "shop's own user";
 }
 
-// The program's schema built on the server once per run, for the server
-// tests to copy: the build takes the server longer than most of a test.
-// Dropped after the last test.
-class SchemaTemplate : public ::testing::Environment
-{
-public:
-    // The template's name, built at the first call.
-    static QString name()
-    {
-        std::unique_ptr<tiz::test::TestDatabase> &made = database();
-        if (!made) {
-            auto building = std::make_unique<tiz::test::TestDatabase>();
-            if (!building->isReady())
-                return {};
-            tiz::schema::DatabaseBuilder builder(building->connection());
-            if (!builder.build()) {
-                ADD_FAILURE() << "The schema's template cannot be built: " << builder.lastError().toStdString();
-                return {};
-            }
-            // A database is copied only while no session is in it.
-            building->connection().close();
-            made = std::move(building);
-        }
-        return made->parameters().database;
-    }
-    // A database of the program's schema, without rows.
-    static tiz::test::TestDatabase::CopyOf copy() { return { tiz::test::onPostgres() ? name() : QString() }; }
-    void TearDown() override { database().reset(); }
-
-private:
-    static std::unique_ptr<tiz::test::TestDatabase> &database()
-    {
-        static std::unique_ptr<tiz::test::TestDatabase> made;
-        return made;
-    }
-};
-[[maybe_unused]] const ::testing::Environment *const kSchemaTemplate
-    = ::testing::AddGlobalTestEnvironment(new SchemaTemplate);
-
 class ShopUser;
 
 class ServerBackupTest : public BackupTest
@@ -1168,7 +1130,7 @@ protected:
         return maintenance()->scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", { Value(name) }).toInteger();
     }
 
-    tiz::test::TestDatabase database { SchemaTemplate::copy() };
+    tiz::test::TestDatabase database { &tiz::test::preparedCompany(true) };
     QStringList before;
 };
 
@@ -1294,7 +1256,7 @@ QString archivedDump(tiz::test::TemporaryAppFolder &folder, const QString &name,
 {
     std::optional<tiz::test::TestDatabase> made;
     if (from == DumpFrom::Schema)
-        made.emplace(SchemaTemplate::copy());
+        made.emplace(&tiz::test::preparedCompany(true));
     else
         made.emplace();
     tiz::test::TestDatabase &source = *made;
