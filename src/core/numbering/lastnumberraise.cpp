@@ -47,17 +47,25 @@ tiz::db::BatchStep LastNumberRaise::update(const tiz::db::Dialect &dialect, cons
     // A number of another series starts that series, at the highest number
     // stored in it: a series taken up again never counts from below what it
     // holds. Only then are the stored numbers read.
+    // The stored numbers are first sifted by one plain comparison each (the
+    // series' start, or a leading space that TRIM takes off): the test of
+    // the series is many functions a row, and a switch of series is what
+    // clerks of several series do at nearly every save.
     const QString candidate = QStringLiteral("s.n");
+    const QString storedText = QStringLiteral("CAST(%1 AS TEXT)").arg(stored.numberColumn);
     const QString highestInSeries
-        = dialect.limit(QStringLiteral("SELECT %1 FROM (SELECT TRIM(CAST(%2 AS TEXT)) AS n FROM %3 UNION ALL "
-                                       "SELECT CAST(? AS TEXT)) s WHERE %4 ORDER BY LENGTH(%5) DESC, %5 DESC")
-                            .arg(candidate, stored.numberColumn, stored.table, terms.inSeries(candidate),
-                                 terms.count(candidate)),
+        = dialect.limit(QStringLiteral("SELECT %1 FROM (SELECT TRIM(%2) AS n FROM %3 WHERE LOWER(%2) LIKE ? ESCAPE '!'"
+                                       " OR %2 LIKE ' %' UNION ALL SELECT CAST(? AS TEXT)) s WHERE %4"
+                                       " ORDER BY LENGTH(%5) DESC, %5 DESC")
+                            .arg(candidate, storedText, stored.table, terms.inSeries(candidate), terms.count(candidate)),
                         1);
     const QString series = saved.series.toLower();
+    QString seriesStart = series;
+    for (const QLatin1String special : { QLatin1String("!"), QLatin1String("%"), QLatin1String("_") })
+        seriesStart.replace(special, QLatin1String("!") + special);
     return { QStringLiteral("UPDATE LastNum SET %1 = CASE WHEN %2 THEN CASE WHEN %3 THEN %1 ELSE ? END ELSE (%4) END")
                  .arg(column, terms.inSeries(recorded), atLeast, highestInSeries),
-             { series, saved.count, number, number, series } };
+             { series, saved.count, number, seriesStart + QLatin1Char('%'), number, series } };
 }
 
 tiz::db::BatchStep LastNumberRaise::importUpdate(const tiz::db::Dialect &dialect, const QString &column,

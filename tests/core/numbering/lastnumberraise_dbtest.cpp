@@ -77,7 +77,8 @@ TEST_F(LastNumberRaiseTest, TheRecordKeepsTheHigherOfWhatItHoldsAndWhatWasSaved)
 // above, whatever is stored.
 TEST_F(LastNumberRaiseTest, ANumberOfAnotherSeriesRecordsTheHighestStoredInItsSeries)
 {
-    for (const char *stored : { "0000003", "0000501", "0000017", "X-7", "X-12", "x-9", "X-A3", "501B" })
+    for (const char *stored : { "0000003", "0000501", "0000017", "X-7", "X-12", "x-9", "X-A3", "501B", "Q-15",
+                                "  Z-30", "Z-4", "A!7", "A%8", "A_9" })
         run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Total, PaidAmount) VALUES (?, 1, 1)"),
             { QString::fromLatin1(stored) });
     const struct
@@ -94,6 +95,11 @@ TEST_F(LastNumberRaiseTest, ANumberOfAnotherSeriesRecordsTheHighestStoredInItsSe
         { "X-12", "0000900", "0000900" },     // higher than any stored
         { "0000501", "Y-1", "Y-1" },          // a series nothing is stored in
         { "0000501", "501B", "501B" },        // no count: the saved number itself
+        { "0000501", "q-2", "Q-15" },         // stored in other capitals
+        { "0000501", "Z-5", "Z-30" },         // stored after spaces
+        { "0000501", "A!1", "A!7" },          // marks that a pattern would read as its own
+        { "0000501", "a%1", "A%8" },
+        { "0000501", "A_1", "A_9" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.recorded) + " <- " + c.saved);
