@@ -1,7 +1,5 @@
 #include "platform/db/selectlist.h"
 
-#include <QRegularExpression>
-
 namespace tiz::db {
 
 namespace {
@@ -94,8 +92,10 @@ SelectList::SelectList(const QString &sql)
         return;
     }
     for (const QLatin1String modifier : {QLatin1String("DISTINCT"), QLatin1String("ALL")}) {
-        const qsizetype word = sql.indexOf(QRegularExpression(QStringLiteral("\\S")), start);
-        if (word >= 0 && isWordAt(sql, word, modifier))
+        qsizetype word = start;
+        while (word < sql.size() && sql[word].isSpace())
+            ++word;
+        if (word < sql.size() && isWordAt(sql, word, modifier))
             start = word + modifier.size();
     }
     qsizetype itemStart = start;

@@ -1,6 +1,6 @@
 #include "platform/db/statementeffect_p.h"
 
-#include <QList>
+#include <QByteArrayView>
 
 namespace tiz::db {
 
@@ -43,11 +43,12 @@ namespace {
         return end < 0 ? sql.size() : end + tag.size();
     }
 
-    // The statement's words in upper case, outside literals, quoted names
-    // and comments.
-    QList<QByteArray> wordsOf(const QByteArray &sql)
+    // Calls `visit` with each of the statement's words, outside literals,
+    // quoted names and comments, until it answers false. The words are
+    // looked at where they stand: a statement is read at every prepare.
+    template<typename Visit>
+    void eachWord(const QByteArray &sql, Visit visit)
     {
-        QList<QByteArray> words;
         const qsizetype size = sql.size();
         qsizetype i = 0;
         while (i < size) {
@@ -67,58 +68,80 @@ namespace {
                 qsizetype j = i;
                 while (j < size && isWordCharacter(sql.at(j)))
                     ++j;
-                words.append(sql.mid(i, j - i).toUpper());
+                if (!visit(QByteArrayView(sql.constData() + i, j - i)))
+                    return;
                 i = j;
             } else {
                 ++i;
             }
         }
-        return words;
+    }
+
+    // The word is `upper` in any case.
+    bool is(QByteArrayView word, const char *upper)
+    {
+        const auto length = qsizetype(qstrlen(upper));
+        return word.size() == length && qstrnicmp(word.data(), upper, length) == 0;
     }
 
     // A word that makes the statement change something wherever it stands
-    // in a query.
-    bool writes(const QList<QByteArray> &words, qsizetype at)
+    // in a query; `previous` is the word before it (empty for the first).
+    bool writes(QByteArrayView word, QByteArrayView previous)
     {
-        const QByteArray &word = words.at(at);
-        if (word == "INSERT" || word == "DELETE" || word == "MERGE" || word == "INTO" || word == "TRUNCATE"
-            || word == "NEXTVAL" || word == "SETVAL")
-            return true;
+        for (const char *changing : { "INSERT", "DELETE", "MERGE", "INTO", "TRUNCATE", "NEXTVAL", "SETVAL" })
+            if (is(word, changing))
+                return true;
         // FOR UPDATE and FOR NO KEY UPDATE lock rows; they change none.
-        if (word == "UPDATE")
-            return at == 0 || (words.at(at - 1) != "FOR" && words.at(at - 1) != "KEY");
-        return false;
+        return is(word, "UPDATE") && !is(previous, "FOR") && !is(previous, "KEY");
     }
 
-    bool startsQuery(const QByteArray &word)
+    bool startsQuery(QByteArrayView word)
     {
-        return word == "SELECT" || word == "WITH" || word == "VALUES" || word == "TABLE";
+        return is(word, "SELECT") || is(word, "WITH") || is(word, "VALUES") || is(word, "TABLE");
+    }
+
+    QByteArrayView firstWord(const QByteArray &sql)
+    {
+        QByteArrayView first;
+        eachWord(sql, [&](QByteArrayView word) {
+            first = word;
+            return false;
+        });
+        return first;
     }
 
 }  // namespace
 
 bool StatementEffect::readsOnly(const QByteArray &sql)
 {
-    const QList<QByteArray> words = wordsOf(sql);
-    if (words.isEmpty())
+    const QByteArrayView first = firstWord(sql);
+    if (first.isEmpty())
         return false;
-    const QByteArray &first = words.first();
-    if (first == "SHOW")
+    if (is(first, "SHOW"))
         return true;
-    if (first == "EXPLAIN")
-        return !words.contains("ANALYZE") && !words.contains("ANALYSE");
+    if (is(first, "EXPLAIN")) {
+        bool runs = false;
+        eachWord(sql, [&](QByteArrayView word) {
+            runs = is(word, "ANALYZE") || is(word, "ANALYSE");
+            return !runs;
+        });
+        return !runs;
+    }
     if (!startsQuery(first))
         return false;
-    for (qsizetype i = 0; i < words.size(); ++i)
-        if (writes(words, i))
-            return false;
-    return true;
+    bool changes = false;
+    QByteArrayView previous;
+    eachWord(sql, [&](QByteArrayView word) {
+        changes = writes(word, previous);
+        previous = word;
+        return !changes;
+    });
+    return !changes;
 }
 
 bool StatementEffect::isCursorQuery(const QByteArray &sql)
 {
-    const QList<QByteArray> words = wordsOf(sql);
-    return !words.isEmpty() && startsQuery(words.first()) && readsOnly(sql);
+    return startsQuery(firstWord(sql)) && readsOnly(sql);
 }
 
 }  // namespace tiz::db
