@@ -2,7 +2,8 @@
 // process of its own (the benchmark started again), pressing the sales editor's "&Save" on new
 // 10-line invoices at the same moment; on the SQLite file and on the
 // PostgreSQL server named by TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and
-// TIZ_PG_PASSWORD. A save refused with "try again" is pressed again, as a
+// TIZ_PG_PASSWORD, reached directly and, as workstations reach it across a
+// shop's network, through a link that holds each exchange 1 ms. A save refused with "try again" is pressed again, as a
 // clerk would. Counters: invoices_per_s, ratio (to one clerk on the same
 // engine in the same run), presses (Save presses per stored invoice).
 // After each run the stored rows are checked: every invoice once and, for
@@ -20,6 +21,7 @@
 #include "platform/ui/responder.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/latencyproxy.h"
 #include "templates/builtins/builtintemplates.h"
 
 #include <QCoreApplication>
@@ -153,6 +155,34 @@ ClerksSite &serverSite()
         s.problem = errorDescriptions(connection.errors());
         return s;
     }
+    s.ready = true;
+    return s;
+}
+
+// The server reached through the latency proxy: the same database, each
+// exchange held kNetworkRoundTrip.
+constexpr std::chrono::milliseconds kNetworkRoundTrip(1);
+
+ClerksSite &networkSite()
+{
+    static ClerksSite s;
+    static std::unique_ptr<bench::LatencyProxy> proxy;
+    if (proxy)
+        return s;
+    const ClerksSite &direct = serverSite();
+    s.problem = direct.problem;
+    if (!direct.ready)
+        return s;
+    proxy = std::make_unique<bench::LatencyProxy>(direct.parameters.host, direct.parameters.port);
+    if (!proxy->isListening()) {
+        s.problem = QStringLiteral("the latency proxy does not listen");
+        return s;
+    }
+    proxy->setDelay(kNetworkRoundTrip);
+    s.parameters = direct.parameters;
+    s.parameters.host = QStringLiteral("127.0.0.1");
+    s.parameters.port = proxy->port();
+    s.item = direct.item;
     s.ready = true;
     return s;
 }
@@ -334,15 +364,19 @@ double runWorkstations(const ClerksSite &s, int clerkCount, const QString &prefi
     return seconds;
 }
 
-void ClerksSaving(benchmark::State &state, bool server)
+enum class Reach { File, Server, Network };
+
+void ClerksSaving(benchmark::State &state, Reach reach)
 {
-    ClerksSite &s = server ? serverSite() : fileSite();
+    ClerksSite &s = reach == Reach::File ? fileSite() : reach == Reach::Server ? serverSite() : networkSite();
     if (!s.ready) {
         state.SkipWithError(s.problem.toStdString().c_str());
         return;
     }
     const int clerkCount = int(state.range(0));
-    const QString engine = server ? QStringLiteral("pg") : QStringLiteral("sqlite");
+    const QString engine = reach == Reach::File     ? QStringLiteral("sqlite")
+                           : reach == Reach::Server ? QStringLiteral("pg")
+                                                    : QStringLiteral("pg-network");
     static int run = 0;
     db::Connection checker;
     checker.open(s.parameters);
@@ -394,11 +428,15 @@ void ClerksSaving(benchmark::State &state, bool server)
 
 void FileClerksSaving(benchmark::State &state)
 {
-    ClerksSaving(state, false);
+    ClerksSaving(state, Reach::File);
 }
 void ServerClerksSaving(benchmark::State &state)
 {
-    ClerksSaving(state, true);
+    ClerksSaving(state, Reach::Server);
+}
+void NetworkClerksSaving(benchmark::State &state)
+{
+    ClerksSaving(state, Reach::Network);
 }
 
 }  // namespace
@@ -406,3 +444,4 @@ void ServerClerksSaving(benchmark::State &state)
 BENCHMARK(ClerkWorkstation)->Iterations(1);
 BENCHMARK(FileClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ServerClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NetworkClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
