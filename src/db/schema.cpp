@@ -1,7 +1,7 @@
 #include "db/schema.h"
 
 #include "db/storednumber.h"
-#include "platform/db/storedplaces.h"
+#include "platform/db/rows/storedplaces.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/storedplaces.h"
+#include "platform/db/rows/storedplaces.h"
 #include "platform/db/value.h"
 
 #include <QString>

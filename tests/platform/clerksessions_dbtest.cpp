@@ -2,7 +2,7 @@
 #include "platform/db/connectionlimits.h"
 #include "platform/db/dialect.h"
 #include "platform/db/failuremessages.h"
-#include "platform/db/firstuserow.h"
+#include "platform/db/rows/firstuserow.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "support/testdatabase.h"

@@ -1,5 +1,5 @@
 #include "platform/db/connectionparameters.h"
-#include "platform/db/connectionstring.h"
+#include "platform/db/statements/connectionstring.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // same rows as a plain walk over every cell, also after rows and values
 // change.
 #include "platform/db/connection.h"
-#include "platform/db/containedtextsearch.h"
+#include "platform/db/finding/containedtextsearch.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/testdatabase.h"

@@ -1,5 +1,5 @@
 #include "platform/db/dialect.h"
-#include "platform/db/placeholderrewriter_p.h"
+#include "platform/db/statements/placeholderrewriter_p.h"
 
 #include <gtest/gtest.h>
 

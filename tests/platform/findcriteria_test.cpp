@@ -1,4 +1,4 @@
-#include "platform/db/findcriteria.h"
+#include "platform/db/finding/findcriteria.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/db/metadatacache.h"
+#include "platform/db/statements/metadatacache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/db/packedrow_p.h"
-#include "platform/db/recordsetrow_p.h"
+#include "platform/db/rows/packedrow_p.h"
+#include "platform/db/rows/recordsetrow_p.h"
 
 #include <gtest/gtest.h>
 

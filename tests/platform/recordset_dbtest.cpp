@@ -1,5 +1,5 @@
 #include "platform/db/connection.h"
-#include "platform/db/dataerror.h"
+#include "platform/db/statements/dataerror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/testdatabase.h"

@@ -1,4 +1,4 @@
-#include "platform/db/selectlist.h"
+#include "platform/db/statements/selectlist.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "platform/db/unansweredcommit.h"
+#include "platform/db/statements/unansweredcommit.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testdatabase.h"

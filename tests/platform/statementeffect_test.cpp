@@ -1,7 +1,7 @@
 // Which statements leave results read before them standing: decided by
 // what the statement does, not by its first word.
 
-#include "platform/db/statementeffect_p.h"
+#include "platform/db/statements/statementeffect_p.h"
 
 #include <gtest/gtest.h>
 

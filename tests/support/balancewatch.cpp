@@ -5,7 +5,7 @@
 #include "support/keptdocuments.h"
 #include "support/serverbalancewatch.h"
 
-#include "platform/db/statementwatch.h"
+#include "platform/db/statements/statementwatch.h"
 
 #include <QByteArray>
 #include <QHash>

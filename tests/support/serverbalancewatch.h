@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/statementwatch.h"
+#include "platform/db/statements/statementwatch.h"
 #include "support/serverviewtables.h"
 
 #include <QString>

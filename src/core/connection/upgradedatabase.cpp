@@ -13,7 +13,7 @@
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
 #include "platform/db/connection.h"
-#include "platform/db/firstuserow.h"
+#include "platform/db/rows/firstuserow.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"

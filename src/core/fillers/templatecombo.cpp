@@ -4,7 +4,7 @@
 #include "core/fillers/defaulttemplates.h"
 #include "core/values/fieldvalues.h"
 #include "platform/db/connection.h"
-#include "platform/db/firstuserow.h"
+#include "platform/db/rows/firstuserow.h"
 #include "platform/db/recordset.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "db/views/locationname.h"
 #include "platform/db/connection.h"
-#include "platform/db/firstuserow.h"
+#include "platform/db/rows/firstuserow.h"
 
 namespace tiz::core {
 

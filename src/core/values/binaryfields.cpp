@@ -1,6 +1,6 @@
 #include "core/values/binaryfields.h"
 
-#include "platform/db/field.h"
+#include "platform/db/rows/field.h"
 #include "platform/db/recordset.h"
 
 #include <QBuffer>

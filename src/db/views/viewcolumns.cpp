@@ -1,6 +1,6 @@
 #include "db/views/viewcolumns.h"
 
-#include "platform/db/selectlist.h"
+#include "platform/db/statements/selectlist.h"
 
 #include <QRegularExpression>
 

@@ -10,7 +10,7 @@
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/kindheader.h"
-#include "platform/db/storedvalue.h"
+#include "platform/db/rows/storedvalue.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/opentemplatedesigner.h"

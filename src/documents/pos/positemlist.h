@@ -3,7 +3,7 @@
 #include "lists/filter/sqlcondition.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
-#include "platform/db/recordsetobserver.h"
+#include "platform/db/rows/recordsetobserver.h"
 #include "platform/grid/restofrowsreader.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "lists/engine/rowcommands.h"
 
 #include "lists/engine/rowsearch.h"
-#include "platform/db/containedtextsearch.h"
+#include "platform/db/finding/containedtextsearch.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>

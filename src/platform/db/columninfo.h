@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/datatype.h"
+#include "platform/db/statements/datatype.h"
 #include "platform/db/value.h"
 
 #include <QString>

@@ -2,11 +2,11 @@
 
 #include "platform/db/columncatalogue.h"
 #include "platform/db/dialect.h"
-#include "platform/db/driverstatement_p.h"
-#include "platform/db/metadatacache.h"
-#include "platform/db/postgresdriver_p.h"
-#include "platform/db/sqlitedriver_p.h"
-#include "platform/db/statementwatch.h"
+#include "platform/db/statements/driverstatement_p.h"
+#include "platform/db/statements/metadatacache.h"
+#include "platform/db/postgres/postgresdriver_p.h"
+#include "platform/db/sqlite/sqlitedriver_p.h"
+#include "platform/db/statements/statementwatch.h"
 
 #include <algorithm>
 

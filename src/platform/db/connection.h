@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/batchstep.h"
-#include "platform/db/connectionhandle.h"
+#include "platform/db/statements/connectionhandle.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
 #include "platform/db/providererror.h"

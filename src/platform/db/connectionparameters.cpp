@@ -1,6 +1,6 @@
 #include "platform/db/connectionparameters.h"
 
-#include "platform/db/connectionstring.h"
+#include "platform/db/statements/connectionstring.h"
 
 namespace tiz::db {
 

@@ -1,8 +1,8 @@
 #include "platform/db/dialect.h"
 
-#include "platform/db/postgresdialect.h"
-#include "platform/db/sqlitedialect.h"
-#include "platform/db/valuebinding_p.h"
+#include "platform/db/postgres/postgresdialect.h"
+#include "platform/db/sqlite/sqlitedialect.h"
+#include "platform/db/statements/valuebinding_p.h"
 
 #include <QLocale>
 #include <QRegularExpression>

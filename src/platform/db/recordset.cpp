@@ -1,12 +1,12 @@
 #include "platform/db/recordset.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/dataerror.h"
-#include "platform/db/recordsetdata_p.h"
-#include "platform/db/recordsetobserver.h"
-#include "platform/db/roweditor_p.h"
-#include "platform/db/rowfinder_p.h"
-#include "platform/db/rowwriter_p.h"
+#include "platform/db/statements/dataerror.h"
+#include "platform/db/rows/recordsetdata_p.h"
+#include "platform/db/rows/recordsetobserver.h"
+#include "platform/db/rows/roweditor_p.h"
+#include "platform/db/finding/rowfinder_p.h"
+#include "platform/db/rows/rowwriter_p.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/batchstep.h"
 #include "platform/db/columninfo.h"
-#include "platform/db/field.h"
+#include "platform/db/rows/field.h"
 #include "platform/db/providererror.h"
 #include "platform/db/value.h"
 

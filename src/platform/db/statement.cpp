@@ -1,7 +1,7 @@
 #include "platform/db/statement.h"
 
-#include "platform/db/driver_p.h"
-#include "platform/db/driverstatement_p.h"
+#include "platform/db/statements/driver_p.h"
+#include "platform/db/statements/driverstatement_p.h"
 
 namespace tiz::db {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
-#include "platform/db/recordsetobserver.h"
+#include "platform/db/rows/recordsetobserver.h"
 #include "platform/db/value.h"
 #include "platform/grid/numberpattern.h"
 

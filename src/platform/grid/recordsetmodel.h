@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/recordsetobserver.h"
+#include "platform/db/rows/recordsetobserver.h"
 #include "platform/grid/gridcolumn.h"
 
 #include <QAbstractTableModel>

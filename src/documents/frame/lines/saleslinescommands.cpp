@@ -7,7 +7,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/linegroups.h"
 #include "documents/frame/lines/linepolicy.h"
-#include "platform/db/datatype.h"
+#include "platform/db/statements/datatype.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"

@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
-#include "platform/db/storedvalue.h"
+#include "platform/db/rows/storedvalue.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "db/views/documentpaidquery.h"
 #include "documents/frame/documentkind.h"
 #include "platform/db/recordset.h"
-#include "platform/db/storedvalue.h"
+#include "platform/db/rows/storedvalue.h"
 
 namespace tiz::documents {
 

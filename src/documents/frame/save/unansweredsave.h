@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/unansweredcommit.h"
+#include "platform/db/statements/unansweredcommit.h"
 #include "platform/db/value.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "exchange/sheetimport/child/sharedtextreader.h"
 
 #include "exchange/sheetimport/child/sheetfootprint.h"
-#include "platform/db/valuestream.h"
+#include "platform/db/rows/valuestream.h"
 
 #include <QDataStream>
 #include <QIODevice>

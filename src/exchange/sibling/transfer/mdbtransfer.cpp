@@ -1,6 +1,6 @@
 #include "exchange/sibling/transfer/mdbtransfer.h"
 
-#include "platform/db/valuestream.h"
+#include "platform/db/rows/valuestream.h"
 
 #include <QDataStream>
 #include <QIODevice>
