@@ -71,7 +71,7 @@
 #include "lists/engine/liststate.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
-#include "masterdata/itemstock.h"
+#include "masterdata/item/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"

@@ -4,10 +4,10 @@
 // over the bare inserts, measured in the same run.
 
 #include "db/databasebuilder.h"
-#include "masterdata/componentline.h"
-#include "masterdata/itempicture.h"
-#include "masterdata/itemrecord.h"
-#include "masterdata/itemsaver.h"
+#include "masterdata/item/componentline.h"
+#include "masterdata/item/itempicture.h"
+#include "masterdata/item/itemrecord.h"
+#include "masterdata/item/itemsaver.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"

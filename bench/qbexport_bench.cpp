@@ -7,10 +7,10 @@
 // pays, whatever it does besides.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbexport/requests/addrequests.h"
 #include "exchange/qbexport/runs/exportrun.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"

@@ -13,9 +13,9 @@
 // lines.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"

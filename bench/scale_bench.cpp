@@ -10,7 +10,7 @@
 #include "db/views/itemstockquery.h"
 #include "documents/frame/lines/itemcatalogue.h"
 #include "documents/frame/lines/linepolicy.h"
-#include "masterdata/itemstock.h"
+#include "masterdata/item/itemstock.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "support/benchtiming.h"

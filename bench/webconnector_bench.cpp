@@ -6,9 +6,9 @@
 // is the service, the SOAP envelopes and the waits.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "exchange/webconnector/webconnectorprocessor.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"

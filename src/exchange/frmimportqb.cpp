@@ -1,6 +1,6 @@
 #include "exchange/frmimportqb.h"
 #include "controls/calendar.h"
-#include "core/windows/frmwait2.h"
+#include "core/windows/dialogs/frmwait2.h"
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "exchange/processorerror.h"
-#include "exchange/qbcollections.h"
+#include "exchange/processor/processorerror.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/readoutcome.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 
 #include <QString>
 #include <memory>

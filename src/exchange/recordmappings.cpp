@@ -1,12 +1,12 @@
 #include "exchange/recordmappings.h"
 
-#include "exchange/cinvoice.h"
-#include "exchange/customer.h"
-#include "exchange/invoiceitem.h"
-#include "exchange/item.h"
-#include "exchange/shipmethod.h"
-#include "exchange/terms.h"
-#include "exchange/vendor.h"
+#include "exchange/records/cinvoice.h"
+#include "exchange/records/customer.h"
+#include "exchange/records/invoiceitem.h"
+#include "exchange/records/item.h"
+#include "exchange/records/shipmethod.h"
+#include "exchange/records/terms.h"
+#include "exchange/records/vendor.h"
 
 namespace qb {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "exchange/billitem.h"
-#include "exchange/cinvoice.h"
-#include "exchange/invoiceitem.h"
+#include "exchange/records/billitem.h"
+#include "exchange/records/cinvoice.h"
+#include "exchange/records/invoiceitem.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollection.h"
+#include "exchange/records/qbcollection.h"
 #include "exchange/recordmapping.h"
 #include "exchange/recordsink.h"
 

@@ -12,7 +12,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/files/shelllinks.h"
 #include "core/settings/globals.h"
-#include "core/windows/frmabout.h"
+#include "core/windows/dialogs/frmabout.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
 #include "exchange/sibling/siblingimportcommand.h"
 #include "platform/text/mnemonictext.h"

@@ -4,7 +4,7 @@
 #include "core/coretestdatabase.h"
 #include "db/schemaversion.h"
 #include "core/settings/modreg.h"
-#include "core/windows/maincaption.h"
+#include "core/windows/placement/maincaption.h"
 #include "db/schemaversion.h"
 #include "platform/registry/userregistry.h"
 #include "support/scriptedresponder.h"

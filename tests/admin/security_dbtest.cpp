@@ -4,7 +4,7 @@
 #include "core/login/passwordhash.h"
 #include "core/login/userrights.h"
 #include "core/settings/globals.h"
-#include "core/windows/maincaption.h"
+#include "core/windows/placement/maincaption.h"
 #include "platform/grid/gridview.h"
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"

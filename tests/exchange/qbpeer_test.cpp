@@ -1,5 +1,5 @@
 #include "exchange/modquickbooks.h"
-#include "exchange/qbxmlenvelope.h"
+#include "exchange/processor/qbxmlenvelope.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "support/manualclock.h"

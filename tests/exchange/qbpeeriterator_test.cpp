@@ -1,7 +1,7 @@
 // The peer gives a query's answer in pieces as QuickBooks does: MaxReturned,
 // iterators from qbXML 5.0 on, and the date filters of the qbXML definitions.
 #include "exchange/modquickbooks.h"
-#include "exchange/qbxmlenvelope.h"
+#include "exchange/processor/qbxmlenvelope.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "support/scriptedresponder.h"

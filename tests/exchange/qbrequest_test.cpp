@@ -1,6 +1,6 @@
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
-#include "exchange/qbxmlenvelope.h"
+#include "exchange/processor/qbxmlenvelope.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "support/manualclock.h"

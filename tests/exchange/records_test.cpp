@@ -1,4 +1,4 @@
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "core/editors/recordeditors.h"
 #include "core/settings/modini.h"
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 #include "lists/engine/listmode.h"
 #include "lists/filter/filter.h"
 #include "core/values/findoradd.h"

@@ -2,7 +2,7 @@
 // reads the rest while it waits for the user; the rows, their order, sorting
 // and finding are those of the whole list.
 
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listframe.h"

@@ -1,4 +1,4 @@
-#include "masterdata/custdet.h"
+#include "masterdata/party/custdet.h"
 #include "templates/designer/frmnewproperties.h"
 
 #include "controls/calendar.h"
@@ -6,7 +6,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/editors/recordpickers.h"
 #include "core/settings/globals.h"
-#include "masterdata/partyeditorsinstaller.h"
+#include "masterdata/party/partyeditorsinstaller.h"
 #include "platform/text/centurywindow.h"
 #include "platform/ui/clock.h"
 #include "preview/window/previewopener.h"

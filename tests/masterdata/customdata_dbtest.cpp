@@ -1,6 +1,6 @@
-#include "masterdata/customdata.h"
+#include "masterdata/party/customdata.h"
 #include "core/fillers/addneweditors.h"
-#include "masterdata/partyeditorsinstaller.h"
+#include "masterdata/party/partyeditorsinstaller.h"
 
 #include "db/databasebuilder.h"
 #include "support/scriptedresponder.h"

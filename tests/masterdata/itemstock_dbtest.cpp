@@ -1,5 +1,5 @@
-#include "masterdata/itemcomponents.h"
-#include "masterdata/produdet.h"
+#include "masterdata/item/itemcomponents.h"
+#include "masterdata/item/produdet.h"
 
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,4 @@
-#include "masterdata/partyrecord.h"
+#include "masterdata/party/partyrecord.h"
 
 #include "core/settings/globals.h"
 #include "../core/coretestdatabase.h"

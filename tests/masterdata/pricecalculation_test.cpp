@@ -1,4 +1,4 @@
-#include "masterdata/pricecalculation.h"
+#include "masterdata/item/pricecalculation.h"
 
 #include <gtest/gtest.h>
 

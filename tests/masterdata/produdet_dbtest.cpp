@@ -1,9 +1,9 @@
 #include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/fillers/addneweditors.h"
-#include "masterdata/itemcomponents.h"
-#include "masterdata/itempicture.h"
-#include "masterdata/produdet.h"
+#include "masterdata/item/itemcomponents.h"
+#include "masterdata/item/itempicture.h"
+#include "masterdata/item/produdet.h"
 
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"

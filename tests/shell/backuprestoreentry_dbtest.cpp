@@ -10,7 +10,7 @@
 #include "core/connection/database.h"
 #include "core/database/czip.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "db/databasebuilder.h"
 #include "reports/wizard/reportlistdin.h"
 #include "shell/docking/dockedforms.h"

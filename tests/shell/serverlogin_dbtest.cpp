@@ -4,7 +4,7 @@
 // after a comma or a colon.
 
 #include "core/connection/database.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "db/databasebuilder.h"
 #include "fakedockedforms.h"
 #include "shell/frmmain.h"

@@ -1,6 +1,6 @@
 #include "core/connection/database.h"
 
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "db/defaultrows.h"
 #include "db/defaultrowwriter.h"
 

@@ -4,7 +4,7 @@
 #include "core/connection/connectionstring.h"
 #include "core/connection/database.h"
 #include "core/settings/globals.h"
-#include "core/windows/pause.h"
+#include "core/windows/dialogs/pause.h"
 #include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/transaction.h"

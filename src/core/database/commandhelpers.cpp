@@ -8,7 +8,7 @@
 #include "core/settings/globals.h"
 #include "core/work/interruptiblestep.h"
 #include "core/work/privatetemporaryfolder.h"
-#include "core/windows/maincaption.h"
+#include "core/windows/placement/maincaption.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/partialfile.h"
 #include "platform/ini/safefilewriter.h"

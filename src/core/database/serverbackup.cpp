@@ -22,7 +22,7 @@
 #include "core/database/serverrestore/stagingdrop.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "core/windows/waitcursor.h"
 #include "core/work/interruptiblestep.h"
 #include "platform/app/applicationfolder.h"

@@ -5,7 +5,7 @@
 #include "core/fillers/comboselection.h"
 #include "core/values/lookups.h"
 #include "core/fillers/templatecombo.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 
 #include <QComboBox>

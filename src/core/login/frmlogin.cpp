@@ -4,7 +4,7 @@
 #include "core/login/mainwindowcommands.h"
 #include "core/login/userrights.h"
 #include "core/settings/globals.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "core/login/labelledfield.h"

@@ -9,7 +9,7 @@
 #include "db/views/locationname.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "core/values/lookups.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "db/storednumber.h"
 #include "db/views/locationname.h"
 #include "platform/db/connection.h"

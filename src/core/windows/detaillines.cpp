@@ -1,9 +1,9 @@
 #include "core/windows/detaillines.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/windows/dlgyesno.h"
+#include "core/windows/dialogs/dlgyesno.h"
 #include "db/storednumber.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "core/values/sqlquote.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"

@@ -1,6 +1,6 @@
 #include "documents/frame/documenteditor.h"
 
-#include "core/windows/ordinarywindow.h"
+#include "core/windows/placement/ordinarywindow.h"
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/dateboxes.h"

@@ -2,7 +2,7 @@
 #include "documents/frame/documenteditor.h"
 
 #include "core/windows/gridlayout.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 

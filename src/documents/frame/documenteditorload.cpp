@@ -12,7 +12,7 @@
 #include "core/values/numericconversion.h"
 #include "core/values/rowrecheck.h"
 #include "core/windows/applymainfont.h"
-#include "core/windows/screenfit.h"
+#include "core/windows/placement/screenfit.h"
 #include "db/views/documentpaidquery.h"
 #include "db/views/locationname.h"
 #include "db/views/viewsql.h"

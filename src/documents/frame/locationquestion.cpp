@@ -2,7 +2,7 @@
 
 #include "core/fillers/addneweditors.h"
 #include "core/values/findoradd.h"
-#include "core/windows/dlgyesno.h"
+#include "core/windows/dialogs/dlgyesno.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "core/values/fieldvalues.h"
 
 #include "core/values/numericconversion.h"
-#include "documents/frame/save/typedrecord.h"
+#include "documents/frame/save/holds/typedrecord.h"
 #include "documents/payments/payment.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/recordsetmodel.h"

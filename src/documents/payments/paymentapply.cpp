@@ -8,7 +8,7 @@
 #include "core/values/lookups.h"
 #include "core/values/money.h"
 #include "core/values/numericconversion.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

@@ -8,7 +8,7 @@
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/payments/paymentsave.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "reports/maildocument.h"

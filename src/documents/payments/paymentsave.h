@@ -2,7 +2,7 @@
 
 #include "core/balances/applieddocuments.h"
 #include "core/balances/namedrows.h"
-#include "documents/frame/save/numberdraws.h"
+#include "documents/frame/save/numbers/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 

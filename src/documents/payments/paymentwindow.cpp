@@ -8,7 +8,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/keys/enterinheader.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/textboxconventions.h"
 #include "documents/frame/usercaptions.h"

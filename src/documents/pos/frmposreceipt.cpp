@@ -13,7 +13,7 @@
 #include "core/values/money.h"
 #include "core/printsettings/printkeys.h"
 #include "core/windows/gridlayout.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"

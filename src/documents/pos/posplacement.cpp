@@ -1,6 +1,6 @@
 #include "documents/pos/posplacement.h"
 
-#include "core/windows/screenfit.h"
+#include "core/windows/placement/screenfit.h"
 #include "platform/registry/registrystore.h"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/money.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/pos/posreceipt.h"
 #include "db/linerole.h"
 #include "documents/sales/quickbooksheaderitems.h"

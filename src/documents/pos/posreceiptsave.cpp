@@ -10,7 +10,7 @@
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
 #include "db/storednumber.h"
-#include "documents/frame/save/documentnumbers.h"
+#include "documents/frame/save/numbers/documentnumbers.h"
 #include "documents/frame/save/savesteps.h"
 #include "documents/pos/posoptions.h"
 #include "platform/db/connection.h"

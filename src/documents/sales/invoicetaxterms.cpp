@@ -2,7 +2,7 @@
 
 #include "core/fillers/comboselection.h"
 #include "core/values/fieldvalues.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
 #include "exchange/qbexport/requests/quickbooksholding.h"

@@ -2,7 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/sales/quickbooksitemchoice.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
 #include "platform/ui/dialogs.h"

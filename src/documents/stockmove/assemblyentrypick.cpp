@@ -6,7 +6,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
 #include "core/values/numericconversion.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"

@@ -4,7 +4,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/values/numericconversion.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

@@ -6,7 +6,7 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/values/fieldvalues.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/locationquestion.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 
 #include "core/database/companydatabasecheck.h"
 #include "core/login/frmlogin.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "core/windows/waitcursor.h"
 #include "core/work/interruptiblestep.h"
 #include "core/work/workprogress.h"

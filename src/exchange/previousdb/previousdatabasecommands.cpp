@@ -3,7 +3,7 @@
 #include "core/connection/connectionsecrets.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "exchange/previousdb/masterdataimport.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connectionparameters.h"

@@ -3,7 +3,7 @@
 #include "core/windows/keys/entermoveson.h"
 #include "controls/statusline.h"
 #include "core/settings/modini.h"
-#include "core/windows/ordinarywindow.h"
+#include "core/windows/placement/ordinarywindow.h"
 #include "core/work/workprogress.h"
 #include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sheetimport/importkinds.h"

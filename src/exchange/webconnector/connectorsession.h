@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/processorerror.h"
+#include "exchange/processor/processorerror.h"
 #include "exchange/webconnector/connectorservice.h"
 #include "exchange/webconnector/guards/loginthrottle.h"
 

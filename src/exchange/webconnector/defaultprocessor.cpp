@@ -1,6 +1,6 @@
 #include "exchange/webconnector/defaultprocessor.h"
 
-#include "exchange/missingprocessor.h"
+#include "exchange/processor/missingprocessor.h"
 #include "exchange/webconnector/webconnectorprocessor.h"
 
 namespace qb::webconnector {

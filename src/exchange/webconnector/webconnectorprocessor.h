@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "exchange/webconnector/connectorsettings.h"
 
 #include <functional>

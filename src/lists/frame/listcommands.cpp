@@ -1,7 +1,7 @@
 #include "lists/frame/listcommands.h"
 
 #include "core/connection/database.h"
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 #include "lists/engine/rowcommands.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 #include "preview/window/previewwindow.h"
 
-#include "core/windows/ordinarywindow.h"
-#include "core/windows/scrollingpart.h"
+#include "core/windows/placement/ordinarywindow.h"
+#include "core/windows/placement/scrollingpart.h"
 #include "preview/window/pagecanvas.h"
 #include "preview/window/pagesource.h"
 

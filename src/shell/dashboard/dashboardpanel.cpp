@@ -4,7 +4,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"

@@ -1,10 +1,10 @@
 #include "templates/designer/frmnewproperties.h"
 
-#include "core/windows/ordinarywindow.h"
+#include "core/windows/placement/ordinarywindow.h"
 #include "core/files/helpcontents.h"
 #include "core/settings/modini.h"
-#include "core/windows/messages.h"
-#include "core/windows/screenfit.h"
+#include "core/windows/dialogs/messages.h"
+#include "core/windows/placement/screenfit.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/properties/barcodeproperties.h"

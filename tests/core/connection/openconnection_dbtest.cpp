@@ -1,7 +1,7 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/settings/globals.h"
-#include "core/windows/maincaption.h"
+#include "core/windows/placement/maincaption.h"
 #include "core/settings/modreg.h"
 #include "core/connection/modulesql.h"
 #include "core/login/frmlogin.h"

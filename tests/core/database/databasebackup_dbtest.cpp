@@ -23,7 +23,7 @@
 #include "core/settings/encryption.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "db/columnbounds.h"
 #include "db/databasebuilder.h"
 #include "db/presentcolumns.h"

@@ -2,7 +2,7 @@
 
 #include "core/connection/database.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "recordinghost.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"

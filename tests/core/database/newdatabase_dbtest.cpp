@@ -9,7 +9,7 @@
 #include "databasecommandtest.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "db/viewtexts.h"
 #include "recordinghost.h"
 #include "support/manualclock.h"

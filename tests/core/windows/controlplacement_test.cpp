@@ -1,4 +1,4 @@
-#include "core/windows/controlplacement.h"
+#include "core/windows/placement/controlplacement.h"
 
 #include <QListWidget>
 #include <QPushButton>

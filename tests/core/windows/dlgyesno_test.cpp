@@ -1,5 +1,5 @@
 #include "core/windows/detaillines.h"
-#include "core/windows/dlgyesno.h"
+#include "core/windows/dialogs/dlgyesno.h"
 
 #include "support/scriptedresponder.h"
 

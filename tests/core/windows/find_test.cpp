@@ -1,4 +1,4 @@
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 
 #include "support/scriptedresponder.h"
 

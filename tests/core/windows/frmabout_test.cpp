@@ -1,4 +1,4 @@
-#include "core/windows/frmabout.h"
+#include "core/windows/dialogs/frmabout.h"
 
 #include "core/files/urlopener.h"
 #include "core/settings/globals.h"

@@ -1,6 +1,6 @@
 #include "core/connection/connectionsecrets.h"
 #include "core/settings/encryption.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 #include "support/scriptedresponder.h"

@@ -1,5 +1,5 @@
-#include "core/windows/frmwait.h"
-#include "core/windows/frmwait2.h"
+#include "core/windows/dialogs/frmwait.h"
+#include "core/windows/dialogs/frmwait2.h"
 
 #include <QApplication>
 #include <QKeyEvent>

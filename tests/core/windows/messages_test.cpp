@@ -1,4 +1,4 @@
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "platform/ui/dialogs.h"
 #include "support/scriptedresponder.h"
 

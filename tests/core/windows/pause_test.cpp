@@ -1,4 +1,4 @@
-#include "core/windows/pause.h"
+#include "core/windows/dialogs/pause.h"
 #include "support/manualclock.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // likely one; once framed, it is fitted with the frame it has. A window
 // manager may frame a window after the platform reports it shown: the
 // frame it then gets still lies inside the screen.
-#include "core/windows/screenfit.h"
+#include "core/windows/placement/screenfit.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "controls/statusline.h"
 #include "core/fillers/combofillers.h"
 #include "core/values/lookups.h"
-#include "core/windows/dlgyesno.h"
+#include "core/windows/dialogs/dlgyesno.h"
 #include "core/settings/modini.h"
 #include "documents/frame/editorfixture.h"
 #include "platform/grid/gridview.h"

@@ -4,7 +4,7 @@
 
 #include "core/editors/recordpickers.h"
 #include "core/fillers/addneweditors.h"
-#include "core/windows/dlgyesno.h"
+#include "core/windows/dialogs/dlgyesno.h"
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/stockmove/assemblyentry.h"

@@ -10,7 +10,7 @@
 #include "exchange/previousdb/masterdataimport.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
 #include "exchange/previousdb/sourcepieces.h"
-#include "masterdata/itemstock.h"
+#include "masterdata/item/itemstock.h"
 #include "platform/db/recordset.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"

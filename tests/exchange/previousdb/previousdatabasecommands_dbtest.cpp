@@ -4,7 +4,7 @@
 #include "core/connection/connectionsecrets.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
-#include "core/windows/frmloginsql.h"
+#include "core/windows/dialogs/frmloginsql.h"
 #include "db/databasebuilder.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
 #include "support/companydatabasetest.h"

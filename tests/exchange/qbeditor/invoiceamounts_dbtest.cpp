@@ -6,7 +6,7 @@
 #include "qbeditorfixture.h"
 
 #include "exchange/qbexport/runs/exportrun.h"
-#include "masterdata/produdet.h"
+#include "masterdata/item/produdet.h"
 
 #include <map>
 

@@ -3,7 +3,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/party/partyheader.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbexport/qbexportfixture.h"
 #include "exchange/qbimport/runs/qbimportrun.h"

@@ -3,7 +3,7 @@
 // it was; each change made here reaches QuickBooks alone, once; an add names
 // its groups by their group items, and a group without one goes as lines of
 // their own; a group component added in QuickBooks stays there.
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"

@@ -2,7 +2,7 @@
 // and without the list's filter, and runs whose QuickBooks list cannot be
 // read.
 #include "exchange/qbexport/runs/exportrun.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "qbexportfixture.h"
 #include "support/qstringprinter.h"
 

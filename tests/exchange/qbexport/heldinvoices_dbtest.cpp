@@ -1,7 +1,7 @@
 // Invoices read from QuickBooks and sent back: an export with no local change
 // sends nothing, and a change sends only itself, in requests QuickBooks takes
 // (groups by their own line ids, items by their ListIDs).
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"

@@ -1,4 +1,4 @@
-#include "exchange/item.h"
+#include "exchange/records/item.h"
 #include "exchange/qbexport/requests/itemrequests.h"
 #include "exchange/qbimport/pieces/queryreader.h"
 #include "qbexportfixture.h"

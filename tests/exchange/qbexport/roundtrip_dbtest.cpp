@@ -2,7 +2,7 @@
 // company and read back into a fresh database gives back what both sides
 // carry; sending it again when nothing changed sends no invoice.
 #include "db/databasebuilder.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"

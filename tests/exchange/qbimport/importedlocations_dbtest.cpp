@@ -4,7 +4,7 @@
 // company's own location, as a save here stores them; the item window's
 // stock per location counts each line there.
 #include "exchange/qbimport/writers/transactionimports.h"
-#include "masterdata/itemstock.h"
+#include "masterdata/item/itemstock.h"
 #include "platform/db/recordset.h"
 #include "emptycompanyfixture.h"
 

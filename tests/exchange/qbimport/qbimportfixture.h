@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

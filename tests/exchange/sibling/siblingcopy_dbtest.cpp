@@ -6,7 +6,7 @@
 #include "core/numbering/numbering.h"
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
-#include "masterdata/itemstock.h"
+#include "masterdata/item/itemstock.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "builtmdbreader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/processorerror.h"
+#include "exchange/processor/processorerror.h"
 #include "qbpeercompany.h"
 
 #include <QList>

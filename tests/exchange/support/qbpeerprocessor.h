@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 
 namespace tiz::test {
 

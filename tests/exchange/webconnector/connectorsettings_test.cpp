@@ -1,5 +1,5 @@
-#include "exchange/missingprocessor.h"
-#include "exchange/requestprocessor.h"
+#include "exchange/processor/missingprocessor.h"
+#include "exchange/processor/requestprocessor.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/defaultprocessor.h"
 #include "exchange/webconnector/webconnectorprocessor.h"

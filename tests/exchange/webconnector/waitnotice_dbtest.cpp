@@ -1,7 +1,7 @@
 // The wait for the QuickBooks Web Connector can be cancelled in its notice,
 // by its button or by Escape: the window that waited then neither opens nor
 // says anything, then or when the wait would have timed out.
-#include "core/windows/frmwait2.h"
+#include "core/windows/dialogs/frmwait2.h"
 #include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
 #include "webconnectorrun.h"

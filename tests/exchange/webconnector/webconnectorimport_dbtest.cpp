@@ -1,6 +1,6 @@
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"

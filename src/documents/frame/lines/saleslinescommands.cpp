@@ -3,7 +3,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/windows/detaillines.h"
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/linegroups.h"
 #include "documents/frame/lines/linepolicy.h"

@@ -9,7 +9,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/values/stocklists.h"
-#include "core/windows/controlplacement.h"
+#include "core/windows/placement/controlplacement.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/linegroups.h"
 #include "documents/frame/lines/linepolicy.h"

@@ -5,7 +5,7 @@
 #include "core/fillers/comboselection.h"
 #include "core/fillers/entrybox.h"
 #include "core/values/fieldvalues.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/connection.h"
 

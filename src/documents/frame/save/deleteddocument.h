@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/frame/save/typedrecord.h"
+#include "documents/frame/save/holds/typedrecord.h"
 
 #include <QString>
 #include <cstddef>

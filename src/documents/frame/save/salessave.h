@@ -2,7 +2,7 @@
 
 #include "core/windows/detaillines.h"
 #include "documents/frame/save/linesasread.h"
-#include "documents/frame/save/numberdraws.h"
+#include "documents/frame/save/numbers/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"

@@ -2,7 +2,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "documents/frame/save/documentnames.h"
+#include "documents/frame/save/holds/documentnames.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
 #include "documents/purchasing/adjustment/frmadjust.h"

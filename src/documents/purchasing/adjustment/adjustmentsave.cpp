@@ -10,7 +10,7 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/saverefusals.h"
 #include "documents/frame/save/savesteps.h"
-#include "documents/frame/save/receivernumbers.h"
+#include "documents/frame/save/numbers/receivernumbers.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
 #include "documents/purchasing/adjustment/adjustmentnames.h"
 #include "documents/purchasing/adjustment/deletedadjustment.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/frame/save/numberdraws.h"
+#include "documents/frame/save/numbers/numberdraws.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 #include "documents/purchasing/adjustment/countedstock.h"

@@ -1,7 +1,7 @@
 // The adjustment window: controls, layout and handlers.
 #include "documents/purchasing/adjustment/frmadjust.h"
 
-#include "core/windows/ordinarywindow.h"
+#include "core/windows/placement/ordinarywindow.h"
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
 #include "documents/purchasing/adjustment/adjustmentsave.h"

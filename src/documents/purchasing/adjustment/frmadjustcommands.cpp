@@ -7,7 +7,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/windows/keys/enterinheader.h"
-#include "core/windows/messages.h"
+#include "core/windows/dialogs/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/purchasing/adjustment/adjustmentsave.h"
 #include "platform/db/connection.h"

@@ -9,7 +9,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/values/rowrecheck.h"
-#include "core/windows/screenfit.h"
+#include "core/windows/placement/screenfit.h"
 #include "core/windows/waitcursor.h"
 #include "db/storednumber.h"
 #include "documents/frame/newheaderrow.h"

@@ -5,7 +5,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/linesasread.h"
-#include "documents/frame/save/receivernumbers.h"
+#include "documents/frame/save/numbers/receivernumbers.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivingtotals.h"
 #include "platform/ui/clock.h"

@@ -1,8 +1,8 @@
 #include "exchange/qbexport/answers/invoiceexchange.h"
 
 #include "core/values/numericconversion.h"
-#include "exchange/cinvoice.h"
-#include "exchange/invoiceitem.h"
+#include "exchange/records/cinvoice.h"
+#include "exchange/records/invoiceitem.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/copies/invoicelinelist.h"

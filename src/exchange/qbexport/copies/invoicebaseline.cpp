@@ -1,7 +1,7 @@
 #include "exchange/qbexport/copies/invoicebaseline.h"
 
 #include "core/values/numericconversion.h"
-#include "exchange/invoiceitem.h"
+#include "exchange/records/invoiceitem.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 
 namespace qb {

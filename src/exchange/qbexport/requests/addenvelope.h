@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/qbexport/answers/addanswer.h"
-#include "exchange/qbxmlenvelope.h"
+#include "exchange/processor/qbxmlenvelope.h"
 
 namespace qb {
 

@@ -3,7 +3,7 @@
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
-#include "exchange/item.h"
+#include "exchange/records/item.h"
 #include "exchange/qbexport/requests/addenvelope.h"
 #include "exchange/qbexport/requests/addrequests.h"
 #include "exchange/qbexport/runs/exportfailure.h"

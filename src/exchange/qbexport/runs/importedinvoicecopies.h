@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/cinvoice.h"
-#include "exchange/invoiceitem.h"
+#include "exchange/records/cinvoice.h"
+#include "exchange/records/invoiceitem.h"
 #include "exchange/qbexport/copies/invoiceread.h"
 #include "exchange/qbexport/requests/invoicetextwriter.h"
 #include "exchange/qbexport/runs/invoicerequest.h"

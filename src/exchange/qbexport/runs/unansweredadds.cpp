@@ -7,7 +7,7 @@
 #include "exchange/qbexport/answers/invoiceexchange.h"
 #include "exchange/qbexport/requests/qblimits.h"
 #include "exchange/qbexport/runs/runlog.h"
-#include "exchange/qbxmlenvelope.h"
+#include "exchange/processor/qbxmlenvelope.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 

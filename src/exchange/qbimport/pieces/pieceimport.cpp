@@ -1,6 +1,6 @@
 #include "exchange/qbimport/pieces/pieceimport.h"
 
-#include "exchange/linklost.h"
+#include "exchange/processor/linklost.h"
 #include "exchange/qbimport/pieces/querypieces.h"
 
 #include <algorithm>

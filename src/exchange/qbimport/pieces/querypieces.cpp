@@ -1,6 +1,6 @@
 #include "exchange/qbimport/pieces/querypieces.h"
 
-#include "exchange/linklost.h"
+#include "exchange/processor/linklost.h"
 #include "exchange/qbdate.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"

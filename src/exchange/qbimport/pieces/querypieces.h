@@ -2,7 +2,7 @@
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbimport/pieces/piecesizer.h"
-#include "exchange/responsereader.h"
+#include "exchange/processor/responsereader.h"
 
 #include <QList>
 #include <QString>

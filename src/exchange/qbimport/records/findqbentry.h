@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/qbcollection.h"
+#include "exchange/records/qbcollection.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #include "exchange/qbimport/runs/qbimportrun.h"
 
 #include "core/windows/waitcursor.h"
-#include "exchange/linklost.h"
+#include "exchange/processor/linklost.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "exchange/qbimport/writers/listimports.h"

@@ -1,6 +1,6 @@
 #include "exchange/qbimport/writers/listimports.h"
 
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/records/entryview.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "exchange/qbimport/records/importnumbers.h"

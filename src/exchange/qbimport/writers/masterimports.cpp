@@ -3,7 +3,7 @@
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
 #include "core/values/discountitem.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "exchange/qbimport/records/importnumbers.h"
 #include "exchange/qbimport/writers/listimports.h"

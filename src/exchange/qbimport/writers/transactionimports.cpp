@@ -13,7 +13,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/money.h"
 #include "db/linerole.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/copies/invoicecopy.h"

@@ -1,7 +1,7 @@
 #include "linesfixture.h"
 
 #include "controls/calendar.h"
-#include "core/windows/find.h"
+#include "core/windows/dialogs/find.h"
 #include "documents/frame/lines/itemcatalogue.h"
 #include "documents/frame/lines/linegroups.h"
 #include "documents/frame/lines/linepolicy.h"

@@ -1,7 +1,7 @@
 // The last number used, recorded by two clerks' saves at once into a
 // LastNum table that has no row yet: one row, holding the later number.
 
-#include "documents/frame/save/documentnumbers.h"
+#include "documents/frame/save/numbers/documentnumbers.h"
 
 #include "platform/db/transaction.h"
 #include "support/companydatabasetest.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
+#include "exchange/records/qbcollections.h"
 #include "exchange/webconnector/webconnectorprocessor.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
