@@ -17,7 +17,7 @@
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
 #include "core/database/filebackup.h"
-#include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/dump/dumprestoreplan.h"
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"

@@ -23,7 +23,7 @@
 
 #include "core/connection/companysettings.h"
 #include "documents/pos/frmpos.h"
-#include "documents/pos/posreceiptsave.h"
+#include "documents/pos/receipt/posreceiptsave.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"

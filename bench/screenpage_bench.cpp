@@ -9,8 +9,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "reports/pagevalues.h"
-#include "reports/screenpagehtml.h"
-#include "reports/screenpagekind.h"
+#include "reports/screenpage/screenpagehtml.h"
+#include "reports/screenpage/screenpagekind.h"
 #include "support/benchtiming.h"
 #include "support/companyfile.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/databasebuilder.h"
 #include "db/ddlwriter.h"
-#include "db/indexupdater.h"
+#include "db/upgrade/indexupdater.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
 #include "platform/db/connection.h"

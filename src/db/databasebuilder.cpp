@@ -1,8 +1,8 @@
 #include "db/databasebuilder.h"
 
 #include "db/ddlwriter.h"
-#include "db/defaultrows.h"
-#include "db/defaultrowwriter.h"
+#include "db/defaults/defaultrows.h"
+#include "db/defaults/defaultrowwriter.h"
 #include "db/schema.h"
 #include "db/schemanames.h"
 #include "platform/db/connection.h"

@@ -1,12 +1,12 @@
 #include "mail/smtpmail.h"
 
 #include "core/windows/keys/entermoveson.h"
-#include "mail/largeattachment.h"
-#include "mail/mimemessage.h"
+#include "mail/message/largeattachment.h"
+#include "mail/message/mimemessage.h"
 #include "mail/recipientlist.h"
-#include "mail/smtpconversation.h"
+#include "mail/smtp/smtpconversation.h"
 #include "mail/toobigsetting.h"
-#include "mail/wsksock.h"
+#include "mail/smtp/wsksock.h"
 #include "platform/ui/dialogs.h"
 
 #include <QFile>

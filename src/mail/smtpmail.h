@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/mailattachment.h"
+#include "mail/message/mailattachment.h"
 
 #include <QDialog>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
-#include "reports/htmlfilesaver.h"
+#include "reports/html/htmlfilesaver.h"
 #include "reports/module1pages.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "db/columnupdater.h"
+#include "db/upgrade/columnupdater.h"
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

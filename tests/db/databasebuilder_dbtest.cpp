@@ -1,6 +1,6 @@
 #include "db/databasebuilder.h"
-#include "db/defaultrows.h"
-#include "db/defaultrowwriter.h"
+#include "db/defaults/defaultrows.h"
+#include "db/defaults/defaultrowwriter.h"
 #include "db/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

@@ -1,6 +1,6 @@
 #include "db/databasebuilder.h"
 #include "db/ddlwriter.h"
-#include "db/indexupdater.h"
+#include "db/upgrade/indexupdater.h"
 #include "db/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionlimits.h"

@@ -1,5 +1,5 @@
 #include "db/databasebuilder.h"
-#include "db/presentcolumns.h"
+#include "db/upgrade/presentcolumns.h"
 #include "db/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

@@ -1,5 +1,5 @@
 #include "db/databasebuilder.h"
-#include "db/viewrecreator.h"
+#include "db/upgrade/viewrecreator.h"
 #include "platform/db/connection.h"
 #include "support/testdatabase.h"
 

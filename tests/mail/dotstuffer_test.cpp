@@ -1,4 +1,4 @@
-#include "mail/dotstuffer.h"
+#include "mail/smtp/dotstuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mail/eventwait.h"
+#include "mail/smtp/eventwait.h"
 #include "support/manualclock.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // Encoded header words (RFC 2047) around characters outside the Basic
 // Multilingual Plane: wherever a word ends, each word holds whole UTF-8
 // sequences and Python's own mail package reads the original text back.
-#include "mail/mailencoding.h"
+#include "mail/message/mailencoding.h"
 #include "support/qstringprinter.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // Small rules of the mail window: recipients, large attachments, socket texts.
-#include "mail/largeattachment.h"
+#include "mail/message/largeattachment.h"
 #include "mail/recipientlist.h"
-#include "mail/wsksock.h"
+#include "mail/smtp/wsksock.h"
 
 #include <QMap>
 #include <QMetaEnum>

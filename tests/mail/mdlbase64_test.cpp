@@ -1,4 +1,4 @@
-#include "mail/mdlbase64.h"
+#include "mail/message/mdlbase64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "mail/mailencoding.h"
-#include "mail/mimemessage.h"
+#include "mail/message/mailencoding.h"
+#include "mail/message/mimemessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mail window against a real SMTP server on 127.0.0.1; what the server
 // stored is read back through Python's email package.
 #include "support/qstringprinter.h"
-#include "mail/largeattachment.h"
+#include "mail/message/largeattachment.h"
 #include "mail/smtpmail.h"
 #include "mail/toobigsetting.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "mail/smtpreplyreader.h"
+#include "mail/smtp/smtpreplyreader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The shared page format: font mark-up, switch words, screen-template
 // records, code pages and the page head.
 #include "core/printsettings/documentprintsection.h"
-#include "reports/charsetcodepage.h"
-#include "reports/htmlescape.h"
-#include "reports/htmlfonttext.h"
-#include "reports/htmlpageframe.h"
+#include "reports/html/charsetcodepage.h"
+#include "reports/html/htmlescape.h"
+#include "reports/html/htmlfonttext.h"
+#include "reports/html/htmlpageframe.h"
 #include "reports/printswitchset.h"
-#include "reports/screentemplatefield.h"
+#include "reports/screenpage/screentemplatefield.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "pagefixture.h"
 #include "core/connection/database.h"
 #include "reports/module1pages.h"
-#include "reports/screenpagehtml.h"
-#include "reports/screenpagekind.h"
+#include "reports/screenpage/screenpagehtml.h"
+#include "reports/screenpage/screenpagekind.h"
 #include "templates/builtins/builtintemplates.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "core/balances/keyruns.h"
 #include "core/balances/shownamountssettlement.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 

@@ -1,6 +1,6 @@
 #include "core/balances/owedbalance.h"
 
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/balances/settlementrule.h"
 
-#include "core/values/roundingtosum.h"
+#include "core/values/decimals/roundingtosum.h"
 #include "platform/text/decimalrounding.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/balances/shownamountssettlement.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "platform/db/value.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/balances/balancekeeper.h"
 #include "core/balances/documentsettlement.h"
 #include "core/balances/paymentsettlement.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"

@@ -1,8 +1,8 @@
 #include "core/connection/database.h"
 
 #include "core/windows/dialogs/messages.h"
-#include "db/defaultrows.h"
-#include "db/defaultrowwriter.h"
+#include "db/defaults/defaultrows.h"
+#include "db/defaults/defaultrowwriter.h"
 
 namespace Module1 {
 

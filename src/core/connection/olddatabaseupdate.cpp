@@ -1,7 +1,7 @@
 #include "core/connection/database.h"
 #include "core/connection/modulesql.h"
 #include "core/windows/waitcursor.h"
-#include "db/viewrecreator.h"
+#include "db/upgrade/viewrecreator.h"
 #include "platform/ui/dialogs.h"
 
 namespace ModuleSQL {

@@ -2,8 +2,8 @@
 
 #include "core/database/foreignobjects.h"
 
-#include "db/columnupdater.h"
-#include "db/presentcolumns.h"
+#include "db/upgrade/columnupdater.h"
+#include "db/upgrade/presentcolumns.h"
 #include "db/schema.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 
 #include "core/database/backupcheck/filecataloguecheck.h"
 
-#include "db/presentcolumns.h"
+#include "db/upgrade/presentcolumns.h"
 #include "db/schema.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"

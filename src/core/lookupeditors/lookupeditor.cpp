@@ -8,7 +8,7 @@
 #include "core/values/lookups.h"
 #include "db/views/locationname.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/messages.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/widedecimal.h"
+#include "core/values/decimals/widedecimal.h"
 
 #include <compare>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/stock/discountedgoods.h"
 #include "core/stock/exactfraction.h"
-#include "core/values/decimalnumber.h"
+#include "core/values/decimals/decimalnumber.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/stock/receiptrecalc.h"
-#include "core/values/money.h"
-#include "core/values/widedecimal.h"
+#include "core/values/decimals/money.h"
+#include "core/values/decimals/widedecimal.h"
 
 #include <optional>
 #include <vector>

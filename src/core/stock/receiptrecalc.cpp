@@ -2,10 +2,10 @@
 
 #include "core/stock/exactfraction.h"
 #include "core/stock/landedcosts.h"
-#include "core/values/decimalnumber.h"
-#include "core/values/money.h"
-#include "core/values/moneyspread.h"
-#include "core/values/widedecimal.h"
+#include "core/values/decimals/decimalnumber.h"
+#include "core/values/decimals/money.h"
+#include "core/values/decimals/moneyspread.h"
+#include "core/values/decimals/widedecimal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/decimalsum.h"
+#include "core/values/decimals/decimalsum.h"
 #include "platform/db/value.h"
 
 #include <QString>

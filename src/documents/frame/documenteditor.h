@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/frame/documentkind.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 

@@ -11,7 +11,7 @@
 #include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/findoradd.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/dlgyesno.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/kindheader.h"

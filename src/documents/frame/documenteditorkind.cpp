@@ -12,7 +12,7 @@
 #include "documents/frame/output/outputcommands.h"
 #include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/party/taxitemcombos.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/numberpattern.h"

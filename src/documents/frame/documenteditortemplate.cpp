@@ -1,7 +1,7 @@
 // The screen template, the grid's columns and the kind's settings section.
 #include "documents/frame/documenteditor.h"
 
-#include "documents/frame/storedscreentemplate.h"
+#include "documents/frame/screen/storedscreentemplate.h"
 #include "documents/frame/usercaptions.h"
 
 #include "core/connection/companysettings.h"
@@ -9,7 +9,7 @@
 #include "core/printsettings/documenttitle.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/accessiblenames.h"
 #include "core/windows/gridlayout.h"
 #include "platform/db/connection.h"

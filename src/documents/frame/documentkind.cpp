@@ -1,7 +1,7 @@
 #include "documents/frame/documentkind.h"
 
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "templates/screen/screentemplatecaptions.h"
 
 namespace tiz::documents {

@@ -2,7 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "documents/frame/save/holds/typedrecord.h"
 #include "documents/payments/payment.h"
 #include "platform/grid/fieldbinder.h"

@@ -1,6 +1,6 @@
 #include "documents/payments/paymentinv.h"
 
-#include "core/values/decimalsum.h"
+#include "core/values/decimals/decimalsum.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/detaillines.h"

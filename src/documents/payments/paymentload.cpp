@@ -10,7 +10,7 @@
 #include "core/fillers/templatecombo.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/values/rowrecheck.h"
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"

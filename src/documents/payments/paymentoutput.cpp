@@ -7,7 +7,7 @@
 #include "core/printsettings/printkeys.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/payments/paymentsave.h"
 #include "layouts/preview/fixedlayoutpreview.h"

@@ -4,7 +4,7 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/templatecombo.h"
 #include "core/values/rowrecheck.h"
-#include "documents/frame/storedscreentemplate.h"
+#include "documents/frame/screen/storedscreentemplate.h"
 #include "documents/payments/paymentkind.h"
 
 namespace tiz::documents {

@@ -5,7 +5,7 @@
 #include "core/settings/modini.h"
 #include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/save/numbers/counterraise.h"
 #include "documents/frame/save/numbers/documentnumbers.h"

@@ -1,17 +1,17 @@
 // The payment editor's screen template, grid columns and stored captions.
 #include "documents/payments/payment.h"
 
-#include "documents/frame/storedscreentemplate.h"
+#include "documents/frame/screen/storedscreentemplate.h"
 #include "documents/payments/paymentreads.h"
 
 #include "core/connection/companysettings.h"
 #include "core/printsettings/documentprintsection.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/accessiblenames.h"
 #include "core/windows/gridlayout.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "documents/frame/usercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

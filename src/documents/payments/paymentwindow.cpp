@@ -5,7 +5,7 @@
 #include "controls/calendar.h"
 #include "core/fillers/pickhandlers.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/keys/enterinheader.h"
 #include "core/windows/dialogs/messages.h"

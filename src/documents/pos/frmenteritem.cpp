@@ -2,11 +2,11 @@
 
 #include "platform/app/applicationfolder.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/multimedia.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/posplacement.h"
-#include "documents/pos/posquantity.h"
+#include "documents/pos/amounts/posquantity.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>

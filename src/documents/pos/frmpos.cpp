@@ -11,7 +11,7 @@
 #include "core/windows/gridlayout.h"
 #include "core/windows/placement/ordinarywindow.h"
 #include "core/windows/placement/screenfit.h"
-#include "documents/pos/posfailures.h"
+#include "documents/pos/receipt/posfailures.h"
 #include "documents/pos/posplacement.h"
 #include "lists/filter/filter.h"
 #include "platform/db/connection.h"

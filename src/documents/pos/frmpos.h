@@ -5,9 +5,9 @@
 #include "documents/pos/positemlist.h"
 #include "documents/pos/poslayout.h"
 #include "documents/pos/posoptions.h"
-#include "documents/pos/posquickbookssale.h"
-#include "documents/pos/posreceipt.h"
-#include "documents/pos/postotals.h"
+#include "documents/pos/receipt/posquickbookssale.h"
+#include "documents/pos/receipt/posreceipt.h"
+#include "documents/pos/amounts/postotals.h"
 
 #include <QDialog>
 #include <cstdint>

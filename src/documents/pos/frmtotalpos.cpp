@@ -2,8 +2,8 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/money.h"
+#include "core/values/decimals/numericconversion.h"
 #include "documents/pos/posplacement.h"
 #include "platform/grid/numberpattern.h"
 #include "platform/text/decimalrounding.h"

@@ -2,7 +2,7 @@
 
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 
 namespace tiz::documents {
 

@@ -2,7 +2,7 @@
 
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "db/linerole.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"

@@ -1,7 +1,7 @@
 #include "documents/sales/quickbooksheadermoney.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"

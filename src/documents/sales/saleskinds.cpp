@@ -1,7 +1,7 @@
 #include "documents/sales/saleskinds.h"
 
 #include "core/numbering/numbering.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"

@@ -1,7 +1,7 @@
 #include "documents/stockmove/assemblycost.h"
 
-#include "core/values/decimalnumber.h"
-#include "core/values/widedecimal.h"
+#include "core/values/decimals/decimalnumber.h"
+#include "core/values/decimals/widedecimal.h"
 #include "documents/totals/totalsinput.h"
 
 namespace tiz::documents {

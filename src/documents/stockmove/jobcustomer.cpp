@@ -3,7 +3,7 @@
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/connection.h"

@@ -7,7 +7,7 @@
 #include "core/fillers/comboselection.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/stockmove/assemblyentry.h"
 #include "documents/stockmove/jobcustomer.h"

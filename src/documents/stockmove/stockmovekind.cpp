@@ -5,7 +5,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/stockmove/stockmoveoutput.h"
 #include "documents/frame/save/linerewrite.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "documents/stockmove/jobcustomer.h"
 #include "documents/stockmove/stockmoveheader.h"
 #include "documents/stockmove/stockmovesave.h"

@@ -4,7 +4,7 @@
 #include "core/stock/itemcosts.h"
 #include "core/stock/linelocation.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "db/storednumber.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/salessave.h"

@@ -1,6 +1,6 @@
 #include "documents/totals/grouptax.h"
 
-#include "core/values/decimalnumber.h"
+#include "core/values/decimals/decimalnumber.h"
 
 namespace tiz::documents::totals {
 

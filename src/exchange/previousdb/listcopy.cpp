@@ -1,7 +1,7 @@
 #include "exchange/previousdb/listcopy.h"
 
 #include "db/storednumber.h"
-#include "db/presentcolumns.h"
+#include "db/upgrade/presentcolumns.h"
 #include "db/schema.h"
 #include "exchange/previousdb/destinationvalue.h"
 #include "exchange/previousdb/sourcefailure.h"

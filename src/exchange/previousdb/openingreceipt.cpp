@@ -9,7 +9,7 @@
 #include "core/stock/itemrowslock.h"
 #include "core/stock/linelocation.h"
 #include "core/values/lookups.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "db/storednumber.h"
 #include "db/views/locationname.h"
 #include "db/views/viewsql.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 
 #include <QString>
 #include <QStringList>

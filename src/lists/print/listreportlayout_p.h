@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/values/decimalsum.h"
+#include "core/values/decimals/decimalsum.h"
 #include "lists/print/listreport.h"
 #include "platform/print/pagedisplaylist.h"
 #include "platform/print/printfont.h"

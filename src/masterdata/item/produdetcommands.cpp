@@ -5,7 +5,7 @@
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/settings/globals.h"
 #include "core/windows/detaillines.h"
 #include "core/windows/dialogs/messages.h"

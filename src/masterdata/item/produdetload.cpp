@@ -4,7 +4,7 @@
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/figureatownplaces.h"
+#include "core/values/decimals/figureatownplaces.h"
 #include "core/values/lookups.h"
 #include "core/windows/dialogs/messages.h"
 #include "core/windows/placement/screenfit.h"

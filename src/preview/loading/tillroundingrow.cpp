@@ -1,7 +1,7 @@
 #include "preview/loading/tillroundingrow.h"
 
 #include "core/connection/companysettings.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/numberpattern.h"
 

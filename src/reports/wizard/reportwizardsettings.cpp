@@ -1,7 +1,7 @@
 #include "reports/wizard/reportwizardsettings.h"
 
 #include "core/settings/modini.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "platform/app/applicationfolder.h"
 
 #include <QHash>

@@ -4,14 +4,14 @@
 #include "templates/barcodes/barcoderequest.h"
 #include "templates/barcodes/barcoderesult.h"
 #include "templates/barcodes/barcodetype.h"
-#include "templates/barcodes/codabarencoder.h"
-#include "templates/barcodes/code128encoder.h"
-#include "templates/barcodes/code25encoder.h"
-#include "templates/barcodes/code39encoder.h"
-#include "templates/barcodes/eanupcencoder.h"
-#include "templates/barcodes/itfencoder.h"
-#include "templates/barcodes/msiencoder.h"
-#include "templates/barcodes/postnetencoder.h"
+#include "templates/barcodes/encoders/codabarencoder.h"
+#include "templates/barcodes/encoders/code128encoder.h"
+#include "templates/barcodes/encoders/code25encoder.h"
+#include "templates/barcodes/encoders/code39encoder.h"
+#include "templates/barcodes/encoders/eanupcencoder.h"
+#include "templates/barcodes/encoders/itfencoder.h"
+#include "templates/barcodes/encoders/msiencoder.h"
+#include "templates/barcodes/encoders/postnetencoder.h"
 
 namespace tiz {
 

@@ -3,11 +3,11 @@
 // past a value's range), and the rows of a table are checked before they go
 // to the server.
 #include "core/database/serverrestore/copyrows.h"
-#include "core/database/serverrestore/dumptableofcontents.h"
+#include "core/database/serverrestore/dump/dumptableofcontents.h"
 
-#include "core/database/serverrestore/dumpdatablocks.h"
-#include "core/database/serverrestore/dumpentrywords.h"
-#include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/dump/dumpdatablocks.h"
+#include "core/database/serverrestore/dump/dumpentrywords.h"
+#include "core/database/serverrestore/dump/dumprestoreplan.h"
 #include "support/dumparchivewriter.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/stock/receiptrecalc.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 
 #include <gtest/gtest.h>
 

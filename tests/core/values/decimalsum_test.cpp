@@ -1,4 +1,4 @@
-#include "core/values/decimalsum.h"
+#include "core/values/decimals/decimalsum.h"
 
 #include "platform/db/value.h"
 #include "support/qstringprinter.h"

@@ -1,4 +1,4 @@
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/values/moneyspread.h"
+#include "core/values/decimals/moneyspread.h"
 
 #include <gtest/gtest.h>
 

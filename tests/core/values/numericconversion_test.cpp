@@ -1,4 +1,4 @@
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 
 #include "support/localescope.h"
 

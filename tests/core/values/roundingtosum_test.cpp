@@ -2,7 +2,7 @@
 // to, or come from, the amounts their rounding moved most the other way,
 // then the largest; nothing moves an amount of nothing, and a sum further
 // off than a unit an amount is not reached.
-#include "core/values/roundingtosum.h"
+#include "core/values/decimals/roundingtosum.h"
 
 #include <gtest/gtest.h>
 

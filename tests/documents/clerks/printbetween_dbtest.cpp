@@ -17,8 +17,8 @@
 #include "documents/payments/paymenteditorinstaller.h"
 #include "reports/documenthtml.h"
 #include "reports/paymenthtml.h"
-#include "reports/screenpagehtml.h"
-#include "reports/screenpagekind.h"
+#include "reports/screenpage/screenpagehtml.h"
+#include "reports/screenpage/screenpagekind.h"
 #include "templates/builtins/builtintemplates.h"
 
 #include <QPrinter>

@@ -7,8 +7,8 @@
 
 #include "documents/clerks/twoclerksfixture.h"
 
-#include "documents/pos/posreceiptsave.h"
-#include "documents/pos/postotals.h"
+#include "documents/pos/receipt/posreceiptsave.h"
+#include "documents/pos/amounts/postotals.h"
 #include "lists/records/documentdeleter.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"

@@ -9,8 +9,8 @@
 #include "documents/purchasing/adjustment/adjustmentfixture.h"
 
 #include "documents/pos/posoptions.h"
-#include "documents/pos/posreceiptsave.h"
-#include "documents/pos/postotals.h"
+#include "documents/pos/receipt/posreceiptsave.h"
+#include "documents/pos/amounts/postotals.h"
 #include "platform/db/transaction.h"
 #include "support/lockwatch.h"
 #include "support/testenv.h"

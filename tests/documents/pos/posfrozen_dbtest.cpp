@@ -5,9 +5,9 @@
 #include "posfixture.h"
 
 #include "documents/frame/save/unansweredsave.h"
-#include "documents/pos/posfailures.h"
+#include "documents/pos/receipt/posfailures.h"
 #include "documents/pos/positemlist.h"
-#include "documents/pos/posreceipt.h"
+#include "documents/pos/receipt/posreceipt.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testenv.h"

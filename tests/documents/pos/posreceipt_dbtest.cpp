@@ -2,7 +2,7 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/pos/frmenteritem.h"
-#include "documents/pos/posreceiptsave.h"
+#include "documents/pos/receipt/posreceiptsave.h"
 #include "lists/engine/listmode.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/db/connectionlimits.h"

@@ -1,4 +1,4 @@
-#include "documents/pos/postotals.h"
+#include "documents/pos/amounts/postotals.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "qbeditorfixture.h"
 
 #include "admin/company.h"
-#include "db/columnupdater.h"
+#include "db/upgrade/columnupdater.h"
 #include "documents/sales/invoicepaste.h"
 #include "support/balancewatch.h"
 

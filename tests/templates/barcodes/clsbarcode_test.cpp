@@ -1,6 +1,6 @@
 #include "templates/barcodes/barcodetype.h"
 #include "templates/barcodes/clsbarcode.h"
-#include "templates/barcodes/eanaddonencoder.h"
+#include "templates/barcodes/encoders/eanaddonencoder.h"
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>

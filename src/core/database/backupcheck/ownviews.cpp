@@ -1,6 +1,6 @@
 #include "core/database/backupcheck/ownviews.h"
 
-#include "db/viewrecreator.h"
+#include "db/upgrade/viewrecreator.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

@@ -17,7 +17,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 #include "reports/documentkind.h"
-#include "reports/htmlfilesaver.h"
+#include "reports/html/htmlfilesaver.h"
 
 #include <stdexcept>
 

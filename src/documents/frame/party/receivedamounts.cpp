@@ -1,7 +1,7 @@
 #include "documents/frame/party/receivedamounts.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 

@@ -1,7 +1,7 @@
 #include "documents/frame/save/deleteddocument.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"

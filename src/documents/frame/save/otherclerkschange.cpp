@@ -2,7 +2,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/figureatownplaces.h"
+#include "core/values/decimals/figureatownplaces.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/save/linerewrite.h"

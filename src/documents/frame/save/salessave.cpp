@@ -4,7 +4,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "core/numbering/numbering.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"

@@ -3,7 +3,7 @@
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/totals/headercalculation.h"

@@ -2,7 +2,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "db/storednumber.h"
 #include "platform/text/decimalrounding.h"
 #include "platform/db/recordset.h"

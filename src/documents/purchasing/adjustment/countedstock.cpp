@@ -3,7 +3,7 @@
 #include "core/stock/itemkeyset.h"
 #include "core/stock/itemrowslock.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "db/storednumber.h"
 #include "documents/purchasing/adjustment/adjustmentitemquery.h"
 #include "platform/db/connection.h"

@@ -7,7 +7,7 @@
 #include "documents/purchasing/order/purchaseorderoutput.h"
 #include "documents/purchasing/order/purchaseordercolumns.h"
 #include "documents/frame/save/linerewrite.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 
 namespace tiz::documents {
 

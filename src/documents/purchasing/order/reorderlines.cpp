@@ -2,7 +2,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/recordset.h"
 

@@ -7,7 +7,7 @@
 #include "documents/purchasing/receiving/receiveroutput.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
-#include "documents/frame/screentemplatemap.h"
+#include "documents/frame/screen/screentemplatemap.h"
 #include "documents/purchasing/receiving/receivingstrategies.h"
 
 namespace tiz::documents {

@@ -1,6 +1,6 @@
 #include "exchange/qbexport/answers/invoiceexchange.h"
 
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "exchange/records/cinvoice.h"
 #include "exchange/records/invoiceitem.h"
 #include "exchange/qbexport/runs/exportfailure.h"

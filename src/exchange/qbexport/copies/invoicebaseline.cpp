@@ -1,6 +1,6 @@
 #include "exchange/qbexport/copies/invoicebaseline.h"
 
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "exchange/records/invoiceitem.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 

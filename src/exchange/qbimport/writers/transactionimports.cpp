@@ -11,7 +11,7 @@
 #include "core/stock/linelocation.h"
 #include "core/stock/receiptrecalc.h"
 #include "core/values/fieldvalues.h"
-#include "core/values/money.h"
+#include "core/values/decimals/money.h"
 #include "db/linerole.h"
 #include "exchange/records/qbcollections.h"
 #include "exchange/qbdate.h"

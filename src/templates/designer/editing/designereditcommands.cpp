@@ -1,7 +1,7 @@
 #include "templates/designer/editing/designereditcommands.h"
 
 #include "core/values/fieldvalues.h"
-#include "core/values/numericconversion.h"
+#include "core/values/decimals/numericconversion.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerprototypes.h"
 #include "templates/designer/designerselection.h"
