@@ -981,7 +981,10 @@ TEST_F(LocationUpgradeTest, StopEndsAStatementOfTheStepTheServerIsBusyWith)
     {
         tiz::test::WorkWatch watch([&clerk](WorkProgress &window) {
             return window.Label1->text() == QLatin1String(kStep)
-                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInteger() > 0;
+                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid IN"
+                                                " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
+                           .toInteger()
+                       > 0;
         });
         EXPECT_FALSE(OpenConnection());
         EXPECT_TRUE(watch.stopChosen);

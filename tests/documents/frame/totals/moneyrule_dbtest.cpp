@@ -1154,8 +1154,15 @@ TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWit
         ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE Payment SET Status = 0 WHERE PaymentKey = 3000")));
     }
     {
-        tiz::test::WorkWatch watch([&clerk](WorkProgress &) {
-            return clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")).toInteger() > 0;
+        // At the settling's own reports (the open's earlier steps come
+        // first), once a session of this company waits on a lock: the
+        // server's other databases are other tests'.
+        tiz::test::WorkWatch watch([&clerk](WorkProgress &window) {
+            return window.Label1->text().startsWith(QLatin1String("Settling"))
+                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid IN"
+                                                " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
+                           .toInteger()
+                       > 0;
         });
         ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(watch.stopChosen);
