@@ -15,6 +15,15 @@ Value LockWatch::sessionOf(db::Connection &connection)
     return connection.scalar(QStringLiteral("SELECT pg_backend_pid()"));
 }
 
+bool LockWatch::aSessionWaits(db::Connection &connection)
+{
+    return connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid IN"
+                                      " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
+               .toInteger()
+           > 0;
+}
+
 bool LockWatch::waitsOnALock(const Value &pid) const
 {
     const std::unique_ptr<db::Connection> watcher = m_database.openAnother();

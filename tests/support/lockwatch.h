@@ -24,6 +24,9 @@ public:
 
     // The server's id of `connection`'s session.
     static Value sessionOf(db::Connection &connection);
+    // Whether a session of `connection`'s database waits for a lock now, at
+    // one look: the server's other databases are other tests'.
+    static bool aSessionWaits(db::Connection &connection);
     // Waits until session `pid` waits for a lock another session holds;
     // false when it never did (a minute of looks).
     bool waitsOnALock(const Value &pid) const;

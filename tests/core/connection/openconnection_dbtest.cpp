@@ -18,6 +18,7 @@
 #include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
 #include "support/limitsfortest.h"
+#include "support/lockwatch.h"
 #include "platform/db/transaction.h"
 #include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
@@ -981,10 +982,7 @@ TEST_F(LocationUpgradeTest, StopEndsAStatementOfTheStepTheServerIsBusyWith)
     {
         tiz::test::WorkWatch watch([&clerk](WorkProgress &window) {
             return window.Label1->text() == QLatin1String(kStep)
-                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid IN"
-                                                " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
-                           .toInteger()
-                       > 0;
+                && tiz::test::LockWatch::aSessionWaits(*clerk);
         });
         EXPECT_FALSE(OpenConnection());
         EXPECT_TRUE(watch.stopChosen);

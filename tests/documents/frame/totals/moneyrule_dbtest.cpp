@@ -16,6 +16,7 @@
 #include "platform/print/fixedpitchmeasurer.h"
 #include "support/balancewatch.h"
 #include "support/decimalsclerk/decimalsclerk.h"
+#include "support/lockwatch.h"
 #include "support/workwatch.h"
 #include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
@@ -1159,10 +1160,7 @@ TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWit
         // server's other databases are other tests'.
         tiz::test::WorkWatch watch([&clerk](WorkProgress &window) {
             return window.Label1->text().startsWith(QLatin1String("Settling"))
-                && clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted AND pid IN"
-                                                " (SELECT pid FROM pg_stat_activity WHERE datname = current_database())"))
-                           .toInteger()
-                       > 0;
+                && tiz::test::LockWatch::aSessionWaits(*clerk);
         });
         ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(watch.stopChosen);
