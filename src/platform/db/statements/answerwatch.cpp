@@ -23,16 +23,21 @@ void AnswerWatch::arm(int socket, std::chrono::milliseconds limit)
     m_armed = true;
     m_ranOut = false;
     // Started with the first wait: most connections are to files or short.
-    if (!m_thread.joinable())
+    // It first sleeps until this deadline (it reads it when it starts).
+    if (!m_thread.joinable()) {
+        m_sleepsUntil = m_deadline;
         m_thread = std::thread([this] { watch(); });
-    m_changed.notify_all();
+    } else if (m_deadline < m_sleepsUntil) {
+        ++m_wakeups;
+        m_changed.notify_all();
+    }
 }
 
 void AnswerWatch::disarm()
 {
+    // The helper finds it disarmed when it wakes at its time.
     std::lock_guard lock(m_mutex);
     m_armed = false;
-    m_changed.notify_all();
 }
 
 bool AnswerWatch::ranOut() const
@@ -47,18 +52,28 @@ void AnswerWatch::forget()
     m_ranOut = false;
 }
 
+long AnswerWatch::wakeups() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_wakeups;
+}
+
 void AnswerWatch::watch()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
     while (!m_ending) {
         if (!m_armed) {
+            m_sleepsUntil = Clock::time_point::max();
             m_changed.wait(lock);
             continue;
         }
-        if (m_changed.wait_until(lock, m_deadline) == std::cv_status::no_timeout)
-            continue;  // re-read: disarmed, armed anew or ending
-        if (!m_armed || std::chrono::steady_clock::now() < m_deadline)
+        if (Clock::now() < m_deadline) {
+            // Re-read after: disarmed, armed anew with a later deadline, or ending.
+            m_sleepsUntil = m_deadline;
+            m_changed.wait_until(lock, m_deadline);
             continue;
+        }
         // The socket stays open (the connection owns it); shut down, the
         // waiting call sees the connection end at once.
         ::shutdown(m_socket, SHUT_RDWR);

@@ -12,6 +12,11 @@ namespace tiz::db {
 // waits for the deadline and then shuts the socket down, so the call waiting
 // on the answer returns with a broken connection instead of waiting on.
 // Keepalives do not help there: the far machine still acknowledges.
+//
+// Arming and disarming happen at every exchange with the server, so they
+// do not wake the helper: it sleeps until the earliest deadline it knows
+// and, woken there, sleeps on to a later one the next exchange set. It is
+// woken only when a new deadline comes before the moment it sleeps to.
 class AnswerWatch
 {
 public:
@@ -28,6 +33,8 @@ public:
     bool ranOut() const;
     // The connection was opened again: the wait that ran out is history.
     void forget();
+    // How often a call has woken the helper; for tests.
+    long wakeups() const;
 
 private:
     void watch();
@@ -39,7 +46,11 @@ private:
     bool m_ranOut = false;
     bool m_ending = false;
     int m_socket = -1;
+    long m_wakeups = 0;
     std::chrono::steady_clock::time_point m_deadline;
+    // When the helper wakes next unless notified; max() while it waits for
+    // an arm() with no deadline.
+    std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::max();
 };
 
 }  // namespace tiz::db
