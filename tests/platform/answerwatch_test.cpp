@@ -34,14 +34,20 @@ struct SocketPair
     int ends[2] = { -1, -1 };
 };
 
+// `exchanges` exchanges of ordinary work on `link`, each answered at once.
+void answerInTime(AnswerWatch &watch, const SocketPair &link, int exchanges)
+{
+    for (int exchange = 0; exchange < exchanges; ++exchange) {
+        watch.arm(link.ends[0], 60s);
+        watch.disarm();
+    }
+}
+
 TEST(AnswerWatchTest, ExchangesAnsweredInTimeDoNotWakeTheHelper)
 {
     SocketPair link;
     AnswerWatch watch;
-    for (int exchange = 0; exchange < 1000; ++exchange) {
-        watch.arm(link.ends[0], 60s);
-        watch.disarm();
-    }
+    answerInTime(watch, link, 1000);
     // The first starts it; none wakes it.
     EXPECT_EQ(watch.wakeups(), 0);
     EXPECT_FALSE(watch.ranOut());
@@ -52,10 +58,7 @@ TEST(AnswerWatchTest, AWaitShorterThanTheOnesBeforeRunsOutAtItsOwnLimit)
 {
     SocketPair link;
     AnswerWatch watch;
-    for (int exchange = 0; exchange < 100; ++exchange) {
-        watch.arm(link.ends[0], 60s);
-        watch.disarm();
-    }
+    answerInTime(watch, link, 100);
     QElapsedTimer timer;
     timer.start();
     watch.arm(link.ends[0], 200ms);
