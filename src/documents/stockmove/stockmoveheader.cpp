@@ -276,6 +276,7 @@ void StockMoveHeader::afterHeaderCombos()
     e.m_binder->bind(cmbSalesPerson, QStringLiteral("Salesperson"));
     mbDestLocationKey = 0;
     m_assembly->mbAssemblyKey = 0;
+    storedAssemblyKey = 0;
     for (QLineEdit *box : { txtProductNomer, txtProductName, txtQuantity, txtPrice, txtSerial })
         box->clear();
     if (e.pbManufacture)
@@ -311,6 +312,7 @@ void StockMoveHeader::readProducedRow()
     }
     auto number = [&row](int column) { return Module1::NumOrZero(Module1::FieldNum(row.value(column))); };
     m_assembly->mbAssemblyKey = std::int32_t(number(0));
+    storedAssemblyKey = m_assembly->mbAssemblyKey;
     txtProductNomer->setText(Module1::FieldText(row.value(1)).toText());
     txtProductName->setText(Module1::FieldText(row.value(2)).toText());
     txtQuantity->setText(Module1::FieldNum(row.value(3)).toText());

@@ -81,6 +81,9 @@ public:
     std::vector<std::int64_t> arrivingRowsStored;
     // What a unit a work order makes costs, as its save's writes take it.
     double producedUnitCost = 0;
+    // The assembly the stored order's produced row named when it was read:
+    // a save that makes another one costs this one again from its rows left.
+    std::int64_t storedAssemblyKey = 0;
 
     // This editor's own controls (objectName = the control's name).
     QLineEdit *txtProductNomer = nullptr, *txtProductName = nullptr, *txtQuantity = nullptr,

@@ -211,6 +211,7 @@ namespace stockmovesave_detail {
     }
 
     void appendAssemblyCosts(DocumentEditor &editor, std::vector<db::BatchStep> &steps);
+    void appendFormerAssemblyCosts(DocumentEditor &editor, std::vector<db::BatchStep> &steps);
 
     // A work order's writes beside its lines: the assembly's prices, its
     // produced row (and the order's link to a new one), the composition the
@@ -234,7 +235,22 @@ namespace stockmovesave_detail {
                 steps.push_back(std::move(step));
         h.compositionToStore.reset();
         appendAssemblyCosts(editor, steps);
+        if (ordKey > 0)
+            appendFormerAssemblyCosts(editor, steps);
         return steps;
+    }
+
+    // The assembly a stored order made before the clerk chose another: its
+    // cost and prices as its rows give them without this order's, after the
+    // produced row's rewrite in the same batch, under the hold the save took
+    // of it (heldItems).
+    void appendFormerAssemblyCosts(DocumentEditor &editor, std::vector<db::BatchStep> &steps)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        if (h.storedAssemblyKey <= 0 || h.storedAssemblyKey == h.assembly().mbAssemblyKey)
+            return;
+        for (db::BatchStep &step : core::ItemCosts::fromRows(editor.connection().engine(), { h.storedAssemblyKey }))
+            steps.push_back(std::move(step));
     }
 
     // The assembly's cost and sales price as all its rows give them, this
@@ -431,13 +447,18 @@ namespace stockmovesave_detail {
         return arrivingWrites(editor, lines, documentKey);
     }
 
-    // A work order writes its assembly's row: held with the components.
+    // A work order writes its assembly's row: held with the components, and
+    // with the assembly the stored order made before when the clerk chose
+    // another (costed again from its rows left).
     std::vector<std::int64_t> heldItems(const DocumentEditor &editor)
     {
         const StockMoveHeader *h = StockMoveHeader::of(editor);
         if (!h || !editor.pbManufacture)
             return {};
-        return { h->assembly().mbAssemblyKey };
+        std::vector<std::int64_t> held { h->assembly().mbAssemblyKey };
+        if (h->storedAssemblyKey > 0 && h->storedAssemblyKey != held.front())
+            held.push_back(h->storedAssemblyKey);
+        return held;
     }
 
     bool writtenWithLines(DocumentEditor &editor, std::vector<db::BatchStep> &ran, std::int64_t documentKey)

@@ -234,4 +234,49 @@ TEST_F(ItemRowCostsDbTest, AWorkOrderCostsItsAssemblyFromAllItsRows)
     expectOneStockValue(table, 300);
 }
 
+// The order of two tables above, opened again and made an order of two
+// stools (10 bought at 12.00, sold at a markup of 50 % on the cost): the
+// table is what its receipt gives again, 30.00 / 30.00 / 45.00, its 10
+// worth 300; the stool costs (120 + 40) / 12 = 13.33333, is listed at the
+// order's 20.00 and sold at 20.00; its 12 are worth 160.
+TEST_F(ItemRowCostsDbTest, AWorkOrderMadeAnotherAssemblyLeavesTheFirstWhatItsOtherRowsGive)
+{
+    const std::int64_t stool = addItem({ "ST-1", "Stool", 12, 30, 0 });
+    for (const std::int64_t item : { table, stool })
+        run(QStringLiteral("UPDATE Product SET MethodSales = '% Markup from Cost', PercentSales = 50"
+                           " WHERE ProductKey = ?"),
+            { keyOf(item) });
+    ASSERT_GT(receive("R-30", { { table, "T-100", 10, 30 } }), 0);
+    ASSERT_GT(receive("R-12", { { stool, "ST-1", 10, 12 } }), 0);
+
+    auto e = openOrder("WorkOrder", -1, true);
+    activate(*e);
+    header(*e).txtProductNomer->setText(QStringLiteral("Table"));
+    assembly(*e).txtProductNomer_LostFocus();
+    header(*e).txtQuantity->setText(QStringLiteral("2"));
+    chooseDestination(*e, "Yard");
+    setLines(*e, { { "L-1", 8, 5, leg } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(figures(table), (std::vector<double> { 28.33333, 20, 42.5 }));
+    const std::int64_t key = e->pbInvKey.toLongLong();
+    e.reset();
+
+    auto again = openOrder("WorkOrder", key, true);
+    activate(*again);
+    ASSERT_EQ(assembly(*again).mbAssemblyKey, table);
+    header(*again).txtProductNomer->setText(QStringLiteral("Stool"));
+    assembly(*again).txtProductNomer_LostFocus();
+    ASSERT_EQ(assembly(*again).mbAssemblyKey, stool);
+    // Another assembly starts at one made: two, as before.
+    header(*again).txtQuantity->setText(QStringLiteral("2"));
+    ASSERT_TRUE(save(*again)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(figures(table), (std::vector<double> { 30, 30, 45 }));
+    expectOneStockValue(table, 300);
+    const std::vector<double> stoolFigures = figures(stool);
+    EXPECT_DOUBLE_EQ(stoolFigures[0], 13.33333);
+    EXPECT_DOUBLE_EQ(stoolFigures[1], 20);
+    EXPECT_NEAR(stoolFigures[2], 20, 0.000005);
+    expectOneStockValue(stool, 160);
+}
+
 }  // namespace
