@@ -63,15 +63,16 @@ void AnswerWatch::watch()
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
     while (!m_ending) {
+        // Until the latest deadline, armed or not: the next arm() sets a
+        // later one, and wakes it only for an earlier. Re-read after.
+        if (Clock::now() < m_deadline) {
+            m_sleepsUntil = m_deadline;
+            m_changed.wait_until(lock, m_deadline);
+            continue;
+        }
         if (!m_armed) {
             m_sleepsUntil = Clock::time_point::max();
             m_changed.wait(lock);
-            continue;
-        }
-        if (Clock::now() < m_deadline) {
-            // Re-read after: disarmed, armed anew with a later deadline, or ending.
-            m_sleepsUntil = m_deadline;
-            m_changed.wait_until(lock, m_deadline);
             continue;
         }
         // The socket stays open (the connection owns it); shut down, the

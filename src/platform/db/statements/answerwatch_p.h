@@ -48,8 +48,8 @@ private:
     int m_socket = -1;
     long m_wakeups = 0;
     std::chrono::steady_clock::time_point m_deadline;
-    // When the helper wakes next unless notified; max() while it waits for
-    // an arm() with no deadline.
+    // When the helper wakes next unless notified; max() once the last
+    // deadline passed with the wait ended, until the next arm().
     std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::max();
 };
 
