@@ -23,6 +23,27 @@ ExactFraction ExactFraction::operator+(const ExactFraction &other) const
                          m_denominator * other.m_denominator);
 }
 
+ExactFraction ExactFraction::operator-() const
+{
+    return ExactFraction(-m_numerator, m_denominator);
+}
+
+ExactFraction ExactFraction::operator-(const ExactFraction &other) const
+{
+    return *this + -other;
+}
+
+ExactFraction ExactFraction::operator/(const ExactFraction &other) const
+{
+    return ExactFraction(m_numerator * other.m_denominator, m_denominator * other.m_numerator);
+}
+
+double ExactFraction::toDouble() const
+{
+    const Wide scale = widedecimal::powerOfTen(18);
+    return double((*this * ExactFraction(scale)).nearest().whole) / double(scale);
+}
+
 ExactFraction ExactFraction::operator*(const ExactFraction &other) const
 {
     return ExactFraction(m_numerator * other.m_numerator, m_denominator * other.m_denominator);

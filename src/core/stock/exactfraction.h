@@ -17,8 +17,18 @@ public:
     // `numerator` / `denominator`; the denominator must not be 0.
     ExactFraction(const BigInteger &numerator, const BigInteger &denominator);
 
+    ExactFraction operator-() const;
     ExactFraction operator+(const ExactFraction &other) const;
+    ExactFraction operator-(const ExactFraction &other) const;
     ExactFraction operator*(const ExactFraction &other) const;
+    // This / `other`; `other` must not be 0.
+    ExactFraction operator/(const ExactFraction &other) const;
+
+    // Near enough for a figure only shown or compared, never stored.
+    double toDouble() const;
+
+    bool isZero() const { return m_numerator.isZero(); }
+    bool isNegative() const { return m_numerator.isNegative(); }
 
     // The nearest whole number, a half going to the even one (or away from
     // zero, as amounts of money round), and how far the fraction lies from it.

@@ -2,10 +2,10 @@
 
 #include "core/stock/discountedgoods.h"
 #include "core/stock/exactfraction.h"
+#include "core/stock/netgoods.h"
 #include "core/values/decimals/decimalnumber.h"
 
 #include <algorithm>
-#include <map>
 #include <numeric>
 
 namespace tiz::core {
@@ -21,15 +21,6 @@ namespace {
     {
         return Wide(money.units()) * kProductPerMoneyUnit;
     }
-
-    // A share of the goods' value: `amount` spread over `goods` (all goods
-    // when empty) in proportion to their amounts as bought, which add up
-    // to `base`.
-    struct Share
-    {
-        Wide amount = 0;
-        Wide base = 0;
-    };
 
     struct Goods
     {
@@ -60,105 +51,97 @@ namespace {
         return goods;
     }
 
-    // Every charge on the goods: one on all of them, the tax on the taxed
-    // ones, and a discount line's on the goods it discounts. A charge
-    // whose goods bought nothing lands on all goods; on a receipt whose
-    // goods bought nothing, nothing can land.
+    // Each line's amount as the shares are taken: a goods line's quantity x
+    // price, a per cent discount line the amount it shows (as the header's
+    // "Discount %" is), a fixed amount its quantity x price.
+    std::vector<Wide> amountsOf(const std::vector<ReceiptLine> &lines, const Goods &goods,
+                                const LandedCosts::Charges &given)
+    {
+        std::vector<Wide> amounts = goods.bought;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].isDiscountLine())
+                amounts[i] = lines[i].isDiscount() ? productUnits(given.bought[i]) : goods.received[i] * goods.price[i];
+        }
+        return amounts;
+    }
+
+    // How the charges land on the goods' net amounts: what comes on or off
+    // all goods (the header's discount and shipping, a discount of no
+    // goods or past a line's amount, and a tax no line carries) and the tax
+    // on the taxed goods. A charge on goods whose net amounts come to 0
+    // lands on their amounts as bought; on goods that bought nothing,
+    // nothing can land.
     struct Landing
     {
-        Share all;
-        std::optional<Share> tax;
-        std::vector<Share> discounts;
-        std::vector<std::vector<size_t>> discountsOf;  // each line's entries in `discounts`
+        NetGoods::Result net;
+        ExactFraction onAll;
+        std::optional<ExactFraction> allBase;  // the net amounts, or the amounts as bought
+        bool byBought = false;
+        Wide tax = 0;
+        std::optional<ExactFraction> taxBase;  // the taxed goods' net amounts
+        Wide value = 0;                        // what the landed goods are worth
     };
 
-    Wide sumOver(const Goods &goods, const std::vector<size_t> &lines)
+    Landing landingOf(const std::vector<ReceiptLine> &lines, const Goods &goods, const LandedCosts::Charges &given)
     {
-        Wide sum = 0;
-        for (const size_t i : lines)
-            sum += goods.bought[i];
-        return sum;
-    }
-
-    Landing chargesOf(const std::vector<ReceiptLine> &lines, const Goods &goods, const LandedCosts::Charges &given)
-    {
-        Landing charges;
-        charges.discountsOf.resize(lines.size());
-        charges.all = { productUnits(given.header), std::accumulate(goods.bought.begin(), goods.bought.end(), Wide(0)) };
-        Wide taxBase = 0;
-        for (size_t i = 0; i < lines.size(); ++i)
-            taxBase += goods.taxed[i] ? goods.bought[i] : 0;
-        if (taxBase != 0)
-            charges.tax = Share { productUnits(given.tax), taxBase };
-        else
-            charges.all.amount += productUnits(given.tax);
-        const std::vector<DiscountedGoods::Goods> discounted = DiscountedGoods::of(lines);
+        Landing landing;
+        landing.net = NetGoods::of(lines, goods.costed, amountsOf(lines, goods, given));
+        landing.tax = productUnits(given.tax);
+        landing.onAll = landing.net.onAll + ExactFraction(productUnits(given.header));
+        ExactFraction taxBase(Wide(0));
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (!lines[i].isDiscountLine())
-                continue;
-            // A fixed amount is its quantity x price; a per cent the amount
-            // it shows, as the header's "Discount %" is.
-            const Wide amount = lines[i].isDiscount() ? productUnits(given.bought[i])
-                                                      : goods.received[i] * goods.price[i];
-            const Wide base = discounted[i] ? sumOver(goods, *discounted[i]) : 0;
-            if (base == 0) {
-                charges.all.amount += amount;
-                continue;
-            }
-            for (const size_t line : *discounted[i])
-                charges.discountsOf[line].push_back(charges.discounts.size());
-            charges.discounts.push_back({ amount, base });
+            if (goods.taxed[i])
+                taxBase = taxBase + NetGoods::netOf(goods.bought[i], landing.net.factor[i]);
         }
-        return charges;
+        if (taxBase.isZero())
+            landing.onAll = landing.onAll + ExactFraction(landing.tax);
+        else
+            landing.taxBase = taxBase;
+        const Wide bought = std::accumulate(goods.bought.begin(), goods.bought.end(), Wide(0));
+        if (!landing.net.net.isZero()) {
+            landing.allBase = landing.net.net;
+        } else if (bought != 0) {
+            landing.allBase = ExactFraction(bought);
+            landing.byBought = true;
+        }
+        landing.value = bought;
+        if (landing.allBase)
+            landing.value += landing.net.discounts + productUnits(given.header) + landing.tax;
+        return landing;
     }
 
-    ExactFraction ratio(const Share &share)
-    {
-        return ExactFraction(BigInteger(share.amount), BigInteger(share.base));
-    }
-
-    // What a unit of a line's price lands at: 1 and its shares of each
-    // charge it carries. Lines carrying the same charges share the factor.
+    // What a unit of a line's price lands at: its net over its amount, and
+    // its shares of the charges on all goods and of the tax.
     class Factors
     {
     public:
-        explicit Factors(const Landing &charges) : m_charges(charges) {}
-
-        const ExactFraction &of(size_t line, bool taxed)
+        explicit Factors(const Landing &landing) : m_landing(landing)
         {
-            std::vector<size_t> key = m_charges.discountsOf[line];
-            key.push_back(taxed ? 1 : 0);
-            auto found = m_known.find(key);
-            if (found != m_known.end())
-                return found->second;
-            ExactFraction factor(Wide(1));
-            if (m_charges.all.base != 0)
-                factor = factor + ratio(m_charges.all);
-            if (taxed && m_charges.tax)
-                factor = factor + ratio(*m_charges.tax);
-            for (const size_t discount : m_charges.discountsOf[line])
-                factor = factor + ratio(m_charges.discounts[discount]);
-            return m_known.emplace(std::move(key), factor).first->second;
+            if (landing.allBase)
+                m_onAll = landing.onAll / *landing.allBase;
+            if (landing.taxBase)
+                m_tax = ExactFraction(landing.tax) / *landing.taxBase;
         }
 
-    private:
-        const Landing &m_charges;
-        std::map<std::vector<size_t>, ExactFraction> m_known;
-    };
+        ExactFraction of(size_t line, bool taxed) const
+        {
+            const ExactFraction &net = m_landing.net.factor[line];
+            ExactFraction factor = net;
+            if (taxed && m_tax)
+                factor = factor + net * *m_tax;
+            if (m_onAll)
+                factor = factor + (m_landing.byBought ? *m_onAll : net * *m_onAll);
+            return factor;
+        }
 
-    // The receipt's value the costs must come to: what its goods bought
-    // and every charge that landed on them.
-    Wide landedValue(const Goods &goods, const Landing &charges)
-    {
-        Wide value = std::accumulate(goods.bought.begin(), goods.bought.end(), Wide(0));
-        if (charges.all.base != 0)
-            value += charges.all.amount;
-        if (charges.tax)
-            value += charges.tax->amount;
-        for (const Share &discount : charges.discounts)
-            value += discount.amount;
-        return value;
-    }
+        // What the tax adds to a unit of a taxed line that received nothing.
+        std::optional<ExactFraction> tax() const { return m_tax; }
+        std::optional<ExactFraction> onAll() const { return m_onAll; }
+
+    private:
+        const Landing &m_landing;
+        std::optional<ExactFraction> m_onAll, m_tax;
+    };
 
     Wide magnitude(Wide value)
     {
@@ -200,8 +183,8 @@ Wide LandedCosts::fivePlaceUnits(double value)
 LandedCosts::Result LandedCosts::of(const std::vector<ReceiptLine> &lines, const Charges &given)
 {
     const Goods goods = goodsOf(lines);
-    const Landing charges = chargesOf(lines, goods, given);
-    Factors factors(charges);
+    const Landing landing = landingOf(lines, goods, given);
+    const Factors factors(landing);
     Result result;
     result.costs.assign(lines.size(), std::nullopt);
     result.landed.assign(lines.size(), Money());
@@ -220,21 +203,21 @@ LandedCosts::Result LandedCosts::of(const std::vector<ReceiptLine> &lines, const
         if (goods.received[i] == 0) {
             // Nothing received lands nothing; the unit shows what its tax
             // would add.
-            result.costs[i] = goods.taxed[i] && charges.tax ? (price * ratio(*charges.tax)).nearest().whole : 0;
+            result.costs[i] = goods.taxed[i] && factors.tax() ? (price * *factors.tax()).nearest().whole : 0;
             continue;
         }
-        const ExactFraction &factor = factors.of(i, goods.taxed[i]);
+        const ExactFraction factor = factors.of(i, goods.taxed[i]);
         nearest[i] = (price * factor).nearest();
         const ExactFraction landed = ExactFraction(goods.bought[i]) * factor * toMoney;
         result.landed[i] = Money::fromUnits(std::int64_t(landed.nearest(ExactFraction::Halves::AwayFromZero).whole));
         result.costs[i] = nearest[i].whole;
         rounded.push_back(i);
     }
-    spreadRounding(result.costs, nearest, rounded, goods, landedValue(goods, charges));
-    if (charges.all.base != 0)
-        result.spread = double(charges.all.base + charges.all.amount) / double(charges.all.base);
-    if (charges.tax)
-        result.taxShare = double(charges.tax->amount) / double(charges.tax->base);
+    spreadRounding(result.costs, nearest, rounded, goods, landing.value);
+    if (factors.onAll())
+        result.spread = 1 + factors.onAll()->toDouble();
+    if (factors.tax())
+        result.taxShare = factors.tax()->toDouble();
     return result;
 }
 

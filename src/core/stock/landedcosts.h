@@ -9,14 +9,15 @@
 
 namespace tiz::core {
 
-// Each unit's landed cost on a receipt, from exact figures: its quantity x
-// price as bought, and its exact shares of what the receipt adds to or
-// takes off its goods (the header's discount and shipping, the tax, the
-// discount lines), each share in proportion to the goods' amounts as
-// bought. A cost is rounded once to five places; the rounding the costs
-// leave in the receipt's value is then taken up by the lines whose
-// rounding lost the most, one unit of the fifth place each, so that no
-// cost is further from its share than a unit and none takes the others'.
+// Each unit's landed cost on a receipt, from exact figures, in the order
+// the vendor bills: its quantity x price as bought, less its share of the
+// discount lines that discount it (NetGoods); then, on that net amount, its
+// share of the header's discount and shipping and, on a taxed line, of the
+// tax (on all goods when no line carries it). A cost is rounded once to
+// five places; the rounding the costs leave in the receipt's value is then
+// taken up by the lines whose rounding lost the most, one unit of the fifth
+// place each, so that no cost is further from its share than a unit and
+// none takes the others'.
 class LandedCosts
 {
 public:
@@ -38,8 +39,8 @@ public:
         // Each line's share of the receipt's value, exact to money's four
         // places: what its amount shows but for the amount decimals.
         std::vector<Money> landed;
-        double spread = 0;    // what a unit of all goods lands at
-        double taxShare = 0;  // what the tax adds to a unit of taxed goods
+        double spread = 0;    // what a unit of the goods' net amounts lands at
+        double taxShare = 0;  // what the tax adds to a unit of the taxed goods' net amounts
     };
 
     static Result of(const std::vector<ReceiptLine> &lines, const Charges &charges);

@@ -1,7 +1,9 @@
 #include "core/stock/receiptrecalc.h"
 
+#include "core/stock/discountedgoods.h"
 #include "core/stock/exactfraction.h"
 #include "core/stock/landedcosts.h"
+#include "core/stock/netgoods.h"
 #include "core/values/decimals/decimalnumber.h"
 #include "core/values/decimals/money.h"
 #include "core/values/decimals/moneyspread.h"
@@ -28,7 +30,6 @@ namespace {
     struct ReceiptSums
     {
         Money all;                 // S
-        Money taxable;             // T, as bought
         std::vector<Money> bought; // each line's a (0 on subtotal and closing lines)
     };
 
@@ -70,8 +71,6 @@ namespace {
                 a = before.percent(price, decimals);
             }
             sums.bought[i] = a;
-            if (line.taxable)
-                sums.taxable += a;
             sinceSubtotal += a;
             sinceGroup += a;
             groupTotal += a;
@@ -83,6 +82,36 @@ namespace {
             }
         }
         return sums;
+    }
+
+    // The taxed goods as the tax is billed on them: each taxed line's
+    // amount net of its own discount lines (NetGoods), less its share of
+    // what comes off all goods (the header's discount among them), at the
+    // amount decimals and never below 0; goods that net nothing share
+    // nothing. A discount line's own mark does not count: it takes off what
+    // its goods are taxed on, or nothing when they are not taxed.
+    Money taxedGoods(const std::vector<ReceiptLine> &lines, const ReceiptSums &sums, Money discount, int decimals)
+    {
+        using widedecimal::Wide;
+        std::vector<bool> goods(lines.size(), false);
+        std::vector<Wide> amounts(lines.size(), 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            goods[i] = DiscountedGoods::isGoods(lines[i]);
+            amounts[i] = sums.bought[i].units();
+        }
+        const NetGoods::Result net = NetGoods::of(lines, goods, amounts);
+        ExactFraction taxed(Wide(0));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (goods[i] && lines[i].taxable)
+                taxed = taxed + NetGoods::netOf(amounts[i], net.factor[i]);
+        }
+        const ExactFraction off = net.onAll + ExactFraction(Wide(discount.units()));
+        if (!net.net.isZero())
+            taxed = taxed + taxed * off / net.net;
+        const Wide step = widedecimal::powerOfTen(Money::kDecimals - decimals);
+        const ExactFraction steps = taxed * ExactFraction(BigInteger(Wide(1)), BigInteger(step));
+        const Wide units = steps.nearest(ExactFraction::Halves::AwayFromZero).whole * step;
+        return units > 0 ? Money::fromUnits(std::int64_t(units)) : Money();
     }
 
     // Each line's amount: its share of the receipt's value, the cents of
@@ -130,7 +159,6 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     ReceiptTotals totals;
     const ReceiptSums sums = sumLines(lines, decimals);
     const Money s = sums.all;
-    Money t = sums.taxable;
     Money discount = Money::fromDouble(header.typedDiscount);
     if (header.discountPercent != 0) {
         discount = -s.percent(DecimalNumber::fromDouble(header.discountPercent), decimals);
@@ -138,9 +166,7 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     }
     const Money subTotal = s + discount;
     totals.subTotal = subTotal.toDouble();
-    // The taxable sum takes its share of the discount.
-    if (!subTotal.isZero())
-        t = s.isZero() ? t + discount : t + discount.proportion(t, s, decimals);
+    const Money t = taxedGoods(lines, sums, discount, decimals);
     const Money shipping = Money::fromDouble(header.shipping);
     Money tax = Money::fromDouble(header.typedTax);
     if (header.calcTax) {
@@ -150,9 +176,9 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     const Money total = subTotal + shipping + tax;
     totals.total = total.toDouble();
     totals.balanceDue = (total - Money::fromDouble(header.paid)).toDouble();
-    // The tax lands on the taxed goods in proportion to what they cost as
-    // bought: their amounts carry their part of the discount through the
-    // header's share already.
+    // The discount lines land first, on the goods they discount; the
+    // header's discount, the shipping and the tax on what the goods then
+    // come to.
     const LandedCosts::Result landed = LandedCosts::of(lines, { discount + shipping, tax, sums.bought });
     totals.spread = landed.spread;
     totals.taxShare = landed.taxShare;

@@ -54,17 +54,19 @@ struct ReceiptTotals
 };
 
 // The landed costs of a receipt: line sums, discount, tax, total, and each
-// unit's cost as its share of what the receipt costs (LandedCosts): its
-// exact quantity x price as bought, and its exact shares of the header's
-// discount and shipping, of the tax (on the taxed lines, or on all when no
-// line carries it) and of the discount lines that discount it. Costs keep
+// unit's cost as its share of what the receipt costs (LandedCosts), shared
+// in the order the vendor bills: its exact quantity x price as bought less
+// its share of the discount lines that discount it, then on that net amount
+// its exact shares of the header's discount and shipping and of the tax (on
+// the taxed lines, or on all when no line carries it). The tax is taken on
+// the taxed goods net of the discounts on them, never below 0. Costs keep
 // five places, as prices do; the rounding they leave is taken up by the
 // lines that lost the most, never by one line. Each line's amount is its
 // exact share at the amount decimals, the cents of that rounding spread one
 // at a time over the lines that lost the most, so that the amounts add up
-// to the total and no unit cost takes them. A discount
-// line's amount lands on its goods: its own cost and amount are 0. Pure: no
-// database, no window.
+// to the total and no unit cost takes them. A discount line's amount lands
+// on its goods: its own cost and amount are 0. Pure: no database, no
+// window.
 class RecalcReceipt
 {
 public:

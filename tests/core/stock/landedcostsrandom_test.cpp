@@ -15,9 +15,12 @@ using tiz::core::ReceiptLine;
 using tiz::core::RecalcReceipt;
 
 // Random receipts (large quantities, five-place prices, typed and computed
-// taxes, discount lines, 0 to 3 amount decimals) against a recomputation of
-// their shares written apart: whole numbers of the smallest units for what
-// is typed and shown, quadruple precision for the shares.
+// taxes, discount lines taxed or not and some past their line's amount, 0 to
+// 3 amount decimals) against a recomputation of their tax and shares written
+// apart, in the order the vendor bills: each line's own discount lines, then
+// the header's discount, shipping and tax on what the lines then come to.
+// Whole numbers of the smallest units for what is typed and shown,
+// quadruple precision for the shares.
 namespace landedcostsrandom_test {
 
 __extension__ typedef __int128 Int;
@@ -97,9 +100,10 @@ private:
     {
         TypedLine l;
         l.kind = kind;
+        l.taxed = chance(2);
         if (kind == kPercent) {
             l.received = chance(2) ? 0 : 100000;
-            l.price = -Int(between(1, 5000000));
+            l.price = chance(5) ? -Int(between(5000000, 15000000)) : -Int(between(1, 5000000));
         } else if (kind == kFixed) {
             l.received = 100000;
             l.price = -Int(between(1, 5000)) * 1000;
@@ -110,7 +114,8 @@ private:
                          : size < 7  ? Int(between(1000, 100000)) * 100000
                                      : Int(between(1, 999999)) * 1000 + between(0, 999);
             l.price = chance(4) ? Int(between(1, 99999)) : Int(between(0, 99999)) * 100000 / 10 + between(0, 99999);
-            l.taxed = chance(2);
+        } else {
+            l.taxed = false;
         }
         return l;
     }
@@ -155,29 +160,35 @@ ReceiptHeaderInput headerOf(const TypedReceipt &r)
     return h;
 }
 
-// What each unit's share of the receipt is, worked out from the lines as
-// typed and the header's figures as the receipt shows them.
-struct Shares
+// A receipt's lines as the vendor bills them: what each line shows, and
+// each discount line's amount with the goods it discounts (empty: all).
+struct Billed
 {
-    std::vector<std::optional<Quad>> unit;  // per goods line received
-    Quad value = 0;                          // what the landed goods are worth
+    std::vector<Int> bought, shown;  // 10^-10, 10^-decimals
+    std::vector<size_t> goods;
+    struct Discount
+    {
+        Int shown, exact;  // 10^-decimals; 10^-10 (a per cent as shown, a fixed amount as typed)
+        std::vector<size_t> goods;
+    };
+    std::vector<Discount> discounts;
 };
 
-Shares sharesOf(const TypedReceipt &r, Int discount, Int tax)
+Billed billedOf(const TypedReceipt &r)
 {
     const size_t n = r.lines.size();
     const Int toTen = power(10 - r.decimals);
-    std::vector<Int> bought(n, 0), shown(n, 0);
+    Billed b;
+    b.bought.assign(n, 0);
+    b.shown.assign(n, 0);
     std::vector<std::vector<size_t>> summed(n);  // the goods a line's amount stands for
-    std::vector<size_t> sinceSubtotal, all;
+    std::vector<size_t> sinceSubtotal;
     Int runningShown = 0;
     bool subtotalSeen = false;
-    // Each discount line's charge and the goods it falls on (empty: all).
-    std::vector<std::pair<Int, std::vector<size_t>>> discounts;
     for (size_t i = 0; i < n; ++i) {
         const TypedLine &l = r.lines[i];
         if (l.kind == kSubtotal) {
-            shown[i] = runningShown;
+            b.shown[i] = runningShown;
             summed[i] = sinceSubtotal;
             runningShown = 0;
             sinceSubtotal.clear();
@@ -185,17 +196,17 @@ Shares sharesOf(const TypedReceipt &r, Int discount, Int tax)
             continue;
         }
         if (l.kind == kPercent) {
-            const Int before = i == 0 ? 0 : shown[i - 1];
-            shown[i] = roundedDivision(before * l.price, 100 * 100000);
+            const Int before = i == 0 ? 0 : b.shown[i - 1];
+            b.shown[i] = roundedDivision(before * l.price, 100 * 100000);
         } else {
-            shown[i] = roundedDivision(l.received * l.price, toTen);
+            b.shown[i] = roundedDivision(l.received * l.price, toTen);
         }
-        runningShown += shown[i];
+        runningShown += b.shown[i];
         if (l.kind == kGoods) {
-            bought[i] = l.received * l.price;
+            b.bought[i] = l.received * l.price;
             summed[i] = { i };
             sinceSubtotal.push_back(i);
-            all.push_back(i);
+            b.goods.push_back(i);
             continue;
         }
         std::vector<size_t> goods;
@@ -206,54 +217,102 @@ Shares sharesOf(const TypedReceipt &r, Int discount, Int tax)
         else if (i > 0 && subtotalSeen)
             goods = sinceSubtotal;
         summed[i] = goods;
-        discounts.push_back({ l.kind == kPercent ? shown[i] * toTen : l.received * l.price, goods });
+        b.discounts.push_back({ b.shown[i], l.kind == kPercent ? b.shown[i] * toTen : l.received * l.price, goods });
     }
-    auto baseOf = [&bought](const std::vector<size_t> &goods) {
+    return b;
+}
+
+// Each goods line's amount after its own discount lines, as a multiple of
+// its amount: a line they take below 0 nets 0, and the rest comes off all.
+struct Nets
+{
+    std::vector<Quad> factor;
+    Quad net = 0, offAll = 0;
+};
+
+Nets netsOf(const Billed &b, const std::vector<Int> &amount, bool exact)
+{
+    Nets nets;
+    nets.factor.assign(amount.size(), 1);
+    for (const Billed::Discount &d : b.discounts) {
+        const Int charge = exact ? d.exact : d.shown;
         Int base = 0;
-        for (const size_t g : goods)
-            base += bought[g];
-        return base;
-    };
-    std::vector<size_t> taxedGoods;
-    for (const size_t g : all) {
-        if (r.lines[g].taxed)
-            taxedGoods.push_back(g);
-    }
-    Int onAll = (discount + r.shipping) * toTen;
-    const Int taxBase = baseOf(taxedGoods);
-    if (taxBase == 0)
-        onAll += tax * toTen;
-    std::vector<Quad> factor(n, 1);
-    Shares shares;
-    for (const Int b : bought)
-        shares.value += Quad(b);
-    if (taxBase != 0) {
-        for (const size_t g : taxedGoods)
-            factor[g] += Quad(tax * toTen) / Quad(taxBase);
-        shares.value += Quad(tax * toTen);
-    }
-    for (const auto &[charge, goods] : discounts) {
-        const Int base = baseOf(goods);
+        for (const size_t g : d.goods)
+            base += amount[g];
         if (base == 0) {
-            onAll += charge;
+            nets.offAll += Quad(charge);
             continue;
         }
-        for (const size_t g : goods)
-            factor[g] += Quad(charge) / Quad(base);
-        shares.value += Quad(charge);
+        for (const size_t g : d.goods)
+            nets.factor[g] += Quad(charge) / Quad(base);
     }
-    const Int allBase = baseOf(all);
-    if (allBase != 0) {
-        for (const size_t g : all)
-            factor[g] += Quad(onAll) / Quad(allBase);
-        shares.value += Quad(onAll);
+    nets.net = 0;
+    for (const size_t g : b.goods) {
+        if (amount[g] > 0 && nets.factor[g] < 0) {
+            nets.offAll += Quad(amount[g]) * nets.factor[g];
+            nets.factor[g] = 0;
+        }
+        nets.net += Quad(amount[g]) * nets.factor[g];
     }
-    shares.unit.assign(n, std::nullopt);
-    for (const size_t g : all) {
-        if (r.lines[g].received != 0)
-            shares.unit[g] = Quad(r.lines[g].price) / Quad(100000) * factor[g];
+    return nets;
+}
+
+// The taxed goods net of the discounts on them, before the tax's rounding:
+// 10^-decimals.
+Quad taxedGoods(const TypedReceipt &r, const Billed &b, Int discount)
+{
+    const Nets nets = netsOf(b, b.shown, false);
+    Quad taxed = 0;
+    for (const size_t g : b.goods) {
+        if (r.lines[g].taxed)
+            taxed += Quad(b.shown[g]) * nets.factor[g];
     }
+    const Quad off = nets.offAll + Quad(discount);
+    return nets.net != 0 ? taxed + taxed * off / nets.net : taxed;
+}
+
+// What each unit's share of the receipt is, worked out from the lines as
+// typed and the header's figures as the receipt shows them.
+struct Shares
+{
+    std::vector<std::optional<Quad>> unit;  // per goods line received
+    Quad value = 0;                          // what the landed goods are worth
+};
+
+Shares sharesOf(const TypedReceipt &r, const Billed &b, Int discount, Int tax)
+{
+    const Int toTen = power(10 - r.decimals);
+    const Nets nets = netsOf(b, b.bought, true);
+    Quad onAll = nets.offAll + Quad((discount + r.shipping) * toTen);
+    Quad taxBase = 0, bought = 0, discounts = 0;
+    for (const size_t g : b.goods) {
+        bought += Quad(b.bought[g]);
+        if (r.lines[g].taxed)
+            taxBase += Quad(b.bought[g]) * nets.factor[g];
+    }
+    for (const Billed::Discount &d : b.discounts)
+        discounts += Quad(d.exact);
+    if (taxBase == 0)
+        onAll += Quad(tax * toTen);
+    Shares shares;
+    shares.value = bought;
+    if (nets.net != 0 || bought != 0)
+        shares.value += discounts + Quad((discount + r.shipping + tax) * toTen);
     shares.value /= Quad(kTenPlaces);
+    shares.unit.assign(r.lines.size(), std::nullopt);
+    for (const size_t g : b.goods) {
+        if (r.lines[g].received == 0)
+            continue;
+        const Quad f = nets.factor[g];
+        Quad factor = f;
+        if (r.lines[g].taxed && taxBase != 0)
+            factor += f * Quad(tax * toTen) / taxBase;
+        if (nets.net != 0)
+            factor += f * onAll / nets.net;
+        else if (bought != 0)
+            factor += onAll / bought;
+        shares.unit[g] = Quad(r.lines[g].price) / Quad(100000) * factor;
+    }
     return shares;
 }
 
@@ -262,11 +321,13 @@ Int unitsOf(double value, int places)
     return Int(std::llround(value * double(power(places))));
 }
 
-// 2,000 receipts: every unit within a unit of the fifth place of its share
-// (never below 0 for a share of 0 or more), a discount line at no cost of
-// its own, the costs worth the receipt's landed value within half a unit of
-// the fifth place of its largest line, and amounts at the amount decimals that
-// add up to the total.
+// 2,000 receipts: a computed tax on the taxed goods net of the discounts
+// on them, never below 0; every unit within a unit of the fifth place of
+// its share (never below 0 for a share of 0 or more, nor for goods bought
+// for more than 0 on a receipt worth more than 0), a discount line at no
+// cost of its own, the costs worth the receipt's landed value within half
+// a unit of the fifth place of its largest line, and amounts at the amount
+// decimals that add up to the total.
 TEST(LandedCostsRandomTest, EveryUnitCostsItsShareWithinTheRoundingOfItsOwnFigures)
 {
     Typist typist(20261216);
@@ -276,8 +337,21 @@ TEST(LandedCostsRandomTest, EveryUnitCostsItsShareWithinTheRoundingOfItsOwnFigur
         const auto totals = RecalcReceipt::run(lines, headerOf(typed));
         const Int discount = totals.discount ? unitsOf(*totals.discount, typed.decimals) : typed.typedDiscount;
         const Int tax = totals.tax ? unitsOf(*totals.tax, typed.decimals) : typed.typedTax;
-        const Shares shares = sharesOf(typed, discount, tax);
+        const Billed billed = billedOf(typed);
         SCOPED_TRACE(testing::Message() << "receipt " << k << " at " << typed.decimals << " places");
+        if (typed.calcTax) {
+            // Rounded once at the amount decimals, then its per cent once.
+            Quad taxed = taxedGoods(typed, billed, discount);
+            taxed = taxed < 0 ? 0 : taxed;
+            const Quad base = taxed + (typed.taxShipping ? Quad(typed.shipping) : 0);
+            const Quad rate = Quad(typed.taxRate) / Quad(100000);
+            EXPECT_GE(tax, 0);
+            EXPECT_LE(double(magnitude(Quad(tax) - base * rate)), 0.5 + double(rate) * 0.5 + 1e-9)
+                << "tax " << *totals.tax << " on " << double(base);
+        }
+        const Shares shares = sharesOf(typed, billed, discount, tax);
+        const Int worth = unitsOf(totals.subTotal, typed.decimals) + typed.shipping;
+        const bool worthMore = worth > Int(lines.size()) && tax >= 0;
         Quad costed = 0;
         Quad largest = 0;
         Money amounts;
@@ -302,8 +376,8 @@ TEST(LandedCostsRandomTest, EveryUnitCostsItsShareWithinTheRoundingOfItsOwnFigur
             const Quad share = *shares.unit[i];
             EXPECT_LT(double(magnitude(Quad(cost) / Quad(100000) - share)), 0.00001)
                 << "cost " << *l.costs << " share " << double(share);
-            if (share >= 0) {
-                EXPECT_GE(cost, 0);
+            if (share >= 0 || (worthMore && typed.lines[i].price > 0)) {
+                EXPECT_GE(cost, 0) << "share " << double(share);
             }
             const Quad received = Quad(typed.lines[i].received) / Quad(100000);
             costed += received * Quad(cost) / Quad(100000);

@@ -316,6 +316,57 @@ TEST(RecalcReceiptTest, EachUnitCostsItsShareOfTheReceipt)
     }
 }
 
+// The vendor's bill, worked by hand: each line's own discount line first,
+// then the header's "Discount %" and the tax on what each line then comes
+// to. 10 x 10.00 with 20 % off under it and 10 x 10.00, 10 % off the
+// receipt: 72.00 and 90.00 (7.20 and 9.00 a unit); 10 % tax on both: 88.00
+// and 110.00, whether the discount line is marked taxed or not; 80 % off
+// the line and 80 % off the receipt: 4.00 and 20.00. The tax is taken on
+// the taxed goods net of the discounts on them: a discount marked taxed
+// under an untaxed line takes nothing off it (10.00 on the 100.00 taxed),
+// a discount past its line's amount nets it 0 and comes off the whole
+// receipt, and a discount past all the goods leaves no tax below 0.
+TEST(RecalcReceiptTest, EachLinesOwnDiscountComesBeforeTheHeadersDiscountAndTax)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<ReceiptLine> lines;
+        double discountPercent, typedDiscount, rate;
+        double tax, total;
+        std::vector<double> costs, amounts;
+    } cases[] = {
+        { "10 % off after a line's 20 %", { line(10, 10.0), line(1, -20, false, 8), line(10, 10.0) }, 10, 0, 0, 0, 162,
+          { 7.2, 0, 9 }, { 72, 0, 90 } },
+        { "tax after a line's 20 %", { line(10, 10.0, true), line(1, -20, true, 8), line(10, 10.0, true) }, 0, 0, 10,
+          18, 198, { 8.8, 0, 11 }, { 88, 0, 110 } },
+        { "tax after a line's 20 % not marked taxed",
+          { line(10, 10.0, true), line(1, -20, false, 8), line(10, 10.0, true) }, 0, 0, 10, 18, 198, { 8.8, 0, 11 },
+          { 88, 0, 110 } },
+        { "80 % off after a line's 80 %", { line(10, 10.0), line(1, -80, false, 8), line(10, 10.0) }, 80, 0, 0, 0, 24,
+          { 0.4, 0, 2 }, { 4, 0, 20 } },
+        { "a taxed discount under an untaxed line",
+          { line(10, 10.0), line(1, -50, true, 8), line(1, 100.0, true) }, 0, 0, 10, 10, 160, { 5, 0, 110 },
+          { 50, 0, 110 } },
+        { "a discount past its line", { line(1, 100.0, true), line(1, -150, true, 8), line(1, 100.0, true) }, 0, 0, 10,
+          5, 55, { 0, 0, 55 }, { 0, 0, 55 } },
+        { "a discount past all the goods", { line(1, 10.0, true) }, 0, -15, 10, 0, -5, { -5 }, { -5 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReceiptLine> lines = c.lines;
+        const auto totals = RecalcReceipt::run(lines, header(c.discountPercent, c.typedDiscount, 0, c.rate, c.rate != 0));
+        EXPECT_DOUBLE_EQ(totals.total, c.total);
+        EXPECT_DOUBLE_EQ(totals.tax.value_or(0), c.tax);
+        ASSERT_EQ(lines.size(), c.costs.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i].costs, c.costs[i]);
+            EXPECT_EQ(lines[i].amount, c.amounts[i]);
+        }
+    }
+}
+
 // A cost rounds once, on its exact decimal value: 600.000005 exactly is a
 // half and goes to the even digit; 600.0000050000000005 is past the half.
 TEST(RecalcReceiptTest, CostsRoundOnTheirExactValue)

@@ -1600,3 +1600,91 @@ TEST_F(ReceivingDbTest, ReturningAllOfAnItemKeepsItsCost)
 }
 
 }  // namespace
+
+namespace {
+
+// The vendor's bill, worked by hand and typed into the editor's cells and
+// boxes at 2, 0 and 3 amount decimals, then saved: each line's own discount
+// line comes first, the receipt's "Discount %" and tax after it on what each
+// line then comes to. 10 x 10.00 with a 20 % discount line under it and
+// 10 x 10.00, 10 % off the receipt: 7.20 and 9.00 a unit (72 and 90, the
+// receipt 162); 10 % tax on both: 8.80 and 11.00 (tax 18 on the 180 net);
+// 80 % off the line and 80 % off the receipt: 0.40 and 2.00, no cost below
+// 0. A discount line marked taxed under an untaxed line takes nothing off
+// the tax: 10 on the 100 taxed, not 5. The editor shows what the save
+// stores, and each item's cost and markup price follow its unit.
+TEST_F(ReceivingDbTest, EachLinesOwnDiscountComesBeforeTheReceiptsDiscountAndTax)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    for (const int percent : { 20, 80, 50 }) {
+        const std::int64_t item = addItem(QStringLiteral("PCT%1").arg(percent), -percent);
+        run(QStringLiteral("UPDATE Product SET ProdType = 8 WHERE ProductKey = ?"), { key(item) });
+    }
+    const struct
+    {
+        const char *name;
+        const char *firstTaxed, *discount, *discountPrice, *discountTaxed, *secondReceived, *secondPrice,
+            *secondTaxed;
+        const char *discountPercent, *rate;  // empty: no rate, "Calc Tax" off
+        double tax, total;
+        double costs[2];
+    } cases[] = {
+        { "10 % off after the line's 20 %", "N", "PCT20", "-20", "N", "10", "10", "N", "10", "", 0, 162, { 7.2, 9 } },
+        { "tax after the line's 20 %", "Y", "PCT20", "-20", "Y", "10", "10", "Y", "", "10", 18, 198, { 8.8, 11 } },
+        { "80 % off after the line's 80 %", "N", "PCT80", "-80", "N", "10", "10", "N", "80", "", 0, 24, { 0.4, 2 } },
+        { "a taxed discount under an untaxed line", "N", "PCT50", "-50", "Y", "1", "100", "Y", "", "10", 10, 160,
+          { 5, 110 } },
+    };
+    int n = 0;
+    for (const int decimals : { 2, 0, 3 }) {
+        useAmountDecimals(decimals);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << decimals << " places");
+            ++n;
+            const QByteArray a = QStringLiteral("A%1").arg(n).toLatin1(), b = QStringLiteral("B%1").arg(n).toLatin1();
+            const std::int64_t items[2] = {
+                addItem(QString::fromLatin1(a), 1, QStringLiteral("% Markup from Cost"), 100),
+                addItem(QString::fromLatin1(b), 1, QStringLiteral("% Markup from Cost"), 100),
+            };
+            auto e = openReceipt();
+            ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+            ReceiptTyping typing(*e);
+            typing.lines({ { a.constData(), "10", "10" }, { c.discount, "1", c.discountPrice },
+                           { b.constData(), c.secondReceived, c.secondPrice } });
+            for (const auto &[row, taxed] : { std::pair { 0, c.firstTaxed }, std::pair { 1, c.discountTaxed },
+                                              std::pair { 2, c.secondTaxed } })
+                typing.cell(row, "Taxable", QString::fromLatin1(taxed));
+            e->chkFields[0]->setChecked(*c.rate != 0);
+            if (*c.rate)
+                typing.box(15, c.rate);
+            if (*c.discountPercent)
+                typing.box(11, c.discountPercent);
+            EXPECT_DOUBLE_EQ(e->txtFields[16]->text().toDouble(), c.tax);
+            EXPECT_DOUBLE_EQ(e->txtFields[17]->text().toDouble(), c.total);
+            const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+            ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Tax FROM Receiver WHERE ReceiverNomer = ?"), { number })
+                                 .toDouble(),
+                             c.tax);
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number })
+                                 .toDouble(),
+                             c.total);
+            const QStringList lines = storedLines(number);
+            ASSERT_EQ(lines.size(), 3);
+            // Code, received, price, cost, amount.
+            const double amounts[3] = { 10 * c.costs[0], 0,
+                                        QString::fromLatin1(c.secondReceived).toDouble() * c.costs[1] };
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_DOUBLE_EQ(lines[i].section(QLatin1Char('|'), 3, 3).toDouble(), i == 1 ? 0 : c.costs[i / 2]);
+                EXPECT_DOUBLE_EQ(lines[i].section(QLatin1Char('|'), 4, 4).toDouble(), amounts[i]);
+            }
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_DOUBLE_EQ(itemValue(items[i], "YourCost"), c.costs[i]) << i;
+                EXPECT_DOUBLE_EQ(itemValue(items[i], "SalesPrice"), 2 * c.costs[i]) << i;
+            }
+        }
+    }
+}
+
+}  // namespace
