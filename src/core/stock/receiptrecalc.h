@@ -49,8 +49,8 @@ struct ReceiptTotals
     std::optional<double> tax;       // set when "Calc Tax" computed it
     double total = 0;
     double balanceDue = 0;
-    double spread = 0;    // what a unit of the goods as bought lands at: discount, shipping and a tax no line carries
-    double taxShare = 0;  // what the tax adds to a unit of the taxed goods as bought
+    double spread = 0;    // what a unit of the goods' net amounts lands at: discount, shipping and a tax no line carries
+    double taxShare = 0;  // what the tax adds to a unit of the taxed goods' net amounts
 };
 
 // The landed costs of a receipt: line sums, discount, tax, total, and each
