@@ -1,6 +1,6 @@
 // The first open of a company an earlier build left settles every stored
-// document and payment to the places it showed, in one transaction a piece
-// at a time. On the generated company (see
+// document to the places it showed, in one transaction a piece at a time,
+// keeping money received as stored. On the generated company (see
 // bench/support/companysize.h), on SQLite and, when ./test.sh's server is
 // named (TIZ_PG_HOST), on PostgreSQL:
 //
@@ -16,10 +16,11 @@
 //
 // SettlePaidDocuments: the upgrade's settling (at two places, as 1.1.5
 // showed) of a company of 20,000 invoices and 20,000 receipts of 1.015, each
-// paid in full by a payment of its own, so that every payment, what it
-// applied and every document moves. Counters: settle_s, reports (how often
-// the bar was told and Stop could be answered), longest_wait_ms (the longest
-// time between two reports), payments and documents settled.
+// paid in full by a payment of its own, so that every payment and every
+// document is found holding money received at more places and kept.
+// Counters: settle_s, reports (how often the bar was told and Stop could be
+// answered), longest_wait_ms (the longest time between two reports),
+// payments and documents kept.
 
 #include "core/balances/shownamountssettlement.h"
 #include "platform/db/connection.h"
@@ -166,12 +167,12 @@ void SettlePaidDocuments(benchmark::State &state, db::Engine engine)
         settling += bench::secondsSince(start);
         if (!settled || settled->stopped)
             return state.SkipWithError("the settling failed");
-        documents = settled->documents;
-        payments = settled->payments;
+        documents = int(settled->keptDocuments);
+        payments = int(settled->keptPayments);
         kept.rollback();
     }
-    if (payments != 2 * kPaidDocuments)
-        return state.SkipWithError("not every payment was settled");
+    if (payments != 2 * kPaidDocuments || documents != 2 * kPaidDocuments)
+        return state.SkipWithError("not every payment and document was found");
     state.counters["settle_s"] = settling / double(state.iterations());
     state.counters["reports"] = reports;
     state.counters["longest_wait_ms"] = longestWait * 1000;

@@ -1,7 +1,7 @@
 #include "core/balances/amountdecimalslowering.h"
 
 #include "core/balances/documentsettlement.h"
-#include "core/balances/paymentsettlement.h"
+#include "core/balances/receivedmoney.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -16,9 +16,9 @@ std::optional<AmountDecimalsLowering::Held> AmountDecimalsLowering::heldPast(db:
         documents << QStringLiteral("(SELECT COUNT(*) FROM %1 h WHERE %2)")
                          .arg(QLatin1String(t.header), DocumentSettlement::heldPastThePlaces(t, decimals));
     QStringList payments;
-    for (const PaymentSettlement::Side *side : { &PaymentSettlement::kCustomers, &PaymentSettlement::kVendors })
+    for (const ReceivedMoney::Side *side : { &ReceivedMoney::kCustomers, &ReceivedMoney::kVendors })
         payments << QStringLiteral("(SELECT COUNT(*) FROM %1 p WHERE %2)")
-                        .arg(QLatin1String(side->payments), PaymentSettlement::heldPastThePlaces(*side, decimals));
+                        .arg(QLatin1String(side->payments), ReceivedMoney::heldPastThePlaces(*side, decimals));
     db::Statement row = connection.prepare(QStringLiteral("SELECT %1, %2")
                                                .arg(documents.join(QStringLiteral(" + ")),
                                                     payments.join(QStringLiteral(" + "))),

@@ -1,6 +1,7 @@
 #include "core/balances/documentsettlement.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/balances/receivedmoney.h"
 #include "core/balances/settlementrule.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -32,11 +33,11 @@ using namespace documentsettlement_detail;
 const std::vector<DocumentSettlement::Tables> &DocumentSettlement::kinds()
 {
     static const std::vector<Tables> kinds {
-        { "Invoice", "InvKey", "InvNomer", "InvoiceDetail", "InvDetKey", "Invoice" },
-        { "SOrder", "InvKey", "InvNomer", "OrderDetail", "InvDetKey", "Order" },
-        { "Estimate", "InvKey", "InvNomer", "EstimateDetail", "InvDetKey", nullptr },
-        { "POrder", "POrdKey", "POrdNomer", "POrderDetail", "POrdDetKey", "POrder" },
-        { "Receiver", "ReceiverKey", "ReceiverNomer", "ReceiverDetail", "RecDetKey", "Receive" },
+        { "Invoice", "InvKey", "InvNomer", "InvoiceDetail", "InvDetKey", "Invoice", "PaymentDetail" },
+        { "SOrder", "InvKey", "InvNomer", "OrderDetail", "InvDetKey", "Order", "PaymentDetail" },
+        { "Estimate", "InvKey", "InvNomer", "EstimateDetail", "InvDetKey", nullptr, nullptr },
+        { "POrder", "POrdKey", "POrdNomer", "POrderDetail", "POrdDetKey", "POrder", "PaymentDetailVen" },
+        { "Receiver", "ReceiverKey", "ReceiverNomer", "ReceiverDetail", "RecDetKey", "Receive", "PaymentDetailVen" },
     };
     return kinds;
 }
@@ -65,14 +66,18 @@ QString DocumentSettlement::linePast(const QString &alias) const
 
 // The headers (as h) to settle: those holding more places, those with a line
 // holding more places, and those whose lines miss the subtotal less the
-// discount.
+// discount; none paid with money of more places.
 QString DocumentSettlement::headersToSettle() const
 {
     const QString lines = QStringLiteral("COALESCE(h.SubTotal, 0) - COALESCE(h.Discount, 0) - COALESCE((SELECT "
                                          "SUM(l.Extention) FROM %1 l WHERE l.%2 = h.%2 AND COALESCE(l.ItemType, 0) "
                                          "NOT IN (6, 77)), 0)")
                               .arg(QLatin1String(m_t.lines), number());
-    return QStringLiteral("(%1 OR NOT %2)").arg(heldPastThePlaces(m_t, m_decimals), agreeing(lines));
+    const QString settled = QStringLiteral("(%1 OR NOT %2)").arg(heldPastThePlaces(m_t, m_decimals), agreeing(lines));
+    if (!m_t.applications)
+        return settled;
+    return QStringLiteral("(%1 AND NOT %2)")
+        .arg(settled, ReceivedMoney::paidPastThePlaces(m_t.key, m_t.applications, m_t.balanceKind, m_decimals));
 }
 
 QString DocumentSettlement::heldPastThePlaces(const Tables &t, int decimals)

@@ -24,14 +24,18 @@ class BalanceKeeper;
 // The documents of one kind whose money holds more places than shown, or
 // whose lines miss their subtotal, settled each as a whole: its total as
 // shown (what was paid), the subtotal, shipping and taxes adding up to it,
-// its lines adding up to the subtotal less the discount. A piece at a time:
+// its lines adding up to the subtotal less the discount. A document paid
+// with money of more places (at the register or by an application) keeps
+// every figure as stored: what was received is never rewritten, and the
+// document it paid stays paid by it. A piece at a time:
 // the headers of a run of keys with their lines, read, settled and written
 // in a few round trips, whatever the documents hold.
 class DocumentSettlement
 {
 public:
-    // A kind of document: its header table, its lines, and the word its
-    // applications name it by (none for an estimate, which keeps no balance).
+    // A kind of document: its header table, its lines, the word its
+    // applications name it by and their table (none for an estimate, which
+    // keeps no balance).
     struct Tables
     {
         const char *header;
@@ -40,6 +44,7 @@ public:
         const char *lines;
         const char *lineKey;
         const char *balanceKind;
+        const char *applications;
     };
     static const std::vector<Tables> &kinds();
 

@@ -2,7 +2,7 @@
 
 #include "core/balances/balancekeeper.h"
 #include "core/balances/documentsettlement.h"
-#include "core/balances/paymentsettlement.h"
+#include "core/balances/receivedmoney.h"
 #include "core/values/decimals/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -16,26 +16,18 @@ namespace tiz::core {
 
 namespace shownamounts_detail {
 
-    constexpr int kSideCount = 2;
-    const PaymentSettlement::Side *const kSides[kSideCount] = { &PaymentSettlement::kCustomers,
-                                                                &PaymentSettlement::kVendors };
-
-    // How far the settling has come: a unit a stored payment or document
-    // header, counted before it starts.
+    // How far the settling has come: a unit a stored document header,
+    // counted before it starts.
     class Progress
     {
     public:
         explicit Progress(const ShownAmountsSettlement::GoOn &goOn) : m_goOn(goOn) {}
 
-        // The applications and payments of each side, then the headers of
-        // each kind of document, as many as a table holds; false when they
-        // could not be read.
+        // The headers of each kind of document, as many as a table holds;
+        // false when they could not be read.
         bool count(db::Connection &connection)
         {
             QStringList tables;
-            for (const PaymentSettlement::Side *side : kSides)
-                tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->applications))
-                       << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(side->payments));
             for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds())
                 tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(t.header));
             db::Statement row = connection.prepare(QStringLiteral("SELECT ") + tables.join(QStringLiteral(", ")),
@@ -45,13 +37,12 @@ namespace shownamounts_detail {
             if (row.next())
                 for (int column = 0; column < tables.size(); ++column) {
                     m_counts.push_back(row.value(column).toInteger());
-                    // A side's applications are read and written.
-                    m_total += m_counts.back() * (column < 2 * kSideCount && column % 2 == 0 ? 2 : 1);
+                    m_total += m_counts.back();
                 }
             if (row.failed())
                 return false;
             if (m_counts.size() != std::size_t(tables.size()))
-                connection.setError(0, QStringLiteral("The stored documents and payments could not be counted."));
+                connection.setError(0, QStringLiteral("The stored documents could not be counted."));
             return m_counts.size() == std::size_t(tables.size());
         }
         // What table `at` (in the order counted) holds.
@@ -85,24 +76,27 @@ namespace shownamounts_detail {
         return true;
     }
 
-    // The payments of one side, a piece at a time, each piece's balances
-    // stored after its writes; false when a statement failed or the user
-    // chose to stop (`stopped` then says so).
-    bool settlePayments(db::Connection &connection, PaymentSettlement &payments, const Progress &progress,
-                        qint64 &done, qint64 applications, qint64 paid, bool &stopped)
+    // The balances of the documents paid with money of more places, kept as
+    // stored: what they owe is their total less what was received.
+    bool storeBalancesOfThePaidKept(db::Connection &connection, int decimals)
     {
-        const qint64 start = done;
-        while (!payments.finished()) {
-            BalanceKeeper keeper;
-            if (!payments.settleNextPiece(keeper) || !keeper.store(connection))
+        BalanceKeeper keeper;
+        for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds()) {
+            if (!t.applications)
+                continue;
+            db::Statement rows = connection.prepare(
+                QStringLiteral("SELECT h.%1 FROM %2 h WHERE %3")
+                    .arg(QLatin1String(t.key), QLatin1String(t.header),
+                         ReceivedMoney::paidPastThePlaces(t.key, t.applications, t.balanceKind, decimals)),
+                db::Connection::StatementUse::Once);
+            if (!rows.isValid() || !rows.exec())
                 return false;
-            done = start + payments.passed(applications, paid);
-            if (!progress.goesOn(done)) {
-                stopped = true;
+            while (rows.next())
+                keeper.add(QLatin1String(t.balanceKind), rows.value(0).toInteger());
+            if (rows.failed())
                 return false;
-            }
         }
-        return true;
+        return keeper.store(connection);
     }
 
 }  // namespace shownamounts_detail
@@ -112,16 +106,21 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
                                                                                const GoOn &goOn)
 {
     Settled settled;
+    decimals = decimals < 0 ? 0 : decimals;
+    settled.receivedPlaces = decimals;
     if (decimals >= Money::kDecimals)
         return settled;
-    decimals = decimals < 0 ? 0 : decimals;
     db::Transaction transaction(connection);
     if (!transaction.isActive())
         return std::nullopt;
     using namespace shownamounts_detail;
+    const std::optional<ReceivedMoney::Found> received = ReceivedMoney::find(connection, decimals);
     Progress progress(goOn);
-    if (!progress.count(connection))
+    if (!received || !progress.count(connection))
         return std::nullopt;
+    settled.keptPayments = received->payments;
+    settled.keptDocuments = received->documents;
+    settled.receivedPlaces = received->places;
     qint64 done = 0;
     std::size_t table = 0;
     // Stopped: the transaction goes back, nothing of it stored.
@@ -131,16 +130,6 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
     };
     if (!progress.goesOn(done))
         return stop();
-    // The payments first: they read the documents' totals as stored.
-    for (const PaymentSettlement::Side *side : kSides) {
-        PaymentSettlement payments(connection, *side, decimals, shown);
-        const qint64 applications = progress.countOf(table++);
-        const qint64 paid = progress.countOf(table++);
-        bool stopped = false;
-        if (!settlePayments(connection, payments, progress, done, applications, paid, stopped))
-            return stopped ? stop() : std::optional<Settled>();
-        settled.payments += payments.settledPayments();
-    }
     for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds()) {
         DocumentSettlement documents(connection, t, decimals, shown);
         bool stopped = false;
@@ -148,7 +137,7 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
             return stopped ? stop() : std::optional<Settled>();
         settled.documents += documents.settledDocuments();
     }
-    if (!transaction.commit())
+    if ((settled.keptDocuments > 0 && !storeBalancesOfThePaidKept(connection, decimals)) || !transaction.commit())
         return std::nullopt;
     return settled;
 }

@@ -14,19 +14,21 @@ namespace tiz::core {
 // showed (typed so, a receipt's landed line amounts, cents at a company of
 // whole units) to what it showed of them, once, at the first open of such a
 // company (fewer amount decimals are refused while stored amounts hold more
-// places, never settled): every document's line amounts and
-// header figures, every payment's amounts and what it applied. A document
-// is settled as a whole: its total as shown (what was paid), the figures
-// that made it adding up to it and its lines to its subtotal, the
+// places, never settled): every document's line amounts and header figures.
+// A document is settled as a whole: its total as shown (what was paid), the
+// figures that made it adding up to it and its lines to its subtotal, the
 // remainders spread one unit at a time over the largest; a document whose
-// lines an earlier settling left beside a subtotal they miss by a unit
-// here and there is brought to that subtotal the same way. What paid a
-// document in full pays its settled total (PaymentSettlement). The
-// balances of the documents whose figures or applications changed are
-// stored again by the keeper. One transaction: all of it or nothing. It goes
-// a piece at a time (a run of a side's applications or payments, a run of a
-// kind's documents), each in a few round trips whatever the documents hold,
-// and says how far it came between pieces, where it can be stopped.
+// lines an earlier settling took each on its own beside a subtotal they
+// miss by a unit here and there is brought to that subtotal the same way.
+// Money received is never settled: a payment, its deposit, what it applied
+// and what a document was paid at the register stay as stored, and a
+// document paid with money of more places keeps its figures (it stays paid
+// by it); it says what it found, for the company to keep those places. The
+// balances of the documents it settled or kept so are stored again by the
+// keeper. One transaction: all of it or nothing. It goes a piece at a time
+// (a run of a kind's documents), each in a few round trips whatever the
+// documents hold, and says how far it came between pieces, where it can be
+// stopped.
 class ShownAmountsSettlement
 {
 public:
@@ -40,13 +42,18 @@ public:
     struct Settled
     {
         int documents = 0;
-        int payments = 0;
+        // The payments and documents kept as received with more places than
+        // those settled to, and the places that money holds (those settled
+        // to where it holds no more).
+        qint64 keptPayments = 0;
+        qint64 keptDocuments = 0;
+        int receivedPlaces = 0;
         // Stopped by the user: nothing of it is stored.
         bool stopped = false;
     };
 
-    // Told, between pieces, how many of the stored payments and documents
-    // are settled (`done` of `total`); answers false to stop.
+    // Told, between pieces, how many of the stored documents are settled
+    // (`done` of `total`); answers false to stop.
     using GoOn = std::function<bool(qint64 done, qint64 total)>;
 
     // `decimals` the places shown (4 or more: nothing to do). nullopt, with

@@ -115,13 +115,19 @@ namespace {
     constexpr long long kLastVersionWithUnshownPlaces = 101005;
     constexpr long long kLastVersionShowingBinaryExpansions = 101003;
 
+    // The company's amount decimals as stored.
+    int storedAmountDecimals(const tiz::Value &amountDecimals)
+    {
+        return std::max(0, int(Module1::NumOrZero(Module1::FieldNum(amountDecimals))));
+    }
+
     // The places the build that last opened the database showed amounts at:
     // the company's amount decimals, 2 where it stored no version.
     int shownAmountDecimals(const QString &storedVersion, const tiz::Value &amountDecimals)
     {
         if (storedVersion.trimmed().isEmpty())
             return 2;
-        return std::max(0, int(Module1::NumOrZero(Module1::FieldNum(amountDecimals))));
+        return storedAmountDecimals(amountDecimals);
     }
 
     // Databases last opened by this version or an older one may hold lines
@@ -221,11 +227,12 @@ namespace {
     {
     public:
         // The company row `key`, last opened by the version `stored`, which
-        // showed amounts at `shownDecimals` places.
+        // showed amounts at `shownDecimals` places; its amount decimals
+        // `companyDecimals`.
         FirstOpenUpgrade(tiz::db::Connection &connection, const tiz::Value &key, const SchemaVersion &stored,
-                         int shownDecimals)
+                         int shownDecimals, int companyDecimals)
             : m_connection(connection), m_key(key), m_stored(stored), m_shownDecimals(shownDecimals),
-              m_steps(connection)
+              m_companyDecimals(companyDecimals), m_steps(connection)
         {
         }
 
@@ -331,23 +338,29 @@ namespace {
             return true;
         }
 
-        // Settles the amounts once, a piece at a time. Stopped, nothing of
-        // it is stored: the company opens as stored and is settled at its
-        // next open.
+        // Settles the amounts once, a piece at a time, keeping money received
+        // as stored: where it holds more places than the company's amount
+        // decimals, they are raised to those places in the same transaction
+        // (fewer would be refused while it holds them) and the user is told.
+        // Stopped, nothing of it is stored: the company opens as stored and
+        // is settled at its next open.
         bool settle()
         {
             using tiz::core::ShownAmountsSettlement;
             const ShownAmountsSettlement::Shown shown = m_stored.number() <= kLastVersionShowingBinaryExpansions
                 ? ShownAmountsSettlement::Shown::BinaryExpansion
                 : ShownAmountsSettlement::Shown::DecimalValue;
+            std::optional<ShownAmountsSettlement::Settled> settled;
             const UpgradeSteps::Outcome settling = m_steps.run(
-                QStringLiteral("Settling the documents and payments an earlier version stored with more places than "
-                               "the %1 decimal places it showed.")
+                QStringLiteral("Settling the documents an earlier version stored with more places than the %1 "
+                               "decimal places it showed.")
                     .arg(m_shownDecimals),
                 [&](const UpgradeSteps::Piece &piece) {
-                    const std::optional<ShownAmountsSettlement::Settled> settled
-                        = ShownAmountsSettlement::settle(m_connection, m_shownDecimals, shown, piece);
-                    return settled && !settled->stopped;
+                    tiz::db::Transaction transaction(m_connection);
+                    if (!transaction.isActive())
+                        return false;
+                    settled = ShownAmountsSettlement::settle(m_connection, m_shownDecimals, shown, piece);
+                    return settled && !settled->stopped && keepReceivedPlaces(*settled) && transaction.commit();
                 });
             if (settling == UpgradeSteps::Outcome::Failed) {
                 m_steps.close();
@@ -360,7 +373,39 @@ namespace {
                 m_outcome = UpgradeOutcome::Done;
                 return false;
             }
+            if (settled && (settled->keptPayments > 0 || settled->keptDocuments > 0))
+                told(keptText(*settled));
             return true;
+        }
+
+        // The company's amount decimals raised to the places its money
+        // received holds, where they are fewer.
+        bool keepReceivedPlaces(const tiz::core::ShownAmountsSettlement::Settled &settled)
+        {
+            if (settled.receivedPlaces <= m_companyDecimals)
+                return true;
+            return m_connection.execute(QStringLiteral("UPDATE Company SET DataProvider=? WHERE CompanyKey=?"),
+                                        { tiz::Value(settled.receivedPlaces), m_key });
+        }
+
+        // What the settling found of money received and what it did.
+        QString keptText(const tiz::core::ShownAmountsSettlement::Settled &settled) const
+        {
+            const auto count = [](qint64 n, const char *one, const char *many) {
+                return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+            };
+            QString text = QStringLiteral("Opening the company found money received with more than the %1 it "
+                                          "showed: %2 and %3 paid with it. What a payment received is never "
+                                          "rewritten: they are kept as stored.")
+                               .arg(count(m_shownDecimals, "decimal place", "decimal places"),
+                                    count(settled.keptPayments, "payment", "payments"),
+                                    count(settled.keptDocuments, "document", "documents"));
+            if (settled.receivedPlaces > m_companyDecimals)
+                text += QStringLiteral(" The company's amount decimals were raised from %1 to %2, the places that "
+                                       "money holds.")
+                            .arg(m_companyDecimals)
+                            .arg(settled.receivedPlaces);
+            return text;
         }
 
         // Runs one step; false when the upgrade ends there (m_outcome says
@@ -419,6 +464,7 @@ namespace {
         const tiz::Value m_key;
         const SchemaVersion m_stored;
         const int m_shownDecimals;
+        const int m_companyDecimals;
         UpgradeSteps m_steps;
         bool m_recreate = false;
         QString m_failure;
@@ -471,7 +517,8 @@ UpgradeOutcome UpgradeDatabase()
         return UpgradeOutcome::Done;
     }
     FirstOpenUpgrade upgrade(connection, query.value(0), SchemaVersion::parse(query.value(1).toText()),
-                             shownAmountDecimals(query.value(1).toText(), query.value(2)));
+                             shownAmountDecimals(query.value(1).toText(), query.value(2)),
+                             storedAmountDecimals(query.value(2)));
     query = tiz::db::Statement();
     return upgrade.run();
 }

@@ -801,21 +801,38 @@ TEST_F(ShownAmountsUpgradeTest, AmountsAreSettledOnceAsTheEarlierBuildShowedThem
 
 // A company of whole units whose last build computed cents and showed
 // whole units: the invoice shown 152 and paid 152 owes nothing, its tax is
-// the 12 it showed; the register's payment of 151.73, shown 152, books 152.
+// the 12 it showed. The register's payment of 151.73, shown 152, is money
+// received: it is kept, and so is the invoice it paid, owing nothing; the
+// company's amount decimals are raised to the 2 places it holds, and the
+// user is told.
 TEST_F(ShownAmountsUpgradeTest, AtNoDecimalsTheWholeUnitsShownAreWhatIsOwed)
 {
     storeCompany("1.1.4", 0);
     storeInvoice("W1", 140, 11.73, 151.73, 152);
     storeInvoice("W2", 140, 11.73, 151.73, 151.73);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(gAmountDecimals, 0);
-    for (const char *number : { "W1", "W2" }) {
-        SCOPED_TRACE(number);
-        EXPECT_EQ(invoice("Tax", number), 12);
-        EXPECT_EQ(invoice("Total", number), 152);
-        EXPECT_EQ(invoice("BalanceDue", number), 0.0);
+    EXPECT_EQ(prompts(), QStringList { QStringLiteral(
+                             "Opening the company found money received with more than the 0 decimal places it "
+                             "showed: 0 payments and 1 document paid with it. What a payment received is never "
+                             "rewritten: they are kept as stored. The company's amount decimals were raised from 0 "
+                             "to 2, the places that money holds.") });
+    EXPECT_EQ(gAmountDecimals, 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    const struct
+    {
+        const char *number;
+        double tax, total, paid;
+    } cases[] = { { "W1", 12, 152, 152 }, { "W2", 11.73, 151.73, 151.73 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(invoice("Tax", c.number), c.tax);
+        EXPECT_EQ(invoice("Total", c.number), c.total);
+        EXPECT_EQ(invoice("BalanceDue", c.number), 0.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE InvNomer = '%1'")
+                            .arg(QLatin1String(c.number)))
+                      .toDouble(),
+                  c.paid);
     }
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaidAmount <> 152")).toInteger(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM InvPay WHERE BalanceDue <> 0")).toInteger(), 0);
 }
 
@@ -1018,6 +1035,114 @@ TEST_F(LocationUpgradeTest, AStepLongerThanTheAnswerLimitIsWaitedOn)
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     CloseConnection();
     EXPECT_EQ(stored(), upgraded());
+}
+
+}  // namespace
+
+namespace {
+
+// A company last opened by 1.1.2 whose sales receipts an earlier keeper left
+// owing their totals: more of them than the balances step stores in one
+// group.
+class LeftOutBalancesUpgradeTest : public OpenConnectionTest
+{
+protected:
+    static constexpr int kReceipts = 1200;
+    static constexpr const char *kStep = "Storing the balances of sales receipts and of invoices returned, waiting or "
+                                         "cancelled, which an earlier version left out.";
+
+    void SetUp() override
+    {
+        OpenConnectionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.2')")));
+        ASSERT_TRUE(setupWrite(
+            QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Status, Total, BalanceDue) "
+                           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                           "SELECT k, 'S' || k, 1, 1, 0, 1.25, 1.25 FROM n")
+                .arg(kReceipts)));
+    }
+    // Read by the test's own session: how many receipts owe their total and
+    // how many nothing, and the version.
+    QStringList stored()
+    {
+        const auto counted = [this](const char *where) {
+            return setup().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE %1").arg(QLatin1String(where))).toText();
+        };
+        return { QStringLiteral("owing ") + counted("BalanceDue = 1.25"), QStringLiteral("paid ") + counted("BalanceDue = 0"),
+                 QStringLiteral("version ") + setup().scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText() };
+    }
+};
+
+// Holds the upgrade's own thread once it stored the balances of the step's
+// first group of documents until released: the window then shows the step
+// with that group done.
+class FirstBalancesHold : public tiz::test::ChainedWatch
+{
+public:
+    void ran(const void *session, tiz::db::Engine engine, const QString &sql, const QList<Value> &values,
+             bool succeeded, std::int64_t rowsChanged) override
+    {
+        ChainedWatch::ran(session, engine, sql, values, succeeded, rowsChanged);
+        if (!sql.startsWith(QLatin1String("UPDATE Invoice SET BalanceDue")) || QThread::currentThread() == qApp->thread())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    bool held()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_held;
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+// Stop pressed while the first open stores the balances an earlier keeper
+// left out, their first group stored: the open is refused and the user told
+// so, and nothing of the step is stored (every receipt still owes what it
+// owed, the version is as it was). The next open stores every balance.
+TEST_F(LeftOutBalancesUpgradeTest, StopAfterTheFirstGroupRefusesTheOpenAndStoresNoBalance)
+{
+    const QStringList before { QStringLiteral("owing 1200"), QStringLiteral("paid 0"), QStringLiteral("version 1.1.2") };
+    ASSERT_EQ(stored(), before);
+    {
+        FirstBalancesHold hold;
+        const auto letGo = qScopeGuard([&hold] { hold.release(); });
+        tiz::test::WorkWatch watch([&hold](WorkProgress &window) {
+            const bool here = window.Label1->text() == QLatin1String(kStep) && hold.held();
+            // Let go once Stop is pressed, not before.
+            if (here)
+                QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
+            return here;
+        });
+        EXPECT_FALSE(OpenConnection());
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    EXPECT_EQ(gConnection, nullptr);
+    EXPECT_EQ(prompts(), QStringList { QStringLiteral(
+                             "The company was not opened: opening it was stopped while storing the balances of sales "
+                             "receipts and of invoices returned, waiting or cancelled, which an earlier version left "
+                             "out, and nothing of that is stored. It is brought up to this version the next time it "
+                             "is opened.") });
+    EXPECT_EQ(stored(), before);
+
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    CloseConnection();
+    EXPECT_EQ(stored(), (QStringList { QStringLiteral("owing 0"), QStringLiteral("paid 1200"),
+                                       QStringLiteral("version ") + currentVersion() }));
 }
 
 }  // namespace

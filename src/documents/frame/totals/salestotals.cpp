@@ -342,7 +342,11 @@ bool SalesTotals::storedSubTotalStands() const
 {
     // Stored as computed, the subtotal is its lines' sum with the discount
     // (a register sale's keeps the discount beside it), whatever places they
-    // were taken at; a subtotal beside them was never computed from them.
+    // were taken at. One beside them stands as stored too (an earlier
+    // settling left lines beside the subtotal that was shown and paid, an
+    // import brings what it read): opening changes no money. Only a header
+    // of no figures beside lines that add up to something was never
+    // computed from them.
     const Value &subTotal = m_editor.header(QStringLiteral("SubTotal"));
     if (!subTotal.isNumber())
         return false;
@@ -350,7 +354,10 @@ bool SalesTotals::storedSubTotalStands() const
     const core::Money lines = core::Money::fromDouble(m_engine.totals().lineSum);
     const core::Money discount
         = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Discount"))));
-    return stored == lines + discount || stored == lines;
+    if (stored == lines + discount || stored == lines)
+        return true;
+    const core::Money total = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Total"))));
+    return stored != core::Money() || total != core::Money();
 }
 
 void SalesTotals::failed(const QString &description)
@@ -404,8 +411,8 @@ void SalesTotals::fullPass()
                                         : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt;
     std::vector<TotalsLine> asRead = m_editor.mbLoaded ? std::vector<TotalsLine>() : read;
     m_engine.recalculate(std::move(read), held);
-    // A stored subtotal that is not its lines' sum was never computed from
-    // them (lines stored without their amounts): every line is computed.
+    // A stored header of no figures beside lines that add up to something
+    // was never computed from them: every line is computed.
     if (!m_editor.mbLoaded && !m_storedLines.isEmpty() && !storedSubTotalStands()) {
         m_storedLines.clear();
         for (TotalsLine &line : asRead)

@@ -82,11 +82,12 @@ private:
     // The balance due of the total as stored: the stored totals kept, what
     // is paid may have changed.
     void writeBalanceOfStoredTotal();
-    // The header holds every total the engine computes, its subtotal the sum
-    // of the lines as stored: they were computed when it was stored.
+    // The header holds every total the engine computes, its subtotal
+    // standing beside the lines as stored: they stand as stored.
     bool storedTotalsStand() const;
     // The stored subtotal is the sum of the lines as the engine holds them,
-    // with the stored discount.
+    // with the stored discount, or a figure stored beside them; not a header
+    // of no figures beside lines that add up to something.
     bool storedSubTotalStands() const;
     // False when the header already holds the value.
     bool writeHeaderValue(const char *column, double value);

@@ -18,7 +18,6 @@
 #include "support/decimalsclerk/decimalsclerk.h"
 #include "support/lockwatch.h"
 #include "support/workwatch.h"
-#include "documents/clerks/chainedwatch.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/transaction.h"
 #include "support/testenv.h"
@@ -29,16 +28,12 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QComboBox>
-#include <QMap>
-#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 using tiz::Value;
@@ -699,22 +694,17 @@ TEST_F(MoneyRuleTest, FewerAmountDecimalsAreRefusedWhileStoredAmountsHoldMorePla
     }
 }
 
-// A document settled to 0 opens as stored: a register sale of 3 x 0.145
-// paid 0.435 in cash, in a company of whole units an earlier build left
-// (stamped 1.1.5), is settled to 0 paid 0 at the first open. With the
-// decimals raised to 3 in Our Company it opens as "total 0.000, paid 0.000",
-// owing nothing, and a memo saved then keeps every amount at 0; so does an
-// invoice of 7 x 0.145 settled to 1.
+// A document settled to 0 opens as stored: an unpaid sale of 3 x 0.145, in
+// a company of whole units an earlier build left (stamped 1.1.5), is
+// settled to 0 at the first open. With the decimals raised to 3 in Our
+// Company it opens as "total 0.000, paid 0.000", owing nothing, and a memo
+// saved then keeps every amount at 0; so does an invoice of 7 x 0.145
+// settled to 1.
 TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
 {
     run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 0)"));
-    storeInvoice(960, 0, { { 3, 0.145, 2, false, 0.435 } }, { 0.435, 0, 0, 0.435, 0 });
+    storeInvoice(960, 0, { { 3, 0.145, 2, false, 0.435 } }, { 0.435, 0, 0, 0.435, 0.435 });
     storeInvoice(961, 0, { { 7, 0.145, 2, false, 1.015 } }, { 1.015, 0, 0, 1.015, 1.015 });
-    run(QStringLiteral("UPDATE Invoice SET PaidAmount = 0.435 WHERE InvKey = 960"));
-    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
-                       "VALUES ('P960', 1, 0.435, 0, 0.435, 0)"));
-    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
-                       " VALUES ('P960', 'Invoice', 960, 'M960', 0.435, 0)"));
     Module1::CloseConnection();
     Module1::gConnectionString = database.connectionString();
     ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
@@ -756,7 +746,6 @@ TEST_F(MoneyRuleTest, ASettledDocumentOpensAsStoredWhateverItsFigures)
         EXPECT_EQ(storedAmounts(c.key), c.lines);
         EXPECT_EQ(storedHeader(c.key), c.header);
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = 'P960'")).toDouble(), 0);
 }
 
 // A program opened before another workstation changed the amount decimals
@@ -986,158 +975,59 @@ protected:
     }
 };
 
-// Holds the settling (in its own thread) at the start of each run of a
-// payments table's keys until the window has reported twice since, so that
-// each report of a run is seen whatever the machine's pace, and says which
-// run of which table the window reports. Never holds the window's thread.
-class PaymentRunsHold : public tiz::test::ChainedWatch
-{
-public:
-    // A payments table's run started: its table and its number (1 the first).
-    struct Run
-    {
-        QString table;
-        int number = 0;
-    };
+// What the first open tells of the money it keeps here.
+const QString kKeptPaid = QStringLiteral(
+    "Opening the company found money received with more than the 2 decimal places it showed: 8 payments and 8 "
+    "documents paid with it. What a payment received is never rewritten: they are kept as stored. The company's "
+    "amount decimals were raised from 2 to 3, the places that money holds.");
 
-    void ran(const void *session, tiz::db::Engine engine, const QString &sql, const QList<Value> &values,
-             bool succeeded, std::int64_t rowsChanged) override
-    {
-        ChainedWatch::ran(session, engine, sql, values, succeeded, rowsChanged);
-        static const QRegularExpression runRead(
-            QStringLiteral("FROM (Payment|PaymentVen|PaymentDetail|PaymentDetailVen) r WHERE .* LIMIT 1 OFFSET"));
-        const QRegularExpressionMatch match = runRead.match(sql);
-        if (!match.hasMatch() || QThread::currentThread() == qApp->thread())
-            return;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_runs << Run { match.captured(1), int(std::count_if(m_runs.begin(), m_runs.end(), [&](const Run &run) {
-                                                  return run.table == match.captured(1);
-                                              })) + 1 };
-        if (m_released)
-            return;
-        m_held = true;
-        m_until = m_reports + 2;
-        m_changed.wait(lock, [&] { return m_released || m_reports >= m_until; });
-        m_held = false;
-    }
-    // Called at each report of the window: the run held, if one is. A
-    // report `stopsAt` that run is not counted, so the run stays held until
-    // release(), after Stop is pressed.
-    std::optional<Run> reported(const std::function<bool(const Run &)> &stopsAt = {})
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // A run let go whose thread has not yet woken is held no more.
-        const bool holding = m_held && !m_released && m_reports < m_until;
-        const std::optional<Run> held = holding ? std::optional<Run>(m_runs.last()) : std::nullopt;
-        if (held && stopsAt && stopsAt(*held))
-            return held;
-        ++m_reports;
-        m_changed.notify_all();
-        return held;
-    }
-    // Holds no more.
-    void release()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    QList<Run> runs()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_runs;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QList<Run> m_runs;
-    int m_reports = 0;
-    int m_until = 0;
-    bool m_held = false;
-    bool m_released = false;
-};
-
-// Stop pressed while the customers' payments are settled, at their second
-// run, is answered there: no later run of them is read, nor any of the
-// vendors' side or of the documents, and nothing of it is stored. The next
-// open settles every payment, what it applied and what it paid, the bar
-// advancing over each table's runs of payments and applications.
-TEST_F(UpgradePaymentsSettlingTest, StopDuringThePaymentsIsAnsweredAtTheirNextPieceAndTheBarAdvancesOverThem)
+// Stop pressed at the settling's report: nothing of it is stored, the
+// company's decimals stay. The next open keeps every payment, what it applied
+// and what it paid, and the documents they paid in full owe nothing; the
+// decimals are raised to the 3 places the money holds, and the user is told.
+TEST_F(UpgradePaymentsSettlingTest, EveryPaymentIsKeptAndStopLeavesTheDecimals)
 {
     const QList<qint64> unshown(4, kUnshown);
     const QList<qint64> none(4, 0);
     {
-        PaymentRunsHold hold;
-        tiz::test::WorkWatch watch([&hold](WorkProgress &) {
-            const auto stopsHere = [](const PaymentRunsHold::Run &run) {
-                return run.table == QLatin1String("Payment") && run.number == 2;
-            };
-            const std::optional<PaymentRunsHold::Run> run = hold.reported(stopsHere);
-            const bool here = run && stopsHere(*run);
-            // Let go once Stop is pressed, not before.
-            if (here)
-                QMetaObject::invokeMethod(qApp, [&hold] { hold.release(); }, Qt::QueuedConnection);
-            return here;
+        tiz::test::WorkWatch watch([](WorkProgress &window) {
+            return window.Label1->text().startsWith(QLatin1String("Settling"));
         });
         ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
-        hold.release();
         EXPECT_TRUE(watch.stopChosen);
-        QStringList runs;
-        for (const PaymentRunsHold::Run &run : hold.runs())
-            runs << QStringLiteral("%1 %2").arg(run.table).arg(run.number);
-        EXPECT_EQ(runs, (QStringList { QStringLiteral("PaymentDetail 1"), QStringLiteral("PaymentDetail 2"),
-                                       QStringLiteral("PaymentDetail 3"), QStringLiteral("Payment 1"),
-                                       QStringLiteral("Payment 2") }));
     }
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
                                                      "opens as it is stored, and is settled the next time it is opened."));
+    EXPECT_EQ(Module1::gAmountDecimals, 2);
+    Module1::CloseConnection();
+    EXPECT_EQ(paymentsAt(1.015), unshown);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
+
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(), kKeptPaid);
+    EXPECT_EQ(Module1::gAmountDecimals, 3);
     Module1::CloseConnection();
     EXPECT_EQ(paymentsAt(1.015), unshown);
     EXPECT_EQ(paymentsAt(1.02), none);
-    EXPECT_EQ(counted(QStringLiteral("Invoice WHERE Total = 1.015 AND BalanceDue = 0")), kUnshown);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
-
-    // Opened again: each run of the payments' tables is reported at a bar
-    // further on than the run before.
-    // The last report of a run held shows the bar as it stood when the run
-    // began.
-    QMap<QString, QMap<int, int>> bars;
-    {
-        PaymentRunsHold hold;
-        tiz::test::WorkWatch watch;
-        watch.onReport = [&](WorkProgress &window) {
-            if (const std::optional<PaymentRunsHold::Run> run = hold.reported())
-                bars[run->table][run->number] = window.ProgressBar1->value();
-        };
-        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(watch.windows, QStringList { QStringLiteral("frmSettleProgress") });
-    }
-    Module1::CloseConnection();
-    EXPECT_EQ(paymentsAt(1.02), unshown);
-    EXPECT_EQ(paymentsAt(1.015), none);
     EXPECT_EQ(paymentsAt(1.25), QList<qint64>(4, kPaid - kUnshown));
-    EXPECT_EQ(counted(QStringLiteral("Invoice WHERE Total = 1.02 AND BalanceDue = 0")), kUnshown);
-    EXPECT_EQ(counted(QStringLiteral("Receiver WHERE Total = 1.02 AND BalanceDue = 0")), kUnshown);
+    for (const char *header : { "Invoice", "Receiver" }) {
+        EXPECT_EQ(counted(QStringLiteral("%1 WHERE Total = 1.015 AND BalanceDue = 0").arg(QLatin1String(header))),
+                  kUnshown)
+            << header;
+        EXPECT_EQ(counted(QStringLiteral("%1 WHERE BalanceDue <> 0").arg(QLatin1String(header))), 0) << header;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
               tiz::schema::SchemaVersion::current().toText());
-    int before = -1;
-    for (const char *table : { "PaymentDetail", "Payment", "PaymentDetailVen", "PaymentVen" }) {
-        const QList<int> seen = bars.value(QLatin1String(table)).values();
-        EXPECT_EQ(seen.size(), 3) << table;
-        for (int bar : seen) {
-            EXPECT_GT(bar, before) << table;
-            before = bar;
-        }
-    }
 }
 
-// Stop while a statement of the payments' pieces waits on the server is
-// answered within that statement: a payment of their second run held by
-// another clerk's open save keeps the settling's write waiting, here
-// without end (no lock wait of the program's own ends it), and Stop ends
-// it; nothing of the settling is stored.
-TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWith)
+// Stop while a statement of the settling waits on the server is answered
+// within that statement: an invoice of 1.015 nothing paid, held by another
+// clerk's open save, keeps the settling's write of it waiting, here without
+// end (no lock wait of the program's own ends it), and Stop ends it; nothing
+// of the settling is stored.
+TEST_F(UpgradePaymentsSettlingTest, StopEndsAStatementOfTheSettlingTheServerIsBusyWith)
 {
     if (!tiz::test::onPostgres())
         GTEST_SKIP() << "a file's writer waits on another's lock outside any statement";
@@ -1149,10 +1039,11 @@ TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWit
     const auto restore = qScopeGuard([shipped] { tiz::db::ConnectionLimits::set(shipped); });
     std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
     std::optional<tiz::db::Transaction> save;
+    storeInvoice(kPaid + 1, 0, { { 7, 0.145, 2, false, 1.015 } }, { 1.015, 0, 0, 1.015, 1.015 });
     {
         const tiz::test::FixtureWrites fixture;
         save.emplace(*clerk);
-        ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE Payment SET Status = 0 WHERE PaymentKey = 3000")));
+        ASSERT_TRUE(clerk->execute(QStringLiteral("UPDATE Invoice SET Status = 0 WHERE InvKey = ?"), { kPaid + 1 }));
     }
     {
         // At the settling's own reports (the open's earlier steps come
@@ -1170,15 +1061,16 @@ TEST_F(UpgradePaymentsSettlingTest, StopEndsAPaymentsStatementTheServerIsBusyWit
     Module1::CloseConnection();
     save->rollback();
     EXPECT_EQ(paymentsAt(1.015), QList<qint64>(4, kUnshown));
-    EXPECT_EQ(paymentsAt(1.02), QList<qint64>(4, 0));
+    EXPECT_EQ(storedHeader(kPaid + 1), (QList<double> { 1.015, 0, 0, 1.015, 1.015 }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
 }
 
-// Documents of each side paid by several payments, where what a document's
-// settled total leaves over goes to an application of a payment whose own
-// figures hold no extra places (P2 applies 1.015 and 0.985, 2.00 in all),
-// beside a payment that holds none anywhere (P3, 1.00 applied and 0.50
-// held as a deposit) sharing a document with one that does (P4).
+// Documents of each side paid by several payments, with applications of
+// more places from payments whose own figures hold none (P2 applies 1.015
+// and 0.985, 2.00 in all), beside a payment that holds none anywhere (P3,
+// 1.00 applied and 0.50 held as a deposit) sharing a document with one that
+// does (P4).
 class UpgradeRemaindersSettlingTest : public OldCompanyTest
 {
 protected:
@@ -1261,33 +1153,38 @@ protected:
     }
 };
 
-// The first open settles the documents to 2.03, 0.99 and 2.01 and their
-// applications with them; every payment's applied total then adds up its
-// applications as settled and pays them with its deposit (P2's 2.00 moves by
-// the unit its applications took), P3 keeps what it held, and the party's
-// balance the lists read is what its documents still owe less the deposit.
-TEST_F(UpgradeRemaindersSettlingTest, EveryPaymentAddsUpItsApplicationsAsSettled)
+// The first open keeps every payment, what it applied and what it paid,
+// and the documents they paid keep their totals and owe nothing; the
+// party's balance the lists read is what its documents still owe less the
+// deposit. The company's decimals are raised to the 3 places of that money.
+TEST_F(UpgradeRemaindersSettlingTest, EveryPaymentAndTheDocumentsItPaidAreKeptAsStored)
 {
     ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("Opening the company found money received with more than the 2 decimal places it "
+                             "showed: 6 payments and 6 documents paid with it. What a payment received is never "
+                             "rewritten: they are kept as stored. The company's amount decimals were raised from 2 "
+                             "to 3, the places that money holds."));
     Module1::CloseConnection();
     ASSERT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
               tiz::schema::SchemaVersion::current().toText());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
     for (const Side &side : kSides) {
         const QString letter = QLatin1String(side.letter);
-        EXPECT_EQ(payments(side), (QStringList { letter + QStringLiteral("P1 10100 0 10100 10100"),
-                                                 letter + QStringLiteral("P2 20100 0 20100 20100"),
+        EXPECT_EQ(payments(side), (QStringList { letter + QStringLiteral("P1 10150 0 10150 10150"),
+                                                 letter + QStringLiteral("P2 20000 0 20000 20000"),
                                                  letter + QStringLiteral("P3 10000 5000 15000 10000"),
-                                                 letter + QStringLiteral("P4 10100 0 10100 10100") }))
+                                                 letter + QStringLiteral("P4 10050 0 10050 10050") }))
             << side.payments;
         EXPECT_EQ(column(QStringLiteral("SELECT CAST(ROUND(PaidAmount * 10000) AS INTEGER) FROM %1 ORDER BY PayDetKey")
                              .arg(QLatin1String(side.applications))),
-                  (QStringList { QStringLiteral("10200"), QStringLiteral("10100"), QStringLiteral("9900"),
-                                 QStringLiteral("10000"), QStringLiteral("10100") }))
+                  (QStringList { QStringLiteral("10150"), QStringLiteral("10150"), QStringLiteral("9850"),
+                                 QStringLiteral("10000"), QStringLiteral("10050") }))
             << side.applications;
         EXPECT_EQ(column(QStringLiteral("SELECT CAST(ROUND(Total * 10000) AS INTEGER) || ' ' || "
                                         "CAST(ROUND(BalanceDue * 10000) AS INTEGER) FROM %1 ORDER BY %2")
                              .arg(QLatin1String(side.header), QLatin1String(side.headerKey))),
-                  (QStringList { QStringLiteral("20300 0"), QStringLiteral("9900 0"), QStringLiteral("20100 0") }))
+                  (QStringList { QStringLiteral("20300 0"), QStringLiteral("9850 0"), QStringLiteral("20050 0") }))
             << side.header;
         EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(ROUND((Sum_Total - Sum_PaidAmount) * 10000) AS INTEGER) FROM %1 "
                                         "WHERE CustomerKey = 1")
@@ -1296,4 +1193,237 @@ TEST_F(UpgradeRemaindersSettlingTest, EveryPaymentAddsUpItsApplicationsAsSettled
                   -5000)
             << side.balanceView;
     }
+}
+
+// The money a shop's company an earlier build left (stamped 1.1.5, at 2
+// places) received with more places: a payment of 2.030 applied to two
+// invoices of 1.015, one of 1.020 (1.015 applied, 0.005 held), a deposit of
+// 0.125, a part payment of 0.505 of an invoice of 1.00, a vendor's payment
+// of 2.030 for two receipts of 1.015; beside an invoice of 1.015 nothing
+// paid.
+class UpgradeKeepsMoneyReceivedTest : public OldCompanyTest
+{
+protected:
+    void fill() override
+    {
+        run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName) "
+                           "VALUES (1, 'V1', 'Vend', 'Vend Co')"));
+        const StoredLine unshown { 7, 0.145, 2, false, 1.015 };
+        for (int key : { 1, 2, 3 })
+            storeInvoice(key, 0, { unshown }, { 1.015, 0, 0, 1.015, 0 });
+        storeInvoice(4, 0, { { 1, 1, 2, false, 1 } }, { 1, 0, 0, 1, 0.495 });
+        storeInvoice(5, 0, { unshown }, { 1.015, 0, 0, 1.015, 1.015 });
+        // Number, total applied, deposit, paid; then what each applied.
+        const QList<QList<Value>> payments {
+            { QStringLiteral("P1"), 2.03, 0, 2.03 },
+            { QStringLiteral("P2"), 1.015, 0.005, 1.02 },
+            { QStringLiteral("P3"), 0, 0.125, 0.125 },
+            { QStringLiteral("P4"), 0.505, 0, 0.505 },
+        };
+        for (const QList<Value> &payment : payments)
+            run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                               "VALUES (?, 1, ?, ?, ?, 0)"),
+                payment);
+        const QList<QList<Value>> applications {
+            { QStringLiteral("P1"), 1, 1.015 },
+            { QStringLiteral("P1"), 2, 1.015 },
+            { QStringLiteral("P2"), 3, 1.015 },
+            { QStringLiteral("P4"), 4, 0.505 },
+        };
+        for (const QList<Value> &application : applications)
+            run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
+                               "VALUES (?, 'Invoice', ?, ?, 0)"),
+                application);
+        for (int key : { 1, 2 }) {
+            run(QStringLiteral("INSERT INTO Receiver (ReceiverKey, ReceiverNomer, TxnType, Vendor, SubTotal, Total, "
+                               "BalanceDue) VALUES (?, ?, 0, 1, 1.015, 1.015, 0)"),
+                { key, QStringLiteral("R%1").arg(key) });
+            run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, Quantity, Extention, ItemType) "
+                               "VALUES (?, 7, 1.015, 2)"),
+                { QStringLiteral("R%1").arg(key) });
+            run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
+                               "VALUES ('V1', 'Receive', ?, 1.015, 0)"),
+                { key });
+        }
+        run(QStringLiteral("INSERT INTO PaymentVen (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                           "VALUES ('V1', 1, 2.03, 0, 2.03, 0)"));
+    }
+    // Every payment's figures and every application, at the stored scale.
+    QStringList received()
+    {
+        QStringList rows;
+        for (const char *payments : { "Payment", "PaymentVen" })
+            rows << column(QStringLiteral("SELECT PaymentNomer || ' ' || CAST(ROUND(Total * 10000) AS INTEGER) || ' ' "
+                                          "|| CAST(ROUND(Deposit * 10000) AS INTEGER) || ' ' || "
+                                          "CAST(ROUND(PaidAmount * 10000) AS INTEGER) FROM %1 ORDER BY PaymentNomer")
+                               .arg(QLatin1String(payments)));
+        for (const char *applications : { "PaymentDetail", "PaymentDetailVen" })
+            rows << column(QStringLiteral("SELECT PaymentNomer || ' ' || InvKey || ' ' || CAST(ROUND(PaidAmount * "
+                                          "10000) AS INTEGER) FROM %1 ORDER BY PayDetKey")
+                               .arg(QLatin1String(applications)));
+        return rows;
+    }
+    static QStringList asStored()
+    {
+        return { QStringLiteral("P1 20300 0 20300"), QStringLiteral("P2 10150 50 10200"),
+                 QStringLiteral("P3 0 1250 1250"),   QStringLiteral("P4 5050 0 5050"),
+                 QStringLiteral("V1 20300 0 20300"), QStringLiteral("P1 1 10150"),
+                 QStringLiteral("P1 2 10150"),       QStringLiteral("P2 3 10150"),
+                 QStringLiteral("P4 4 5050"),        QStringLiteral("V1 1 10150"),
+                 QStringLiteral("V1 2 10150") };
+    }
+    QList<double> receiver(int key)
+    {
+        return { scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverKey = ?"), { key }).toDouble(),
+                 scalar(QStringLiteral("SELECT BalanceDue FROM Receiver WHERE ReceiverKey = ?"), { key }).toDouble() };
+    }
+};
+
+// Stop pressed at the settling's report leaves all of it as stored, the
+// company at 2 places. The next open keeps every payment and what it
+// applied, and the documents they paid keep their figures and owe what the
+// money received leaves; the invoice nothing paid is settled to the 1.02 it
+// showed. The company's decimals are raised to the 3 places the money
+// holds, and the user is told what was found and done. In the editor each
+// invoice shows what is stored and owes it; a memo saved keeps every amount.
+TEST_F(UpgradeKeepsMoneyReceivedTest, PaymentsDepositsAndWhatTheyPaidAreKeptAndTheDecimalsRaised)
+{
+    {
+        tiz::test::WorkWatch watch([](WorkProgress &window) {
+            return window.Label1->text().startsWith(QLatin1String("Settling"));
+        });
+        ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The settling was stopped: nothing of it is stored. The company "
+                                                     "opens as it is stored, and is settled the next time it is opened."));
+    Module1::CloseConnection();
+    EXPECT_EQ(received(), asStored());
+    EXPECT_EQ(storedHeader(5), (QList<double> { 1.015, 0, 0, 1.015, 1.015 }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.5"));
+
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("Opening the company found money received with more than the 2 decimal places it "
+                             "showed: 5 payments and 6 documents paid with it. What a payment received is never "
+                             "rewritten: they are kept as stored. The company's amount decimals were raised from 2 "
+                             "to 3, the places that money holds."));
+    EXPECT_EQ(Module1::gAmountDecimals, 3);
+    Module1::CloseConnection();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+              tiz::schema::SchemaVersion::current().toText());
+    EXPECT_EQ(received(), asStored());
+    for (int key : { 1, 2 })
+        EXPECT_EQ(receiver(key), (QList<double> { 1.015, 0 })) << key;
+    const struct
+    {
+        int key;
+        QList<double> lines, header;
+        const char *total, *paid;
+    } cases[] = {
+        { 1, { 1.015 }, { 1.015, 0, 0, 1.015, 0 }, "1.015", "1.015" },
+        { 2, { 1.015 }, { 1.015, 0, 0, 1.015, 0 }, "1.015", "1.015" },
+        { 3, { 1.015 }, { 1.015, 0, 0, 1.015, 0 }, "1.015", "1.015" },
+        { 4, { 1 }, { 1, 0, 0, 1, 0.495 }, "1.000", "0.505" },
+        { 5, { 1.02 }, { 1.02, 0, 0, 1.02, 1.02 }, "1.020", "0.000" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(storedAmounts(c.key), c.lines);
+        EXPECT_EQ(storedHeader(c.key), c.header);
+        {
+            auto editor = open(QStringLiteral("Invoice"), c.key);
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtPaid->text(), QLatin1String(c.paid));
+            EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), c.header[4]);
+            type(*editor, 21, QStringLiteral("Called about it"));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(storedAmounts(c.key), c.lines);
+        EXPECT_EQ(storedHeader(c.key), c.header);
+    }
+    EXPECT_EQ(received(), asStored());
+}
+
+// At no places: a register sale of 3 x 0.145 paid 0.435 in cash and a
+// deposit of 0.13 are kept; the decimals are raised to 3.
+TEST_F(MoneyRuleTest, ACashSaleAndADepositAtNoPlacesAreKept)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 0)"));
+    storeInvoice(960, 0, { { 3, 0.145, 2, false, 0.435 } }, { 0.435, 0, 0, 0.435, 0 });
+    run(QStringLiteral("UPDATE Invoice SET PaidAmount = 0.435 WHERE InvKey = 960"));
+    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                       "VALUES ('P960', 1, 0.435, 0, 0.435, 0), ('P961', 1, 0, 0.13, 0.13, 0)"));
+    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                       " VALUES ('P960', 'Invoice', 960, 'M960', 0.435, 0)"));
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    Module1::CloseConnection();
+    Module1::gConnectionString = database.connectionString();
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("Opening the company found money received with more than the 0 decimal places it "
+                             "showed: 2 payments and 1 document paid with it. What a payment received is never "
+                             "rewritten: they are kept as stored. The company's amount decimals were raised from 0 "
+                             "to 3, the places that money holds."));
+    EXPECT_EQ(Module1::gAmountDecimals, 3);
+    Module1::CloseConnection();
+    EXPECT_EQ(storedAmounts(960), QList<double> { 0.435 });
+    EXPECT_EQ(storedHeader(960), (QList<double> { 0.435, 0, 0, 0.435, 0 }));
+    EXPECT_EQ(stored("PaidAmount", 960), 0.435);
+    EXPECT_EQ(column(QStringLiteral("SELECT PaidAmount FROM Payment ORDER BY PaymentNomer")),
+              (QStringList { QStringLiteral("0.435"), QStringLiteral("0.13") }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Deposit FROM Payment WHERE PaymentNomer = 'P961'")).toDouble(), 0.13);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail")).toDouble(), 0.435);
+}
+
+// A paid invoice of 65.01 whose six lines of 10.00 an earlier settling left
+// beside the 59.99 of its subtotal, in a company whose settling was stopped,
+// and in one of this version that never settles it (as an import brings
+// it): it opens as stored, owing nothing, and a memo saved keeps every
+// amount; so does the next open of the stopped one, before it is settled.
+TEST_F(MoneyRuleTest, AnInvoiceOpensAsStoredWhereTheSettlingWasStoppedOrNeverRan)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Old', '1.1.5', 2, 2)"));
+    storeInvoice(950, 8.375, std::vector<StoredLine>(6, StoredLine { 1, 10, 2, true, 10 }), { 59.99, 0, 5.02, 65.01, 0 });
+    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, PaidAmount, Status) "
+                       "VALUES ('P950', 1, 65.01, 65.01, 0)"));
+    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status)"
+                       " VALUES ('P950', 'Invoice', 950, 65.01, 0)"));
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    const QList<double> lines(6, 10);
+    const QList<double> header { 59.99, 0, 5.02, 65.01, 0 };
+    for (const char *company : { "stopped", "of this version" }) {
+        SCOPED_TRACE(company);
+        if (company == std::string("of this version"))
+            run(QStringLiteral("UPDATE Company SET TaxHead = ?"), { tiz::schema::SchemaVersion::current().toText() });
+        for (int open = 0; open < 2; ++open) {
+            Module1::CloseConnection();
+            Module1::gConnectionString = database.connectionString();
+            {
+                tiz::test::WorkWatch watch([](WorkProgress &window) {
+                    return window.Label1->text().startsWith(QLatin1String("Settling"));
+                });
+                ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+            }
+            Module1::CloseConnection();
+            EXPECT_EQ(storedAmounts(950), lines);
+            EXPECT_EQ(storedHeader(950), header);
+            {
+                auto editor = this->open(QStringLiteral("Invoice"), 950);
+                EXPECT_EQ(editor->txtFields[13]->text(), QStringLiteral("59.99"));
+                EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("65.01"));
+                EXPECT_EQ(editor->txtPaid->text(), QStringLiteral("65.01"));
+                EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+                EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+                type(*editor, 21, QStringLiteral("Called about it"));
+                ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+                EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("65.01"));
+            }
+            EXPECT_EQ(storedAmounts(950), lines);
+            EXPECT_EQ(storedHeader(950), header);
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail")).toDouble(), 65.01);
 }
