@@ -92,7 +92,7 @@ TEST_F(CompanyFormTest, SaveStoresTheRowAndRenamesLocationOne)
     EXPECT_EQ(Module1::MainCaption(), QStringLiteral("Rivirized Izeziv of Company: Parts 'n' Tools"));
     // Changed decimals take effect at once.
     EXPECT_EQ(Module1::gPriceFormat, QStringLiteral("###,##0"));
-    EXPECT_EQ(Module1::gAmountFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(Module1::gAmountFormat, QStringLiteral("###,##0.000#"));
     EXPECT_EQ(Module1::gAmountDecimals, 3);
 
     // The stored password shows again, and nothing else changed.
