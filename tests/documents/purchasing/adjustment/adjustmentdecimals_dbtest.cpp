@@ -9,7 +9,6 @@
 
 #include <QLineEdit>
 
-using tiz::Value;
 
 namespace {
 
@@ -53,7 +52,7 @@ TEST_F(AdjustmentDecimalsDbTest, TheCountsValueIsTakenAtTheDecimalsAnotherProgra
         Module1::BuildNumberFormats(2, c.from, true);
         auto window = open();
         ASSERT_TRUE(type(*window, QStringLiteral("Axe"), "NewQuantity", QStringLiteral("0")));
-        EXPECT_EQ(window->header(QStringLiteral("Total")), Value(QString::fromLatin1(c.before).toDouble()));
+        EXPECT_EQ(window->header(QStringLiteral("Total")).toDouble(), QString::fromLatin1(c.before).toDouble());
         tiz::test::DecimalsClerk other;
         ASSERT_TRUE(other.choose(database, c.to)) << other.told().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(Module1::gAmountDecimals, c.from) << "this program was opened before";
@@ -66,7 +65,7 @@ TEST_F(AdjustmentDecimalsDbTest, TheCountsValueIsTakenAtTheDecimalsAnotherProgra
                 .arg(c.to)))
             << responder.lastPrompt().toStdString();
         EXPECT_EQ(count(QStringLiteral("Receiver WHERE TxnType = 4")), 0);
-        EXPECT_EQ(window->header(QStringLiteral("Total")), Value(QString::fromLatin1(c.after).toDouble()));
+        EXPECT_EQ(window->header(QStringLiteral("Total")).toDouble(), QString::fromLatin1(c.after).toDouble());
         EXPECT_EQ(window->txtFields[13]->text(), QLatin1String(c.after));
 
         ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
