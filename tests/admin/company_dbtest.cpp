@@ -92,7 +92,7 @@ TEST_F(CompanyFormTest, SaveStoresTheRowAndRenamesLocationOne)
     EXPECT_EQ(Module1::MainCaption(), QStringLiteral("Rivirized Izeziv of Company: Parts 'n' Tools"));
     // Changed decimals take effect at once.
     EXPECT_EQ(Module1::gPriceFormat, QStringLiteral("###,##0"));
-    EXPECT_EQ(Module1::gAmountFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(Module1::gAmountFormat, QStringLiteral("###,##0.000#"));
     EXPECT_EQ(Module1::gAmountDecimals, 3);
 
     // The stored password shows again, and nothing else changed.
@@ -352,4 +352,62 @@ TEST_F(CompanyFormTest, TheRefusalOfFewerDecimalsTakesTheSameRoundTripsForTenOrS
     tripsRefusing(10);  // the statements' first use on this connection
     const std::int64_t few = tripsRefusing(10);
     EXPECT_EQ(tripsRefusing(600), few);
+}
+
+// Money paid to vendors is never rewritten either: at 3 places, a vendor
+// payment of 2.005 and nothing else stored refuses 2 places, naming it;
+// so does a vendor payment of 2.01 whose applications hold 1.005 each. A
+// vendor payment of 2.01 applied 1.00 + 1.01 lets the decimals down.
+TEST_F(CompanyFormTest, FewerAmountDecimalsAreRefusedWhileAVendorPaymentHoldsMorePlaces)
+{
+    const struct
+    {
+        const char *what;
+        double total;
+        std::vector<double> applied;
+        bool refused;
+    } cases[] = {
+        { "a vendor payment of 2.005 alone", 2.005, {}, true },
+        { "a vendor payment of 2.01 applied 1.005 + 1.005", 2.01, { 1.005, 1.005 }, true },
+        { "a vendor payment of 2.01 applied 1.00 + 1.01", 2.01, { 1.00, 1.01 }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const tiz::test::FixtureWrites fixture;
+            for (const char *table : { "PaymentVen", "PaymentDetailVen" })
+                run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            run(QStringLiteral("UPDATE Company SET DataProvider = 3"));
+            run(QStringLiteral("INSERT INTO PaymentVen (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                               "VALUES ('V1', 1, ?, 0, ?, 0)"),
+                { c.total, c.total });
+            for (const double applied : c.applied)
+                run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
+                                   "VALUES ('V1', 'Receive', 1, ?, 0)"),
+                    { applied });
+        }
+        const QStringList before = column(QStringLiteral("SELECT Total FROM PaymentVen"))
+                                   + column(QStringLiteral("SELECT PaidAmount FROM PaymentDetailVen ORDER BY PayDetKey"));
+        const qsizetype told = responder.messages().size();
+        auto form = openForm();
+        form->cboAmountDecimals->setCurrentIndex(form->cboAmountDecimals->findData(2));
+        form->cmdSave->click();
+        if (c.refused) {
+            ASSERT_EQ(responder.messages().size(), told + 1);
+            EXPECT_EQ(responder.lastPrompt(),
+                      QStringLiteral("The amount decimals were not lowered to 2: 0 documents and 1 payment hold "
+                                     "amounts with more than 2 decimal places, and what a document billed or a "
+                                     "payment received is never rewritten. Nothing was saved: the amount decimals "
+                                     "stay at 3."));
+            EXPECT_NE(form->result(), QDialog::Accepted);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
+        } else {
+            EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(form->result(), QDialog::Accepted);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+        }
+        EXPECT_EQ(column(QStringLiteral("SELECT Total FROM PaymentVen"))
+                      + column(QStringLiteral("SELECT PaidAmount FROM PaymentDetailVen ORDER BY PayDetKey")),
+                  before);
+    }
 }

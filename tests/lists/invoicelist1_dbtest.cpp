@@ -237,7 +237,8 @@ TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
 }
 
 // Six stored totals of 1.0025 add up to 6.015 exactly; their doubles, added
-// one by one, to a hair below it.
+// one by one, to a hair below it. Each prints at the places it holds, and
+// so does their sum.
 TEST_F(InvoiceListDb, ThePrintedListSumsTheStoredTotalsExactly)
 {
     for (int i = 1; i <= 6; ++i)
@@ -247,8 +248,8 @@ TEST_F(InvoiceListDb, ThePrintedListSumsTheStoredTotalsExactly)
     list->mbFilterCondition.add("InvNomer LIKE ?", { Value("H%") });
     const QString printed = test::printedListText(
         answers, folder.filePath("halves.pdf"), [&] { list->cmdPrint_Click(); });
-    EXPECT_EQ(printed.count("1.00"), 6) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QRegularExpression("Total:\\s+6\\.02\\n"))) << printed.toStdString();
+    EXPECT_EQ(printed.count("1.0025"), 6) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QRegularExpression("Total:\\s+6\\.015\\n"))) << printed.toStdString();
 }
 
 TEST_F(InvoiceListDb, ExportToQuickBooksOpensTheExportWindowOnTheListedInvoices)

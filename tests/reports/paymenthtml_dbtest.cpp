@@ -168,8 +168,8 @@ TEST_F(PaymentPages, VendorStatementAndVendorPayment)
 }
 
 // 450 amounts of 9,563,157.8815 add up to 4,303,421,046.675 exactly; their
-// doubles added one by one drift to 4,303,421,046.674949, a cent below once
-// rounded. The statement shows the exact sums rounded once.
+// doubles added one by one drift to 4,303,421,046.674949, a hair below. The
+// statement shows the exact sums, at the places they hold.
 TEST_F(PaymentPages, StatementBalancesAndPaidSumsAreTheExactSumsOfTheStoredAmounts)
 {
     const QString rows = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 450) ");
@@ -187,14 +187,14 @@ TEST_F(PaymentPages, StatementBalancesAndPaidSumsAreTheExactSumsOfTheStoredAmoun
                              + rows + QStringLiteral("SELECT 100 + k, 'Q-' || k, 1000, 'Invoice', 'C-1', 9563157.8815, 0 FROM n")));
     // Customer 2 has an invoice of 12 in the period besides.
     const QStringList st = cells(parsed(statement("Customer", "03/01/24", "03/31/24", {2})));
-    EXPECT_TRUE(hasRun(st, {"Begining balance:", "4,303,421,046.68"})) << st.join(" | ").toStdString();
-    EXPECT_TRUE(hasRun(st, {"Current balance:", "9,303,421,058.68"}));
-    EXPECT_TRUE(hasRun(st, {"3/12/24", "C-1", "", "5,000,000,000.00", "4,303,421,046.68", "696,578,953.33"}));
+    EXPECT_TRUE(hasRun(st, {"Begining balance:", "4,303,421,046.675"})) << st.join(" | ").toStdString();
+    EXPECT_TRUE(hasRun(st, {"Current balance:", "9,303,421,058.675"}));
+    EXPECT_TRUE(hasRun(st, {"3/12/24", "C-1", "", "5,000,000,000.00", "4,303,421,046.675", "696,578,953.325"}));
     // The applications stand under no counted payment: the rows' paid sum
     // comes back off as paid outside the period, and the Total row states
     // the current balance.
-    EXPECT_TRUE(hasRun(st, {"", "", "Balance forward", "4,303,421,046.68", "", "4,303,421,046.68"}))
+    EXPECT_TRUE(hasRun(st, {"", "", "Balance forward", "4,303,421,046.675", "", "4,303,421,046.675"}))
         << st.join(" | ").toStdString();
-    EXPECT_TRUE(hasRun(st, {"", "", "Payments dated outside the period", "", "-4,303,421,046.68", "4,303,421,046.68"}));
-    EXPECT_TRUE(hasRun(st, {"Total:", "", "9,303,421,058.68", "0.00", "9,303,421,058.68"}));
+    EXPECT_TRUE(hasRun(st, {"", "", "Payments dated outside the period", "", "-4,303,421,046.675", "4,303,421,046.675"}));
+    EXPECT_TRUE(hasRun(st, {"Total:", "", "9,303,421,058.675", "0.00", "9,303,421,058.675"}));
 }

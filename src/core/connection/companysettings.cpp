@@ -1,5 +1,7 @@
 #include "core/connection/companysettings.h"
 
+#include "platform/db/rows/storedplaces.h"
+
 namespace Module1 {
 
 QString gCompanyName;
@@ -8,7 +10,7 @@ QString gSmtpServer;
 bool gSmtpAuth = false;
 QString gPriceFormat = DecimalsFormat(2);
 int gPriceDecimals = 2;
-QString gAmountFormat = DecimalsFormat(2);
+QString gAmountFormat = AmountFormat(2);
 int gAmountDecimals = 2;
 
 QString DecimalsFormat(int decimals)
@@ -16,6 +18,15 @@ QString DecimalsFormat(int decimals)
     if (decimals <= 0)
         return QStringLiteral("###,##0");
     return QStringLiteral("###,##0.") + QString(decimals, QLatin1Char('0'));
+}
+
+QString AmountFormat(int decimals)
+{
+    const int shown = decimals > 0 ? decimals : 0;
+    const int held = tiz::db::StoredPlaces::kMoneyPlaces;
+    if (shown >= held)
+        return DecimalsFormat(shown);
+    return (shown == 0 ? QStringLiteral("###,##0.") : DecimalsFormat(shown)) + QString(held - shown, QLatin1Char('#'));
 }
 
 void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStored)
@@ -26,15 +37,15 @@ void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStore
     }
     gPriceFormat = DecimalsFormat(priceDecimals);
     gPriceDecimals = priceDecimals > 0 ? priceDecimals : 2;
-    // Amounts are rounded at the places they show: at 0, whole units are
-    // what is shown, stored, owed and paid. Past the stored scale the
+    // Amounts are rounded at the amount decimals: at 0, whole units are
+    // what is computed, stored, owed and paid. Past the stored scale the
     // rounding is the stored scale's (Money rounds to at most 4 places).
     TakeAmountDecimals(amountDecimals);
 }
 
 void TakeAmountDecimals(int amountDecimals)
 {
-    gAmountFormat = DecimalsFormat(amountDecimals);
+    gAmountFormat = AmountFormat(amountDecimals);
     gAmountDecimals = amountDecimals > 0 ? amountDecimals : 0;
 }
 

@@ -82,6 +82,10 @@ public:
     void SetChanged(bool changed);
     // Every line amount and the header totals, computed again.
     void RecalcTotals();
+    // The company's amount decimals changed from `formerDecimals` under a
+    // save: the boxes and the amount column show and take amounts at the
+    // new ones and every figure is computed again at them.
+    void retakeAmounts(int formerDecimals);
     // After an edit of one line's quantity, price, amount or tax flag: the
     // sums move by that line's difference.
     void RecalcAfterLineEdit(int row);

@@ -24,6 +24,7 @@
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/totals/amountplaces.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -503,10 +504,10 @@ void DocumentEditor::bindHeader()
     for (auto [index, column] : boxesOf(m_kind)) {
         if (!column)
             continue;
-        QString format;
         if (std::find(std::begin(kAmountBoxes), std::end(kAmountBoxes), index) != std::end(kAmountBoxes))
-            format = Module1::gAmountFormat;
-        m_binder->bind(txtFields[index], QString::fromLatin1(column), format);
+            AmountPlaces::bind(*m_binder, txtFields[index], QString::fromLatin1(column));
+        else
+            m_binder->bind(txtFields[index], QString::fromLatin1(column));
     }
     List1->clear();
     List1->addItems({ QStringLiteral("Yes"), QStringLiteral("No") });
@@ -765,6 +766,18 @@ void DocumentEditor::readPaid()
     }
     showPaid();
     mbCalcAllowed = true;
+}
+
+void DocumentEditor::retakeAmounts(int formerDecimals)
+{
+    QList<QLineEdit *> boxes;
+    for (const int index : kAmountBoxes)
+        if (QLineEdit *box = txtFields.value(index))
+            boxes << box;
+    AmountPlaces::retake(*m_binder, boxes, m_lines, formerDecimals);
+    RecalcTotals();
+    showPaid();
+    grdDataGrid->viewport()->update();
 }
 
 void DocumentEditor::showPaid()

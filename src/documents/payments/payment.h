@@ -71,8 +71,10 @@ public:
     void WalkHeaderFocus(bool force);
     void RecalcPaymentTotal();
     // The applied amounts and the deposit taken at the amount decimals
-    // (changed on another workstation under a save), as if typed now.
-    void retakeAmounts();
+    // (changed from `formerDecimals` on another workstation under a save),
+    // as if typed now; the boxes and the applied column show and take
+    // amounts at them.
+    void retakeAmounts(int formerDecimals);
 
     // Commands.
     void cmdCustomer_Click();

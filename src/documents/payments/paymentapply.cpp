@@ -9,6 +9,7 @@
 #include "core/values/decimals/money.h"
 #include "core/values/decimals/numericconversion.h"
 #include "core/windows/dialogs/messages.h"
+#include "documents/frame/totals/amountplaces.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -236,8 +237,10 @@ void Payment::RecalcPaymentTotal()
     mbCalcAllowed = true;
 }
 
-void Payment::retakeAmounts()
+void Payment::retakeAmounts(int formerDecimals)
 {
+    AmountPlaces::retake(*m_binder, { txtFields.value(6), txtFields.value(7), txtFields.value(8) }, m_rows,
+                         formerDecimals);
     if (!rs.isOpen() || rs.isEOF() || !rsD.isOpen())
         return;
     const int column = rsD.fieldIndex(QStringLiteral("PaidAmount"));

@@ -15,6 +15,7 @@
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/newheaderrow.h"
+#include "documents/frame/totals/amountplaces.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
@@ -269,8 +270,10 @@ void Payment::bindHeader()
 {
     m_binder->setRecordset(nullptr);
     for (auto [index, column] : paymentload_detail::kPaymentBoxes) {
-        const bool amount = index >= 6 && index <= 8;
-        m_binder->bind(txtFields[index], QString::fromLatin1(column), amount ? Module1::gAmountFormat : QString());
+        if (index >= 6 && index <= 8)
+            AmountPlaces::bind(*m_binder, txtFields[index], QString::fromLatin1(column));
+        else
+            m_binder->bind(txtFields[index], QString::fromLatin1(column));
     }
 }
 

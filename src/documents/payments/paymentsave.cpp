@@ -105,7 +105,7 @@ bool PaymentSave::run()
     // The company's amount decimals changed under the save: the amounts
     // are taken at them, for the user to look over.
     if (Module1::gAmountDecimals != decimals)
-        e.retakeAmounts();
+        e.retakeAmounts(decimals);
     // Another clerk deleted the payment: what was typed stays, to be stored
     // as a new payment.
     if (DeletedPayment deleted(e); !attempt.refused && deleted.isGone()) {

@@ -100,13 +100,32 @@ void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMo
     resolveColumns();
 }
 
-bool FieldBinder::bind(QLineEdit *edit, const QString &field, const QString &numberFormat)
+bool FieldBinder::bind(QLineEdit *edit, const QString &field, const QString &numberFormat, int typedDecimals)
 {
     if (!edit)
         return false;
     add(edit, Kind::LineEdit, field, ComboMode::Text, numberFormat);
+    m_bindings.back().typedDecimals = typedDecimals;
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { markDirty(edit); });
     return m_bindings.back().column >= 0;
+}
+
+bool FieldBinder::setNumberFormat(QLineEdit *edit, const QString &numberFormat, int typedDecimals)
+{
+    for (Binding &binding : m_bindings) {
+        if (binding.control != edit)
+            continue;
+        binding.pattern.reset();
+        if (!numberFormat.isEmpty())
+            binding.pattern.emplace(numberFormat);
+        binding.typedDecimals = typedDecimals;
+        if (!binding.dirty && m_recordset) {
+            binding.shownState.reset();  // shown anew in the new format
+            show(binding);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool FieldBinder::bind(QCheckBox *box, const QString &field)
@@ -303,7 +322,8 @@ bool FieldBinder::write(const Binding &binding)
         value = CellValue::fromText(static_cast<QLineEdit *>(control)->text(), info);
         // What the box shows of the number is what it holds.
         if (binding.pattern && value.isNumber())
-            value = Value(text::roundedOnDecimalValue(value.toDouble(), binding.pattern->maximumDecimals()));
+            value = Value(text::roundedOnDecimalValue(
+                value.toDouble(), binding.typedDecimals >= 0 ? binding.typedDecimals : binding.pattern->maximumDecimals()));
         break;
     case Kind::CheckBox: {
         const bool checked = static_cast<QCheckBox *>(control)->isChecked();

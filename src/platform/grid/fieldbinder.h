@@ -42,7 +42,14 @@ public:
     db::Recordset *recordset() const { return m_recordset; }
 
     // `numberFormat`: a NumberPattern for numbers; empty shows them plainly.
-    bool bind(QLineEdit *edit, const QString &field, const QString &numberFormat = QString());
+    // `typedDecimals`: the places a number typed into the box is taken at;
+    // below 0, the places the format shows at most (a format may show more
+    // places than a number is typed at: money shows the places it holds).
+    bool bind(QLineEdit *edit, const QString &field, const QString &numberFormat = QString(), int typedDecimals = -1);
+    // The format and typed places of a bound line edit, changed (the
+    // company's amount decimals changed); the box shows its field again
+    // unless the user changed it. False when the box is not bound.
+    bool setNumberFormat(QLineEdit *edit, const QString &numberFormat, int typedDecimals = -1);
     bool bind(QCheckBox *box, const QString &field);
     bool bind(QComboBox *combo, const QString &field, ComboMode mode = ComboMode::Text);
     void unbind(QWidget *control);
@@ -81,6 +88,7 @@ private:
         QString field;
         // The display format of numbers, read once; none: shown plainly.
         std::optional<NumberPattern> pattern;
+        int typedDecimals = -1;
         int column = -1;
         ComboMode comboMode = ComboMode::Text;
         bool dirty = false;

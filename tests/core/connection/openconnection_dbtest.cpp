@@ -140,7 +140,7 @@ TEST_F(OpenConnectionTest, FirstOpenAddsTheCompanyRowWithEveryFlagSet)
     EXPECT_EQ(gSmtpServer, QStringLiteral("mail.example.com"));
     EXPECT_FALSE(gSmtpAuth);
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
-    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00##"));
     EXPECT_EQ(MainCaption(), gAppTitle + QStringLiteral(" of "));
     EXPECT_TRUE(responder.messages().isEmpty());
 }
@@ -154,7 +154,7 @@ TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReo
     tiz::db::Connection *first = gConnection.get();
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.000"));
     EXPECT_EQ(gPriceDecimals, 3);
-    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0"));
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.####"));
     EXPECT_EQ(gAmountDecimals, 0);
     EXPECT_EQ(gCompanyName, QStringLiteral("First Ltd"));
     ASSERT_TRUE(OpenConnection());
@@ -173,7 +173,7 @@ TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReo
     EXPECT_EQ(MainCaption(), gAppTitle + QStringLiteral(" of Second Ltd"));
     // No version stored there: two decimals for both.
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
-    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00##"));
     EXPECT_EQ(gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 1);
 }
 

@@ -175,4 +175,65 @@ TEST_F(TypedPaymentTest, APaymentOfAProgramOpenedBeforeTheDecimalsChangedIsToldB
     }
 }
 
+// Both payment windows of a program opened at 2 places, before another
+// workstation raised them to 3: Save stores nothing and says so; then the
+// boxes and the applied column take what is typed at 3 places (1.0155:
+// 1.016, a deposit of 0.1255: 0.126, paid 1.142) and show it, and the next
+// Save stores what they show.
+TEST_F(TypedPaymentTest, AfterARaiseBothPaymentWindowsTakeWhatIsTypedAtTheNewPlaces)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 2)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    const struct
+    {
+        const char *window, *partyTable, *documentTable, *payments, *applications;
+    } cases[] = {
+        { "Payment", "Customer", "Invoice", "Payment", "PaymentDetail" },
+        { "PaymentVen", "Vendor", "Receiver", "PaymentVen", "PaymentDetailVen" },
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        ++n;
+        run(QStringLiteral("UPDATE Company SET DataProvider = 2"));
+        Module1::BuildNumberFormats(2, 2, true);
+        const std::int64_t party = addParty(QLatin1String(c.partyTable), QStringLiteral("R%1").arg(n),
+                                            QStringLiteral("Raised %1").arg(n));
+        const std::int64_t document
+            = addDocument(QLatin1String(c.documentTable), QStringLiteral("F%1").arg(n), party, 10);
+        auto editor = open(QLatin1String(c.window), -1, std::int32_t(party), std::int32_t(document));
+        tiz::grid::RecordsetModel *model = editor->grid()->recordsetModel();
+        const QModelIndex applied = model->index(0, model->columnOf(QStringLiteral("PaidAmount")));
+        ASSERT_TRUE(model->setData(applied, QStringLiteral("1.01")));
+        type(editor->txtFields[8], QStringLiteral("0.12"));
+        tiz::test::DecimalsClerk other;
+        ASSERT_TRUE(other.choose(database, 3)) << other.told().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(editor->cmdUpdate_Click());
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("Nothing was saved: the company's amount decimals were changed from 2 to 3 on another "
+                                 "workstation. Amounts are now taken at 3 decimal places: look them over, then save "
+                                 "again."));
+        EXPECT_EQ(count(QLatin1String(c.payments)), 0);
+
+        ASSERT_TRUE(model->setData(applied, QStringLiteral("1.0155")));
+        EXPECT_EQ(model->data(applied).toString(), QStringLiteral("1.016"));
+        type(editor->txtFields[8], QStringLiteral("0.1255"));
+        EXPECT_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 1.142);
+        ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(editor->txtFields[8]->text(), QStringLiteral("0.126"));
+        EXPECT_EQ(editor->txtFields[7]->text(), QStringLiteral("1.142"));
+        const auto storedOf = [&](const char *table, const char *column) {
+            return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE PaymentNomer = ?")
+                              .arg(QLatin1String(column), QLatin1String(table)),
+                          { editor->pbPaymentNomer })
+                .toDouble();
+        };
+        EXPECT_EQ(storedOf(c.applications, "PaidAmount"), 1.016);
+        EXPECT_EQ(storedOf(c.payments, "Deposit"), 0.126);
+        EXPECT_EQ(storedOf(c.payments, "PaidAmount"), 1.142);
+        EXPECT_EQ(storedOf(c.payments, "Total"), 1.016);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // their cut comments, the continuation pages and the footer.
 
 #include "../documents/layoutfixture.h"
+#include "core/connection/companysettings.h"
 #include "layouts/statements/fixedstatement.h"
 #include "layouts/statements/statementbodylayout.h"
 #include "layouts/statements/statementheadlayout.h"
@@ -221,6 +222,28 @@ TEST_F(StatementLayoutTest, ARowsBalanceIsTheExactDifference)
     // Total 10.375, paid 5.11: 5.265 left, 5.27.
     ASSERT_NE(textAt(kO + 9500, y0 + 2 * kRow), nullptr);
     EXPECT_EQ(textAt(kO + 9500, y0 + 2 * kRow)->text, QStringLiteral("5.27"));
+}
+
+// Money prints at the places it holds, with the amount format the program
+// takes at 2 places: a total of 0.38 paid 1.015 (stored at 3 places by
+// another workstation or an earlier build) leaves -0.635, printed so in its
+// row and the total row, never -0.64 beside the 0.38 and 1.015 it sums.
+TEST_F(StatementLayoutTest, StoredAmountsPrintAtThePlacesTheyHold)
+{
+    Module1::BuildNumberFormats(2, 2, true);
+    FixedStatement s = statement(false, 0);
+    s.documents.push_back(document(QStringLiteral("E-1"), Value(0.38), Value(1.015), QString()));
+    layOutStatement(s);
+    const double y0 = kO + 3800 + 50;
+    for (const double y : { y0, y0 + kRow }) {
+        SCOPED_TRACE(y);
+        ASSERT_NE(textAt(kO + 6500, y), nullptr);
+        EXPECT_EQ(textAt(kO + 6500, y)->text, QStringLiteral("0.38"));
+        ASSERT_NE(textAt(kO + 8000, y), nullptr);
+        EXPECT_EQ(textAt(kO + 8000, y)->text, QStringLiteral("1.015"));
+        ASSERT_NE(textAt(kO + 9500, y), nullptr);
+        EXPECT_EQ(textAt(kO + 9500, y)->text, QStringLiteral("-0.635"));
+    }
 }
 
 TEST_F(StatementLayoutTest, WithoutDocumentsOnlyTheTotalRowOfZeros)

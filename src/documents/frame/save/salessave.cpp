@@ -200,7 +200,7 @@ bool SalesSave::run()
         // The company's amount decimals changed under the save: the
         // document is taken at them, for the user to look over.
         if (Module1::gAmountDecimals != decimals)
-            e.RecalcTotals();
+            e.retakeAmounts(decimals);
         if (refused)
             refuseTakenNumber();
         else if (asked || !work.items.declined())

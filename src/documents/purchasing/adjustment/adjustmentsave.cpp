@@ -1,5 +1,6 @@
 #include "documents/purchasing/adjustment/adjustmentsave.h"
 
+#include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
 #include "core/numbering/numbering.h"
@@ -78,6 +79,7 @@ bool AdjustmentSave::run()
     // The number stored: drawn anew when another clerk took it meanwhile.
     QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
     SaveSteps::Attempt attempt;
+    const int decimals = Module1::gAmountDecimals;
     {
         Module1::WaitCursor hourglass;
         stamp();
@@ -111,6 +113,11 @@ bool AdjustmentSave::run()
     if (attempt.refused && drawAgain(number))
         return run();
     m_draws.clear();
+    // The company's amount decimals changed under the save: the values are
+    // taken at them, for the user to look over, and the next save stores
+    // the total and the rows alike.
+    if (Module1::gAmountDecimals != decimals)
+        e.RecalcAdjustment();
     // Another clerk deleted the adjustment: what was typed stays, to be
     // stored as a new adjustment.
     if (DeletedAdjustment deleted(e); !attempt.refused && deleted.isGone()) {

@@ -228,7 +228,7 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     const QList<double> amounts = storedAmounts(1);
     {
         auto editor = open(QStringLiteral("Invoice"), 1);
-        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.07"));
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.0682"));
         EXPECT_FALSE(editor->cmdUpdate->isEnabled());
         save(*editor);
     }
@@ -246,7 +246,7 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     {
         auto editor = open(QStringLiteral("Invoice"), 1);
         editor->output()->cmdPaid_Click();
-        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.07"));
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.0682"));
         EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0682);
         save(*editor);
     }
@@ -800,6 +800,84 @@ TEST_F(MoneyRuleTest, AnInvoiceOfAProgramOpenedBeforeTheDecimalsChangedIsToldBef
         EXPECT_EQ(again->txtFields[17]->text(), QStringLiteral("1.02"));
         EXPECT_EQ(again->header(QStringLiteral("BalanceDue")).toDouble(), 1.02);
     }
+}
+
+// After a raise the window shows what its next Save stores. At 2 places,
+// an invoice of 7 x 0.15 changed to 7 x 0.145 shows 1.02; another
+// workstation raises the decimals to 3; this program's Save stores nothing
+// and says so, and the window then shows 1.015 in its amount column, total
+// and balance, as the next Save stores it. A discount typed then is taken
+// at 3 places (-0.1255: -0.126) by the box and the totals alike.
+TEST_F(MoneyRuleTest, AfterARaiseTheBoxesShowAndTakeWhatTheNextSaveStores)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 2)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    Module1::BuildNumberFormats(2, 2, true);
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    storeInvoice(1, 0, { { 7, 0.15, 2, false, 1.05 } }, { 1.05, 0, 0, 1.05, 1.05 });
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    ASSERT_TRUE(typeCell(*editor, 0, "UnitPrice", QStringLiteral("0.145")));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("1.02"));
+    tiz::test::DecimalsClerk other;
+    ASSERT_TRUE(other.choose(database, 3)) << other.told().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(save(*editor));
+    EXPECT_EQ(responder.lastPrompt(),
+              QStringLiteral("Nothing was saved: the company's amount decimals were changed from 2 to 3 on another "
+                             "workstation. Amounts are now taken at 3 decimal places: look them over, then save "
+                             "again."));
+    EXPECT_EQ(storedAmounts(1), QList<double> { 1.05 });
+    tiz::grid::RecordsetModel &lines = *editor->grdDataGrid->recordsetModel();
+    const int amount = lines.columnOf(QStringLiteral("Extention"));
+    EXPECT_EQ(lines.data(lines.index(0, amount), Qt::DisplayRole).toString(), QStringLiteral("1.015"));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("1.015"));
+    EXPECT_EQ(editor->txtFields[18]->text(), QStringLiteral("1.015"));
+    EXPECT_EQ(editor->txtFields[12]->text(), QStringLiteral("0.000"));
+
+    type(*editor, 12, QStringLiteral("-0.1255"));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("0.889"));
+    ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(editor->txtFields[12]->text(), QStringLiteral("-0.126"));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("0.889"));
+    EXPECT_EQ(storedAmounts(1), QList<double> { 1.015 });
+    EXPECT_EQ(stored("Discount", 1), -0.126);
+    EXPECT_EQ(storedHeader(1), (QList<double> { 0.889, -0.126, 0, 0.889, 0.889 }));
+}
+
+// A program opened at 2 places shows and prints money another workstation
+// stored at 3 as it is held, and its figures add up: an invoice of 7 x
+// 0.145 paid 1.015 in full shows total and paid 1.015 and owes 0.00; its
+// print says 1.015.
+TEST_F(MoneyRuleTest, StoredAmountsShowAndPrintAtThePlacesTheyHold)
+{
+    run(QStringLiteral("INSERT INTO Company (CompanyName, TaxHead, BarCode, DataProvider) VALUES ('Shop', ?, 2, 2)"),
+        { tiz::schema::SchemaVersion::current().toText() });
+    Module1::BuildNumberFormats(2, 2, true);
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    tiz::test::DecimalsClerk other;
+    ASSERT_TRUE(other.choose(database, 3)) << other.told().join(QLatin1Char('\n')).toStdString();
+    {
+        const tiz::test::FixtureWrites fixture;
+        storeInvoice(1, 0, { { 7, 0.145, 2, false, 1.015 } }, { 1.015, 0, 0, 1.015, 0 });
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Total, Deposit, PaidAmount, Status) "
+                           "VALUES ('P1', 1, 1.015, 0, 1.015, 0)"));
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                           " VALUES ('P1', 'Invoice', 1, 'M1', 1.015, 0)"));
+    }
+    ASSERT_EQ(Module1::gAmountDecimals, 2) << "this program was opened before";
+    {
+        auto editor = open(QStringLiteral("Invoice"), 1);
+        EXPECT_EQ(editor->txtFields[13]->text(), QStringLiteral("1.015"));
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("1.015"));
+        EXPECT_EQ(editor->txtPaid->text(), QStringLiteral("1.015"));
+        EXPECT_EQ(editor->txtFields[18]->text(), QStringLiteral("0.00"));
+        tiz::grid::RecordsetModel &lines = *editor->grdDataGrid->recordsetModel();
+        const int amount = lines.columnOf(QStringLiteral("Extention"));
+        EXPECT_EQ(lines.data(lines.index(0, amount), Qt::DisplayRole).toString(), QStringLiteral("1.015"));
+        EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+    }
+    const QStringList page = printed(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("1.015"))) << page.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("1.02"))) << page.join(QLatin1Char('|')).toStdString();
 }
 
 // A shop's company an earlier build left (stamped 1.1.5, at 2 places) with
