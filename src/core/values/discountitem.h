@@ -25,10 +25,17 @@ struct DiscountItem
         return isFixed(prodType, methodSales) ? kFixedLineKind : prodType;
     }
     // A fixed discount is taken once a line, as QuickBooks bills a discount
-    // line (it carries no quantity): the line's quantity is 1, and the
-    // discount given again is a line of its own. Whether a line of that
-    // kind may hold the quantity.
-    static bool takenOnce(int lineKind, double quantity) { return lineKind != kFixedLineKind || quantity == 1; }
+    // line (it carries no quantity, its amount is its rate): the line's
+    // quantity is 1, and the discount given again is a line of its own;
+    // given back (a sale returned with it) the line's quantity is -1.
+    // Whether a line of that kind may hold the quantity.
+    static bool takenOnce(int lineKind, double quantity)
+    {
+        return lineKind != kFixedLineKind || quantity == 1 || quantity == -1;
+    }
+    // Whether a line of the kind is one of goods sold (or returned), not
+    // a discount's.
+    static bool isGoods(int lineKind) { return lineKind != kItemKind && lineKind != kFixedLineKind; }
     // Whether a scan of the item at the register is a line of its own,
     // never merged into the line its earlier scan made.
     static bool scannedAsOwnLine(int prodType, const QString &methodSales) { return isFixed(prodType, methodSales); }

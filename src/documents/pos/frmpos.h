@@ -121,7 +121,10 @@ private:
     void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
     void playAdd();
-    // Tells the cashier a fixed discount's line takes the quantity 1 only.
+    // Whether a line of the kind may take the quantity: a fixed discount's
+    // 1, or -1 on a sale that gives goods back.
+    bool fixedDiscountTaken(int lineKind, double quantity) const;
+    // Tells the cashier what quantity a fixed discount's line takes.
     void refuseDiscountQuantity(const QString &item);
     void itemsRead(bool failed);
     void addCurrent(double sign);

@@ -62,7 +62,7 @@ bool frmPOS::AddItem(double quantity, std::int32_t prodKey)
     if (item.key == 0)
         return false;
     const double entered = quantity == 0 ? mQty : quantity;
-    if (!DiscountItem::takenOnce(DiscountItem::lineKind(item.prodType, item.methodSales), entered)) {
+    if (!fixedDiscountTaken(DiscountItem::lineKind(item.prodType, item.methodSales), entered)) {
         refuseDiscountQuantity(item.fullName);
         return false;
     }
@@ -75,10 +75,20 @@ bool frmPOS::AddItem(double quantity, std::int32_t prodKey)
     return true;
 }
 
+// A fixed discount's line holds 1, or -1 where the sale gives goods back:
+// a returned sale gives back the discount it took with them.
+bool frmPOS::fixedDiscountTaken(int lineKind, double quantity) const
+{
+    if (!DiscountItem::takenOnce(lineKind, quantity))
+        return false;
+    return lineKind != DiscountItem::kFixedLineKind || quantity > 0 || m_receipt.returnsGoods();
+}
+
 void frmPOS::refuseDiscountQuantity(const QString &item)
 {
     ui::msgBox(DiscountItem::takenOnceRule(item)
-            + QStringLiteral(" Each scan of it adds a line of its own; to take one back, set its line's quantity to 0."),
+            + QStringLiteral(" Each scan of it adds a line of its own; to take one back, set its line's quantity to 0. "
+                             "A sale returned gives it back at -1: scan the goods returned at -1 first."),
         ui::vbOKOnly | ui::vbExclamation);
 }
 
@@ -170,8 +180,7 @@ void frmPOS::editLine()
             ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    if (entry.pbQty != 0
-        && !DiscountItem::takenOnce(int(lines.valueAt(row, PosReceipt::ItemType).toInteger()), entry.pbQty)) {
+    if (entry.pbQty != 0 && !fixedDiscountTaken(int(lines.valueAt(row, PosReceipt::ItemType).toInteger()), entry.pbQty)) {
         refuseDiscountQuantity(entry.pbItem);
         return;
     }

@@ -1,6 +1,7 @@
 #include "documents/sales/invoicetaxterms.h"
 
 #include "core/fillers/comboselection.h"
+#include "core/quickbooks/quickbooksitems.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/dialogs/messages.h"
 #include "documents/frame/documenteditor.h"
@@ -64,6 +65,24 @@ InvoiceTaxTerms::Terms InvoiceTaxTerms::current()
     m_customer = customer;
     m_terms = *terms;
     return m_terms;
+}
+
+std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::ofTypedRate(double rate)
+{
+    if (m_typedRate && sameRate(*m_typedRate, rate))
+        return m_typedTerms;
+    const std::optional<QList<core::QuickBooksItem>> items = core::quickBooksTaxItemsOfRate(m_connection, rate);
+    if (!items)
+        throw std::runtime_error(errorDescriptions(m_connection.errors()).toStdString());
+    std::optional<Terms> terms;
+    if (!items->empty()) {
+        terms = read(m_connection, std::max<std::int64_t>(keyIn(m_editor, "TaxCodeCust"), 0), items->front().key);
+        if (!terms)
+            throw std::runtime_error(errorDescriptions(m_connection.errors()).toStdString());
+    }
+    m_typedRate = rate;
+    m_typedTerms = terms;
+    return m_typedTerms;
 }
 
 bool InvoiceTaxTerms::takesCustomerTax() const

@@ -69,6 +69,12 @@ public:
     // (qb::invoiceCodeQuickBooksApplies). A failed read throws
     // std::runtime_error with the reason.
     Terms current();
+    // The terms of the tax item the save takes for a rate typed here
+    // (takeQuickBooksTaxRate: QuickBooks' first item of that rate), with
+    // the invoice's code; nullopt when QuickBooks holds none of it. Read
+    // once for each rate typed. A failed read throws std::runtime_error
+    // with the reason.
+    std::optional<Terms> ofTypedRate(double rate);
     // A customer chosen for an invoice gives it his sales-tax code and his
     // tax item with that item's rate (customerTax), as QuickBooks' own
     // invoice window does, also on an invoice QuickBooks holds; no code or
@@ -105,6 +111,9 @@ private:
     std::int64_t m_item = -1;
     std::int64_t m_customer = -1; // whose code an invoice without one takes
     Terms m_terms;
+    // The rate last typed and the terms of QuickBooks' item of it.
+    std::optional<double> m_typedRate;
+    std::optional<Terms> m_typedTerms;
 };
 
 }  // namespace tiz::documents

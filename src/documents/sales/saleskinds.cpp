@@ -60,23 +60,34 @@ namespace {
         const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
         const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
         std::optional<InvoiceTaxTerms::Terms> terms;
-        if (InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor)) {
+        InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor);
+        if (held) {
             terms = held->current();
             input.customerExempt = terms->exempt && terms->quickBooksCode;
-            // A rate typed here other than the group's is taxed as typed
-            // until the save takes QuickBooks' item of that rate. A held
-            // invoice's own rate, stored before QuickBooks changed a
-            // component of its group, is QuickBooks' old figure: once the
-            // invoice is edited here, QuickBooks taxes it by the group's
-            // components as they stand now, each rounded, and so is it here.
-            // Opened unchanged it keeps what QuickBooks billed.
-            const bool editedHeldGroup = heldByQuickBooks && editor.isLoaded() && terms->group
-                && terms->quickBooksItem && storedTaxTerms(editor, input.taxRate);
-            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate) || editedHeldGroup)
+            // A held invoice's own rate, stored before QuickBooks changed
+            // its tax item's rate (or a component of its group), is
+            // QuickBooks' old figure: once the invoice is edited here,
+            // QuickBooks taxes it by its item as it stands now (a group by
+            // its components, each rounded), and so is it here: the rate
+            // box takes the item's rate. Opened unchanged it keeps what
+            // QuickBooks billed.
+            const bool editedHeld = heldByQuickBooks && editor.isLoaded() && terms->quickBooksItem
+                && storedTaxTerms(editor, input.taxRate);
+            if (editedHeld)
+                input.taxRate = terms->rate;
+            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate))
                 input.taxComponentRates = terms->components;
         }
         if (terms ? !terms->heldOrWillBeHeld(heldByQuickBooks) : !heldByQuickBooks)
             return;
+        // A rate typed here other than the item's is taxed as the save
+        // will tax it: by QuickBooks' item of that rate, which a group
+        // taxes by its components.
+        const bool rateOfItem = terms && terms->quickBooksItem && InvoiceTaxTerms::sameRate(input.taxRate, terms->rate);
+        if (held && !rateOfItem && input.calcTax && (editor.pbNew || !storedTaxTerms(editor, input.taxRate))
+            && editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0)
+            if (const std::optional<InvoiceTaxTerms::Terms> typed = held->ofTypedRate(input.taxRate))
+                input.taxComponentRates = typed->components;
         input.lineDecimals = kQuickBooksCents;
         input.discountDecimals = kQuickBooksCents;
         // The invoice's shipping line bills the shipping its box shows.

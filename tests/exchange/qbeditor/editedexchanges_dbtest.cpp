@@ -744,3 +744,40 @@ TEST_F(EditedExchanges, StopEndsTheWaitForAnAnswerAndSaysWhatWentUnanswered)
     EXPECT_EQ(mark->entries().size(), 2);
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT TxnID FROM Invoice WHERE InvNomer = '5040'")).toText(), "");
 }
+
+// After a lost add, the rows still here take the ids of the lines
+// QuickBooks made of them, by the rows the add sent, wherever they stand
+// now: with the first line deleted here, the gift wrap, now the first row,
+// keeps the id QuickBooks gave the gift wrap, and the next export deletes
+// the installation's line rather than turning it into the gift wrap.
+// Disabled while it fails: the save writes lines by position, so the row
+// keys the add's mark pairs QuickBooks' lines with follow positions, and
+// the gift wrap takes the installation's line.
+TEST_F(EditedExchanges, DISABLED_ALostAddsRowsKeepTheLinesQuickBooksMadeOfThemWhereverTheyStand)
+{
+    loseTheAdd(twoLines("5034"));
+    if (HasFatalFailure())
+        return;
+    const QList<QDomElement> added = heldInvoices(QStringLiteral("5034"));
+    ASSERT_EQ(added.size(), 1);
+    QString giftWrapId;
+    for (QDomElement line = added[0].firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+        if (elementText(line.firstChildElement(QStringLiteral("ItemRef")), "ListID") == u"50001-1")
+            giftWrapId = elementText(line, "TxnLineID");
+    ASSERT_FALSE(giftWrapId.isEmpty());
+    {
+        auto editor = openInvoice(QStringLiteral("5034"));
+        deleteLine(*editor, 0);
+        if (HasFatalFailure())
+            return;
+        save(*editor);
+    }
+    exportAndExpectQuickBooksHoldsWhatStandsHere(QStringLiteral("5034"), QStringLiteral("5034"));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '5034'")).toText(),
+        giftWrapId);
+    const QDomElement held = heldInvoices(QStringLiteral("5034")).value(0);
+    const QDomElement only = held.firstChildElement(QStringLiteral("InvoiceLineRet"));
+    EXPECT_EQ(elementText(only, "TxnLineID"), giftWrapId);
+    EXPECT_TRUE(only.nextSiblingElement(QStringLiteral("InvoiceLineRet")).isNull());
+}

@@ -101,6 +101,14 @@ protected:
         EXPECT_NEAR(stored("Total", number), total, 1e-9);
         EXPECT_NEAR(stored("BalanceDue", number), balance, 1e-9);
     }
+    // What the user was shown since `told` messages, joined.
+    QString shownSince(qsizetype told) const
+    {
+        QString shown;
+        for (qsizetype i = told; i < responder.messages().size(); ++i)
+            shown += responder.messages()[i].prompt + u'\n';
+        return shown;
+    }
     // The message the user was last shown says the rule of the item.
     void expectToldOnce(const char *item)
     {
@@ -333,13 +341,131 @@ TEST_F(FixedDiscountsTest, QuickBooksOwnDiscountLineLandsAsQuickBooksBillsIt)
     QString imported;
     for (qsizetype i = told; i < responder.messages().size(); ++i)
         imported += responder.messages()[i].prompt;
-    EXPECT_TRUE(imported.contains(QStringLiteral("(the next export sends them): 3004"))) << imported.toStdString();
+    EXPECT_TRUE(imported.contains(QStringLiteral("(a discount of a fixed amount taken more than once on one line): "
+                                                 "3004.")))
+        << imported.toStdString();
     EXPECT_EQ(quantitiesOf(number, "Five Off"), QStringList({ "2" }));
     EXPECT_NEAR(stored("Total", number), 32.49, 1e-9);
     const int later = sentCount();
     EXPECT_TRUE(exportInvoices().contains(QStringLiteral("The invoice 3004 was not sent: its line \"Five Off\"")));
     EXPECT_TRUE(invoiceRequestsSince(later).isEmpty());
     EXPECT_NEAR(quickBooksTotal(number), 37.91, 1e-9);
+}
+
+// 3004 as an earlier version stored it before copies of exchanges were
+// kept: its Five Off at the quantity 2 (32.49 here) while QuickBooks takes
+// it once (37.91). The import keeps it as it stands and says why and how
+// to mend it; mended in the editor (the line at 1 and a second line of
+// Five Off) it still bills 32.49, goes so, and QuickBooks bills 32.49 too.
+TEST_F(FixedDiscountsTest, AnImportKeepsAnInvoiceQuickBooksWouldBillOtherwise)
+{
+    ASSERT_TRUE(peer.company().addRecords(kInvoice3004));
+    importInvoices();
+    const QString number = QStringLiteral("3004");
+    ASSERT_NEAR(stored("Total", number), 37.91, 1e-9);
+    // 39.98 - 10.00 = 29.98; 8.375 % of it 2.5108: 2.51; 32.49.
+    run("UPDATE InvoiceDetail SET Quantity = 2, Extention = -10 WHERE TxnLineID = '822-1'");
+    run("UPDATE Invoice SET SubTotal = 29.98, Tax = 2.51, Total = 32.49, BalanceDue = 32.49, QbCopy = NULL"
+        " WHERE InvNomer = '3004'");
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const qsizetype told = responder.messages().size();
+        importInvoices();
+        const QString shown = shownSince(told);
+        EXPECT_TRUE(shown.contains(QStringLiteral("Kept as they stand here, as QuickBooks would bill them another "
+                                                  "total (a discount of a fixed amount taken more than once on one "
+                                                  "line): 3004. Open each, give that line the quantity 1")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("now billed so here"))) << shown.toStdString();
+        EXPECT_EQ(quantitiesOf(number, "Five Off"), QStringList({ "2" }));
+        EXPECT_NEAR(stored("Total", number), 32.49, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 32.49, 1e-9);
+        EXPECT_NEAR(quickBooksTotal(number), 37.91, 1e-9);
+    }
+
+    auto editor = openInvoice(number);
+    ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("1")));
+    addLine(*editor, QStringLiteral("Five Off"));
+    EXPECT_NEAR(box(*editor, 17), 32.49, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(quantitiesOf(number, "Five Off"), QStringList({ "1", "1" }));
+    EXPECT_NEAR(stored("Total", number), 32.49, 1e-9);
+    const qsizetype told = responder.messages().size();
+    billedAlikeAfterExportAndImport(number);
+    EXPECT_NEAR(quickBooksTotal(number), 32.49, 1e-9);
+    EXPECT_FALSE(shownSince(told).contains(QStringLiteral("Kept as they stand"))) << shownSince(told).toStdString();
+}
+
+// QuickBooks' invoice 3004 changed there alone (its Five Off made 6.00:
+// 33.98, tax 2.8458: 2.85, 36.83): the import takes it, and says which
+// invoice now bills what it billed before and what it bills now.
+TEST_F(FixedDiscountsTest, AnImportSaysWhichTotalsItChanged)
+{
+    ASSERT_TRUE(peer.company().addRecords(kInvoice3004));
+    importInvoices();
+    const QString number = QStringLiteral("3004");
+    ASSERT_NEAR(stored("Total", number), 37.91, 1e-9);
+    QDomElement held = heldByNumber(number);
+    test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9004"));
+    test::QbPeerCompany::setField(held, QStringLiteral("Subtotal"), QStringLiteral("33.98"));
+    test::QbPeerCompany::setField(held, QStringLiteral("SalesTaxTotal"), QStringLiteral("2.85"));
+    for (QDomElement line = held.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+        if (fieldOf(line, "TxnLineID") == u"822-1") {
+            test::QbPeerCompany::setField(line, QStringLiteral("Rate"), QStringLiteral("-6.00"));
+            test::QbPeerCompany::setField(line, QStringLiteral("Amount"), QStringLiteral("-6.00"));
+        }
+    const qsizetype told = responder.messages().size();
+    importInvoices();
+    EXPECT_TRUE(shownSince(told).contains(
+        QStringLiteral("Billed another total in QuickBooks, now billed so here too: 3004 (37.91 now 36.83)")))
+        << shownSince(told).toStdString();
+    EXPECT_NEAR(stored("Total", number), 36.83, 1e-9);
+    EXPECT_NEAR(stored("BalanceDue", number), 36.83, 1e-9);
+    const qsizetype again = responder.messages().size();
+    importInvoices();
+    EXPECT_FALSE(shownSince(again).contains(QStringLiteral("now billed so here"))) << shownSince(again).toStdString();
+}
+
+// A lantern (20.00, taxed 8.375 %) sold with the store coupon (7.00 off,
+// untaxed) took 20.00 - 7.00 + 1.68 = 14.68. Returned at the register,
+// the lantern and the coupon both scanned at -1, the till gives back the
+// 14.68 it took, and QuickBooks bills -14.68 too. A coupon at -1 on a
+// sale that gives no goods back is refused.
+TEST_F(FixedDiscountsTest, ACouponIsReturnedWithItsGoods)
+{
+    auto screen = openRegister(customerKey(QStringLiteral("Harbor Cafe")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Lantern")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Coupon")));
+    EXPECT_NEAR(screen->totals().total, 14.68, 1e-9);
+    const QString sale = payAndPrint(*screen, QStringLiteral("20"));
+    screen.reset();
+    EXPECT_NEAR(stored("Total", sale), 14.68, 1e-9);
+
+    screen = openRegister(customerKey(QStringLiteral("Harbor Cafe")));
+    EXPECT_FALSE(screen->AddItem(-1, itemKey("Coupon")));
+    expectToldOnce("Coupon");
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("scan the goods returned at -1 first")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(screen->receipt().isEmpty());
+    ASSERT_TRUE(screen->AddItem(-1, itemKey("Lantern")));
+    const qsizetype shown = responder.messages().size();
+    ASSERT_TRUE(screen->AddItem(-1, itemKey("Coupon"))) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), shown);
+    EXPECT_NEAR(screen->totals().total, -14.68, 1e-9);
+    EXPECT_NEAR(screen->totals().tax, -1.68, 1e-9);
+    const QString returned = payAndPrint(*screen, QStringLiteral("0"));
+    screen.reset();
+    EXPECT_NEAR(stored("Total", returned), -14.68, 1e-9);
+    EXPECT_EQ(quantitiesOf(returned, "Coupon"), QStringList({ "-1" }));
+    billedAlikeAfterExportAndImport(returned);
+    EXPECT_NEAR(quickBooksTotal(returned), -14.68, 1e-9);
+    EXPECT_NEAR(quickBooksTotal(sale), 14.68, 1e-9);
+    EXPECT_EQ(quantitiesOf(returned, "Coupon"), QStringList({ "-1" }));
+    auto editor = openInvoice(returned);
+    EXPECT_NEAR(box(*editor, 17), -14.68, 1e-9);
 }
 
 // QuickBooks holds Odd Tax of 8.12345 %: a register sale at that rate for a

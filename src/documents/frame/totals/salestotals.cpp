@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -312,6 +313,12 @@ void SalesTotals::writeHeader()
 {
     std::vector<std::pair<const char *, double>> figures = computedFigures();
     figures.push_back({ "BalanceDue", m_engine.totals().balanceDue });
+    // The kind may tax by another rate than the box held (an invoice
+    // QuickBooks holds, edited after its tax item's rate changed there):
+    // the box shows the rate the tax is computed by, and the save stores it.
+    const double rate = m_engine.header().taxRate;
+    if (m_editor.mbLoaded && std::fabs(rate - boxNumber(15)) > 1e-9)
+        figures.push_back({ "TaxRate", rate });
     BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
     for (auto [column, value] : figures)
         if (writeHeaderValue(column, value))

@@ -118,6 +118,14 @@ void PosReceipt::setQuantity(int row, double quantity)
     m_rows.setValueAt(row, Extention, tiz::Value(quantity * m_rows.valueAt(row, UnitPrice).toDouble()));
 }
 
+bool PosReceipt::returnsGoods() const
+{
+    for (const PosLine &line : lines(true))
+        if (DiscountItem::isGoods(line.itemType) && line.quantity < 0)
+            return true;
+    return false;
+}
+
 std::vector<PosLine> PosReceipt::lines(bool withoutZero) const
 {
     std::vector<PosLine> result;

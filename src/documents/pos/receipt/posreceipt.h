@@ -61,6 +61,10 @@ public:
     // Whether the line of `row` is a percent discount's, whose quantity is
     // 1 (given) or 0 (taken back).
     bool isPercentLine(int row) const;
+    // Whether the receipt gives goods back: a line of an item sold (not a
+    // discount's) at a quantity under 0. A fixed discount is given back
+    // (-1) only with them.
+    bool returnsGoods() const;
     // The current line's quantity.
     void setQuantity(int row, double quantity);
     // Lines in order; those of quantity 0 left out when asked.

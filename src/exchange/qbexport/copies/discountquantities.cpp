@@ -1,7 +1,6 @@
 #include "exchange/qbexport/copies/discountquantities.h"
 
 #include "core/values/discountitem.h"
-#include "exchange/qbexport/copies/invoicecopy.h"
 #include "exchange/qbexport/requests/exportrow.h"
 
 namespace qb {
@@ -31,16 +30,6 @@ std::optional<QString> DiscountQuantities::notSent(const QString &number) const
                           "for each further time the discount is given: the next export sends it, billed as it is "
                           "here.")
         .arg(number, line.item, LineValues::numberText(line.quantity));
-}
-
-bool DiscountQuantities::changedSince(const InvoiceCopy &copy) const
-{
-    for (const Line &line : m_lines) {
-        const CopiedLine *copied = copy.line(line.id);
-        if (!copied || copied->quantity != line.quantity)
-            return true;
-    }
-    return false;
 }
 
 } // namespace qb

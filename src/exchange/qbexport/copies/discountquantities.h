@@ -7,7 +7,6 @@
 namespace qb {
 
 class ExportRow;
-class InvoiceCopy;
 
 // QuickBooks takes a discount line's amount once: it carries no quantity.
 // A line of a fixed discount at another quantity than 1 (stored by an
@@ -22,10 +21,9 @@ public:
     // The sentence naming the first such line of the invoice `number`, for
     // the export's report; none when every fixed discount is taken once.
     std::optional<QString> notSent(const QString &number) const;
-    // Whether such a line changed here since the copy: a line the copy
-    // does not hold, or held at another quantity. An import keeps the
-    // invoice then, as it keeps every change made here and not yet sent.
-    bool changedSince(const InvoiceCopy &copy) const;
+    // Whether the invoice holds such a line: QuickBooks would bill it
+    // otherwise, so an import keeps it as it stands, copy or none.
+    bool any() const { return !m_lines.isEmpty(); }
 
 private:
     struct Line

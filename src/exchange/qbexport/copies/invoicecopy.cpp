@@ -71,6 +71,11 @@ LineValues LineValues::of(const ExportRow &detail)
     values.quantity = detail.number("Quantity");
     values.rate = detail.number("UnitPrice");
     values.itemType = int(detail.number("ItemType"));
+    // QuickBooks takes a fixed discount's amount as its rate: one given
+    // back with returned goods (the quantity -1) goes as the amount it
+    // gives back.
+    if (values.itemType == kFixedDiscountLine && values.quantity == -1)
+        values.rate = -values.rate;
     values.taxable = detail.text("Taxable").compare(u"Y", Qt::CaseInsensitive) == 0;
     values.taxabilityStated = !detail.text("Taxable").isEmpty();
     values.itemTaxable = detail.flag("ItemCodeTaxable");

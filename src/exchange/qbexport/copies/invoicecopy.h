@@ -26,7 +26,8 @@ struct LineValues
     // (negative for a discount, as QuickBooks' RatePercent).
     static constexpr int kDiscountLine = 8;
     // A line of a discount item that QuickBooks prices by a fixed amount
-    // (its Rate): an ordinary line to the totals, quantity 1.
+    // (its Rate): an ordinary line to the totals, quantity 1 (-1 given
+    // back, sent as the amount it gives back).
     static constexpr int kFixedDiscountLine = 101;
     // A line of a subtotal item: QuickBooks computes its amount from the
     // lines above, and it carries neither quantity nor rate.

@@ -48,14 +48,15 @@ ImportedInvoiceCopies::SinceExchange ImportedInvoiceCopies::changedHere(std::int
 {
     const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
     const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
+    if (copy && copy->header.contains(InvoiceCopy::refusedKey()))
+        return SinceExchange::Refused;
+    // A fixed discount taken more than once on one line is never sent (the
+    // export names it): QuickBooks takes it once, so its invoice bills
+    // another total than the one billed and paid here.
+    if (DiscountQuantities(invoice.lines).any())
+        return SinceExchange::Unsendable;
     if (!copy)
         return SinceExchange::Unchanged;
-    if (copy->header.contains(InvoiceCopy::refusedKey()))
-        return SinceExchange::Refused;
-    // A fixed discount's quantity changed here is never sent (the export
-    // names it instead): still, it changed here.
-    if (DiscountQuantities(invoice.lines).changedSince(*copy))
-        return SinceExchange::Changed;
     // Judged as the export judges it: what it would send is what changed.
     const InvoiceRequestText request = buildInvoiceRequest(
         m_taxCodes, m_writer, { invoice.row, invoice.lines, held.invoice, held.lines }, QString(), 0, {});

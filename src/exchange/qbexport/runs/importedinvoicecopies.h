@@ -52,11 +52,15 @@ public:
         Unchanged,
         Changed, // the export would send QuickBooks' invoice `held` a modification
         Refused, // QuickBooks refused the change made here: its invoice comes here
+        Unsendable, // it bills what QuickBooks cannot bill as it stands: kept, for the user to mend
     };
     // Whether the invoice changed here since its last exchange: the export
     // would send QuickBooks' invoice `held` a modification. One without a
     // copy has not; one whose change QuickBooks refused is told apart
     // (QuickBooks decided: its invoice comes here, and the import says so).
+    // One holding a fixed discount at another quantity than 1 (stored by an
+    // earlier version) bills here what QuickBooks would bill otherwise,
+    // copy or none: QuickBooks' invoice never takes its place.
     SinceExchange changedHere(std::int32_t invKey, const HeldInvoice &held);
     // The invoice here whose add went unanswered that QuickBooks' invoice
     // of that number and customer is: the import writes it there, never

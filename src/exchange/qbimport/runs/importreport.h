@@ -20,9 +20,16 @@ struct ImportReport
     // The documents left as they stand here, changed since their last
     // exchange with QuickBooks, by their numbers.
     QStringList kept;
+    // The invoices left as they stand here because they bill what
+    // QuickBooks cannot bill as they stand (a fixed discount taken more
+    // than once on one line), by their numbers.
+    QStringList unsendable;
     // The invoices QuickBooks' own replaced, whose changes made here it had
     // refused (it changed them too since their last exchange).
     QStringList replaced;
+    // The invoices written from QuickBooks' own that bill another total
+    // now: each number with the total before and after.
+    QStringList rebilled;
 
     int written() const { return added + updated; }
     void absorbFailures(const ImportReport &other) { failures += other.failures; }

@@ -182,6 +182,17 @@ RunOutcome QbImportRun::runMode(RunOutcome &outcome)
         unread << QStringLiteral("Brought from QuickBooks in place of the changes made here, which QuickBooks refused "
                                  "as it had changed them too: %1")
                       .arg(report.replaced.join(QStringLiteral(", ")));
+    // What an invoice billed and was paid is never changed by an import
+    // without a word.
+    if (!report.unsendable.isEmpty())
+        unread << QStringLiteral("Kept as they stand here, as QuickBooks would bill them another total (a discount of "
+                                 "a fixed amount taken more than once on one line): %1. Open each, give that line the "
+                                 "quantity 1 and add a line of its item for each further time the discount is given: "
+                                 "the next export sends it, billed as it is here.")
+                      .arg(report.unsendable.join(QStringLiteral(", ")));
+    if (!report.rebilled.isEmpty())
+        unread << QStringLiteral("Billed another total in QuickBooks, now billed so here too: %1")
+                      .arg(report.rebilled.join(QStringLiteral(", ")));
     // A failed query has shown its own error: no count after it, none after Stop.
     if (outcome.read && !outcome.stopped)
         tiz::ui::msgBox((QStringList { QStringLiteral("Program imported %1%2")

@@ -271,15 +271,22 @@ namespace {
         return item;
     }
 
+    // A fixed discount's line whose rate gives money back (over 0: the
+    // discount given back with returned goods) is its discount at -1 here.
+    bool givenBack(const EntryView &line, std::int32_t lineType)
+    {
+        return lineType == LineValues::kFixedDiscountLine && importDouble(line(u"Rate")) > 0;
+    }
+
     // A line's quantity: a fixed discount counts once, as QuickBooks bills
-    // it (its amount is its rate, whatever quantity its window shows);
-    // without one it comes from amount and rate; else none is written and
-    // the stored quantity stays (Empty).
+    // it (its amount is its rate, whatever quantity its window shows), or
+    // once given back; without one it comes from amount and rate; else
+    // none is written and the stored quantity stays (Empty).
     tiz::Value lineQuantity(const EntryView &line, std::int32_t lineType)
     {
         const double rate = importDouble(line(u"Rate"));
         if (lineType == LineValues::kFixedDiscountLine)
-            return 1.0;
+            return givenBack(line, lineType) ? -1.0 : 1.0;
         if (!line(u"Quantity").isEmpty())
             return importDouble(line(u"Quantity"));
         if (rate != 0 && !line(u"Amount").isEmpty())
@@ -299,7 +306,7 @@ namespace {
             tiz::core::ReceiptLine costed;
             const tiz::Value quantity = lineQuantity(lines[i], items[size_t(i)].kind);
             costed.received = quantity.isEmpty() ? 0 : quantity.toDouble();
-            costed.price = importDouble(lines[i](u"Rate"));
+            costed.price = importDouble(lines[i](u"Rate")) * (givenBack(lines[i], items[size_t(i)].kind) ? -1 : 1);
             costed.itemType = items[size_t(i)].kind;
             receipt.push_back(costed);
         }
@@ -334,6 +341,8 @@ namespace {
                 codeIsTaxable(db, lookups, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
                                                                               : QStringLiteral("N"));
         const tiz::Value quantity = lineQuantity(line, lineType);
+        if (givenBack(line, lineType))
+            row.set(latin(kind.priceColumn), -importDouble(line(u"Rate")));
         if (!quantity.isEmpty()) {
             row.set(QStringLiteral("Quantity"), quantity);
             if (kind.billLines)
@@ -463,28 +472,29 @@ namespace {
         return held;
     }
 
-    // What the import does with an invoice that changed here since its last
-    // exchange with QuickBooks: it stays as it stands, for the next export.
-    // An invoice whose changes QuickBooks refused is written from
-    // QuickBooks' and named.
-    enum class Judgement { Write, Kept, Replaced };
+    // What the import does with an invoice found here. One changed here
+    // since its last exchange with QuickBooks stays as it stands, for the
+    // next export; so does one that bills what QuickBooks cannot bill as it
+    // stands (its user mends it). An invoice whose changes QuickBooks
+    // refused is written from QuickBooks' and named.
+    enum class Judgement { Write, Kept, Unsendable, Replaced };
 
     // An invoice found here for QuickBooks' invoice: one whose add went
     // unanswered takes QuickBooks' TxnID and copy first; then one changed
-    // here since its last exchange is kept. hasCopy: whether the invoice
-    // keeps a copy at all (one without is never judged changed).
-    Judgement judgeFound(ImportedInvoiceCopies &copies, std::int32_t key, bool marked, bool hasCopy,
-        const EntryView &header, const QList<EntryView> &lines)
+    // here since its last exchange, or billing what QuickBooks cannot, is
+    // kept.
+    Judgement judgeFound(ImportedInvoiceCopies &copies, std::int32_t key, bool marked, const EntryView &header,
+        const QList<EntryView> &lines)
     {
         try {
             const HeldInvoice held = heldInvoice(header, lines);
             if (marked)
                 copies.takeHeld(key, held);
-            else if (!hasCopy)
-                return Judgement::Write;
             switch (copies.changedHere(key, held)) {
             case ImportedInvoiceCopies::SinceExchange::Changed:
                 return Judgement::Kept;
+            case ImportedInvoiceCopies::SinceExchange::Unsendable:
+                return Judgement::Unsendable;
             case ImportedInvoiceCopies::SinceExchange::Refused:
                 return Judgement::Replaced;
             case ImportedInvoiceCopies::SinceExchange::Unchanged:
@@ -499,14 +509,22 @@ namespace {
     // An invoice the import names in its closing box, by its number here.
     struct NamedInvoice
     {
-        QString number;
-        bool replaced = false; // written in place of changes QuickBooks refused; else kept as it stands
+        enum class Why {
+            Kept, // changed here since its last exchange: kept as it stands
+            Unsendable, // billing what QuickBooks cannot bill: kept as it stands
+            Replaced, // written in place of changes QuickBooks refused
+            Rebilled, // written from QuickBooks' invoice, which bills another total
+        };
+        QString number; // with the totals, for one rebilled
+        Why why = Why::Kept;
     };
 
     // copies keeps what an imported invoice holds; it is made once per run.
-    // An invoice kept as it stands here (changed since its last exchange)
-    // gives its number in *named and counts as not written; one written in
-    // place of changes QuickBooks refused gives its number too.
+    // An invoice kept as it stands here (changed since its last exchange,
+    // or billing what QuickBooks cannot) gives its number in *named and
+    // counts as not written; one written in place of changes QuickBooks
+    // refused gives its number too, and one whose total the write changed
+    // its number with both totals.
     // `stored`: the number the document was stored under, when written.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
         const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, NamedInvoice *named = nullptr,
@@ -522,22 +540,24 @@ namespace {
 
         std::int32_t key = 0;
         QString oldNumber;
-        bool hasCopy = false;
         // A register sale's rounding under its prices, with the total it
         // describes: a total QuickBooks changed takes it off.
         std::optional<std::pair<double, double>> tillRounding;
+        // An invoice's total before the import: one it changes is named.
+        std::optional<tiz::core::Money> oldTotal;
         if (!txnId.trimmed().isEmpty()) {
             const QList<Row> found = db.rows(
                 QStringLiteral("SELECT %1, %2%4 FROM %3 WHERE TxnID = ? ORDER BY %1")
                     .arg(keyColumn, numberColumn, table,
-                        copies ? QStringLiteral(", QbCopy, TillRounding, Total") : QString()),
+                        copies ? QStringLiteral(", TillRounding, Total") : QString()),
                 { ImportDatabase::cut(table, QStringLiteral("TxnID"), txnId) });
             if (!found.isEmpty()) {
                 key = keyOf(found.first().value(0));
                 oldNumber = found.first().value(1).toText();
-                hasCopy = copies && !found.first().value(2).toText().trimmed().isEmpty();
-                if (copies && found.first().value(3).toDouble() != 0)
-                    tillRounding = { found.first().value(3).toDouble(), found.first().value(4).toDouble() };
+                if (copies && found.first().value(2).toDouble() != 0)
+                    tillRounding = { found.first().value(2).toDouble(), found.first().value(3).toDouble() };
+                if (copies)
+                    oldTotal = tiz::core::Money::fromDouble(found.first().value(3).toDouble());
             }
         }
         bool marked = false;
@@ -559,10 +579,13 @@ namespace {
         // What changed here since the last exchange is never undone: the
         // next export sends it.
         if (copies && key > 0) {
-            const Judgement judged = judgeFound(*copies, key, marked, hasCopy, header, lineIndex.value(txnId));
+            const Judgement judged = judgeFound(*copies, key, marked, header, lineIndex.value(txnId));
             if (judged != Judgement::Write && named)
-                *named = { oldNumber, judged == Judgement::Replaced };
-            if (judged == Judgement::Kept)
+                *named = { oldNumber,
+                    judged == Judgement::Replaced         ? NamedInvoice::Why::Replaced
+                        : judged == Judgement::Unsendable ? NamedInvoice::Why::Unsendable
+                                                          : NamedInvoice::Why::Kept };
+            if (judged == Judgement::Kept || judged == Judgement::Unsendable)
                 return 0;
         }
 
@@ -614,6 +637,14 @@ namespace {
         const QList<EntryView> lines = lineIndex.value(txnId);
         rewriteLines(db, kind, lines, number, location, saved.value(0).value(2), lookups);
         storeBalance(db, which, key);
+        // A total QuickBooks changed is never taken silently: the closing
+        // box names the invoice with what it billed and bills now.
+        const tiz::core::Money newTotal = tiz::core::Money::fromDouble(documentTotal(which, header));
+        if (oldTotal && !isNew && *oldTotal != newTotal && named && named->number.isEmpty())
+            *named = { QStringLiteral("%1 (%2 now %3)")
+                           .arg(number, oldTotal->toText(Module1::gAmountDecimals),
+                               newTotal.toText(Module1::gAmountDecimals)),
+                NamedInvoice::Why::Rebilled };
         // What the invoice holds now is what QuickBooks holds: an export
         // sends only what changes here from now on.
         if (copies) {
@@ -739,7 +770,7 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     // The invoices kept as they stand here or replaced, by their place in
     // the piece, listed once their batch is stored.
     QHash<int, NamedInvoice> namedAt;
-    QStringList kept, replaced;
+    QStringList kept, unsendable, replaced, rebilled;
     // The numbers stored, by their place in the piece, for the kind's
     // counter once their batch is stored (the three kinds' LastNum columns
     // bear their number columns' names).
@@ -749,7 +780,20 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     loop.setSettledHook([&](int position, bool saved) {
         if (saved && namedAt.contains(position)) {
             const NamedInvoice &named = namedAt[position];
-            (named.replaced ? replaced : kept).append(named.number);
+            switch (named.why) {
+            case NamedInvoice::Why::Kept:
+                kept.append(named.number);
+                break;
+            case NamedInvoice::Why::Unsendable:
+                unsendable.append(named.number);
+                break;
+            case NamedInvoice::Why::Replaced:
+                replaced.append(named.number);
+                break;
+            case NamedInvoice::Why::Rebilled:
+                rebilled.append(named.number);
+                break;
+            }
         }
         if (saved && storedAt.contains(position))
             numbers.add(latin(numbered.numberColumn), { latin(numbered.table), latin(numbered.numberColumn) },
@@ -794,7 +838,9 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         return piece;
     });
     report.kept = kept;
+    report.unsendable = unsendable;
     report.replaced = replaced;
+    report.rebilled = rebilled;
     // The next document of the kind follows the ones QuickBooks gave.
     std::vector<tiz::db::BatchStep> raises = numbers.raises(db.connection().dialect());
     try {

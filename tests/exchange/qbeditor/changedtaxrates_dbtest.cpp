@@ -1,0 +1,106 @@
+// A tax item whose rate QuickBooks changed after an invoice was billed:
+// the invoice keeps what both books billed until it is edited here, and
+// edited it is taxed as QuickBooks then taxes it, by the item's rate as it
+// stands (the rate box shows it and the save stores it); the next import
+// changes nothing. A rate typed that is a group's rate shows the tax the
+// save stores: the group's components', each rounded.
+#include "customertaxfixture.h"
+
+using namespace tiz;
+
+namespace {
+
+class ChangedTaxRates : public test::CustomerTaxTest
+{
+protected:
+    // Three lamps for Harbor Cafe, taxed by the county's 8.375 %: 59.97 and
+    // 5.0225 of tax, 5.02: 64.99, billed alike in QuickBooks.
+    QString threeLamps()
+    {
+        auto editor = openNewInvoice();
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(QStringLiteral("Harbor Cafe"))));
+        const int lamp = addLine(*editor, QStringLiteral("Lamp"));
+        EXPECT_TRUE(type(*editor, lamp, "Quantity", QStringLiteral("3")));
+        return saveAndExportNew(std::move(editor), 5.02, 64.99);
+    }
+    // QuickBooks' county tax rises to 9 %, and the items are read again.
+    void countyTaxRises()
+    {
+        test::QbPeerCompany::setField(peer.company().find(QStringLiteral("ItemSalesTaxRet"), QStringLiteral("60033-1")),
+            QStringLiteral("TaxRate"), QStringLiteral("9"));
+        importInvoices();
+    }
+    // What the user was shown since `told` messages, joined.
+    QString shownSince(qsizetype told) const
+    {
+        QString shown;
+        for (qsizetype i = told; i < responder.messages().size(); ++i)
+            shown += responder.messages()[i].prompt + u'\n';
+        return shown;
+    }
+};
+
+} // namespace
+
+// Opened and saved unchanged, the invoice keeps 64.99 and sends nothing.
+// A fourth lamp then is taxed 9 % of 79.96, 7.1964: 7.20, 87.16 (8.375 %
+// would give 6.70, 86.66); the rate box shows 9, the save stores it, and
+// QuickBooks bills 87.16 too. An import then changes nothing and names
+// nothing.
+TEST_F(ChangedTaxRates, AnEditedInvoiceIsTaxedByItsItemsCurrentRate)
+{
+    const QString number = threeLamps();
+    countyTaxRises();
+    EXPECT_NEAR(stored("Total", number), 64.99, 1e-9);
+    {
+        auto editor = openInvoice(number);
+        EXPECT_NEAR(box(*editor, 15), 8.375, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), 64.99, 1e-9);
+        save(*editor);
+    }
+    EXPECT_NEAR(stored("Total", number), 64.99, 1e-9);
+    int before = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
+    EXPECT_NEAR(quickBooksTotal(number), 64.99, 1e-9);
+
+    {
+        auto editor = openInvoice(number);
+        ASSERT_TRUE(type(*editor, 0, "Quantity", QStringLiteral("4")));
+        EXPECT_NEAR(box(*editor, 15), 9, 1e-9);
+        EXPECT_NEAR(box(*editor, 16), 7.20, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), 87.16, 1e-9);
+        save(*editor);
+        EXPECT_NEAR(box(*editor, 17), 87.16, 1e-9);
+    }
+    EXPECT_NEAR(stored("TaxRate", number), 9, 1e-9);
+    EXPECT_NEAR(stored("Tax", number), 7.20, 1e-9);
+    EXPECT_NEAR(stored("Total", number), 87.16, 1e-9);
+    EXPECT_NEAR(stored("BalanceDue", number), 87.16, 1e-9);
+    exportAndCompare(number);
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_NEAR(quickBooksTotal(number), 87.16, 1e-9);
+    const qsizetype told = responder.messages().size();
+    importInvoices();
+    EXPECT_NEAR(stored("Total", number), 87.16, 1e-9);
+    EXPECT_FALSE(shownSince(told).contains(QStringLiteral("now billed so here"))) << shownSince(told).toStdString();
+}
+
+// Harbor Cafe's invoice of a lamp at 147.74 with the rate 7.375 typed: the
+// save takes QuickBooks' Metro of that rate, whose 6.25 % (9.23375: 9.23)
+// and 1.125 % (1.662075: 1.66) give 10.89, where 7.375 % at once would
+// give 10.90. The boxes show 10.89 and 158.63 before the save too, the
+// save stores them and QuickBooks bills the same.
+TEST_F(ChangedTaxRates, ARateTypedThatIsAGroupsShowsTheGroupsTax)
+{
+    auto editor = openNewInvoice();
+    ASSERT_TRUE(editor->party()->takeParty(customerKey(QStringLiteral("Harbor Cafe"))));
+    const int lamp = addLine(*editor, QStringLiteral("Lamp"));
+    ASSERT_TRUE(type(*editor, lamp, "UnitPrice", QStringLiteral("147.74")));
+    EXPECT_NEAR(box(*editor, 16), 12.37, 1e-9) << "8.375 % of 147.74, 12.373225";
+    typeBox(*editor, 15, QStringLiteral("7.375"));
+    EXPECT_NEAR(box(*editor, 16), 10.89, 1e-9);
+    EXPECT_NEAR(box(*editor, 17), 158.63, 1e-9);
+    const QString number = saveAndExportNew(std::move(editor), 10.89, 158.63);
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("Metro/Tax"));
+}
