@@ -63,7 +63,7 @@ SourcePieces::Read itemsRead(tiz::db::Engine engine)
     QList<SourcePieces::LongColumn> longColumns;
     for (const char *column : { "FullName", "InvDescription", "YourCost", "TaxInv" })
         longColumns.push_back({ QLatin1String(column), QLatin1String(column) });
-    return { columns, QStringLiteral("FROM Product"), QStringLiteral("ProductKey"), {}, longColumns };
+    return { columns, QStringLiteral("Product"), QStringLiteral("ProductKey"), {}, longColumns };
 }
 
 // The stock of one item at one location of the source, on the location here.
