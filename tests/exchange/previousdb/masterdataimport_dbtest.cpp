@@ -973,7 +973,8 @@ TEST_F(MasterDataImport, AValueIsSizedByItsBytesWhateverTheyAre)
         fourByteCharacters += "\xF0\x9F\x98\x80"; // U+1F600
     const Case cases[] = {
         { "a NUL first", QByteArray(1, '\0') + QByteArray(1200000, 'x'), true },
-        { "bytes that are not UTF-8", QByteArray(1200000, '\x80'), true },
+        // A lead byte, then nothing but bytes that only continue one.
+        { "bytes that are not UTF-8", QByteArray(1, '\xF8') + QByteArray(1200000, '\x80'), true },
         { "characters of four bytes", fourByteCharacters, false },
     };
     for (const Case &c : cases) {
