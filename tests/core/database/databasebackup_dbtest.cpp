@@ -1958,7 +1958,8 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPi
 }
 
 // A company on the server holding what its restore refuses (a table or a
-// view the program does not make) is not backed up: the backup judges its
+// view the program does not make, keys past the room the restore asks for)
+// is not backed up: the backup judges its
 // dump as the restore does and says the restore's own refusal when it is
 // made; the archive chosen stays as it was. Once the company holds only
 // what the program makes, its backup is written.
@@ -1967,6 +1968,12 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseForWhatItHoldsIsNotWrittenA
     const RefusedContent cases[] = {
         { "a table", "CREATE TABLE ZBulk (n integer); INSERT INTO ZBulk VALUES (1)", "DROP TABLE ZBulk", "zbulk" },
         { "a view", "CREATE VIEW ZSummary AS SELECT 1 AS n", "DROP VIEW ZSummary", "zsummary" },
+        // Keys that leave fewer new rows than the restore asks room for.
+        { "a key too high", "UPDATE Customer SET CustomerKey = 2100000000 WHERE CustomerKey = 7",
+          "UPDATE Customer SET CustomerKey = 7 WHERE CustomerKey = 2100000000", "2100000000" },
+        { "a numbering too high", "SELECT setval(pg_get_serial_sequence('customer', 'customerkey'), 2100000000)",
+          "SELECT setval(pg_get_serial_sequence('customer', 'customerkey'), (SELECT MAX(CustomerKey) FROM Customer))",
+          "2100000001" },
     };
     const QString archive = folder.filePath("existing.zip");
     for (const auto &c : cases) {
