@@ -1593,10 +1593,18 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
 }
 
 // The rows of a dump go to the server only as rows of the table's columns:
-// a row with a field too many, or a bare carriage return, refuses the
-// restore with the company as it was; an honest dump of plain rows restores.
+// a row with a field too many, a bare carriage return, or the end mark
+// within it (the server would end the rows there and leave out the rest
+// without a word) refuses the restore with the company as it was; an
+// honest dump restores whole, values holding what the rows' text escapes
+// (a backslash before a period, as the end mark is written, at a line's
+// start too, tabs and line ends) included.
 TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
 {
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 5",
+                                                { Value(QStringLiteral("\\.\n\\.\r\n\tC:\\\\.\\")) }));
+    before = rowsNow();
+    ASSERT_TRUE(before.join("\n").contains(QStringLiteral("\\.\n\\.\r\n\tC:\\\\.\\")));
     const QByteArray bytes = bytesOf(dumpOfCompany("plainrows", true));
     struct Case
     {
@@ -1609,6 +1617,7 @@ TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
         { "honest", {}, {}, "" },
         { "field too many", "O'Neil 1\t", "O'N\til 1\t", "fields where the table's columns are" },
         { "carriage return", "O'Neil 2\t", "O'Ne\rl 2\t", "holds a bare carriage return" },
+        { "end mark within a row", "O'Neil 3\t", "O'\\.il 3\t", "holds \\. within it" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
