@@ -3995,6 +3995,18 @@ void linesOfYears(tiz::db::Connection &company, int lines)
         { Value(lines) }));
 }
 
+// Customers whose names (an indexed text) are `length` characters that the
+// server cannot pack: each name longer than a row keeps is moved out of its
+// row, and stands whole in each entry of the name's index.
+void longNames(tiz::db::Connection &company, int customers, int length)
+{
+    ASSERT_TRUE(company.execute(
+        "INSERT INTO Customer (CustomNomer, FullName) SELECT 'L' || i, left((SELECT string_agg(md5(i || '-' || j), '') "
+        "FROM generate_series(1, CAST(? AS integer) / 32 + 1) j), CAST(? AS integer)) "
+        "FROM generate_series(1, CAST(? AS integer)) i",
+        { Value(length), Value(length), Value(customers) }));
+}
+
 } // namespace
 
 // What the restore works out it takes is at least what the restore then
@@ -4002,11 +4014,9 @@ void linesOfYears(tiz::db::Connection &company, int lines)
 // full) against the restored database's size, the log the server wrote
 // for it and the most of the disk it held at once, measured on the server
 // as the same backup is restored onto the disk freed.
-TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
+void SmallDiskRestoreTest::expectTheRoomWorkedOutNearWhatARestoreTakes(const QString &name)
 {
-    bulkRows(4 * 1024 * 1024);
-    linesOfYears(*database.openAnother(), 40000);
-    const QString archive = archived(dumpOfCompany("measured"), "measured");
+    const QString archive = archived(dumpOfCompany(name), name);
     const qint64 megabyte = 1024 * 1024;
     const QRegularExpression figures("takes (\\d+) MB on the server's disk \\((\\d+) MB of tables, (\\d+) MB of "
                                      "indexes and (\\d+) MB to sort the largest of them, (\\d+) MB of the server's log\\)");
@@ -4041,4 +4051,19 @@ TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
     // And near it: the company's tables and indexes within a quarter of
     // what the server made of them.
     EXPECT_LE(empty + tablesAndIndexes, restored * 5 / 4 + megabyte);
+}
+
+TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
+{
+    bulkRows(4 * 1024 * 1024);
+    linesOfYears(*database.openAnother(), 40000);
+    expectTheRoomWorkedOutNearWhatARestoreTakes("measured");
+}
+
+// Long indexed texts: names of 2,400 characters, moved out of their rows,
+// whole in the name's index.
+TEST_F(OneDiskRestoreTest, TheRoomOfLongIndexedTextsIsAtLeastWhatARestoreTakesAndNearIt)
+{
+    longNames(*database.openAnother(), 1500, 2400);
+    expectTheRoomWorkedOutNearWhatARestoreTakes("longnames");
 }
