@@ -130,7 +130,9 @@ QString serverSideFailure(ServerDatabases &server, const QString &staging, const
 
 // Whether the restored company fits on the server's disks, where their free
 // room can be known; false with the refusal (or a failure, Stop included)
-// in *error. Where it cannot be known, *unknown says why, and the user,
+// in *error. Where it cannot be known (the disk of the data folder, or of the
+// log where this account cannot see it and the company fits the data
+// folder's disk with its log), *unknown says why, and the user,
 // told what the company takes and that a restore past the disk's room can
 // stop the server, chooses before anything is sent whether it goes on.
 bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileSize,
@@ -154,7 +156,8 @@ bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileS
     }
     if (room->disksKnown) {
         *error = ServerRoomCheck::refusal(*need, *room);
-        return error->isEmpty();
+        if (!error->isEmpty() || !ServerRoomCheck::asks(*room))
+            return error->isEmpty();
     }
     *unknown = room->whyUnknown;
     if (confirmRestore(ServerRoomCheck::unknownRoomQuestion(*need, *room)))
