@@ -243,7 +243,7 @@ QString OpeningReceipt::linesPastTheBound(std::size_t read)
 bool OpeningReceipt::readLocations(QHash<long long, long long> *locationsHere, QString *error)
 {
     SourcePieces locations(m_source,
-        { QStringLiteral("PKey, FullName, %1").arg(LocationName::shownSql()), QStringLiteral("FROM Warehouse"),
+        { QStringLiteral("PKey, FullName, %1").arg(LocationName::shownSql()), QStringLiteral("Warehouse"),
           QStringLiteral("PKey"), {},
           { { QStringLiteral("FullName"), QStringLiteral("FullName") },
             { QStringLiteral("WarehouseName"), QStringLiteral("WarehouseName") } } });
