@@ -29,9 +29,17 @@ install_missing() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    # An ordinary account without sudo cannot install anything: it is told
+    # what is missing and how to get it instead of a shell's "not found".
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing packages: ${missing[*]}. Installing them needs root or sudo: run this again as root, or have them installed (apt-get install ${missing[*]})." >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
+  echo "Installing: ${missing[*]}"
   apt_waiting_for_lock $sudo apt-get update -qq
   apt_waiting_for_lock $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -57,7 +57,7 @@ stop_private_postgres() {
 # runs.
 PG_SMALL_TMPS=()
 PG_SMALL_MOUNTS=()
-SMALL_VARS="HOST PORT USER PASSWORD DISK CTL"
+SMALL_VARS="HOST PORT USER PASSWORD DISK WAL CTL"
 start_small_postgres() {
   local bindir=$1 prefix
   for prefix in TIZ_PG_SMALL TIZ_PG_ONEDISK; do
@@ -139,7 +139,7 @@ small_postgres_up() {
   chmod 755 "$tmp/ctl"
   "$tmp/ctl" start >/dev/null || { cat "$tmp/server.log" >&2; return 1; }
   export "${prefix}_HOST=127.0.0.1" "${prefix}_PORT=$port" "${prefix}_USER=postgres"
-  export "${prefix}_PASSWORD=tiz-test-password" "${prefix}_DISK=$disk" "${prefix}_CTL=$tmp/ctl"
+  export "${prefix}_PASSWORD=tiz-test-password" "${prefix}_DISK=$disk" "${prefix}_WAL=$wal" "${prefix}_CTL=$tmp/ctl"
   echo "PostgreSQL on a small disk ($layout WAL) ready on 127.0.0.1:$port"
 }
 

@@ -17,6 +17,7 @@
 #include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/dump/serverdumpload.h"
 #include "core/database/serverrestore/room/serverfreeroom.h"
+#include "core/database/serverrestore/dump/keyroom.h"
 #include "core/database/serverrestore/room/serverroomcheck.h"
 #include "core/database/serverrestore/room/serverroomneed.h"
 #include "core/database/serverrestore/stagingdrop.h"
@@ -129,7 +130,9 @@ QString serverSideFailure(ServerDatabases &server, const QString &staging, const
 
 // Whether the restored company fits on the server's disks, where their free
 // room can be known; false with the refusal (or a failure, Stop included)
-// in *error. Where it cannot be known, *unknown says why, and the user,
+// in *error. Where it cannot be known (the disk of the data folder, or of the
+// log where this account cannot see it and the company fits the data
+// folder's disk with its log), *unknown says why, and the user,
 // told what the company takes and that a restore past the disk's room can
 // stop the server, chooses before anything is sent whether it goes on.
 bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileSize,
@@ -153,7 +156,8 @@ bool fitsOnServer(ServerDatabases &server, const QString &dumpPath, qint64 fileS
     }
     if (room->disksKnown) {
         *error = ServerRoomCheck::refusal(*need, *room);
-        return error->isEmpty();
+        if (!error->isEmpty() || !ServerRoomCheck::asks(*room))
+            return error->isEmpty();
     }
     *unknown = room->whyUnknown;
     if (confirmRestore(ServerRoomCheck::unknownRoomQuestion(*need, *room)))
@@ -347,9 +351,28 @@ bool writeServerBackup(const tiz::db::ConnectionParameters &address, const QStri
         return false;
     QString refusal;
     const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, &refusal);
-    if (!contents || !DumpRestorePlan::of(*contents, &refusal)) {
+    const std::optional<DumpRestorePlan> plan = contents ? DumpRestorePlan::of(*contents, &refusal) : std::nullopt;
+    if (!plan) {
         *error = restoreWouldRefuse(refusal);
         return false;
+    }
+    // Keys that leave no room for new rows, as the restore judges them
+    // once it has loaded the rows: the highest of each table (read from
+    // the company, whose rows the dump holds) and the backup's numbering.
+    {
+        tiz::db::Connection company;
+        if (!company.open(address)) {
+            *error = QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
+            return false;
+        }
+        QString failure;
+        if (!InterruptibleStep::run(company, progress, QStringLiteral("Checking the backup as its restore will."),
+                                    [&] { refusal = KeyRoom::refusalIn(company, *plan, &failure); }))
+            return false;
+        if (!failure.isEmpty() || !refusal.isEmpty()) {
+            *error = failure.isEmpty() ? restoreWouldRefuse(refusal) : failure;
+            return false;
+        }
     }
     cZip zip;
     zip.ZipFile = archive;

@@ -150,7 +150,7 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
     db::Transaction transaction(m_destination);
     if (!transaction.isActive())
         return fail(QString(), firstError(m_destination));
-    SourcePieces::Read read { source->selected.join(QLatin1Char(',')), QStringLiteral("FROM ") + table, source->key,
+    SourcePieces::Read read { source->selected.join(QLatin1Char(',')), table, source->key,
                               {}, {} };
     for (const QString &column : source->selected.mid(1))
         read.longColumns.push_back({ column, column });

@@ -63,7 +63,7 @@ SourcePieces::Read itemsRead(tiz::db::Engine engine)
     QList<SourcePieces::LongColumn> longColumns;
     for (const char *column : { "FullName", "InvDescription", "YourCost", "TaxInv" })
         longColumns.push_back({ QLatin1String(column), QLatin1String(column) });
-    return { columns, QStringLiteral("FROM Product"), QStringLiteral("ProductKey"), {}, longColumns };
+    return { columns, QStringLiteral("Product"), QStringLiteral("ProductKey"), {}, longColumns };
 }
 
 // The stock of one item at one location of the source, on the location here.
@@ -243,7 +243,7 @@ QString OpeningReceipt::linesPastTheBound(std::size_t read)
 bool OpeningReceipt::readLocations(QHash<long long, long long> *locationsHere, QString *error)
 {
     SourcePieces locations(m_source,
-        { QStringLiteral("PKey, FullName, %1").arg(LocationName::shownSql()), QStringLiteral("FROM Warehouse"),
+        { QStringLiteral("PKey, FullName, %1").arg(LocationName::shownSql()), QStringLiteral("Warehouse"),
           QStringLiteral("PKey"), {},
           { { QStringLiteral("FullName"), QStringLiteral("FullName") },
             { QStringLiteral("WarehouseName"), QStringLiteral("WarehouseName") } } });

@@ -21,13 +21,16 @@ std::atomic<qint64> &pieceBound()
 constexpr qint64 kMegabyte = 1024 * 1024;
 
 // What a long value takes, asked of the database without reading it to the
-// program: its length (characters or bytes), counted two bytes each as a
-// text is held. On the server a text's length is read from its header.
-QString sizeSql(db::Engine engine, const QString &expression)
+// program: its length in bytes, counted two bytes each as a text is held
+// (a text holds no more characters than its bytes, whatever they are). On
+// the server a text's length is read from its header; in a file, from the
+// row's record (tiz_value_bytes), a number's by its text.
+QString sizeSql(const db::Connection &source, const QString &table, const QString &column)
 {
-    return engine == db::Engine::Postgres
-        ? QStringLiteral("2 * COALESCE(octet_length(CAST(%1 AS text)), 0)").arg(expression)
-        : QStringLiteral("2 * COALESCE(length(%1), 0)").arg(expression);
+    if (source.engine() == db::Engine::Postgres)
+        return QStringLiteral("2 * COALESCE(octet_length(CAST(%1 AS text)), 0)").arg(column);
+    return QStringLiteral("2 * COALESCE(tiz_value_bytes(%1, %2, rowid), length(%3), 0)")
+        .arg(source.dialect().literal(Value(table)), source.dialect().literal(Value(column)), column);
 }
 
 } // namespace sourcepieces_detail
@@ -89,12 +92,11 @@ bool SourcePieces::nextKeys(std::optional<long long> *last, QString *error)
 
 bool SourcePieces::sizesOfNext(std::optional<long long> *last, QString *error)
 {
-    const db::Engine engine = m_source.engine();
     QStringList sizes { m_read.key };
     for (const LongColumn &column : m_read.longColumns)
-        sizes << sourcepieces_detail::sizeSql(engine, column.expression);
-    const QString sql = m_source.dialect().limit(QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4")
-                                                     .arg(sizes.join(QStringLiteral(", ")), m_read.from,
+        sizes << sourcepieces_detail::sizeSql(m_source, m_read.table, column.column);
+    const QString sql = m_source.dialect().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                                     .arg(sizes.join(QStringLiteral(", ")), m_read.table,
                                                          m_after ? m_read.key + QStringLiteral(" > ?")
                                                                  : m_read.key + QStringLiteral(" IS NOT NULL"),
                                                          m_read.key),
@@ -154,8 +156,8 @@ bool SourcePieces::readRows(long long last, std::vector<std::vector<Value>> *row
         values << Value(*m_after);
     }
     values << Value(last);
-    db::Statement query = m_source.prepare(QStringLiteral("SELECT %1 %2 WHERE %3 ORDER BY %4")
-                                               .arg(m_read.columns, m_read.from, range, m_read.key),
+    db::Statement query = m_source.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                               .arg(m_read.columns, m_read.table, range, m_read.key),
         db::Connection::StatementUse::Repeated);
     if (!query.isValid() || !query.exec(values)) {
         *error = SourceFailure::reason(m_source);

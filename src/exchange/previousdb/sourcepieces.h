@@ -31,19 +31,19 @@ public:
     static constexpr qint64 kPieceBytes = 64LL * 1024 * 1024;
 
     // What is read: `columns` (the key, an integer column, first; marks
-    // take `values`) from `from` (a table, no WHERE) in the order of `key`.
-    // `long` names the columns whose values may be long, each as the user
-    // is told of it and as the database computes it; their sizes are asked
-    // before the values are read.
+    // take `values`) from `table` in the order of `key`. `long` names the
+    // table's columns whose values may be long, each as the user is told
+    // of it and as the table names it; their sizes are asked before the
+    // values are read.
     struct LongColumn
     {
         QString name;
-        QString expression;
+        QString column;
     };
     struct Read
     {
         QString columns;
-        QString from;
+        QString table;
         QString key;
         QList<Value> values;
         QList<LongColumn> longColumns;

@@ -1593,10 +1593,18 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
 }
 
 // The rows of a dump go to the server only as rows of the table's columns:
-// a row with a field too many, or a bare carriage return, refuses the
-// restore with the company as it was; an honest dump of plain rows restores.
+// a row with a field too many, a bare carriage return, or the end mark
+// within it (the server would end the rows there and leave out the rest
+// without a word) refuses the restore with the company as it was; an
+// honest dump restores whole, values holding what the rows' text escapes
+// (a backslash before a period, as the end mark is written, at a line's
+// start too, tabs and line ends) included.
 TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
 {
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 5",
+                                                { Value(QStringLiteral("\\.\n\\.\r\n\tC:\\\\.\\")) }));
+    before = rowsNow();
+    ASSERT_TRUE(before.join("\n").contains(QStringLiteral("\\.\n\\.\r\n\tC:\\\\.\\")));
     const QByteArray bytes = bytesOf(dumpOfCompany("plainrows", true));
     struct Case
     {
@@ -1609,6 +1617,7 @@ TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
         { "honest", {}, {}, "" },
         { "field too many", "O'Neil 1\t", "O'N\til 1\t", "fields where the table's columns are" },
         { "carriage return", "O'Neil 2\t", "O'Ne\rl 2\t", "holds a bare carriage return" },
+        { "end mark within a row", "O'Neil 3\t", "O'\\.il 3\t", "holds \\. within it" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1958,7 +1967,8 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPi
 }
 
 // A company on the server holding what its restore refuses (a table or a
-// view the program does not make) is not backed up: the backup judges its
+// view the program does not make, keys past the room the restore asks for)
+// is not backed up: the backup judges its
 // dump as the restore does and says the restore's own refusal when it is
 // made; the archive chosen stays as it was. Once the company holds only
 // what the program makes, its backup is written.
@@ -1967,6 +1977,12 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseForWhatItHoldsIsNotWrittenA
     const RefusedContent cases[] = {
         { "a table", "CREATE TABLE ZBulk (n integer); INSERT INTO ZBulk VALUES (1)", "DROP TABLE ZBulk", "zbulk" },
         { "a view", "CREATE VIEW ZSummary AS SELECT 1 AS n", "DROP VIEW ZSummary", "zsummary" },
+        // Keys that leave fewer new rows than the restore asks room for.
+        { "a key too high", "UPDATE Customer SET CustomerKey = 2100000000 WHERE CustomerKey = 7",
+          "UPDATE Customer SET CustomerKey = 7 WHERE CustomerKey = 2100000000", "2100000000" },
+        { "a numbering too high", "SELECT setval(pg_get_serial_sequence('customer', 'customerkey'), 2100000000)",
+          "SELECT setval(pg_get_serial_sequence('customer', 'customerkey'), (SELECT MAX(CustomerKey) FROM Customer))",
+          "2100000001" },
     };
     const QString archive = folder.filePath("existing.zip");
     for (const auto &c : cases) {
@@ -3608,32 +3624,35 @@ protected:
         found.removeDuplicates();
         return found;
     }
-    qint64 freeOnDisk() const { return QStorageInfo(variable("DISK")).bytesFree(); }
+    qint64 freeOnDisk() const { return freeOn(variable("DISK")); }
+    static qint64 freeOn(const QString &folder) { return QStorageInfo(folder).bytesFree(); }
     // pg_ctl on the small server ("-m immediate stop", "start"); its exit code.
     int serverCtl(const QStringList &arguments) { return QProcess::execute(variable("CTL"), arguments); }
-    // Takes the small disk's free room down to `left` bytes, with files of
-    // the test's own there until the returned guard goes. Written by the
-    // test where it may write there (as root: they go whatever the
-    // server's state); else by the server (COPY … TO a file, as the
-    // superuser login may), the disk being its account's.
-    [[nodiscard]] auto fillDiskUpTo(qint64 left)
+    // Takes the small disk's free room (or that of the disk of `folder`,
+    // the server's account's) down to `left` bytes, with files of the
+    // test's own there until the returned guard goes. Written by the test
+    // where it may write there (as root: they go whatever the server's
+    // state); else by the server (COPY … TO a file, as the superuser login
+    // may), the disk being its account's.
+    [[nodiscard]] auto fillUpTo(const QString &folder, qint64 left)
     {
         const qint64 megabyte = 1024 * 1024;
-        const QString own = QDir(variable("DISK")).filePath("filler-" + company);
+        const auto freeThere = [folder] { return freeOn(folder); };
+        const QString own = QDir(folder).filePath("filler-" + company);
         QStringList fillers;
         QFile file(own);
         if (file.open(QIODevice::WriteOnly)) {
             fillers << own;
             const QByteArray bytes(megabyte, 'f');
-            while (freeOnDisk() > left + bytes.size() && file.write(bytes) == bytes.size())
+            while (freeThere() > left + bytes.size() && file.write(bytes) == bytes.size())
                 file.flush();
             file.close();
         } else {
             std::unique_ptr<tiz::db::Connection> server = smallServer();
-            while (freeOnDisk() > left + megabyte) {
+            while (freeThere() > left + megabyte) {
                 const QString filler = QStringLiteral("%1-%2").arg(own).arg(fillers.size());
                 fillers << filler;
-                const qint64 megabytes = qMax<qint64>(1, (freeOnDisk() - left) / megabyte - 1);
+                const qint64 megabytes = qMax<qint64>(1, (freeThere() - left) / megabyte - 1);
                 if (!server->execute(QStringLiteral("COPY (SELECT repeat('f', 1048575) FROM generate_series(1, %1)) "
                                                     "TO '%2'")
                                          .arg(megabytes)
@@ -3651,6 +3670,7 @@ protected:
                 EXPECT_TRUE(emptying->execute(QStringLiteral("COPY (SELECT 1 WHERE false) TO '%1'").arg(filler)));
         });
     }
+    [[nodiscard]] auto fillDiskUpTo(qint64 left) { return fillUpTo(variable("DISK"), left); }
     // Whether this account may look inside the server's folders (root, or
     // the server's own account); a shop's desktop account may not.
     static bool seesInsideTheServersFolders()
@@ -3698,6 +3718,41 @@ protected:
     // A backup of half again the disk's free room, restored: refused
     // before anything is made, the server answering and as it was.
     void expectABackupPastTheDiskRefused();
+    // What the restore works out a backup of the company as it stands
+    // takes, against what its restore takes.
+    void expectTheRoomWorkedOutNearWhatARestoreTakes(const QString &name);
+    // A backup that fits on the data folder's disk, restored with the
+    // disk of the server's log almost full: never sent unasked.
+    void expectALogPastItsDiskNeverSentUnasked();
+    // The restore of a backup that fits with its log on the server's disk.
+    // An account that cannot see which disk the log is on is asked first,
+    // saying so, and answers Yes.
+    QString restoreThatFits(const QString &archive)
+    {
+        const auto asks = responder.questions().size();
+        const QString said = restoreAnsweringTheRoom(
+            archive, seesInsideTheServersFolders() ? std::nullopt : std::optional<int>(tiz::ui::vbYes));
+        const QStringList questions = responder.questions().mid(asks);
+        EXPECT_EQ(questions.size(), seesInsideTheServersFolders() ? 1 : 2) << questions.join("\n").toStdString();
+        if (questions.size() == 2) {
+            EXPECT_TRUE(questions.at(1).startsWith(kLogNotSeen)) << questions.at(1).toStdString();
+        }
+        return said;
+    }
+    // A restore as restore() makes it, the question of the server's room
+    // answered `answer` where one is given.
+    QString restoreAnsweringTheRoom(const QString &archive, std::optional<int> answer)
+    {
+        responder.answerFile(archive);
+        answerLogin();
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+        if (answer)
+            responder.answerMessage(*answer);
+        Module1::RestoreServerDatabase(host);
+        return responder.lastPrompt();
+    }
+    static inline const QString kLogNotSeen = QStringLiteral(
+        "The server's free room cannot be known: this account may not look inside the server's data folder ");
     // What a restore that failed or was refused leaves: the company opens
     // as it was (which drops what was noted to be dropped), nothing of the
     // restore is on the small disk, its room is back, and the other
@@ -3903,6 +3958,80 @@ TEST_F(SmallDiskRestoreTest, ABackupThatDoesNotFitTheServersDiskIsRefusedBeforeA
     expectABackupPastTheDiskRefused();
 }
 
+// The server whose log has a disk of its own, that disk almost full: the
+// company fits on the data folder's disk, the log it writes does not fit
+// on the log's. An account that sees where the log is refuses it, naming
+// the log's disk; one that cannot see it (a shop's desktop account) asks
+// before anything is sent, saying why, and No restores nothing. Either way
+// the server answers and the company is as it was.
+void SmallDiskRestoreTest::expectALogPastItsDiskNeverSentUnasked()
+{
+    const qint64 megabyte = 1024 * 1024;
+    bulkRows(megabyte);
+    const QString archive = archived(dumpOfCompany("logpast"), "logpast");
+    const QString logDisk = variable("WAL");
+    ASSERT_FALSE(logDisk.isEmpty());
+    std::optional<decltype(fillUpTo(logDisk, 0))> filled;
+    filled.emplace(fillUpTo(logDisk, 3 * megabyte));
+    const qint64 logFree = freeOn(logDisk);
+    const qint64 freeBefore = freeOnDisk();
+    ASSERT_LE(logFree, 4 * megabyte);
+    const bool sees = seesInsideTheServersFolders();
+    const auto asks = responder.questions().size();
+    tiz::test::WorkWatch watch;
+    const QString said
+        = restoreAnsweringTheRoom(archive, sees ? std::nullopt : std::optional<int>(tiz::ui::vbNo));
+    const QStringList questions = responder.questions().mid(asks);
+    if (sees) {
+        EXPECT_EQ(questions.size(), 1) << said.toStdString();
+        const QRegularExpression told("^" + QRegularExpression::escape(archive) + " Restored Not Successfull \\nThe "
+                                      "restore writes (\\d+) MB of the server's log, more than the (\\d+) MB free on "
+                                      "the disk of its log .+pg_wal\\. Nothing of it is restored: free room on that "
+                                      "disk, or restore the backup on another server\\.$");
+        const QRegularExpressionMatch match = told.match(said);
+        ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+        EXPECT_GT(match.captured(1).toLongLong() * megabyte, logFree);
+        EXPECT_LE(std::abs(match.captured(2).toLongLong() * megabyte - logFree), megabyte);
+    } else {
+        ASSERT_EQ(questions.size(), 2) << said.toStdString();
+        const QRegularExpression asked(
+            "^" + QRegularExpression::escape(kLogNotSeen) + "(.+) to see on which disk the server keeps its log \\(the "
+            "disk of the data folder has (\\d+) MB free\\)\\. The restored company takes (\\d+) MB on the server's "
+            "disk \\(.*, (\\d+) MB of the server's log\\)\\. A restore larger than the room free on the server's "
+            "disk can stop the server, and it may not start again until room is freed on its disk\\. Nothing has been "
+            "sent to the server yet\\.\n\nRestore the backup anyway\\?$");
+        const QRegularExpressionMatch match = asked.match(questions.at(1));
+        ASSERT_TRUE(match.hasMatch()) << questions.at(1).toStdString();
+        // The company fits on the data folder's disk with its log; the
+        // log alone does not fit where it goes.
+        EXPECT_LE(std::abs(match.captured(2).toLongLong() * megabyte - freeBefore), kNamedFreeNoise + megabyte);
+        EXPECT_LT(match.captured(3).toLongLong(), match.captured(2).toLongLong());
+        EXPECT_GT(match.captured(4).toLongLong() * megabyte, logFree);
+        EXPECT_EQ(said.toStdString(),
+                  (archive + " Restored Not Successfull \nNothing of it is restored: the server's free room could not "
+                             "be known (" + kLogNotSeen.mid(QStringLiteral("The server's free room cannot be known: ").size())
+                   + match.captured(1) + " to see on which disk the server keeps its log (the disk of the data folder "
+                   "has " + match.captured(2) + " MB free)), and the restore was not to go on without it.")
+                      .toStdString());
+    }
+    EXPECT_FALSE(watch.reports.contains("Restore: Making the database to restore into."))
+        << watch.reports.join(", ").toStdString();
+    EXPECT_TRUE(smallServerAnswers());
+    filled.reset();
+    expectTheSmallServerAsItWas(freeBefore);
+}
+
+// As the suite's account, and below as a shop's desktop account.
+TEST_F(SmallDiskRestoreTest, ARestoreWhoseLogIsPastItsDiskIsNeverSentUnasked)
+{
+    expectALogPastItsDiskNeverSentUnasked();
+}
+
+TEST_F(SmallDiskRestoreTest, ABackupWhoseLogIsPastItsDiskIsNeverSentUnasked)
+{
+    expectALogPastItsDiskNeverSentUnasked();
+}
+
 TEST_F(OneDiskRestoreTest, ABackupThatDoesNotFitWithItsLogIsRefusedAndTheServerStaysUp)
 {
     expectABackupPastTheDiskRefused();
@@ -3957,7 +4086,7 @@ TEST_F(OneDiskRestoreTest, ABackupThatFitsWithItsLogIsRestored)
 {
     bulkRows(2 * 1024 * 1024);
     const QString archive = archived(dumpOfCompany("fits"), "fits");
-    const QString said = restore(archive);
+    const QString said = restoreThatFits(archive);
     EXPECT_EQ(said.toStdString(), (archive + " Restored Successfully to database " + company).toStdString());
     EXPECT_EQ(restoreLeftoversOnSmallDisk(), QStringList());
     EXPECT_TRUE(smallServerAnswers());
@@ -3979,6 +4108,18 @@ void linesOfYears(tiz::db::Connection &company, int lines)
         { Value(lines) }));
 }
 
+// Customers whose names (an indexed text) are `length` characters that the
+// server cannot pack: each name longer than a row keeps is moved out of its
+// row, and stands whole in each entry of the name's index.
+void longNames(tiz::db::Connection &company, int customers, int length)
+{
+    ASSERT_TRUE(company.execute(
+        "INSERT INTO Customer (CustomNomer, FullName) SELECT 'L' || i, left((SELECT string_agg(md5(i || '-' || j), '') "
+        "FROM generate_series(1, CAST(? AS integer) / 32 + 1) j), CAST(? AS integer)) "
+        "FROM generate_series(1, CAST(? AS integer)) i",
+        { Value(length), Value(length), Value(customers) }));
+}
+
 } // namespace
 
 // What the restore works out it takes is at least what the restore then
@@ -3986,11 +4127,9 @@ void linesOfYears(tiz::db::Connection &company, int lines)
 // full) against the restored database's size, the log the server wrote
 // for it and the most of the disk it held at once, measured on the server
 // as the same backup is restored onto the disk freed.
-TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
+void SmallDiskRestoreTest::expectTheRoomWorkedOutNearWhatARestoreTakes(const QString &name)
 {
-    bulkRows(4 * 1024 * 1024);
-    linesOfYears(*database.openAnother(), 40000);
-    const QString archive = archived(dumpOfCompany("measured"), "measured");
+    const QString archive = archived(dumpOfCompany(name), name);
     const qint64 megabyte = 1024 * 1024;
     const QRegularExpression figures("takes (\\d+) MB on the server's disk \\((\\d+) MB of tables, (\\d+) MB of "
                                      "indexes and (\\d+) MB to sort the largest of them, (\\d+) MB of the server's log\\)");
@@ -4010,7 +4149,7 @@ TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
     qint64 leastFree = freeBefore;
     tiz::test::WorkWatch watch;
     watch.onReport = [&](WorkProgress &) { leastFree = qMin(leastFree, freeOnDisk()); };
-    ASSERT_EQ(restore(archive).toStdString(), (archive + " Restored Successfully to database " + company).toStdString());
+    ASSERT_EQ(restoreThatFits(archive).toStdString(), (archive + " Restored Successfully to database " + company).toStdString());
     const qint64 walWritten = server->scalar("SELECT CAST(pg_wal_lsn_diff(pg_current_wal_lsn(), CAST(? AS pg_lsn)) "
                                              "AS bigint)", { Value(walBefore) }).toInteger();
     const qint64 restored = server->scalar("SELECT pg_database_size(?)", { Value(company) }).toInteger();
@@ -4025,4 +4164,19 @@ TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
     // And near it: the company's tables and indexes within a quarter of
     // what the server made of them.
     EXPECT_LE(empty + tablesAndIndexes, restored * 5 / 4 + megabyte);
+}
+
+TEST_F(OneDiskRestoreTest, TheRoomWorkedOutIsAtLeastWhatARestoreTakesAndNearIt)
+{
+    bulkRows(4 * 1024 * 1024);
+    linesOfYears(*database.openAnother(), 40000);
+    expectTheRoomWorkedOutNearWhatARestoreTakes("measured");
+}
+
+// Long indexed texts: names of 2,400 characters, moved out of their rows,
+// whole in the name's index.
+TEST_F(OneDiskRestoreTest, TheRoomOfLongIndexedTextsIsAtLeastWhatARestoreTakesAndNearIt)
+{
+    longNames(*database.openAnother(), 1500, 2400);
+    expectTheRoomWorkedOutNearWhatARestoreTakes("longnames");
 }

@@ -954,6 +954,52 @@ TEST_F(MasterDataImport, RowsThatTogetherPassTheBoundAreReadInSeveralPieces)
     EXPECT_EQ(count("Product"), 0);
 }
 
+// A value is sized by its bytes, whatever they are, before any of it is
+// read: a text whose characters are fewer than its bytes (one that begins
+// with a NUL, bytes that are not UTF-8, characters of four bytes) is
+// refused by that size, naming its column, not read whole first. An old
+// file holds any bytes in a text; a server only UTF-8 without NUL.
+TEST_F(MasterDataImport, AValueIsSizedByItsBytesWhateverTheyAre)
+{
+    PieceBound bound(1024 * 1024);
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes; // 1,200,000 or more
+        bool fileOnly;
+    };
+    QByteArray fourByteCharacters;
+    for (int i = 0; i < 300000; ++i)
+        fourByteCharacters += "\xF0\x9F\x98\x80"; // U+1F600
+    const Case cases[] = {
+        { "a NUL first", QByteArray(1, '\0') + QByteArray(1200000, 'x'), true },
+        // A lead byte, then nothing but bytes that only continue one.
+        { "bytes that are not UTF-8", QByteArray(1, '\xF8') + QByteArray(1200000, '\x80'), true },
+        { "characters of four bytes", fourByteCharacters, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fileOnly && src().engine() != tiz::db::Engine::Sqlite)
+            continue;
+        inSource("DELETE FROM Customer");
+        if (c.fileOnly)
+            inSource("INSERT INTO Customer (CustomNomer, FullName, Comments) VALUES ('Odd', 'Odd', CAST(? AS TEXT))",
+                     { Value(c.bytes) });
+        else
+            inSource("INSERT INTO Customer (CustomNomer, FullName, Comments) VALUES ('Odd', 'Odd', ?)",
+                     { Value(QString::fromUtf8(c.bytes)) });
+        const long long odd = src().scalar("SELECT CustomerKey FROM Customer").toInteger();
+        responder.answerMessage(vbOK);
+        EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Customer: the row of the key %1 holds ").arg(odd))) << told.toStdString();
+        EXPECT_TRUE(told.contains(" MB in Comments, more than the 1 MB the import reads at once (0 rows were read "
+                                  "before it)."))
+            << told.toStdString();
+        EXPECT_EQ(count("Customer"), 0);
+    }
+}
+
 // A crafted old company file of the program's own shape, imported by the
 // File menu's command into the company of the run's engine.
 class OldCompanyFile : public MasterDataImport

@@ -341,7 +341,7 @@ TEST_F(SiblingImportTest, ADamagedFileIsRefusedBeforeAnythingOfItIsStored)
 // is taken whole; a chain whose link points past the file's end, that ends
 // before the memo's length or that loops back on itself is refused as the
 // damage it is (the library would give an empty, a cut or an endlessly
-// repeated text).
+// repeated text, and follow a loop of rows that add no text for good).
 TEST_F(SiblingImportTest, AMemoWhoseChainOfPagesIsDamagedIsRefused)
 {
     const QString longMemo = QString(20000, QLatin1Char('m')) + QStringLiteral("end");
@@ -377,6 +377,14 @@ TEST_F(SiblingImportTest, AMemoWhoseChainOfPagesIsDamagedIsRefused)
     const qsizetype first = chainPages.back();
     const qsizetype middle = chainPages[chainPages.size() / 2];
     const auto pointerOf = [](qsizetype page) { return quint32(page / kPage) << 8; };
+    // The memo's first row cut to its link alone, the link pointing at
+    // that row: a chain of rows that add no text, round and round.
+    QByteArray noText = sound;
+    const qsizetype linkOnly = first + kPage - 4;
+    noText[first + 14] = char(linkOnly - first);
+    noText[first + 15] = char((linkOnly - first) >> 8);
+    for (int i = 0; i < 4; ++i)
+        noText[linkOnly + i] = char((pointerOf(first) >> (8 * i)) & 0xff);
     struct Case
     {
         const char *name;
@@ -387,6 +395,7 @@ TEST_F(SiblingImportTest, AMemoWhoseChainOfPagesIsDamagedIsRefused)
         { "a chain ended early", withLink(first, 0) },
         { "a chain looping on itself", withLink(middle, pointerOf(middle)) },
         { "a chain looping back to its start", withLink(chainPages.front(), pointerOf(first)) },
+        { "a chain of rows that add no text, looping", noText },
     };
     int run = 0;
     for (const Case &c : cases) {

@@ -33,6 +33,12 @@ namespace {
     constexpr qint64 kInnerFillPercent = 70;
     constexpr qint64 kIndexEntryHeader = 8;
     constexpr qint64 kIndexNullMask = 4;
+    // An index holds each key's value itself, never a pointer to a value
+    // moved out of its row: a long value stands whole in its entry (the
+    // server compresses it there when it can, which only takes less), up
+    // to the largest entry a btree page takes (a longer one fails the
+    // index's build).
+    constexpr qint64 kLargestIndexEntry = 2704;
     // The free-space and visibility maps a table may be given.
     constexpr qint64 kTableMapPages = 4;
 
@@ -83,6 +89,19 @@ void TableStorage::Pages::put(qint64 bytes, qint64 room)
         used = 0;
     }
     used += bytes;
+}
+
+void TableStorage::Pages::putCarrying(qint64 bytes, qint64 room)
+{
+    if (pages > 0 && used + bytes > room) {
+        // The page's last entry moves on to the next page, a copy of its
+        // key staying behind as the full page's high key.
+        ++pages;
+        used = last + bytes;
+    } else {
+        put(bytes, room);
+    }
+    last = bytes;
 }
 
 TableStorage::TableStorage(const tiz::schema::TableDef &table, const QStringList &fields)
@@ -142,6 +161,8 @@ void TableStorage::addRow(const QVector<qint64> &fieldBytes)
     for (const Column &column : m_columns)
         if (column.binary && column.field >= 0 && column.field < stored.size() && stored.at(column.field) >= 0)
             stored[column.field] = qMax<qint64>(0, (stored.at(column.field) - 2) / 2);
+    // The values as an index stores them: whole, wherever the row's go.
+    const QVector<qint64> whole = stored;
     qint64 values = valuesWidth(all, stored, &hasNull);
     const qint64 header = alignUp(kRowHeader + (hasNull ? (m_columns.size() + 7) / 8 : 0), kMaxAlign);
     // Too long a row: its longest varying values go out of it, largest
@@ -163,10 +184,10 @@ void TableStorage::addRow(const QVector<qint64> &fieldBytes)
     m_heap.put(alignUp(header + values, kMaxAlign) + kLinePointer, kPage - kPageHeader);
     for (int i = 0; i < m_indexColumns.size(); ++i) {
         bool keyNull = false;
-        const qint64 keys = valuesWidth(m_indexColumns.at(i), stored, &keyNull);
+        const qint64 keys = valuesWidth(m_indexColumns.at(i), whole, &keyNull);
         const qint64 entryHeader = alignUp(kIndexEntryHeader + (keyNull ? kIndexNullMask : 0), kMaxAlign);
-        const qint64 entry = alignUp(entryHeader + keys, kMaxAlign) + kLinePointer;
-        m_indexLeaves[i].put(entry, (kPage - kPageHeader - kIndexSpecial) * kIndexFillPercent / 100);
+        const qint64 entry = qMin(alignUp(entryHeader + keys, kMaxAlign), kLargestIndexEntry) + kLinePointer;
+        m_indexLeaves[i].putCarrying(entry, (kPage - kPageHeader - kIndexSpecial) * kIndexFillPercent / 100);
         m_largestEntry[i] = qMax(m_largestEntry.at(i), entry);
     }
 }
@@ -184,14 +205,15 @@ QList<qint64> TableStorage::indexBytes() const
     QList<qint64> sizes;
     const qint64 innerRoom = (kPage - kPageHeader - kIndexSpecial) * kInnerFillPercent / 100;
     for (int i = 0; i < m_indexLeaves.size(); ++i) {
-        // A leaf's high key takes an entry's room; every page above holds a
-        // key for each page below it, level by level up to one root.
-        const qint64 leafRoom = (kPage - kPageHeader - kIndexSpecial) * kIndexFillPercent / 100;
-        const qint64 filled = m_indexLeaves.at(i).pages;
-        const qint64 leaves = filled == 0 ? 1 : filled + (filled * m_largestEntry.at(i) + leafRoom - 1) / leafRoom;
+        // Every page above the leaves (whose high keys their filling
+        // counted) holds a key for each page below it, level by level up
+        // to one root. An inner page takes entries while it is filled
+        // below its fill, so one past it; one is its high key, and its
+        // first entry holds no key at all.
+        const qint64 leaves = std::max<qint64>(1, m_indexLeaves.at(i).pages);
         qint64 pages = leaves;
         qint64 level = leaves;
-        const qint64 perInner = std::max<qint64>(2, innerRoom / std::max<qint64>(m_largestEntry.at(i), 16));
+        const qint64 perInner = std::max<qint64>(2, innerRoom / std::max<qint64>(m_largestEntry.at(i), 16) + 1);
         while (level > 1) {
             level = (level + perInner - 1) / perInner;
             pages += level;

@@ -13,7 +13,8 @@ namespace Module1 {
 // stored width and alignment in the table's column order, the rows packed
 // on pages in the order they come (as a load appends them), long values
 // moved out of their row uncompressed, and each of the program's indexes
-// built from the rows with its pages filled as an index build fills them.
+// built from the rows with its pages filled as an index build fills them
+// (each key whole in its entry, wherever the row's value went).
 // Every figure is the most the server can take: the server compresses long
 // values and merges equal index keys, which only takes less.
 class TableStorage
@@ -47,6 +48,10 @@ private:
         // Puts an item of `bytes` (with its line pointer) on the page being
         // filled, or on a new one when it does not fit within `room`.
         void put(qint64 bytes, qint64 room);
+        // As put, for an index's leaves: a full page keeps a high key as
+        // large as an entry, its last entry going on to the next page.
+        void putCarrying(qint64 bytes, qint64 room);
+        qint64 last = 0;
     };
 
     qint64 valuesWidth(const QList<int> &columns, const QVector<qint64> &fieldBytes, bool *hasNull) const;

@@ -222,6 +222,21 @@ bool memoIsWhole(const MdbField &field, LongValuePages &pages)
     return pages.holdsMemo(length, littleEndian<std::uint32_t>(bytes + 4));
 }
 
+// The text of a memo judged whole, converted by the library from the row
+// on the current page; none when it fills the bind size (it would be cut).
+std::optional<QString> memoText(MdbHandle *mdb, const MdbField &field)
+{
+    char *text = mdb_col_to_string(mdb, mdb->pg_buf, field.start, MDB_MEMO, field.siz);
+    if (!text)
+        return QString();
+    const size_t length = strnlen(text, kBindSize);
+    std::optional<QString> converted;
+    if (length + 1 < kBindSize)
+        converted = QString::fromUtf8(text, qsizetype(length));
+    g_free(text);
+    return converted;
+}
+
 QString described(const ::MdbColumn *column)
 {
     return QString::fromUtf8(column->name);
@@ -320,10 +335,12 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
         described.type = columnType(column->col_type);
         described.size = column->col_type == MDB_TEXT ? column->col_size / 2 : column->col_size;
         data->columns.push_back(described);
-        if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
-            // A memo's buffer is touched only as far as its text goes.
-            texts[i] = column->col_type == MDB_MEMO ? QByteArray(qsizetype(kBindSize), Qt::Uninitialized)
-                                                    : QByteArray(qsizetype(kTextBufferSize), '\0');
+        // A memo is left unbound: the library would follow its rows as it
+        // fetches the row, before the memo is judged (a chain of rows that
+        // add no text, round a loop, keeps it there for good). It is
+        // converted once judged whole.
+        if (column->col_type == MDB_TEXT) {
+            texts[i] = QByteArray(qsizetype(kTextBufferSize), '\0');
             mdb_bind_column(def, static_cast<int>(i + 1), texts[i].data(), &lengths[i]);
         }
     }
@@ -357,14 +374,18 @@ bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *erro
                              .arg(table, m_path, described(column))
                              .arg(data->rows.size() + 1);
                 return false;
-            } else if (column->col_type == MDB_MEMO && size_t(lengths[i]) + 1 >= kBindSize) {
-                *error = QStringLiteral("The table %1 of %2 cannot be read: the memo %3 of its row %4 holds more "
-                                        "than the %5 MB of text the import reads of one memo.")
-                             .arg(table, m_path, described(column))
-                             .arg(data->rows.size() + 1)
-                             .arg(kBindSize / (1024 * 1024));
-                return false;
-            } else if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
+            } else if (column->col_type == MDB_MEMO) {
+                std::optional<QString> text = memoText(mdb, field);
+                if (!text) {
+                    *error = QStringLiteral("The table %1 of %2 cannot be read: the memo %3 of its row %4 holds "
+                                            "more than the %5 MB of text the import reads of one memo.")
+                                 .arg(table, m_path, described(column))
+                                 .arg(data->rows.size() + 1)
+                                 .arg(kBindSize / (1024 * 1024));
+                    return false;
+                }
+                row.emplace_back(std::move(*text));
+            } else if (column->col_type == MDB_TEXT) {
                 row.emplace_back(QString::fromUtf8(texts[i].constData(), lengths[i]));
             } else {
                 row.push_back(fixedValue(*column, static_cast<const unsigned char *>(field.value), field.siz));

@@ -5,6 +5,7 @@
 #include "platform/db/failuremessages.h"
 #include "platform/db/sqlite/sqlitestatement_p.h"
 #include "platform/db/sqlite/sqliteunicode_p.h"
+#include "platform/db/sqlite/sqlitevaluebytes_p.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -42,6 +43,7 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
     }
     sqlite3_extended_result_codes(handle, 1);
     SqliteUnicode::install(handle);
+    SqliteValueBytes::install(handle);
     // Other connections (another clerk, an import, another program) may hold
     // the file briefly; past the limit the step fails and says why.
     sqlite3_busy_timeout(handle, parameters.lockWaitMilliseconds >= 0 ? parameters.lockWaitMilliseconds

@@ -2,6 +2,7 @@
 
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dump/dumpdatablocks.h"
+#include "core/database/serverrestore/dump/keyroom.h"
 #include "core/database/serverrestore/indexandviewbuild.h"
 #include "core/database/serverrestore/restorebound.h"
 #include "core/database/serverrestore/restorestop.h"
@@ -13,8 +14,6 @@
 #include "platform/db/transaction.h"
 
 #include <QSet>
-
-#include <limits>
 
 namespace Module1 {
 
@@ -287,25 +286,6 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     return true;
 }
 
-namespace {
-
-    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
-    // The new rows a company's table must have room for after its numbering:
-    // fifty years of the largest shop's invoice lines.
-    constexpr qint64 kRoomForRows = 100'000'000;
-    // The largest number the next new row of a table may take.
-    constexpr qint64 kLatestNextKey = kLargestKey - kRoomForRows + 1;
-
-    QString noRoom(const QString &what)
-    {
-        return what
-            + QStringLiteral(": fewer than %1 new rows could be numbered after it, up to %2, the largest a key holds.")
-                  .arg(kRoomForRows)
-                  .arg(kLargestKey);
-    }
-
-} // namespace
-
 // Each key's numbering goes on after the highest key loaded, whatever
 // number below it the backup gave it: the next new row would take a key
 // that is there. Keys or a number that leave no room for new rows are
@@ -316,27 +296,18 @@ bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
         if (!table.hasIdentityKey())
             continue;
         const QString name = table.name();
-        database.clearErrors();
-        const tiz::Value highest
-            = database.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(table.keyColumn(), name));
-        if (!database.errors().isEmpty()) {
-            *error = failureOf(QStringLiteral("The keys of the table %1 could not be read").arg(name), database);
+        const std::optional<qint64> highest = KeyRoom::highestKey(database, table, error);
+        if (!highest)
             return false;
-        }
-        const qint64 highestKey = highest.isEmptyOrNull() ? 0 : highest.toInteger();
-        if (highestKey + 1 > kLatestNextKey) {
-            *error = noRoom(QStringLiteral("The keys of the table %1 in the backup reach %2").arg(name).arg(highestKey));
+        const qint64 highestKey = *highest;
+        const std::optional<qint64> nextKey = KeyRoom::nextKeyOf(m_plan, table);
+        *error = KeyRoom::refusal(name, highestKey, nextKey);
+        if (!error->isEmpty())
             return false;
-        }
         const DumpRestorePlan::SequenceNumber *read = m_plan.sequence(&table);
         qint64 value = read ? read->value : 0;
         bool called = read && read->called;
-        const qint64 nextKey = called ? value + 1 : value;
-        if (read && nextKey > kLatestNextKey) {
-            *error = noRoom(QStringLiteral("The backup numbers the next new row of the table %1 %2").arg(name).arg(nextKey));
-            return false;
-        }
-        if (!read || value < 1 || nextKey <= highestKey) {
+        if (!nextKey || value < 1 || *nextKey <= highestKey) {
             if (highestKey == 0)
                 continue; // numbered from the first key, as made
             value = highestKey;

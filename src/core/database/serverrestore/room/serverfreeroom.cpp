@@ -1,5 +1,6 @@
 #include "core/database/serverrestore/room/serverfreeroom.h"
 
+#include "core/database/serverrestore/restorebound.h"
 #include "core/database/serverrestore/room/diskofpath.h"
 #include "core/database/serverrestore/room/serveronthismachine.h"
 #include "platform/db/connection.h"
@@ -79,6 +80,12 @@ namespace {
         room.walPlaceKnown = wal.has_value();
         room.walApart = wal && wal->device != data->device;
         room.walFree = room.walApart ? wal->free : data->free;
+        if (!room.walPlaceKnown)
+            room.whyUnknown = QStringLiteral("this account may not look inside the server's data folder %1 to see on "
+                                             "which disk the server keeps its log (the disk of the data folder has "
+                                             "%2 MB free)")
+                                  .arg(QDir::toNativeSeparators(room.dataFolder))
+                                  .arg(RestoreBound::megabytes(data->free));
         return true;
     }
 

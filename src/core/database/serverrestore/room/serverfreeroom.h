@@ -23,9 +23,9 @@ class ServerFreeRoom
 public:
     struct Room
     {
-        // Whether the disks' free room is known; when not, whyUnknown ends
-        // "The server's free room cannot be known: …" and only the
-        // server's settings below are.
+        // Whether the data folder's disk's free room is known; when not,
+        // whyUnknown ends "The server's free room cannot be known: …" and
+        // only the server's settings below are.
         bool disksKnown = false;
         QString whyUnknown;
         QString dataFolder;
@@ -34,8 +34,9 @@ public:
         // disk (walApart false), walFree is dataFree. Where the log's
         // folder cannot be looked at (it lies inside the data folder, open
         // to the server's account alone), its place is not known
-        // (walPlaceKnown false) and it is counted on the data folder's
-        // disk, where it lies unless the server's owner moved it.
+        // (walPlaceKnown false, whyUnknown says so): its disk may be
+        // another, of any free room, so only what the data folder's disk
+        // cannot hold is known not to fit.
         QString walFolder;
         qint64 walFree = 0;
         bool walApart = false;

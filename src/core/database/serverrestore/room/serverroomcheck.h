@@ -15,9 +15,15 @@ class ServerRoomCheck
 {
 public:
     // The empty text when it fits; otherwise the refusal, naming what the
-    // company takes and what the disk has free. The room's disks known.
+    // company takes and what the disk has free. The data folder's disk
+    // known; where the log's is not, the log is counted on it.
     static QString refusal(const ServerRoomNeed::Figures &need, const ServerFreeRoom::Room &room);
-    // Where the room's disks are not known: the question the user answers
+    // Whether the user is asked before anything is sent (the question
+    // below): where a disk the restore writes on cannot be known. A
+    // company that fits with its log on the data folder's disk may still
+    // not fit on a log's disk this account cannot see.
+    static bool asks(const ServerFreeRoom::Room &room) { return !room.disksKnown || !room.walPlaceKnown; }
+    // Where a disk's room is not known: the question the user answers
     // before anything is sent, naming what the company takes and why the
     // room is not known. Yes restores.
     static QString unknownRoomQuestion(const ServerRoomNeed::Figures &need, const ServerFreeRoom::Room &room);
