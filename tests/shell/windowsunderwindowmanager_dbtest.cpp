@@ -2104,7 +2104,8 @@ TEST_F(WindowsUnderWindowManager, AScanAfterAStrayKeyOnTheHeldMainWindowArrivesW
 {
     // A stray key on the held main window brings the editor back; 0.3 s
     // later, by the display's clock, the user scans a code: too soon for a
-    // pause to look, none of it reaches the box, and never a part. A scan
+    // pause to look, none of it reaches the box, and never a part, though
+    // the burst goes on past the moment a person takes to look. A scan
     // after he paused arrives whole.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
@@ -2132,7 +2133,12 @@ TEST_F(WindowsUnderWindowManager, AScanAfterAStrayKeyOnTheHeldMainWindowArrivesW
     EXPECT_LE(std::int32_t(shown - *seen), 0) << "the program took the editor for shown after it stood in front";
     ASSERT_TRUE(waitFor([&] { return displayTimeReached(strayUp + 300); }));
     typed.clear();
-    user().type(kScannedCode).done();
+    // A scanner's keys come a few milliseconds apart: the burst goes on
+    // past the half second after the editor was shown.
+    for (const QChar digit : kScannedCode) {
+        user().type(QString(digit)).done();
+        QTest::qWait(15);
+    }
     ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
     { ProgramCaughtUp caughtUp(*window); }
     ASSERT_FALSE(typed.keys().empty());
