@@ -2189,6 +2189,45 @@ TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerArrivesWhole
     EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
 }
 
+TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerRunAsTheProgramRunsItArrivesWhole)
+{
+    // The same, the picker run as the program runs it: modally until it
+    // closes, then gone with the call that opened it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    QLineEdit *box = focusFirstBox(*editor);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    bool scanned = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QWidget> picker;
+        ASSERT_TRUE(waitFor([&] {
+            picker = qobject_cast<CustomerListN *>(QApplication::activeModalWidget());
+            return picker && picker->windowHandle();
+        })) << "no picker";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*picker, *editor)) << "the picker opened behind";
+        user().keys(QStringLiteral("Escape")).type(kScannedCode).doneBeforeTheProgramReads();
+        scanned = true;
+    });
+    {
+        CustomerListN picker(editor.get());
+        Filter filter;
+        ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(picker, filter));
+        tiz::ui::execModal(picker);
+    }
+    ASSERT_TRUE(scanned);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*editor, *owner)) << "the editor stays behind";
+    { ProgramCaughtUp caughtUp(*editor); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
+}
+
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
 {
     // A customer picker opened from an editor, its Select button focused;
