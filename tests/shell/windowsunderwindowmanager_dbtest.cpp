@@ -756,8 +756,8 @@ protected:
         tiz::templates::BuiltInTemplates::install();
         WindowsOnShow::install();
         WindowsOnShow::setSettlingTime(kSettlingTime);
-        // The held typing of the test before ends with it; the moment to
-        // see a window brought back is the shipped one.
+        // The held typing of the test before ends with it; the pause to
+        // look at a window brought back is the shipped one.
         tiz::core::HeldTypingRun::endRuns();
         responder.setDefaultMessageAnswer(1);
     }
