@@ -226,6 +226,8 @@ xcb_keysym_t symbolNamed(const QString &name)
         { QStringLiteral("shift"), 0xffe1 },
         { QStringLiteral("Return"), 0xff0d },
         { QStringLiteral("space"), 0x20 },
+        { QStringLiteral("BackSpace"), 0xff08 },
+        { QStringLiteral("Escape"), 0xff1b },
     };
     if (const auto found = named.find(name); found != named.end())
         return found->second;
@@ -312,6 +314,18 @@ public:
     UserInput &type(xcb_keycode_t key)
     {
         fake(XCB_KEY_PRESS, key);
+        fake(XCB_KEY_RELEASE, key);
+        return *this;
+    }
+    // Holds a key down, until up() lets it go: the display repeats it
+    // meanwhile, as it repeats a key a hand holds.
+    UserInput &down(xcb_keycode_t key)
+    {
+        fake(XCB_KEY_PRESS, key);
+        return *this;
+    }
+    UserInput &up(xcb_keycode_t key)
+    {
         fake(XCB_KEY_RELEASE, key);
         return *this;
     }
@@ -742,8 +756,8 @@ protected:
         tiz::templates::BuiltInTemplates::install();
         WindowsOnShow::install();
         WindowsOnShow::setSettlingTime(kSettlingTime);
-        // The held typing of the test before ends with it; the moment to
-        // see a window brought back is the shipped one.
+        // The held typing of the test before ends with it; the pause to
+        // look at a window brought back is the shipped one.
         tiz::core::HeldTypingRun::endRuns();
         responder.setDefaultMessageAnswer(1);
     }
@@ -1602,20 +1616,27 @@ bool displayTimeReached(std::uint32_t time)
     return now && std::int32_t(*now - time) >= 0;
 }
 
-// The user types `keys` once the window brought back has stood in front
-// long enough for him to see it: by the display's clock, the program's
-// moment to see it has passed since it was shown, and his keys reach the
-// window in front.
-void typeOnceSeen(QWidget &window, const QString &keys)
+// Waits as the user does before he types at the window brought back: it
+// stands in front with the keys, shown, and by the display's clock he has
+// paused the program's pause to look at it since it was shown and since the
+// last key he typed.
+void pauseToLook()
 {
     const tiz::core::HeldTypingRun *run = tiz::core::ReachableBehindModalWindows::typingRun();
     ASSERT_NE(run, nullptr) << "the program does not follow keys on held windows";
-    ASSERT_TRUE(waitFor([run] { return !run->waitsToBeShown(); }))
-        << "the program never saw the window brought back shown with the keys";
-    if (const std::optional<std::uint32_t> shown = run->shownTime()) {
-        const auto seen = *shown + std::uint32_t(tiz::core::HeldTypingRun::kMomentToSee.count());
-        ASSERT_TRUE(waitFor([seen] { return displayTimeReached(seen); })) << "the display's clock stands still";
+    ASSERT_TRUE(waitFor([run] { return !run->running() || run->pauseCountsFrom().has_value(); }))
+        << "the program never saw the window brought back shown with the keys, or a key stays down";
+    if (const std::optional<std::uint32_t> from = run->pauseCountsFrom()) {
+        const auto looked = *from + std::uint32_t(tiz::core::HeldTypingRun::kPauseToLook.count());
+        ASSERT_TRUE(waitFor([looked] { return displayTimeReached(looked); })) << "the display's clock stands still";
     }
+}
+
+// The user types `keys` once he has paused to look at the window brought
+// back: they reach the window in front.
+void typeOnceSeen(QWidget &window, const QString &keys)
+{
+    ASSERT_NO_FATAL_FAILURE(pauseToLook());
     pressKeys(keys);
     { ProgramCaughtUp caughtUp(window); }
 }
@@ -1812,8 +1833,8 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
     // the window that holds it back in front, its title blinking, and the
     // rest of the word, typed as it comes before the user could see it,
     // reaches none of its boxes or buttons (a space or Enter would press its
-    // focused or default button). Once the window has stood in front for
-    // the moment to see it, or the user clicks, his keys reach it again.
+    // focused or default button). Once the user has paused to look at the
+    // window, or clicks, his keys reach it again.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
     const WindowCase windows[] = {
@@ -1870,53 +1891,144 @@ TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowReachesN
     }
 }
 
-// The presses of the keys that reach the program for a window, with the
-// display's time of each, in the order it stamped them.
-class KeyPressesReachingTheProgram : public QAbstractNativeEventFilter
+// Every key's press and release that reaches the program, whatever its
+// window, with the display's time of each, in the order it stamped them;
+// seen before the program drops any.
+class KeysReachingTheProgram : public QAbstractNativeEventFilter
 {
 public:
-    struct Press
+    struct Key
     {
-        xcb_keycode_t key;
+        xcb_keycode_t code;
+        bool press;
         std::uint32_t time;
     };
 
-    explicit KeyPressesReachingTheProgram(QWidget &window) : m_window(idOf(window))
-    {
-        qApp->installNativeEventFilter(this);
-    }
-    ~KeyPressesReachingTheProgram() override { qApp->removeNativeEventFilter(this); }
-    KeyPressesReachingTheProgram(const KeyPressesReachingTheProgram &) = delete;
-    KeyPressesReachingTheProgram &operator=(const KeyPressesReachingTheProgram &) = delete;
+    KeysReachingTheProgram() { qApp->installNativeEventFilter(this); }
+    ~KeysReachingTheProgram() override { qApp->removeNativeEventFilter(this); }
+    KeysReachingTheProgram(const KeysReachingTheProgram &) = delete;
+    KeysReachingTheProgram &operator=(const KeysReachingTheProgram &) = delete;
 
-    const std::vector<Press> &presses() const { return m_presses; }
-    void clear() { m_presses.clear(); }
+    const std::vector<Key> &keys() const { return m_keys; }
+    void clear() { m_keys.clear(); }
+
+    int pressesOf(xcb_keycode_t code) const
+    {
+        return int(std::count_if(m_keys.begin(), m_keys.end(),
+                                 [code](const Key &key) { return key.press && key.code == code; }));
+    }
+
+    // The longest the hand stood still between two keys, no key held down:
+    // a pause of the user's, or of a machine too busy to type on at once.
+    std::uint32_t longestPause() const
+    {
+        std::uint32_t longest = 0;
+        std::set<xcb_keycode_t> down;
+        for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            if (i > 0 && down.empty())
+                longest = std::max(longest, std::uint32_t(std::max(0, std::int32_t(m_keys[i].time - m_keys[i - 1].time))));
+            if (m_keys[i].press)
+                down.insert(m_keys[i].code);
+            else
+                down.erase(m_keys[i].code);
+        }
+        return longest;
+    }
 
     bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
     {
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
+        const int type = event->response_type & ~0x80;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
-        if (key->event == m_window)
-            m_presses.push_back({ key->detail, key->time });
+        m_keys.push_back({ key->detail, type == XCB_KEY_PRESS, key->time });
         return false;
     }
 
 private:
-    xcb_window_t m_window;
-    std::vector<Press> m_presses;
+    std::vector<Key> m_keys;
 };
 
-TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReachIt)
+std::uint32_t pauseToLookMs()
 {
-    // As the program ships. The user types a word on the held main window
-    // and types on, without a pause, at the editor its first key brought
-    // back: a key he types at once as the program shows the editor (under
-    // 300 ms after: too soon for a person to see it) reaches no box; every
-    // key from 400 ms on reaches the box, however fast he types; no key
-    // after the first that reached the box is lost. The program cannot take
-    // the editor for shown before it stood in front with the keys.
+    return std::uint32_t(tiz::core::HeldTypingRun::kPauseToLook.count());
+}
+
+// A word a clerk types, a key every `paceMs` by his hand.
+struct PacedWord
+{
+    const char *name;
+    QStringList keys;
+    int paceMs;
+};
+
+// Types the word on the held main window, in front: its first key brings
+// the window that holds the program back, and the hand goes on at its pace,
+// the program reading each key as it comes. Waits until that window stands
+// in front again with the keys, the program caught up. Whether the word was
+// typed without a pause: a machine too busy to type on at once stretches
+// the gaps between its keys.
+void typeAPacedWordOnTheHeldWindow(QWidget &owner, QWidget &holder, const PacedWord &word, bool &withoutAPause)
+{
+    activate(owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(owner, holder)) << "the main window stays behind";
+    KeysReachingTheProgram typed;
+    for (qsizetype i = 0; i < word.keys.size(); ++i) {
+        if (i > 0)
+            QTest::qWait(word.paceMs);
+        user().keys(word.keys.at(i)).done();
+    }
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(holder, owner))
+        << "a key on the held main window left the window that holds it behind";
+    { ProgramCaughtUp caughtUp(holder); }
+    ASSERT_EQ(typed.keys().size(), std::size_t(2 * word.keys.size())) << "a key of the word never reached the program";
+    withoutAPause = typed.longestPause() < pauseToLookMs();
+    if (!withoutAPause)
+        std::cerr << "The machine held the hand " << typed.longestPause() << " ms between two keys of \"" << word.name
+                  << "\": a pause; typing the word again.\n";
+}
+
+// Holds the key down on the held main window, in front, while the display
+// repeats it (a release and a press of one time each) `repeats` times, then
+// lets it go. Waits until the window that holds the program stands in front
+// again with the keys, the program caught up.
+void holdAKeyOnTheHeldWindow(QWidget &owner, QWidget &holder, const QString &name, int repeats)
+{
+    activate(owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(owner, holder)) << "the main window stays behind";
+    const xcb_keycode_t key = keycodeOf(symbolNamed(name));
+    ASSERT_NE(key, 0) << "no key makes " << name.toStdString();
+    KeysReachingTheProgram typed;
+    user().down(key).done();
+    const bool repeated = waitFor([&] { return typed.pressesOf(key) > repeats; });
+    user().up(key).done();
+    ASSERT_TRUE(repeated) << "the display never repeated the key held down";
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(holder, owner))
+        << "a key on the held main window left the window that holds it behind";
+    { ProgramCaughtUp caughtUp(holder); }
+}
+
+const PacedWord kWordsAtAClerksPace[] = {
+    { "smith and Enter at 80 ms a key",
+      { QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("i"), QStringLiteral("t"), QStringLiteral("h"),
+        QStringLiteral("Return") },
+      80 },
+    { "lucy at 120 ms a key", { QStringLiteral("l"), QStringLiteral("u"), QStringLiteral("c"), QStringLiteral("y") },
+      120 },
+    { "smith and a space at 200 ms a key",
+      { QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("i"), QStringLiteral("t"), QStringLiteral("h"),
+        QStringLiteral("space") },
+      200 },
+};
+
+TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAtAClerksPaceReachesNoWindow)
+{
+    // As the program ships. The user types a word on the held main window at
+    // a clerk's pace, 80 to 200 ms a key: its first key brings the editor
+    // back, and the rest of the word reaches none of its boxes or buttons,
+    // however long after the editor stands in front it comes. Once he
+    // pauses to look, the key he types reaches the box.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
     std::unique_ptr<QWidget> window = customerEditor();
@@ -1925,77 +2037,195 @@ TEST_F(WindowsUnderWindowManager, KeysTypedOnceTheWindowBroughtBackCanBeSeenReac
     ASSERT_NE(box, nullptr) << "no box to type in";
     ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
     box->deselect();
+    const QString text = box->text();
+    const std::map<QString, QString> before = boxTexts(*window);
+    const int messages = int(responder.messages().size());
+    const QStringList stored = storedRows();
+
+    for (const PacedWord &word : kWordsAtAClerksPace) {
+        SCOPED_TRACE(word.name);
+        bool judged = false;
+        for (int round = 1; round <= 4 && !judged; ++round) {
+            ASSERT_NO_FATAL_FAILURE(typeAPacedWordOnTheHeldWindow(*owner, *window, word, judged));
+            if (!judged) {
+                box->setText(text);
+                box->setFocus(Qt::TabFocusReason);
+                box->deselect();
+                continue;
+            }
+            EXPECT_EQ(boxTexts(*window), before) << "the rest of the word reached a box";
+            EXPECT_EQ(responder.messages().size(), messages) << "the rest of the word pressed a button";
+            EXPECT_EQ(storedRows(), stored) << "the rest of the word saved the window";
+            ASSERT_TRUE(window->isVisible()) << "the rest of the word closed the window";
+            EXPECT_EQ(QApplication::activeModalWidget(), window.get());
+            ASSERT_EQ(boxTexts(*window), before) << "the keys after the run are judged by the box's text";
+        }
+        EXPECT_TRUE(judged) << "the machine never let the word be typed without a pause";
+    }
+
+    typeOnceSeen(*window, QStringLiteral("x"));
+    EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
+        << "the key once the user paused made \"" << box->text().toStdString() << "\" of \"" << text.toStdString()
+        << "\"";
+    window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, AKeyHeldDownOnTheHeldMainWindowReachesNoWindowWithItsRepeats)
+{
+    // BackSpace held down on the held main window for as long as the
+    // display repeats it 25 times: its first press brings the editor back,
+    // and none of its repeats empties the box. The key typed after the user
+    // let it go and paused reaches the box.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    QLineEdit *box = focusFirstBox(*window);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    box->setText(QStringLiteral("keepme"));
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    box->end(false);
+
+    ASSERT_NO_FATAL_FAILURE(holdAKeyOnTheHeldWindow(*owner, *window, QStringLiteral("BackSpace"), 25));
+    EXPECT_EQ(box->text(), QStringLiteral("keepme")) << "a repeat of the key held down reached the box";
+    ASSERT_TRUE(window->isVisible());
+
+    typeOnceSeen(*window, QStringLiteral("x"));
+    EXPECT_TRUE(waitFor([&] { return box->text() == QStringLiteral("keepmex"); }))
+        << "the key once the user paused made \"" << box->text().toStdString() << "\" of \"keepme\"";
+    window.reset();
+}
+
+// A scanner's code, typed by it as one burst of keys.
+const QString kScannedCode = QStringLiteral("40123456789012345678");
+
+TEST_F(WindowsUnderWindowManager, AScanAfterAStrayKeyOnTheHeldMainWindowArrivesWholeOrNotAtAll)
+{
+    // A stray key on the held main window brings the editor back; 0.3 s
+    // later, by the display's clock, the user scans a code: too soon for a
+    // pause to look, none of it reaches the box, and never a part, though
+    // the burst goes on past the moment a person takes to look. A scan
+    // after he paused arrives whole.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    QLineEdit *box = focusFirstBox(*window);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
     const tiz::core::HeldTypingRun *run = tiz::core::ReachableBehindModalWindows::typingRun();
     ASSERT_NE(run, nullptr);
-    const xcb_keycode_t early = keycodeOf('a'), onward = keycodeOf('c'), last = keycodeOf('b');
-    ASSERT_TRUE(early && onward && last);
-    KeyPressesReachingTheProgram reaching(*window);
 
-    // A round judges the moment when its first key came under 300 ms after
-    // the program showed the editor; on a machine too busy for that, the
-    // user types the word again.
-    bool judged = false;
-    for (int round = 1; round <= 5 && !judged; ++round) {
-        SCOPED_TRACE(round);
-        const QString text = box->text();
-        activate(*owner);
-        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window)) << "the main window stays behind";
-        pressKeys(QStringLiteral("s"));
-        ASSERT_TRUE(waitFor([&] { return run->shownTime().has_value(); }))
-            << "the program never took the editor brought back for shown";
-        const std::uint32_t shown = *run->shownTime();
-        reaching.clear();
-        user().type(early).doneBeforeTheProgramReads();
-        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner)) << "the editor is not in front";
-        const std::optional<std::uint32_t> seen = tiz::core::DisplayClock::now();
-        ASSERT_TRUE(seen.has_value());
-        EXPECT_LE(std::int32_t(shown - *seen), 0) << "the program took the editor for shown after it stood in front";
-        // Typing on, a key at a time, until 400 ms after the editor stood
-        // in front with the keys.
-        while (!displayTimeReached(*seen + 400)) {
-            user().type(onward).doneBeforeTheProgramReads();
-            QTest::qWait(40);
-        }
-        user().type(last).doneBeforeTheProgramReads();
-        { ProgramCaughtUp caughtUp(*window); }
-
-        const std::vector<KeyPressesReachingTheProgram::Press> &presses = reaching.presses();
-        ASSERT_GE(presses.size(), 2u);
-        ASSERT_EQ(presses.front().key, early);
-        ASSERT_EQ(presses.back().key, last);
-        const auto since = [shown](const KeyPressesReachingTheProgram::Press &p) {
-            return std::int32_t(p.time - shown);
-        };
-        ASSERT_GE(since(presses.front()), 0) << "the key was stamped before the program showed the editor";
-        const QString added = box->text().startsWith(text) ? box->text().mid(text.size()) : box->text();
-        ASSERT_LE(added.size(), qsizetype(presses.size())) << "the box took \"" << added.toStdString() << "\"";
-        // The keys that reached the box: the last ones typed, in order.
-        QString typedTail;
-        for (size_t i = presses.size() - size_t(added.size()); i < presses.size(); ++i)
-            typedTail += presses[i].key == early ? u'a' : presses[i].key == onward ? u'c' : u'b';
-        EXPECT_EQ(added, typedTail) << "a key after the first that reached the box was lost";
-        EXPECT_TRUE(added.endsWith(u'b')) << "a key typed 400 ms after the editor stood in front was lost";
-        if (added.size() < qsizetype(presses.size())) {
-            const auto &lastDropped = presses[presses.size() - size_t(added.size()) - 1];
-            EXPECT_LT(since(lastDropped), 400) << "a key typed " << since(lastDropped)
-                                               << " ms after the editor was shown was lost";
-        }
-        if (since(presses.front()) < 300) {
-            judged = true;
-            EXPECT_FALSE(added.startsWith(u'a'))
-                << "a key typed " << since(presses.front()) << " ms after the editor was shown reached it";
-            if (!added.isEmpty()) {
-                const auto &firstReached = presses[presses.size() - size_t(added.size())];
-                EXPECT_GE(since(firstReached), 300)
-                    << "a key typed " << since(firstReached) << " ms after the editor was shown reached it";
-            }
-        } else {
-            std::cerr << "The first key came " << since(presses.front())
-                      << " ms after the editor was shown: too late to judge the moment; typing again.\n";
-        }
+    activate(*owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window)) << "the main window stays behind";
+    KeysReachingTheProgram typed;
+    user().keys(QStringLiteral("q")).done();
+    ASSERT_TRUE(waitFor([&] { return typed.keys().size() == 2 && run->shownTime().has_value(); }))
+        << "the program never showed the editor brought back";
+    const std::uint32_t strayUp = typed.keys().back().time;
+    const std::uint32_t shown = *run->shownTime();
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner)) << "the editor is not in front";
+    const std::optional<std::uint32_t> seen = tiz::core::DisplayClock::now();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_LE(std::int32_t(shown - *seen), 0) << "the program took the editor for shown after it stood in front";
+    ASSERT_TRUE(waitFor([&] { return displayTimeReached(strayUp + 300); }));
+    typed.clear();
+    // A scanner's keys come a few milliseconds apart: the burst goes on
+    // past the half second after the editor was shown.
+    for (const QChar digit : kScannedCode) {
+        user().type(QString(digit)).done();
+        QTest::qWait(15);
     }
-    EXPECT_TRUE(judged) << "no round typed a key within 300 ms of the editor's showing";
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
+    { ProgramCaughtUp caughtUp(*window); }
+    ASSERT_FALSE(typed.keys().empty());
+    const QString added = box->text().startsWith(text) ? box->text().mid(text.size()) : box->text();
+    EXPECT_TRUE(added.isEmpty() || added == kScannedCode) << "the scan left \"" << added.toStdString() << "\"";
+    const std::uint32_t pauseFrom = std::int32_t(shown - strayUp) > 0 ? shown : strayUp;
+    const auto quiet = std::int32_t(typed.keys().front().time - pauseFrom);
+    if (quiet < std::int32_t(pauseToLookMs()))
+        EXPECT_EQ(added, QString()) << "a scan " << quiet << " ms after the stray key reached the box";
+    else
+        std::cerr << "The scan came " << quiet << " ms after the editor was shown: after the pause to look.\n";
+    box->setText(text);
+    box->deselect();
+
+    ASSERT_NO_FATAL_FAILURE(pauseToLook());
+    user().type(kScannedCode).done();
+    { ProgramCaughtUp caughtUp(*window); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "a scan after the pause did not arrive whole";
     window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerArrivesWholeInTheEditorBehindIt)
+{
+    // A customer picker opened from an editor; the user presses Escape and
+    // scans a code at once, while the program is busy: it reads the keys
+    // after it has closed the picker, and the display sent the scan to the
+    // picker, in front as the user typed. The whole code lands in the
+    // editor's box, the window in front once the picker is gone.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    QLineEdit *box = focusFirstBox(*editor);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
+    CustomerListN picker(editor.get());
+    Filter filter;
+    ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(picker, filter));
+    showAsUser(picker);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(picker, *editor)) << "the picker opened behind";
+
+    user().keys(QStringLiteral("Escape")).type(kScannedCode).doneBeforeTheProgramReads();
+    EXPECT_TRUE(waitFor([&] { return !picker.isVisible(); })) << "Escape left the picker open";
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*editor, *owner)) << "the editor stays behind";
+    { ProgramCaughtUp caughtUp(*editor); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
+}
+
+TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerRunAsTheProgramRunsItArrivesWhole)
+{
+    // The same, the picker run as the program runs it: modally until it
+    // closes, then gone with the call that opened it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    QLineEdit *box = focusFirstBox(*editor);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    bool scanned = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QWidget> picker;
+        ASSERT_TRUE(waitFor([&] {
+            picker = qobject_cast<CustomerListN *>(QApplication::activeModalWidget());
+            return picker && picker->windowHandle();
+        })) << "no picker";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*picker, *editor)) << "the picker opened behind";
+        user().keys(QStringLiteral("Escape")).type(kScannedCode).doneBeforeTheProgramReads();
+        scanned = true;
+    });
+    {
+        CustomerListN picker(editor.get());
+        Filter filter;
+        ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(picker, filter));
+        tiz::ui::execModal(picker);
+    }
+    ASSERT_TRUE(scanned);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*editor, *owner)) << "the editor stays behind";
+    { ProgramCaughtUp caughtUp(*editor); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
 }
 
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
@@ -2082,6 +2312,78 @@ TEST_F(WindowsUnderWindowManager, AWordTypedOnTheHeldMainWindowAnswersNoQuestion
     });
     editor.cmdClose_Click();
     EXPECT_TRUE(stillAsked) << "the word answered the question";
+    EXPECT_TRUE(editor.isVisible()) << "the invoice closed unsaved";
+    EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+    window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, AWordOrAKeyHeldOnTheHeldMainWindowAnswersNoQuestionBroughtBack)
+{
+    // As the program ships. An invoice changed and closed asks whether to
+    // close it unsaved; the user brings the main window in front of the
+    // question and types "lucy" there at 120 ms a key, then at 200 ms, then
+    // holds "y" down while the display repeats it 20 times. Each time the
+    // first key brings the question back, and no "y" answers it Yes. The
+    // "n" he types once he paused to look answers it No.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = invoiceEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    auto &editor = static_cast<tiz::documents::DocumentEditor &>(*window);
+    QLineEdit *box = focusFirstBox(editor);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    pressKeys(QStringLiteral("x"));
+    ASSERT_TRUE(waitFor([&] { return editor.cmdUpdate->isEnabled(); })) << "the key changed nothing";
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const QStringList lucy { QStringLiteral("l"), QStringLiteral("u"), QStringLiteral("c"), QStringLiteral("y") };
+    const PacedWord words[] = { { "lucy at 120 ms a key", lucy, 120 }, { "lucy at 200 ms a key", lucy, 200 } };
+    bool stillAsked = false;
+    bool everyWordWithoutAPause = true;
+    bool answeredByTheKeyAfterThePause = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QMessageBox> question;
+        // Whatever happens, the question closes with No, the answer of its
+        // title bar: the test goes on.
+        const auto answer = qScopeGuard([&question] {
+            if (question)
+                question->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return question && question->windowHandle();
+        })) << "no question";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*question, *owner)) << "the question stands behind";
+        for (const PacedWord &word : words) {
+            SCOPED_TRACE(word.name);
+            bool withoutAPause = false;
+            ASSERT_NO_FATAL_FAILURE(typeAPacedWordOnTheHeldWindow(*owner, *question, word, withoutAPause));
+            everyWordWithoutAPause = everyWordWithoutAPause && withoutAPause;
+            // A word the machine typed with a pause may answer it, as the
+            // user's would.
+            if (!withoutAPause && !(question && question->isVisible()))
+                return;
+            ASSERT_TRUE(question && question->isVisible()) << "the word answered the question";
+        }
+        ASSERT_NO_FATAL_FAILURE(holdAKeyOnTheHeldWindow(*owner, *question, QStringLiteral("y"), 20));
+        stillAsked = question && question->isVisible();
+        if (!stillAsked)
+            return;
+        ASSERT_NO_FATAL_FAILURE(pauseToLook());
+        pressKeys(QStringLiteral("n"));
+        answeredByTheKeyAfterThePause = waitFor([&] { return !question || !question->isVisible(); });
+    });
+    editor.cmdClose_Click();
+    if (!everyWordWithoutAPause && !stillAsked) {
+        std::cerr << "A word typed with a pause answered the question: not judged.\n";
+        return;
+    }
+    EXPECT_TRUE(stillAsked) << "a key held down answered the question";
+    EXPECT_TRUE(answeredByTheKeyAfterThePause) << "the key typed after the pause did not answer the question";
     EXPECT_TRUE(editor.isVisible()) << "the invoice closed unsaved";
     EXPECT_TRUE(editor.cmdUpdate->isEnabled());
     window.reset();

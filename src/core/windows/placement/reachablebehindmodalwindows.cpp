@@ -2,6 +2,7 @@
 
 #include "core/windows/held/displayclock.h"
 #include "core/windows/held/holdingwindowflash.h"
+#include "core/windows/held/keysofclosedwindows.h"
 #include "core/windows/held/x11display.h"
 
 #include <QApplication>
@@ -161,6 +162,7 @@ void ReachableBehindModalWindows::install()
         return;
     theReachFilter = new ReachableBehindModalWindows(connection);
     qGuiApp->installNativeEventFilter(theReachFilter);
+    KeysOfClosedWindows::install();
 }
 
 void ReachableBehindModalWindows::keepOrdinary(QWidget &window)
@@ -180,29 +182,36 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     catchUpAfterModality();
     followMapping(message);
     followFocus(message);
-    const xcb_window_t keyed = keyWindow(message);
+    retargetKeyOfClosedWindow(message);
+    const std::optional<KeyOnWindow> key = keyOf(message);
     const xcb_window_t pressed = pressedWindow(message);
     const QWindow *modal = QGuiApplication::modalWindow();
-    if ((pressed && pressed != keyed) || !modal || modal->modality() != Qt::ApplicationModal)
+    if ((pressed && !key) || !modal || modal->modality() != Qt::ApplicationModal)
         m_typingRun.end();  // a click, or nothing holds the program any more
-    if (pressed && heldByModalWindow(pressed)) {
-        if (pressed == keyed) {
-            // The display's focus is on the held window.
-            m_typingRun.start();
+    const bool onHeld = key && heldByModalWindow(key->window);
+    if (onHeld && !key->modifier) {
+        // The display's focus is on the held window.
+        m_typingRun.typedOnHeld(key->stroke);
+        if (key->stroke.press)
             m_focusedUnheld = 0;
-        }
-        bringBackAfterPress();
     }
+    if (pressed && heldByModalWindow(pressed))
+        bringBackAfterPress();
     if (m_typingRun.waitsToBeShown())
         checkShownLater();
     // Qt hands a key to the window it counts as focused, which is the modal
     // window while the held one has the display's focus unbeknown to it.
-    if (keyed && heldByModalWindow(keyed))
+    if (onHeld)
         return true;
-    // The rest of the word typed on the held window, before the user could
-    // see the window brought back in front, reaches it not.
-    if (keyed && m_typingRun.takes(keyTime(message)))
-        return true;
+    // The rest of the run typed on the held window reaches no window: a
+    // modifier pressed or released meanwhile too, without timing the run.
+    if (key && m_typingRun.running()) {
+        if (key->modifier)
+            return true;
+        forgetKeysReleasedUnheard(key->stroke);
+        if (m_typingRun.takes(key->stroke))
+            return true;
+    }
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
     case XCB_MAP_NOTIFY:
@@ -272,30 +281,76 @@ std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) co
     }
 }
 
-std::uint32_t ReachableBehindModalWindows::keyTime(const void *message)
-{
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & ~0x80) == XCB_GE_GENERIC)
-        return static_cast<const InputDeviceEvent *>(message)->time;
-    return reinterpret_cast<const xcb_key_press_event_t *>(event)->time;
-}
-
-std::uint32_t ReachableBehindModalWindows::keyWindow(const void *message) const
+std::optional<ReachableBehindModalWindows::KeyOnWindow> ReachableBehindModalWindows::keyOf(const void *message) const
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
     case XCB_KEY_PRESS:
-    case XCB_KEY_RELEASE:
-        return reinterpret_cast<const xcb_key_press_event_t *>(event)->event;
+    case XCB_KEY_RELEASE: {
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        const bool press = (event->response_type & ~0x80) == XCB_KEY_PRESS;
+        return KeyOnWindow { key->event, KeyStroke { key->detail, press, key->time }, m_modifierKeys.test(key->detail) };
+    }
     case XCB_GE_GENERIC: {
         const auto *device = static_cast<const InputDeviceEvent *>(message);
         const bool key = m_inputOpcode && device->extension == m_inputOpcode
-            && (device->eventType == kInputKeyPress || device->eventType == kInputKeyRelease);
-        return key ? device->window : 0;
+            && (device->eventType == kInputKeyPress || device->eventType == kInputKeyRelease)
+            && device->detail < m_modifierKeys.size();
+        if (!key)
+            return std::nullopt;
+        return KeyOnWindow { device->window,
+                             KeyStroke { std::uint8_t(device->detail), device->eventType == kInputKeyPress,
+                                         device->time },
+                             m_modifierKeys.test(device->detail) };
     }
     default:
-        return 0;
+        return std::nullopt;
     }
+}
+
+// A release the program never heard of (the user let the key go over
+// another program's window) leaves no key of the run held down for good: a
+// press after the user's pause asks the display which keys are down.
+void ReachableBehindModalWindows::forgetKeysReleasedUnheard(const KeyStroke &key)
+{
+    if (!key.press || m_typingRun.keysDown().none() || !m_typingRun.shownTime()
+        || std::int32_t(key.time - m_typingRun.lastKeyAt()) < std::int32_t(HeldTypingRun::kPauseToLook.count()))
+        return;
+    xcb_connection_t *connection = X11Display::connection();
+    const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr), &std::free);
+    if (!keymap)
+        return;
+    std::bitset<256> down;
+    for (std::size_t code = 0; code < down.size(); ++code)
+        down[code] = (keymap->keys[code / 8] >> (code % 8)) & 1;
+    m_typingRun.keepDownOnly(down);
+}
+
+// Keys the display sent to a window the program has closed since (a
+// picker the Escape typed before them closed, read late on a busy machine)
+// would reach that window, unseen, or none: they go where the user typed
+// them, to the window the program has in front with the keys now.
+void ReachableBehindModalWindows::retargetKeyOfClosedWindow(void *message) const
+{
+    auto *event = static_cast<xcb_generic_event_t *>(message);
+    const int type = event->response_type & ~0x80;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return;
+    auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
+    for (const QWindow *window : QGuiApplication::allWindows()) {
+        if (window->handle() && xcb_window_t(window->winId()) == key->event && window->isVisible())
+            return;
+    }
+    const QWindow *front = QGuiApplication::modalWindow();
+    if (!front || !front->isVisible())
+        front = QGuiApplication::focusWindow();
+    while (front && front->parent())
+        front = front->parent();
+    if (!front || !front->isVisible() || !front->handle())
+        return;
+    key->event = xcb_window_t(front->winId());
+    key->child = XCB_WINDOW_NONE;
 }
 
 void ReachableBehindModalWindows::followMapping(const void *message)
@@ -354,8 +409,8 @@ void ReachableBehindModalWindows::checkShownLater()
 }
 
 // The window the display gave the keys to stands mapped and exposed: the
-// moment to see it starts now, by the display's clock, which stamped every
-// key already typed earlier.
+// user's pause to look at it counts from now, by the display's clock, which
+// stamped every key already typed earlier.
 void ReachableBehindModalWindows::noteShownWhenSeen()
 {
     m_shownCheckPending = false;

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 class QWidget;
@@ -25,13 +26,14 @@ namespace tiz::core {
 // key on a held window brings the modal window that holds it back in front
 // of it, active, and back from the task bar where it was minimised: the user
 // sees at once why his click did nothing (its title blinks), and his keys
-// go there, to a box whose text is not marked for replacement, once it has
-// stood in front long enough for him to see it: the rest of a word typed
-// on the held window reaches no window (HeldTypingRun). A modifier alone (the Alt of
+// go there, to a box whose text is not marked for replacement, once he has
+// paused to look at it: the rest of the run of keys typed on the held
+// window reaches no window (HeldTypingRun). A modifier alone (the Alt of
 // Alt+Tab) is no such key: it leads a window manager's own keys, and the
 // window it goes to is the one the user leaves. A press the program reaches
 // late never undoes what the user did since: a modal window he minimised
-// after it stays minimised.
+// after it stays minimised. Keys the display sent to a window the program
+// closed before it read them go to the window it has in front now.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -52,11 +54,17 @@ private:
     // the core protocol or the input extension) goes to; 0 for any other
     // event.
     std::uint32_t pressedWindow(const void *event) const;
-    // The window a key's press or release (a modifier's too) goes to; 0 for
-    // any other event.
-    std::uint32_t keyWindow(const void *event) const;
-    // The display's time of a key event.
-    static std::uint32_t keyTime(const void *event);
+    // A key's press or release (a modifier's too), by the core protocol or
+    // the input extension, and the window it goes to.
+    struct KeyOnWindow
+    {
+        std::uint32_t window;
+        KeyStroke stroke;
+        bool modifier;
+    };
+    std::optional<KeyOnWindow> keyOf(const void *event) const;
+    void forgetKeysReleasedUnheard(const KeyStroke &key);
+    void retargetKeyOfClosedWindow(void *event) const;
     // Notes, in the order the display tells of them, whether the program's
     // windows are mapped: a minimised window is unmapped.
     void followMapping(const void *event);
