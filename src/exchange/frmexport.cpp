@@ -62,8 +62,9 @@ frmExport::frmExport(tiz::db::Connection &connection, QWidget *parent)
     layout->addWidget(PrBar);
     layout->addLayout(buttons);
     resize(480, 320);
-    // Enter in a box moves on; only the window's own button acts.
-    tiz::core::EnterMovesOn::install(*this);
+    // Stop is the window's default: Enter stops a run; while no run goes
+    // Stop is hidden and Enter presses nothing but a focused button.
+    tiz::core::EnterMovesOn::install(*this, *cmdStop);
 }
 
 frmExport::~frmExport()

@@ -905,6 +905,12 @@ TEST_F(WindowsOnScreen, OnlyTheWindowsThatNameADefaultButtonHaveOne)
         { "Filter InvoiceList", { QStringLiteral("cmdOK") } },
         { "Filter ProductList", { QStringLiteral("cmdOK") } },
         { "Filter Statement", { QStringLiteral("cmdOK") } },
+        // The print options' Ok and the export's Stop (shown while it runs).
+        { "frmProperties Receiver", { QStringLiteral("cmdOk") } },
+        { "frmProperties Invoice", { QStringLiteral("cmdOk") } },
+        { "frmPropStatement", { QStringLiteral("cmdOk") } },
+        { "frmPropPay", { QStringLiteral("cmdOk") } },
+        { "frmExport", { QStringLiteral("cmdStop") } },
         // Windows of no box that stores a record, left as they stand: the
         // previews' Print, the restore's Stop, the designer's New.
         { "frmPreview", { QStringLiteral("cmdPrint") } },
@@ -913,7 +919,19 @@ TEST_F(WindowsOnScreen, OnlyTheWindowsThatNameADefaultButtonHaveOne)
         { "frmRestoreProgress", { QStringLiteral("cmdStop") } },
         { "frmNewProperties", { QStringLiteral("cmdNew") } },
     };
+    // Each of these has its one default as it shows, whatever its focus.
+    const std::map<std::string, QString> always {
+        { "frmTotalPOS", QStringLiteral("cmdSave") },
+        { "PaymentInv", QStringLiteral("cmdEdit") },
+        { "Filter InvoiceList", QStringLiteral("cmdOK") },
+        { "frmProperties Receiver", QStringLiteral("cmdOk") },
+        { "frmProperties Invoice", QStringLiteral("cmdOk") },
+        { "frmPropStatement", QStringLiteral("cmdOk") },
+        { "frmPropPay", QStringLiteral("cmdOk") },
+        { "frmExport", QStringLiteral("cmdStop") },
+    };
     QStringList found;
+    QStringList missing;
     for (const WindowCase &c : kWindows) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
@@ -924,9 +942,16 @@ TEST_F(WindowsOnScreen, OnlyTheWindowsThatNameADefaultButtonHaveOne)
             if (button->isDefault() && (allowed == named.end() || !allowed->second.contains(button->objectName())))
                 found << QString::fromLatin1(c.name) + QLatin1Char('/') + button->objectName();
         }
+        const auto own = always.find(c.name);
+        if (own != always.end()) {
+            const auto *button = window->findChild<QPushButton *>(own->second);
+            if (!button || !button->isDefault())
+                missing << QString::fromLatin1(c.name) + QLatin1Char('/') + own->second;
+        }
         window->hide();
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "no default: " << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(WindowsOnScreen, AStoredEditorSizeLargerThanTheScreenShrinksToFit)

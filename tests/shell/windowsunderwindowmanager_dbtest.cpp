@@ -20,6 +20,7 @@
 #include "documents/pos/frmpos.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "exchange/sheetimport/frmimport.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "layouts/preview/frmpreview.h"
 #include "lists/filter/filter.h"
 #include "lists/pickers/customerlistn.h"
@@ -33,13 +34,19 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/widgetresponder.h"
+#include "preview/window/previewopener.h"
+#include "support/programconnection.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/designer/frmnewproperties.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDate>
+#include <QCompleter>
 #include <QDeadlineTimer>
+#include <QAbstractItemView>
+#include <QFileDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -48,6 +55,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QScrollBar>
 #include <QScreen>
@@ -744,6 +752,7 @@ class WindowsUnderWindowManager : public tiz::test::CompanyDatabaseTest
 {
 public:
     using CompanyDatabaseTest::db;
+    using CompanyDatabaseTest::insert;
 
 protected:
     WindowsUnderWindowManager() : CompanyDatabaseTest(Views::With) {}
@@ -2697,6 +2706,160 @@ TEST_F(WindowsUnderWindowManager, TheRegistersDepartmentListComesBackAfterASizeB
     expectDepartmentsShown(again, "opened again");
     ASSERT_TRUE(resizeTo(*window, roomy)) << describe(clientArea(*window));
     EXPECT_EQ(departmentsAt(again), before) << "opened again at the roomy size";
+}
+
+// Whether the watched window has shown since the watch began.
+class ShownWatch : public QObject
+{
+public:
+    explicit ShownWatch(QWidget &watched) { watched.installEventFilter(this); }
+    bool shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown = true;
+        return false;
+    }
+
+private:
+    bool m_shown = false;
+};
+
+TEST_F(WindowsUnderWindowManager, EveryKeyOfANameTypedIntoAFileDialogArrives)
+{
+    // The file dialog's name box lists the files the name typed so far
+    // matches, in a list of its own that takes the keys while it shows and
+    // hands them to the box. Every key of a name typed there arrives, the
+    // list shown or not; none of them brings a window back.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    for (const char *name : { "alpha1.pdf", "alpha2.pdf", "alpine.pdf" })
+        folder.writeFile(QString::fromLatin1(name), "%PDF");
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const QString typed = QStringLiteral("alpha2x");
+    QString arrived;
+    bool listShown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QFileDialog> dialog;
+        const auto closeIt = qScopeGuard([&dialog] {
+            if (dialog)
+                dialog->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->windowHandle();
+        })) << "no file dialog";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*dialog, *window)) << "the file dialog stands behind";
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->completer(), nullptr);
+        const ShownWatch list(*box->completer()->popup());
+        ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+        box->clear();
+        // A key at a time, the next once the one before has arrived, as a
+        // user types who looks at what he typed.
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            user().type(typed.mid(i, 1)).done();
+            const QString expected = typed.left(i + 1);
+            EXPECT_TRUE(waitFor([&] { return box->text() == expected; }))
+                << "typed \"" << expected.toStdString() << "\", the box holds \"" << box->text().toStdString() << '"';
+        }
+        { ProgramCaughtUp caughtUp(*dialog); }
+        arrived = box->text();
+        listShown = list.shown();
+    });
+    tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+    EXPECT_EQ(arrived, typed);
+    EXPECT_TRUE(listShown) << "the box never listed the matching files: the test typed past its list";
+}
+
+// The previews a list leaves open while it goes on (its marked documents,
+// a vendor's statement), opened by the very calls the lists make.
+struct LeftOpenPreviewCase
+{
+    const char *name;
+    std::function<void(WindowsUnderWindowManager &, QWidget &owner)> open;
+};
+
+const LeftOpenPreviewCase kLeftOpenPreviews[] = {
+    { "marked invoices",
+      [](WindowsUnderWindowManager &t, QWidget &owner) {
+          const std::int64_t invoice = t.insert(
+              QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('M-1', 0, 5)"), {},
+              QStringLiteral("Invoice"), QStringLiteral("InvKey"));
+          const std::int64_t shape = t.insert(
+              QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint) VALUES ('Invoice', "
+                             "'Marked', ?)"),
+              { tiz::Value(tiz::templates::BuiltInTemplates::printText(QStringLiteral("Invoice"))) },
+              QStringLiteral("Template"), QStringLiteral("PKey"));
+          tiz::preview::PrintRequest request;
+          request.kind = QStringLiteral("Invoice");
+          request.templateKey = std::int32_t(shape);
+          request.records << tiz::preview::PrintRequest::Record { std::int32_t(invoice), QStringLiteral("M-1") };
+          tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::LeftOpen, &owner);
+      } },
+    { "vendor statement",
+      [](WindowsUnderWindowManager &t, QWidget &owner) {
+          const std::int64_t vendor = t.insert(
+              QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('V-S', 'Vale', 'Vale Ltd')"),
+              {}, QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
+          tiz::preview::PrintRequest request;
+          request.kind = QStringLiteral("Vendor");
+          request.records << tiz::preview::PrintRequest::Record { std::int32_t(vendor), QStringLiteral("Vale") };
+          request.dateFrom = QStringLiteral("01/01/26");
+          request.dateTo = QStringLiteral("12/31/26");
+          tiz::preview::openStatementPreview(request, &owner);
+      } },
+};
+
+TEST_F(WindowsUnderWindowManager, APreviewAListLeavesOpenHoldsTheMainWindow)
+{
+    // Like every preview, one the list leaves open holds the main window's
+    // input: picked in the task bar, the main window comes in front, and a
+    // click on its buttons presses none of them but brings the preview back.
+    const tiz::test::ProgramConnection program(database);
+    tiz::layouts::installStatementPreview();
+    const auto uninstall = qScopeGuard([] { tiz::preview::setStatementPreviewOpener({}); });
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    // A button of the main window the user sees and could press.
+    QAbstractButton *button = nullptr;
+    for (QAbstractButton *each : owner->findChildren<QAbstractButton *>()) {
+        if (!button && each->isVisible() && each->isEnabled() && each->width() > 8 && each->height() > 8)
+            button = each;
+    }
+    ASSERT_NE(button, nullptr) << "the main window shows no button";
+    for (const LeftOpenPreviewCase &c : kLeftOpenPreviews) {
+        SCOPED_TRACE(c.name);
+        c.open(*this, *owner);
+        QPointer<QWidget> preview = QApplication::activeModalWidget();
+        ASSERT_FALSE(preview.isNull()) << "the preview holds nothing: " << responder.lastPrompt().toStdString();
+        ASSERT_NE(preview.data(), owner.get());
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*preview, *owner)) << "the preview opened behind";
+
+        activate(*owner);
+        ASSERT_TRUE(waitFor([&] { return inFrontWithTheKeys(*owner, *preview); })) << "the main window stays behind";
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *preview));
+        QSignalSpy pressed(button, &QAbstractButton::pressed);
+        const QPoint at = clientArea(*owner).topLeft() + button->mapTo(owner.get(), button->rect().center());
+        user().moveTo(at).click(1).done();
+        EXPECT_TRUE(waitFor([&] { return inFrontWithTheKeys(*preview, *owner); }))
+            << "a click on the main window left the preview behind";
+        { ProgramCaughtUp caughtUp(*owner); }
+        EXPECT_EQ(pressed.count(), 0) << "the click pressed the main window's " << button->objectName().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), preview.data());
+
+        preview->close();
+        ASSERT_TRUE(waitFor([&] { return preview.isNull(); })) << "the preview left open outlived its closing";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == owner.get(); }));
+    }
 }
 
 }  // namespace

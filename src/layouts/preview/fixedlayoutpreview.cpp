@@ -3,6 +3,7 @@
 #include "core/connection/database.h"
 #include "layouts/preview/frmpreview.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/leftopenpreview.h"
 #include "preview/window/previewopener.h"
 
 #include <memory>
@@ -62,8 +63,7 @@ void openStatementWindow(QWidget *parent, const QString &kind, const QList<std::
     window->pbDateTo = dateTo;
     if (!window->Form_Load())
         return;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window.release()->show();
+    preview::LeftOpenPreview::show(*window.release());
 }
 
 void installStatementPreview()

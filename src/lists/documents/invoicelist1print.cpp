@@ -68,7 +68,7 @@ void InvoiceList1::cmdBatchPrint_Click()
         Module1::gPrintKeys << key;
         Module1::gPrintNames << name;
     }
-    tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::Modeless, this);
+    tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::LeftOpen, this);
 }
 
 void InvoiceList1::cmdViewInv_Click()

@@ -126,7 +126,7 @@ void CustomerList1::cmdPrintLabel_Click()
     for (qsizetype i = 0; i < Module1::gPrintKeys.size(); ++i)
         request.records << tiz::preview::PrintRequest::Record { Module1::gPrintKeys[i],
             Module1::gPrintNames.value(i) };
-    tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::Modeless, this);
+    tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::LeftOpen, this);
 }
 
 // View Options: the columns and headings the user keeps for this list,

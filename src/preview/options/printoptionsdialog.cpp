@@ -105,8 +105,9 @@ PrintOptionsDialog::PrintOptionsDialog(const QString &section, const QString &se
     buildControls();
     const double perPixel = printoptionsdialog_detail::kTwipsPerPixel;
     resize(int(m_description.widthTwips / perPixel), int(m_description.heightTwips / perPixel));
-    // Enter in a box moves on; only the window's own button acts.
-    tiz::core::EnterMovesOn::install(*this);
+    // Enter in a box presses Ok, the window's default; on another button it
+    // presses that one.
+    tiz::core::EnterMovesOn::install(*this, *findChild<QPushButton *>(QStringLiteral("cmdOk")));
 }
 
 QGridLayout *PrintOptionsDialog::regionGrid(PrintOptionsRegion region)

@@ -3,6 +3,7 @@
 #include "core/connection/database.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/frmpreviewnew.h"
+#include "preview/window/leftopenpreview.h"
 
 namespace tiz::preview {
 
@@ -34,8 +35,7 @@ void openWindow(const PrintRequest &request, PreviewShow show, QWidget *parent)
         ui::execModal(*window);
         return;
     }
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window.release()->show();
+    LeftOpenPreview::show(*window.release());
 }
 
 }  // namespace

@@ -8,10 +8,11 @@ class QWidget;
 
 namespace tiz::preview {
 
-// How other windows open the template preview: modally, or left open while
-// the caller goes on. A fast print (print and fastPrint set) loads and
+// How other windows open the template preview: run modally, or left open
+// while the caller goes on; either holds the input of the program's other
+// windows until it closes. A fast print (print and fastPrint set) loads and
 // prints without a window.
-enum class PreviewShow { Modal, Modeless };
+enum class PreviewShow { Modal, LeftOpen };
 
 using TemplatePreviewOpener =
     std::function<void(const PrintRequest &request, PreviewShow show, QWidget *parent)>;

@@ -26,6 +26,8 @@
 #include <QDomElement>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -780,4 +782,35 @@ TEST_F(EditedExchanges, DISABLED_ALostAddsRowsKeepTheLinesQuickBooksMadeOfThemWh
     const QDomElement only = held.firstChildElement(QStringLiteral("InvoiceLineRet"));
     EXPECT_EQ(elementText(only, "TxnLineID"), giftWrapId);
     EXPECT_TRUE(only.nextSiblingElement(QStringLiteral("InvoiceLineRet")).isNull());
+}
+
+// Stop is the export window's default button: Enter typed while the run
+// waits for QuickBooks, the keys in the window's report, presses it.
+TEST_F(EditedExchanges, EnterWhileTheExportRunsPressesStop)
+{
+    settings.timeoutSeconds = 300;
+    makeInvoice(twoLines("5041"));
+    if (HasFatalFailure())
+        return;
+    frmExport window(connection());
+    window.pbRegim = QStringLiteral("Invoice");
+    window.load();
+    window.show();
+    auto *report = window.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_NE(report, nullptr);
+    bool entered = false;
+    client.setRequestHook([&](const QString &request) {
+        if (!request.contains(u"<InvoiceAddRq"))
+            return;
+        client.setSilent(true);
+        report->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(report, Qt::Key_Return);
+        entered = true;
+    });
+    const qsizetype boxes = prompts().size();
+    window.cmdExport_Click();
+    ASSERT_TRUE(entered);
+    ASSERT_EQ(prompts().size(), boxes + 1) << prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.")))
+        << prompts().last().toStdString();
 }

@@ -8,11 +8,13 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tiz::preview;
@@ -227,3 +229,67 @@ TEST_F(PrintOptionsDialogTest, LogoIsStoredOnlyWhenTheFileIsAPicture)
 }
 
 }  // namespace
+
+// Ok is the window's default button: Enter in a caption box presses it and
+// stores what was typed, in each of the three windows; Enter on another
+// focused button presses that one, and a bad rate keeps the window open.
+TEST_F(PrintOptionsDialogTest, EnterInABoxPressesOk)
+{
+    for (const char *section : {"Invoice", "Customer", "PaymentVen"}) {
+        SCOPED_TRACE(section);
+        const QString s = QString::fromLatin1(section);
+        PrintOptionsDialog dialog(s, ini());
+        dialog.loadSettings();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(ok->isDefault()) << "Ok is not drawn as the default";
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("txtFields(3)"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Ship to:"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible()) << "Enter left the window open";
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(get(s, QStringLiteral("Label3")), QStringLiteral("Ship to:"));
+    }
+
+    // Cancel focused: Enter presses Cancel, and nothing is stored.
+    {
+        PrintOptionsDialog dialog(QStringLiteral("Order"), ini());
+        dialog.loadSettings();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        type(dialog, QStringLiteral("txtFields(3)"), QStringLiteral("Never"));
+        auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        cancel->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->hasFocus(); }));
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(get(QStringLiteral("Order"), QStringLiteral("Label3")), QStringLiteral("<absent>"));
+    }
+
+    // A rate that is no number: Enter presses Ok, which says so and stays.
+    {
+        PrintOptionsDialog dialog(QStringLiteral("Estimate"), ini());
+        dialog.loadSettings();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        type(dialog, QStringLiteral("TaxRate(1)"), QStringLiteral("seven"));
+        auto *rate = dialog.findChild<QLineEdit *>(QStringLiteral("TaxRate(1)"));
+        rate->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rate->hasFocus(); }));
+        m_responder.answerMessage(tiz::ui::vbOK);
+        QTest::keyClick(rate, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(m_responder.lastPrompt().contains(QStringLiteral("seven"))) << m_responder.lastPrompt().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(get(QStringLiteral("Estimate"), QStringLiteral("TaxRate")), QStringLiteral("<absent>"));
+    }
+}

@@ -26,17 +26,22 @@ bool EnterInHeader::handled(QWidget &window, const QKeyEvent &event, const QWidg
     return handled(window, event);
 }
 
-bool EnterInHeader::handled(QWidget &window, const QKeyEvent &event)
+bool EnterInHeader::handled(QWidget &window, const QKeyEvent &event, QPushButton *defaultButton)
 {
     if (!isEnter(event))
         return false;
     QWidget *focus = window.focusWidget();
-    if (!focus)
-        return true;
     if (auto *button = qobject_cast<QPushButton *>(focus)) {
         button->click();
         return true;
     }
+    if (defaultButton && defaultButton->isVisible()) {
+        if (defaultButton->isEnabled())
+            defaultButton->click();
+        return true;
+    }
+    if (!focus)
+        return true;
     // The focused box takes a Tab as the user's, and moves the focus on.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(focus, &tab);

@@ -47,6 +47,12 @@ bool heldByModalWindow(xcb_window_t id)
     const QWindow *window = topLevelWithId(id);
     if (!window)
         return false;
+    // A popup opens only from the window in front and goes as that window
+    // loses the keys; while it shows it takes every key (a box's completer
+    // list does, a file dialog's or the print dialog's file box), and it
+    // may name no owner (a completer's list names none).
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+        return false;
     for (const QWindow *owner = window; owner; owner = owner->transientParent()) {
         if (owner == modal)
             return false;
