@@ -58,6 +58,12 @@ long AnswerWatch::wakeups() const
     return m_wakeups;
 }
 
+bool AnswerWatch::sleepsToLatestDeadline() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_thread.joinable() && m_sleepsUntil == m_deadline;
+}
+
 void AnswerWatch::watch()
 {
     using Clock = std::chrono::steady_clock;

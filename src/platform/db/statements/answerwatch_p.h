@@ -35,6 +35,9 @@ public:
     void forget();
     // How often a call has woken the helper; for tests.
     long wakeups() const;
+    // Whether the helper sleeps now until the latest deadline armed; for
+    // tests (it sets the moment and sleeps under the one lock).
+    bool sleepsToLatestDeadline() const;
 
 private:
     void watch();
