@@ -18,7 +18,7 @@ public:
     }
 
     // This program's version.
-    static SchemaVersion current() { return SchemaVersion(1, 1, 9); }
+    static SchemaVersion current() { return SchemaVersion(1, 1, 10); }
 
     // Reads the stored text (trimmed): no "." at all counts as 0.0.0; a part
     // that is not a number counts as 0; "1.5" is 1.5.0.

@@ -28,6 +28,6 @@ TEST(SchemaVersion, ReadsTheStoredText)
 
 TEST(SchemaVersion, WritesMajorMinorRevision)
 {
-    EXPECT_EQ(SchemaVersion::current().toText(), QStringLiteral("1.1.9"));
+    EXPECT_EQ(SchemaVersion::current().toText(), QStringLiteral("1.1.10"));
     EXPECT_EQ(SchemaVersion(2, 10, 3).toText(), QStringLiteral("2.10.3"));
 }

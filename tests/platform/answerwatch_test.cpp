@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using tiz::db::AnswerWatch;
@@ -72,6 +73,24 @@ TEST(AnswerWatchTest, AWaitShorterThanTheOnesBeforeRunsOutAtItsOwnLimit)
     watch.arm(next.ends[0], 60s);
     EXPECT_FALSE(watch.ranOut());
     watch.disarm();
+}
+
+// The helper asleep until an hour's limit: a wait of 200 ms wakes it, and
+// the socket is shut long before the hour (half a minute is the machine's
+// slowest pace, not a bound of the program's time).
+TEST(AnswerWatchTest, AHelperAsleepToALongLimitIsWokenForAShorterOne)
+{
+    SocketPair link;
+    AnswerWatch watch;
+    watch.arm(link.ends[0], 1h);
+    watch.disarm();
+    // The helper reads the deadline when it starts: it is looked at until
+    // it sleeps.
+    while (!watch.sleepsToLatestDeadline())
+        std::this_thread::sleep_for(1ms);
+    watch.arm(link.ends[0], 200ms);
+    EXPECT_TRUE(link.shutDownWithin(30s)) << "the helper slept on to the hour's limit";
+    EXPECT_TRUE(watch.ranOut());
 }
 
 TEST(AnswerWatchTest, AWaitThatEndedIsNotShutDownWhenItsLimitPasses)

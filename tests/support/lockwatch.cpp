@@ -26,10 +26,15 @@ bool LockWatch::aSessionWaits(db::Connection &connection)
 
 bool LockWatch::waitsOnALock(const Value &pid) const
 {
+    return waitsOnALockUnless(pid, [] { return false; });
+}
+
+bool LockWatch::waitsOnALockUnless(const Value &pid, const std::function<bool()> &ended) const
+{
     const std::unique_ptr<db::Connection> watcher = m_database.openAnother();
     // The server tells no one when a session starts to wait: it is looked
     // at until it does.
-    for (int looks = 0; watcher && looks < 6000; ++looks) {
+    for (int looks = 0; watcher && looks < 6000 && !ended(); ++looks) {
         if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
                                            " AND wait_event_type = 'Lock'"),
                             { pid })

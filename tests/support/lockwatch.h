@@ -30,6 +30,9 @@ public:
     // Waits until session `pid` waits for a lock another session holds;
     // false when it never did (a minute of looks).
     bool waitsOnALock(const Value &pid) const;
+    // The same, looking only while `ended` says no: false once the session's
+    // step ended without waiting.
+    bool waitsOnALockUnless(const Value &pid, const std::function<bool()> &ended) const;
     // Runs `step` on this thread while another waits for session `pid` to
     // wait on a lock and then runs `release`, which frees what it waits for.
     // `release` runs even when the session never waited, so the step always

@@ -74,6 +74,11 @@ namespace {
             { QStringLiteral("Profit"), QStringLiteral("SalesReport"), QStringLiteral("ReceivReport2"),
                 QStringLiteral("POrderReport"), QStringLiteral("TransferWarehouse"), QStringLiteral("TransferReport"),
                 QStringLiteral("WorkOrderReport") } },
+        // The stock's value is the exact value of its rows, in the Stock
+        // views and the inventory report alike.
+        { 101009,
+            { QStringLiteral("PurchasePr"), QStringLiteral("ProdOnHand"), QStringLiteral("Stock"),
+                QStringLiteral("Stock2"), QStringLiteral("ReorderReport"), QStringLiteral("InvReport") } },
     };
 
     // The views a database last opened by `stored` gets again.

@@ -286,7 +286,8 @@ QString POrderReport(tiz::db::Engine engine)
                 sql.nullAs("POrder.KeyCode", "' '"), ViewSql::carriesGoods("Product.ProdType")));
 }
 
-// Inventory valuation: one row per stock item.
+// Inventory valuation: one row per stock item, its stock valued as its
+// rows value it (the Stock view's Sum_Paid while all of it is on hand).
 QString InvReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
@@ -307,7 +308,8 @@ QString InvReport(tiz::db::Engine engine)
             "LEFT JOIN Users ON Product.UserKey = Users.UserKey "
             "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
             "WHERE %4")
-            .arg(sql.number(sql.nullAs("Product.YourCost", "0") + " * ProdOnHand.OnHand"),
+            .arg(sql.stockValue(QStringLiteral("ProdOnHand.OnHand"), QStringLiteral("ProdOnHand.Sum_ToDayReceiv"),
+                     QStringLiteral("ProdOnHand.Sum_Paid"), QStringLiteral("Product.YourCost")),
                 sql.number(sql.nullAs("Product.SalesPrice", "0") + " * ProdOnHand.OnHand"),
                 onOrderPerItem(sql), ViewSql::isStockKind("Product.ProdType")));
 }

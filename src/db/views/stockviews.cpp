@@ -153,6 +153,13 @@ namespace {
                               .arg(lines, summed, rule));
     }
 
+    // One item's aggregate (a whole expression) over its own lines.
+    QString itemLineAggregate(const QString &lines, const QString &aggregate, const QString &rule)
+    {
+        return QStringLiteral("(SELECT %2 FROM %1 WHERE %1.ProductKey = Product.ProductKey AND %3)")
+            .arg(lines, aggregate, rule);
+    }
+
     // What the item's counted sales-order lines still promise: each line's
     // quantity less what counted invoice lines shipped of it, never below 0.
     QString itemAllocated(const ViewSql &sql)
@@ -178,8 +185,9 @@ namespace {
         const QString sold = itemLineSum(
             sql, QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceDetail.Quantity"), soldRule());
         return stockSelect(sql, onHand(sql, QStringLiteral("Product"), received, sold), received, sold,
-            itemLineSum(sql, QStringLiteral("ReceiverDetail"),
-                QStringLiteral("ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs"), receivedRule()),
+            itemLineAggregate(QStringLiteral("ReceiverDetail"),
+                sql.valueSum(QStringLiteral("ReceiverDetail.ToDayReceiv"), QStringLiteral("ReceiverDetail.Costs")),
+                receivedRule()),
             itemLineSum(sql, QStringLiteral("InvoiceDetail"),
                 QStringLiteral("InvoiceDetail.Quantity * InvoiceDetail.UnitPrice"), soldRule()),
             withAllocated ? itemAllocated(sql) : QString(), QString());
@@ -230,7 +238,7 @@ QString PurchasePr(tiz::db::Engine engine)
                        "GROUP BY ReceiverDetail.ProductKey")
             .arg(receivedRule(),
                 sql.number("SUM(ReceiverDetail.ToDayReceiv)"),
-                sql.number("SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs)")));
+                sql.valueSum(QStringLiteral("ReceiverDetail.ToDayReceiv"), QStringLiteral("ReceiverDetail.Costs"))));
 }
 
 // Sold or consumed per item. Lines with a negative InvKey are the outgoing

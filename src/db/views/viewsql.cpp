@@ -93,6 +93,46 @@ QString ViewSql::ofUnits(const QString &units, int decimals) const
     return number(QStringLiteral("(%1) / %2.0").arg(units, scaleOf(decimals)));
 }
 
+QString ViewSql::valueSum(const QString &quantity, const QString &cost) const
+{
+    constexpr int kPlaces = 5;
+    if (m_engine == db::Engine::Postgres) {
+        const auto exact = [](const QString &x) { return QStringLiteral("ROUND(CAST(%1 AS numeric), %2)").arg(x).arg(kPlaces); };
+        return number(
+            QStringLiteral("ROUND(SUM(%1 * %2), %3)").arg(exact(quantity), exact(cost)).arg(kMoneyDecimals));
+    }
+    // Counts of 10^-5: the quantity, the cost's whole units and its
+    // fraction. The wholes make the value in 10^-5, the fractions in 10^-10.
+    const QString scale = scaleOf(kPlaces);
+    const QString units = QStringLiteral("CAST(ROUND((%1) * %2) AS INTEGER)");
+    const QString q = units.arg(quantity, scale), c = units.arg(cost, scale);
+    const QString wholes = QStringLiteral("SUM(%1 * (%2 / %3))").arg(q, c, scale);
+    const QString fractions = QStringLiteral("SUM(%1 * (%2 % %3))").arg(q, c, scale);
+    // The value as high (10^-5) and low (10^-10, below 10^-5) parts of one
+    // sign (the engine divides towards 0).
+    const QString high = QStringLiteral("(%1 + %2 / %3)").arg(wholes, fractions, scale);
+    const QString low = QStringLiteral("(%1 % %2)").arg(fractions, scale);
+    const QString borrow = QStringLiteral("(CASE WHEN %1 > 0 AND %2 < 0 THEN 1 WHEN %1 < 0 AND %2 > 0 THEN -1 ELSE 0 END)")
+                               .arg(high, low);
+    const QString highPart = QStringLiteral("(%1 - %2)").arg(high, borrow);
+    const QString lowPart = QStringLiteral("(%1 + %2 * %3)").arg(low, borrow, scale);
+    // Rounded half away from zero to 10^-4: the size, then the sign.
+    const QString size = QStringLiteral("(ABS(%1) / 10 + CASE WHEN ABS(%1) % 10 * %2 + ABS(%3) >= 5%4 THEN 1 ELSE 0 END)")
+                             .arg(highPart, scale, lowPart, QString(kPlaces, QLatin1Char('0')));
+    const QString sign = QStringLiteral("(CASE WHEN %1 < 0 OR %2 < 0 THEN -1 ELSE 1 END)").arg(highPart, lowPart);
+    return number(QStringLiteral("%1 * %2 / %3.0").arg(sign, size, scaleOf(kMoneyDecimals)));
+}
+
+QString ViewSql::stockValue(const QString &onHand, const QString &received, const QString &value,
+                            const QString &cost) const
+{
+    return number(m_dialect.conditional(
+        QStringLiteral("%1 = %2 AND %3 IS NOT NULL").arg(onHand, received, value), value,
+        m_dialect.conditional(QStringLiteral("%1 IS NULL OR %1 = 0 OR %2 IS NULL").arg(received, value),
+                              money(QStringLiteral("%1 * %2").arg(nullAs(cost, "0"), onHand)),
+                              money(QStringLiteral("%1 * %2 / %3").arg(onHand, value, received)))));
+}
+
 QString ViewSql::balanceDue(const QString &total, const QString &paid) const
 {
     return QStringLiteral("%1 AS BalanceDue")

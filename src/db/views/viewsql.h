@@ -57,6 +57,19 @@ public:
     // shown; quantityOfUnits() gives such a count as the number it stands for.
     static QString quantityUnitsSum(const QString &quantity);
     QString quantityOfUnits(const QString &units) const;
+    // The exact value of stock rows, the sum of quantity x cost (each at
+    // the five places it is stored with), rounded once to the scale money
+    // is stored at, as a number (Null when every product is Null). An
+    // aggregate: it stands where SUM may. The server sums decimals; the file
+    // engine sums whole counts, the whole currency units of each cost and
+    // its fraction apart, so that no count passes 64 bits below a value of
+    // 9 * 10^8 units of quantity a row.
+    QString valueSum(const QString &quantity, const QString &cost) const;
+    // The value of `onHand` units of stock at the average of its rows,
+    // received `received` for the value `value` (valueSum()): that value
+    // itself while all of it is on hand, else its share, at `cost` (the
+    // item's) when no row is left to average, as money.
+    QString stockValue(const QString &onHand, const QString &received, const QString &value, const QString &cost) const;
     // Total minus paid, each empty taken as 0, as money: "... AS BalanceDue".
     QString balanceDue(const QString &total, const QString &paid) const;
 

@@ -302,10 +302,10 @@ TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 {
     ASSERT_TRUE(setupWrite(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
-    const QStringList views = { "CustomerTotal", "CustomerBalance2", "InvReport" };
+    const QStringList views = { "CustomerTotal", "CustomerBalance2", "InvoiceDetailq" };
     makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    expectStale(views, { "InvReport" });
+    expectStale(views, { "InvoiceDetailq" });
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }
@@ -329,11 +329,32 @@ TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
     for (const char *reader : { "CustomerBalance", "CustomerBalance0", "CustomerBalance1", "CustomerBalance2",
                                 "CustomerBalance3" })
         ASSERT_TRUE(setupWrite(QStringLiteral("DROP VIEW %1").arg(QLatin1String(reader))));
-    const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "InvReport" };
+    const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "InvoiceDetailq" };
     makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    expectStale(views, { "InvReport" });
+    expectStale(views, { "InvoiceDetailq" });
     EXPECT_EQ(value(QStringLiteral("SELECT Sum_Total FROM CustomerTotal WHERE CustomerKey = 3")).toDouble(), 0.015);
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+}
+
+// A database last opened by 1.1.9 gets the views that value the stock as
+// its rows value it (PurchasePr and the views that read it), and keeps the
+// views no later build changed.
+TEST_F(OpenConnectionTest, TheStockValueViewsOfA119DatabaseAreRecreated)
+{
+    ASSERT_TRUE(setupWrite(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.9')")));
+    // The views that read another go first.
+    const QStringList changed = { "InvReport", "ReorderReport", "Stock2", "Stock", "ProdOnHand", "PurchasePr" };
+    makeStale(changed + QStringList { "InvoiceDetailq" });
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const QString &view : changed) {
+        tiz::db::Statement columns = gConnection->prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(view));
+        ASSERT_TRUE(columns.isValid() && columns.exec()) << view.toStdString();
+        EXPECT_LT(columns.columnIndex(QStringLiteral("Sum_Total")), 0) << view.toStdString();
+    }
+    expectStale({ "InvoiceDetailq" }, { "InvoiceDetailq" });
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }
@@ -348,7 +369,7 @@ TEST_F(OpenConnectionTest, TheLocationViewsOfA116DatabaseAreRecreated)
     // TransferReport reads TransferWarehouse: it goes first.
     const QStringList changed = { "Profit", "SalesReport", "ReceivReport2", "POrderReport", "TransferReport",
                                   "TransferWarehouse", "WorkOrderReport" };
-    makeStale(changed + QStringList { "InvReport" });
+    makeStale(changed + QStringList { "InvoiceDetailq" });
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
     for (const QString &view : changed) {
         tiz::db::Statement columns = gConnection->prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(view));
@@ -359,7 +380,7 @@ TEST_F(OpenConnectionTest, TheLocationViewsOfA116DatabaseAreRecreated)
                                                                     : QStringLiteral("Location")), 0)
             << view.toStdString();
     }
-    expectStale({ "InvReport" }, { "InvReport" });
+    expectStale({ "InvoiceDetailq" }, { "InvoiceDetailq" });
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }

@@ -6,7 +6,10 @@
 
 #include "documents/clerks/stockmoveclerksfixture.h"
 
+#include "documents/purchasing/adjustment/frmadjust.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
 #include "documents/frame/lines/saleslines.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
@@ -110,6 +113,33 @@ protected:
             << responder.lastPrompt().toStdString();
     }
 
+    // A count typed into a new adjustment window's grid (the item's New
+    // Quantity and, where given, its Cost) and stored with its Save: the
+    // count's number.
+    QString countWithCost(std::int64_t item, const char *counted, const char *cost)
+    {
+        tiz::documents::frmAdjust window(db());
+        window.pbNew = true;
+        window.pbReceiverKey = -1;
+        EXPECT_TRUE(window.Form_Load()) << responder.lastPrompt().toStdString();
+        tiz::grid::RecordsetModel *model = window.grid()->recordsetModel();
+        int row = -1;
+        for (int r = 0; r < window.rsD.recordCount() && row < 0; ++r)
+            if (window.rsD.valueAt(r, window.rsD.fieldIndex(QStringLiteral("ProductKey"))).toInteger() == item)
+                row = r;
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return {};
+        EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("NewQuantity"))),
+                                   QString::fromLatin1(counted), Qt::EditRole));
+        if (cost) {
+            EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("YourCost"))),
+                                       QString::fromLatin1(cost), Qt::EditRole));
+        }
+        EXPECT_TRUE(window.cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        return window.pbReceiverNomer.trimmed();
+    }
+
     // Cost, list price and sales price.
     std::vector<double> figures(std::int64_t item)
     {
@@ -151,6 +181,94 @@ TEST_F(ItemRowCostsDbTest, AReceiptDeletedFromTheListLeavesItsItemsWhatTheirOthe
     EXPECT_EQ(figures(gadget), (std::vector<double> { 2, 2, 3 }));
     EXPECT_EQ(figures(spare), (std::vector<double> { 3, 3, 9 }));
     expectOneStockValue(gadget, 20);
+}
+
+// 10 at 2.00 and 10 at 8.00 received (5.00, sold at 7.50), counted at 25
+// with a cost of 3.00 typed: the 5 found cost 3.00 each, and the item
+// (20 + 80 + 15) / 25 = 4.60, sold at 6.90, still listed at its last
+// receipt's 8.00; the 25 are worth 115 in the report as in the Stock view.
+// Counted at 15 instead (5 gone, valued at the item's 5.00): (100 - 25) /
+// 15 = 5.00 still. The count deleted from the adjustments list: 5.00 again.
+TEST_F(ItemRowCostsDbTest, ACountWithACostCostsItsItemFromAllItsRows)
+{
+    ASSERT_GT(receive("R-40", { { gadget, "G-1", 10, 2 } }), 0);
+    ASSERT_GT(receive("R-41", { { gadget, "G-1", 10, 8 } }), 0);
+    ASSERT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
+
+    const QString found = countWithCost(gadget, "25", "3.00");
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(figures(gadget), (std::vector<double> { 4.6, 8, 6.9 }));
+    expectOneStockValue(gadget, 115);
+    ASSERT_NO_FATAL_FAILURE(deleteFromList("Adjustment", found));
+    EXPECT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
+    expectOneStockValue(gadget, 100);
+
+    const QString lost = countWithCost(gadget, "15", nullptr);
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
+    expectOneStockValue(gadget, 75);
+}
+
+// A stored count opened again and its difference retyped: 10 at 2.00 and
+// 10 at 8.00, a count of 5 more at 3.00 stored, then the 5 made 10 (at the
+// row's 3.00): (20 + 80 + 30) / 30 = 4.33333, sold at 6.50 (50 % on
+// 130 / 30), the 30 worth 130. The difference cleared instead: the row
+// goes and the item is its receipts' 5.00 again, its 20 worth 100.
+TEST_F(ItemRowCostsDbTest, AStoredCountSavedAgainCostsItsItemFromAllItsRows)
+{
+    ASSERT_GT(receive("R-50", { { gadget, "G-1", 10, 2 } }), 0);
+    ASSERT_GT(receive("R-51", { { gadget, "G-1", 10, 8 } }), 0);
+    const QString number = countWithCost(gadget, "25", "3.00");
+    ASSERT_FALSE(number.isEmpty());
+    const std::int64_t key
+        = scalar(QStringLiteral("SELECT ReceiverKey FROM Receiver WHERE ReceiverNomer = ?"), { number }).toInteger();
+    ASSERT_EQ(figures(gadget), (std::vector<double> { 4.6, 8, 6.9 }));
+    struct Case
+    {
+        const char *difference;
+        std::vector<double> figures;
+        double value;
+    };
+    const Case cases[] = {
+        { "10", { 4.33333, 8, 6.5 }, 130 },
+        { "", { 5, 8, 7.5 }, 100 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.difference);
+        tiz::documents::frmAdjust window(db());
+        window.pbNew = false;
+        window.pbReceiverKey = key;
+        ASSERT_TRUE(window.Form_Load()) << responder.lastPrompt().toStdString();
+        tiz::grid::RecordsetModel *model = window.grid()->recordsetModel();
+        int row = -1;
+        for (int r = 0; r < window.rsD.recordCount() && row < 0; ++r)
+            if (window.rsD.valueAt(r, window.rsD.fieldIndex(QStringLiteral("ProductKey"))).toInteger() == gadget)
+                row = r;
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("Difference"))),
+                                   QString::fromLatin1(c.difference), Qt::EditRole));
+        ASSERT_TRUE(window.cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(figures(gadget), c.figures);
+        expectOneStockValue(gadget, c.value);
+    }
+}
+
+// 1,000 bought at 1.00 and 2,000 at 2.00: the item costs 5,000 / 3,000 =
+// 1.66667 at a cost's five places, and its 3,000 at that cost would make
+// 5,000.01; the stock is worth what its rows cost, 5,000.00, in the
+// inventory report as in the Stock view. One spare at 0.10 and one at
+// 0.20 are worth 0.30 exactly, not the binary sum 0.30000000000000004.
+TEST_F(ItemRowCostsDbTest, TheStockIsWorthWhatItsRowsCostExactly)
+{
+    ASSERT_GT(receive("R-60", { { gadget, "G-1", 1000, 1 } }), 0);
+    ASSERT_GT(receive("R-61", { { gadget, "G-1", 2000, 2 } }), 0);
+    EXPECT_DOUBLE_EQ(figures(gadget)[0], 1.66667);
+    expectOneStockValue(gadget, 5000);
+    ASSERT_GT(receive("R-62", { { spare, "S-1", 1, 0.1 } }), 0);
+    ASSERT_GT(receive("R-63", { { spare, "S-1", 1, 0.2 } }), 0);
+    for (const char *sql : { "SELECT CostValue FROM InvReport WHERE ProductKey = ?",
+                             "SELECT Sum_Paid FROM Stock WHERE CustomerKey = ?" })
+        EXPECT_EQ(scalar(QLatin1String(sql), { keyOf(spare) }).toDouble(), 0.3) << sql;
 }
 
 // The same second receipt, stored, opened again: its gadget line taken off

@@ -12,10 +12,13 @@
 #include "lists/records/documentdeleter.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
+#include "support/commitgate.h"
 #include "support/lockwatch.h"
 
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -95,6 +98,47 @@ TEST_F(SaleHoldsDbTest, ARegisterSaleGoesPastTheItemsOfAnInvoiceSavedAtTheSameMo
     EXPECT_EQ(saleWaitedFor, QStringLiteral("lastnum"));
     EXPECT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
     ASSERT_TRUE(sold.has_value()) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE ProductKey = %1 AND Quantity = 2").arg(bolt)), 2);
+}
+
+// This clerk's invoice of bolts, under a number of its own, is held at its
+// very commit with everything its save holds, its items too; the register
+// sells bolts meanwhile. The sale is stored without waiting for the
+// invoice: a sale holds its items only against the writers that read their
+// stock or cost. Once the invoice goes on, it is stored too.
+TEST_F(SaleHoldsDbTest, ARegisterSaleIsStoredWhileAnInvoiceOfItsItemIsHeldAtItsCommit)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto e = newInvoice();
+    e->txtFields[1]->selectAll();
+    e->txtFields[1]->insert(QStringLiteral("INV-77"));
+    const LockWatch watch(database);
+    const Value saving = LockWatch::sessionOf(db());
+    const Value selling = LockWatch::sessionOf(*otherClerk);
+    tiz::test::CommitGate gate(database, QStringLiteral("Invoice"));
+    ASSERT_TRUE(gate.shut(saving)) << "the invoice could not be held";
+    std::optional<tiz::documents::PosSavedReceipt> sold;
+    std::atomic<bool> saleEnded = false;
+    bool saleWaited = false;
+    QString saleWaitedFor;
+    const bool saveHeld = watch.releaseOnceWaiting(
+        saving, [&] { e->cmdUpdate_Click(); },
+        [&] {
+            std::thread sale([&] {
+                sold = registerSale(*otherClerk);
+                saleEnded = true;
+            });
+            saleWaited = watch.waitsOnALockUnless(selling, [&] { return saleEnded.load(); });
+            if (saleWaited)
+                saleWaitedFor = waitedFor(selling);
+            gate.open();
+            sale.join();
+        });
+    ASSERT_TRUE(saveHeld) << "the invoice was never held at its commit";
+    EXPECT_FALSE(saleWaited) << "the sale waited for the invoice at " << saleWaitedFor.toStdString();
+    ASSERT_TRUE(sold.has_value()) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE ProductKey = %1 AND Quantity = 2").arg(bolt)), 2);
 }
 

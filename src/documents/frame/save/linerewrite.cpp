@@ -247,6 +247,21 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
     return steps;
 }
 
+std::set<std::int64_t> LineRewrite::previousKeysIn(int column) const
+{
+    std::set<std::int64_t> keys;
+    if (column < 0)
+        return keys;
+    for (const StoredLine &row : m_previousRows) {
+        if (size_t(column) >= row.values.size())
+            continue;
+        const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(row.values[size_t(column)])));
+        if (key > 0)
+            keys.insert(key);
+    }
+    return keys;
+}
+
 // The stored rows are read once; only lines that differ from the row at
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
@@ -255,6 +270,7 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
+    m_previousRows.clear();
     m_linesWritten = 0;
     if (storedNumber) {
         // On the server the rows stay as read until the save ends: another
@@ -275,6 +291,7 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
             m_previousKeys.push_back(line.key);
     }
     std::vector<db::BatchStep> steps = stepsOver(table, stored);
+    m_previousRows = std::move(stored);
     for (const db::BatchStep &step : steps)
         if (!step.sql.startsWith(QLatin1String("DELETE")))
             ++m_linesWritten;

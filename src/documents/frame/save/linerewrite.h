@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tiz::db {
@@ -108,6 +109,9 @@ public:
     const LineColumns &columns() const { return *m_columns; }
     // The keys of the rows stored under the number before the latest write().
     const std::vector<std::int64_t> &previousKeys() const { return m_previousKeys; }
+    // The numbers above 0 that column `column` (of LineColumns::columns)
+    // held in those rows: the items of rows a write replaced or deleted.
+    std::set<std::int64_t> previousKeysIn(int column) const;
     // Lines the latest write() inserted or updated (unchanged ones are left).
     int linesWritten() const { return m_linesWritten; }
     // Whether the latest write() inserted or updated line `index`.
@@ -124,6 +128,7 @@ private:
     mutable int m_linesWritten = 0;
     mutable std::vector<bool> m_written;  // per line
     mutable std::vector<std::int64_t> m_previousKeys;
+    mutable std::vector<StoredLine> m_previousRows;
 };
 
 }  // namespace tiz::documents

@@ -5,6 +5,7 @@
 #include "core/values/decimals/figureatownplaces.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
+#include "documents/frame/save/linematch.h"
 #include "documents/frame/save/linerewrite.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -189,38 +190,46 @@ void OtherClerksChange::compareLines(const LinesAsRead &read, const std::vector<
 {
     const LineColumns &columns = m_editor.lineColumns();
     const std::vector<int> &compared = read.compared();
-    // A line is named by its place as read and its item.
     const auto columnOf = [&columns](const char *name) {
         for (int c = 0; c < columns.columns.size(); ++c)
             if (qstricmp(columns.columns[c], name) == 0)
                 return c;
         return -1;
     };
+    // A read line's value of a column; none when the editor did not read it.
+    const auto readValue = [&compared](const LinesAsRead::Row &line, int column) -> tiz::Value {
+        const auto place = std::find(compared.begin(), compared.end(), column);
+        return column < 0 || place == compared.end() ? tiz::Value() : line.values[size_t(place - compared.begin())];
+    };
     const int codeColumn = columnOf("ProductCode");
     const int descriptionColumn = columnOf("Description");
-    const auto itemOf = [&](const std::vector<tiz::Value> &values, bool byCompared) {
-        const auto at = [&](int column) -> tiz::Value {
-            if (column < 0)
-                return {};
-            if (!byCompared)
-                return values[size_t(column)];
-            const auto place = std::find(compared.begin(), compared.end(), column);
-            return place == compared.end() ? tiz::Value() : values[size_t(place - compared.begin())];
-        };
-        QString item = Module1::FieldText(at(codeColumn)).toText().trimmed();
-        if (item.isEmpty())
-            item = Module1::FieldText(at(descriptionColumn)).toText().trimmed();
-        return item;
+    // A line is told by its item, or its description when it has none.
+    const auto itemOf = [&](const tiz::Value &code, const tiz::Value &description) {
+        QString item = Module1::FieldText(code).toText().trimmed();
+        return item.isEmpty() ? Module1::FieldText(description).toText().trimmed() : item;
     };
     const std::vector<LinesAsRead::Row> &before = read.rows();
+    std::vector<QString> readItems, storedItems;
+    for (const LinesAsRead::Row &line : before)
+        readItems.push_back(itemOf(readValue(line, codeColumn), readValue(line, descriptionColumn)).toCaseFolded());
+    for (const LinesAsRead::Row &row : stored)
+        storedItems.push_back(itemOf(codeColumn < 0 ? tiz::Value() : row.values[size_t(codeColumn)],
+                                     descriptionColumn < 0 ? tiz::Value() : row.values[size_t(descriptionColumn)])
+                                  .toCaseFolded());
+    // How alike two lines of one item are: their row, and each column read.
+    const LineMatch match(readItems, storedItems, [&](size_t r, size_t s) {
+        double alike = before[r].key == stored[s].key ? 1 : 0;
+        for (size_t place = 0; place < compared.size(); ++place)
+            alike += same(before[r].values[place], stored[s].values[size_t(compared[place])]) ? 1 : 0;
+        return alike / double(compared.size() + 1);
+    });
     for (size_t i = 0; i < before.size(); ++i) {
         const LinesAsRead::Row &line = before[i];
-        const QString item = itemOf(line.values, true);
+        const QString item = itemOf(readValue(line, codeColumn), readValue(line, descriptionColumn));
         const QString name = item.isEmpty() ? QStringLiteral("Line %1").arg(i + 1)
                                             : QStringLiteral("Line %1 (%2)").arg(i + 1).arg(item);
-        const auto now = std::find_if(stored.begin(), stored.end(),
-                                      [&line](const LinesAsRead::Row &row) { return row.key == line.key; });
-        if (now == stored.end()) {
+        const std::optional<size_t> now = match.storedOf(i);
+        if (!now) {
             m_changes << QStringLiteral("%1: taken off").arg(name);
             continue;
         }
@@ -230,20 +239,20 @@ void OtherClerksChange::compareLines(const LinesAsRead &read, const std::vector<
             if (column < 0 || place == compared.end())
                 continue;
             const tiz::Value &was = line.values[size_t(place - compared.begin())];
-            const tiz::Value &is = now->values[size_t(column)];
+            const tiz::Value &is = stored[*now].values[size_t(column)];
             if (!same(was, is))
                 m_changes << QStringLiteral("%1, %2")
                                  .arg(name, changeText(QString::fromLatin1(known.caption), was, is,
                                                        known.money ? Module1::gAmountDecimals : 0));
         }
     }
-    for (const LinesAsRead::Row &row : stored) {
-        const bool known = std::any_of(before.begin(), before.end(),
-                                       [&row](const LinesAsRead::Row &line) { return line.key == row.key; });
-        if (!known) {
-            const QString item = itemOf(row.values, false);
-            m_changes << (item.isEmpty() ? QStringLiteral("A line added") : QStringLiteral("A line added: %1").arg(item));
-        }
+    for (size_t s = 0; s < stored.size(); ++s) {
+        if (match.wasRead(s))
+            continue;
+        const LinesAsRead::Row &row = stored[s];
+        const QString item = itemOf(codeColumn < 0 ? tiz::Value() : row.values[size_t(codeColumn)],
+                                    descriptionColumn < 0 ? tiz::Value() : row.values[size_t(descriptionColumn)]);
+        m_changes << (item.isEmpty() ? QStringLiteral("A line added") : QStringLiteral("A line added: %1").arg(item));
     }
 }
 

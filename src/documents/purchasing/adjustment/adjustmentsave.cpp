@@ -4,6 +4,7 @@
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
 #include "core/numbering/numbering.h"
+#include "core/stock/itemcosts.h"
 #include "core/stock/itemkeyset.h"
 #include "core/stock/linelocation.h"
 #include "core/stock/itemrowslock.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QLineEdit>
+#include <set>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -134,6 +136,11 @@ void AdjustmentSave::takeStored(std::int64_t key, const QString &number)
     frmAdjust &e = m_editor;
     e.pbReceiverKey = key;
     e.pbReceiverNomer = number;
+    // Every later write names the rows stored now, under the number they
+    // took (drawn anew, perhaps); a count's differences stand as stored,
+    // as when the adjustment is opened again: its stock now counts them.
+    e.m_loadedNumber = number;
+    e.m_counting = false;
     e.pbNew = false;
     e.SetChanged(false);
     e.pbNeedSave = true;
@@ -325,9 +332,11 @@ bool AdjustmentSave::store(QString &number, std::int64_t &newKey, bool &refused)
         if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
             return false;
         // What the header and the lines name is locked at the head of the
-        // number's batch.
+        // number's batch; the items' costs follow, in the same exchange.
         std::vector<db::BatchStep> lock;
         names.sendWith(lock, connection.engine());
+        for (db::BatchStep &step : costs(lines))
+            lock.push_back(std::move(step));
         const DocumentNumbers::Claim claim
             = DocumentNumbers(connection, receiverNumberedTable(false)).claim(number, newKey, false, std::move(lock));
         if (claim == DocumentNumbers::Claim::Failed || !names.allThere(connection))
@@ -338,6 +347,20 @@ bool AdjustmentSave::store(QString &number, std::int64_t &newKey, bool &refused)
         }
         return transaction.commit();
     });
+}
+
+// The items whose rows the save wrote, and those of the rows it replaced or
+// took off, take the cost and prices all their rows give now, as after a
+// receipt: a difference at a cost of its own counts in the item's average.
+// The save holds them already (holdItems()).
+std::vector<db::BatchStep> AdjustmentSave::costs(const LineRewrite &lines) const
+{
+    using namespace adjustmentsave_detail;
+    std::set<std::int64_t> items = lines.previousKeysIn(ProductKey);
+    for (const LineRewrite::Line &line : lines.lines())
+        if (const auto key = std::int64_t(numberOf(line[ProductKey])); key > 0)
+            items.insert(key);
+    return core::ItemCosts::fromRows(m_editor.connection().engine(), { items.begin(), items.end() });
 }
 
 // The header's row. A new adjustment's number is looked at again as the row

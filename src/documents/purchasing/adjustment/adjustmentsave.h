@@ -4,10 +4,12 @@
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 #include "documents/purchasing/adjustment/countedstock.h"
+#include "platform/db/batchstep.h"
 
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -22,9 +24,11 @@ class frmAdjust;
 // under the items' hold: where it moved since the window read it, the clerk
 // is asked first (No stores nothing and leaves the window as it was). The rows
 // stored under the number as loaded are reused in key order and those left
-// over deleted. A failure writes nothing and leaves the window as it was,
-// still to be saved; a save whose commit got no answer is looked for before
-// the next one writes.
+// over deleted; the items of the rows written and replaced take what all
+// their rows give (core::ItemCosts), in the same transaction. A failure
+// writes nothing and leaves the window as it was, still to be saved; a save
+// whose commit got no answer is looked for before the next one writes. Once
+// stored, every later save writes under the number the rows took.
 class AdjustmentSave
 {
 public:
@@ -44,6 +48,7 @@ private:
     bool holdItems(const QString &number);
     bool store(QString &number, std::int64_t &newKey, bool &refused);
     bool writeHeader(QString &number, LineRewrite &lines, bool &refused);
+    std::vector<db::BatchStep> costs(const LineRewrite &lines) const;
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key, const QString &number);
     PendingSave::Step settlePending(bool rightAfterSave);

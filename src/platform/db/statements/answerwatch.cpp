@@ -58,6 +58,12 @@ long AnswerWatch::wakeups() const
     return m_wakeups;
 }
 
+bool AnswerWatch::sleepsToLatestDeadline() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_asleep && m_sleepsUntil == m_deadline;
+}
+
 void AnswerWatch::watch()
 {
     using Clock = std::chrono::steady_clock;
@@ -67,12 +73,16 @@ void AnswerWatch::watch()
         // later one, and wakes it only for an earlier. Re-read after.
         if (Clock::now() < m_deadline) {
             m_sleepsUntil = m_deadline;
+            m_asleep = true;
             m_changed.wait_until(lock, m_deadline);
+            m_asleep = false;
             continue;
         }
         if (!m_armed) {
             m_sleepsUntil = Clock::time_point::max();
+            m_asleep = true;
             m_changed.wait(lock);
+            m_asleep = false;
             continue;
         }
         // The socket stays open (the connection owns it); shut down, the

@@ -35,6 +35,9 @@ public:
     void forget();
     // How often a call has woken the helper; for tests.
     long wakeups() const;
+    // Whether the helper sleeps now until the latest deadline armed; for
+    // tests (it sets the moment and sleeps under the one lock).
+    bool sleepsToLatestDeadline() const;
 
 private:
     void watch();
@@ -45,6 +48,7 @@ private:
     bool m_armed = false;
     bool m_ranOut = false;
     bool m_ending = false;
+    bool m_asleep = false;  // the helper waits on m_changed
     int m_socket = -1;
     long m_wakeups = 0;
     std::chrono::steady_clock::time_point m_deadline;

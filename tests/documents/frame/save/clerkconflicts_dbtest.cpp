@@ -164,6 +164,43 @@ TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreToldAndStoredOverOnlyAtTh
     }
 }
 
+// The first clerk takes the first of two lines off with the lines' Delete
+// and adds a line of another item. Her save writes the line left over the
+// row the first one had; the second clerk is told the first line was taken
+// off and the other added, and nothing of the line left between them.
+TEST_F(ClerkConflictDbTest, ALineTakenOffAboveAnotherIsToldTakenOffAndTheLineAddedAdded)
+{
+    const std::int64_t x = addItem(QStringLiteral("X148"), 2), y = addItem(QStringLiteral("Y148"), 2),
+                       z = addItem(QStringLiteral("Z148"), 2);
+    std::int64_t invoice = 0;
+    {
+        auto storing = open(QStringLiteral("Invoice"));
+        setLines(*storing, { { "X148", "x", 1, 5, 2, 1, x }, { "Y148", "y", 2, 5, 2, 1, y } });
+        save(*storing);
+        ASSERT_FALSE(storing->pbNew) << responder.lastPrompt().toStdString();
+        invoice = storing->pbInvKey.toLongLong();
+    }
+    auto second = open(QStringLiteral("Invoice"), invoice, secondClerk.get());
+    auto first = open(QStringLiteral("Invoice"), invoice, firstClerk.get());
+    ASSERT_TRUE(first->rsD.setCurrentRow(0));
+    first->cmdDelete->click();
+    ASSERT_EQ(first->rsD.recordCount(), 1);
+    setLines(*first, { { "Y148", "y", 2, 5, 2, 1, y }, { "Z148", "z", 3, 5, 2, 1, z } });
+    const qsizetype shownBefore = responder.messages().size();
+    save(*first);
+    ASSERT_EQ(responder.messages().size(), shownBefore) << responder.lastPrompt().toStdString();
+
+    second->txtFields[9]->selectAll();
+    second->txtFields[9]->insert(QStringLiteral("second clerk's note"));
+    save(*second);
+    ASSERT_EQ(responder.messages().size(), shownBefore + 1);
+    const QString shown = responder.lastPrompt();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nLine 1 (X148): taken off\nA line added: Z148\n")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Line 1 (X148), "))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Line 2"))) << shown.toStdString();
+}
+
 // The check compares the lines, not when they were read: a clerk's own
 // saves one after another, and a save after another clerk changed other
 // invoices' lines, are stored.

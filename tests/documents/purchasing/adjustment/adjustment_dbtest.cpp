@@ -89,12 +89,15 @@ TEST_F(AdjustmentDbTest, EnterInAHeaderBoxMovesOnAndNeverSaves)
     window->hide();
 }
 
-// Received 15, sold 5 at a cost of 2.50: each count's difference and value,
-// and what the save stores.
+// Received 15 at 2.50 (the item's cost), sold 5: each count's difference
+// and value, and what the save stores. A difference at the item's cost
+// leaves it 2.50 for the next count.
 TEST_F(AdjustmentDbTest, EachCountStoresItsDifferenceAtTheItemsCost)
 {
     const std::int64_t item = addItem(QStringLiteral("W"), 2.5);
     receive(item, 15);
+    run(QStringLiteral("UPDATE ReceiverDetail SET Costs = 2.5 WHERE ProductKey = ?"),
+        { Value(static_cast<long long>(item)) });
     sell(item, 5);
     struct Case
     {

@@ -155,6 +155,42 @@ TEST_F(AdjustmentStoredDbTest, AProposedNumberAReceiptTookIsDrawnAgain)
     EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { drawn }), 1);
 }
 
+// The count above, stored under the number drawn past the other clerk's
+// receipt of 3 axes: Save pressed once more on the window writes under the
+// number the count was stored under, as a stored adjustment's Save does
+// (its difference as stored); the receipt keeps its row.
+TEST_F(AdjustmentStoredDbTest, ACountStoredUnderADrawnNumberIsSavedAgainUnderIt)
+{
+    auto window = open();
+    const QString proposed = window->txtFields[1]->text().trimmed();
+    ASSERT_TRUE(type(*window, QStringLiteral("Drill"), "NewQuantity", QStringLiteral("5")));
+    {
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES (?, 0)"), { proposed });
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductCode, ProductKey, ToDayReceiv,"
+                           " ReceivPrice, Costs, Warehouse, Transfer) VALUES (?, 'Axe', ?, 3, 2, 2, 1, 0)"),
+            { proposed, Value(static_cast<long long>(items[0])) });
+    }
+    const QStringList theirs = storedRows(proposed);
+    ASSERT_EQ(theirs.size(), 1);
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const QString drawn = window->pbReceiverNomer.trimmed();
+    ASSERT_NE(drawn, proposed);
+    const QStringList counted = storedRows(drawn);
+    ASSERT_EQ(differences(drawn), QStringList { QStringLiteral("Drill|5") });
+    const QList<std::int64_t> keys = storedKeys(drawn);
+
+    const qsizetype shown = responder.messages().size();
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(window->pbReceiverNomer.trimmed(), drawn);
+    EXPECT_EQ(storedRows(proposed), theirs);
+    EXPECT_EQ(storedRows(drawn), counted);
+    EXPECT_EQ(storedKeys(drawn), keys);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { drawn }), 1);
+    EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { proposed }), 1);
+}
+
 // Two clerks' adjustment windows proposed the same number. As this clerk's
 // save begins, after its check of the number, the other clerk saves hers
 // (of another item) under it. The save finds the number taken as it writes
