@@ -225,6 +225,14 @@ namespace {
         Open,    // the company opens as it is stored
     };
 
+    // What a step's failure means for the open. Whatever it means, the
+    // version is not stored: the next open runs the step again.
+    enum class AtFailure {
+        Refuse,     // the program would misread the company without it
+        GoOn,       // shown, and the next steps follow
+        OpenAsIs,   // shown, and the company opens without the rest
+    };
+
     // The upgrade's steps after the company row is read: each in one
     // transaction under the window, in this order (columns before anything
     // reads them).
@@ -262,6 +270,7 @@ namespace {
                 }
                 if (views == UpgradeSteps::Outcome::Stopped)
                     return refused(QStringLiteral("bringing the views of its reports up to this version"));
+                m_done << QStringLiteral("bringing the views of the company's reports up to this version");
             }
             if (!updateSchema())
                 return m_outcome;
@@ -270,9 +279,11 @@ namespace {
             m_steps.close();
             // Stored when every step is done, also when it was already
             // current; otherwise the next open does the rest.
+            if (m_stepFailed)
+                return UpgradeOutcome::Done;
             if (!m_connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
                                       { tiz::Value(SchemaVersion::current().toText()), m_key }))
-                return m_recreate ? UpgradeOutcome::Failed : goOnAfterFailure();
+                return m_recreate ? UpgradeOutcome::Failed : (showAndGoOn(m_connection), UpgradeOutcome::Done);
             return UpgradeOutcome::Done;
         }
 
@@ -286,7 +297,7 @@ namespace {
             tiz::schema::ColumnUpdater columns(m_connection);
             if (columns.pending()
                 && !step(QStringLiteral("Adding the columns this version keeps to the company's tables."),
-                         AtStop::Refuse, true, [&](const UpgradeSteps::Piece &) {
+                         AtStop::Refuse, AtFailure::Refuse, [&](const UpgradeSteps::Piece &) {
                              return updateWhole(m_connection, columns, &m_failure);
                          }))
                 return false;
@@ -294,7 +305,7 @@ namespace {
             if (indexes.pending())
                 return step(QStringLiteral("Building the company's indexes and the statistics it keeps for finding "
                                            "rows quickly."),
-                            AtStop::Refuse, true, [&](const UpgradeSteps::Piece &) {
+                            AtStop::Refuse, AtFailure::GoOn, [&](const UpgradeSteps::Piece &) {
                                 return updateWhole(m_connection, indexes, &m_failure);
                             });
             // Only a sample of a file's statistics is refreshed: short.
@@ -313,7 +324,7 @@ namespace {
             if (version <= kLastVersionWithLeftOutBalances
                 && !step(QStringLiteral("Storing the balances of sales receipts and of invoices returned, waiting or "
                                         "cancelled, which an earlier version left out."),
-                         AtStop::Refuse, false,
+                         AtStop::Refuse, AtFailure::OpenAsIs,
                          [&](const UpgradeSteps::Piece &piece) { return storeLeftOutBalances(m_connection, piece); }))
                 return false;
             if (version <= kLastVersionWithoutCompanyLocationCheck) {
@@ -321,7 +332,7 @@ namespace {
                 if (!step(moveLines ? QStringLiteral("Storing the lines and documents of no location at the "
                                                      "company's own location.")
                                     : QStringLiteral("Making the company's own location again where it is missing."),
-                          AtStop::Refuse, false, [&](const UpgradeSteps::Piece &piece) {
+                          AtStop::Refuse, AtFailure::OpenAsIs, [&](const UpgradeSteps::Piece &piece) {
                               return storeLinesAtTheCompanyLocation(m_connection, moveLines, piece);
                           }))
                     return false;
@@ -332,11 +343,12 @@ namespace {
             const std::optional<std::vector<tiz::db::BatchStep>> fills
                 = tiz::core::DefaultTemplates::emptyTextFills(m_connection);
             if (!fills) {
-                showAndGoOn(m_connection);
+                m_stepFailed = true;
+                goOnAfterFailure();
                 return true;
             }
             if (!fills->empty())
-                return step(QStringLiteral("Filling the built-in templates' texts."), AtStop::Open, true,
+                return step(QStringLiteral("Filling the built-in templates' texts."), AtStop::Open, AtFailure::GoOn,
                             [&](const UpgradeSteps::Piece &) {
                                 return tiz::core::DefaultTemplates::storeTextFills(m_connection, *fills);
                             });
@@ -369,6 +381,7 @@ namespace {
                 });
             if (settling == UpgradeSteps::Outcome::Failed) {
                 m_steps.close();
+                m_stepFailed = true;
                 m_outcome = goOnAfterFailure();
                 return false;
             }
@@ -414,25 +427,31 @@ namespace {
         }
 
         // Runs one step; false when the upgrade ends there (m_outcome says
-        // how). A failure of a step `goesOn` is shown and the next step
-        // follows; of another, the open goes on without the rest.
-        bool step(const QString &text, AtStop atStop, bool goesOn,
+        // how, and atFailure what a failure means).
+        bool step(const QString &text, AtStop atStop, AtFailure atFailure,
                   const std::function<bool(const UpgradeSteps::Piece &)> &work)
         {
             m_failure.clear();
             const UpgradeSteps::Outcome outcome = m_steps.run(text, work);
-            if (outcome == UpgradeSteps::Outcome::Done)
-                return true;
-            if (outcome == UpgradeSteps::Outcome::Failed) {
-                m_steps.close();
-                if (!m_failure.isEmpty())
-                    m_connection.setError(0, m_failure);
-                m_outcome = goOnAfterFailure();
-                return goesOn;
-            }
             QString what = text;
             what[0] = what[0].toLower();
             what.chop(1);
+            if (outcome == UpgradeSteps::Outcome::Done) {
+                m_done << what;
+                return true;
+            }
+            if (outcome == UpgradeSteps::Outcome::Failed) {
+                m_steps.close();
+                m_stepFailed = true;
+                if (!m_failure.isEmpty())
+                    m_connection.setError(0, m_failure);
+                if (atFailure == AtFailure::Refuse) {
+                    m_outcome = refusedAfterFailure(what);
+                    return false;
+                }
+                m_outcome = goOnAfterFailure();
+                return atFailure == AtFailure::GoOn;
+            }
             if (atStop == AtStop::Refuse) {
                 m_outcome = refused(what);
                 return false;
@@ -442,6 +461,20 @@ namespace {
                      .arg(what));
             m_outcome = UpgradeOutcome::Done;
             return false;
+        }
+
+        // The step `what` failed and the company is not opened: the
+        // failure, then what is stored of the upgrade so far.
+        UpgradeOutcome refusedAfterFailure(const QString &what)
+        {
+            QString stored = QStringLiteral("nothing of that is stored, and the company's version is not changed");
+            if (!m_done.isEmpty())
+                stored += QStringLiteral("; what was done before it is stored: ") + m_done.join(QStringLiteral("; "));
+            tiz::ui::msgBox(errorText(m_connection)
+                            + QStringLiteral("\n\nThe company was not opened: %1 failed, %2. It is brought up to this "
+                                             "version the next time it is opened.")
+                                  .arg(what, stored));
+            return UpgradeOutcome::Refused;
         }
 
         UpgradeOutcome refused(const QString &what)
@@ -459,9 +492,12 @@ namespace {
             tiz::ui::msgBox(message, tiz::ui::vbInformation);
         }
 
+        // A failure the company opens after: shown with what it means.
         UpgradeOutcome goOnAfterFailure()
         {
-            showAndGoOn(m_connection);
+            tiz::ui::msgBox(errorText(m_connection)
+                            + QStringLiteral("\n\nThe company opens without it, and its version is not changed: "
+                                             "this is done the next time it is opened."));
             return UpgradeOutcome::Done;
         }
 
@@ -472,6 +508,11 @@ namespace {
         const int m_companyDecimals;
         UpgradeSteps m_steps;
         bool m_recreate = false;
+        // A step failed: the version is not stored, so that the next open
+        // runs it again.
+        bool m_stepFailed = false;
+        // The steps done and stored so far, as the texts name them.
+        QStringList m_done;
         QString m_failure;
         UpgradeOutcome m_outcome = UpgradeOutcome::Done;
     };

@@ -16,7 +16,8 @@ class WorkProgress;
 // window ("Opening the company") with a bar and Stop. Each runs in a thread
 // of its own while the window shows it and answers Stop, which ends the
 // statement running; the server is waited on as long as a step takes (a
-// busy server is not a silent one), and no pause of the window leaves a
+// busy server is not a silent one), a lock another session holds is waited
+// on until it is let go or Stop is chosen, and no pause of the window leaves a
 // step's transaction idle. The window shows at the first step run: an open
 // with nothing to bring up to date shows none.
 class UpgradeSteps

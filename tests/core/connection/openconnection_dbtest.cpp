@@ -36,7 +36,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -1164,6 +1166,158 @@ TEST_F(LeftOutBalancesUpgradeTest, StopAfterTheFirstGroupRefusesTheOpenAndStores
     CloseConnection();
     EXPECT_EQ(stored(), (QStringList { QStringLiteral("owing 0"), QStringLiteral("paid 1200"),
                                        QStringLiteral("version ") + currentVersion() }));
+}
+
+}  // namespace
+
+namespace {
+
+// A company last opened by 1.1.8, made before the invoices kept their till
+// rounding: its first open adds the column to Invoice, which another
+// session may hold (a long report reading the invoices, or a clerk's open
+// save on a file).
+class HeldTableUpgradeTest : public OpenConnectionTest
+{
+protected:
+    static constexpr const char *kStep = "Adding the columns this version keeps to the company's tables.";
+
+    void SetUp() override
+    {
+        OpenConnectionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.8')")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("ALTER TABLE Invoice DROP COLUMN TillRounding")));
+        ASSERT_TRUE(setupWrite(QStringLiteral("INSERT INTO Invoice (InvNomer) VALUES ('HELD')")));
+        ASSERT_EQ(stored(), before());
+    }
+    void TearDown() override
+    {
+        hold.reset();
+        OpenConnectionTest::TearDown();
+    }
+
+    // Read by the test's own session: the version, and whether Invoice
+    // has the column.
+    QStringList stored()
+    {
+        const QString columns = tiz::test::onPostgres()
+            ? QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = 'invoice' AND column_name = 'tillrounding'")
+            : QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Invoice') WHERE lower(name) = 'tillrounding'");
+        return { QStringLiteral("version ") + setup().scalar(QStringLiteral("SELECT TaxHead FROM Company")).toText(),
+                 QStringLiteral("TillRounding columns ") + setup().scalar(columns).toText() };
+    }
+    static QStringList before() { return { QStringLiteral("version 1.1.8"), QStringLiteral("TillRounding columns 0") }; }
+    static QStringList upgraded()
+    {
+        return { QStringLiteral("version ") + currentVersion(), QStringLiteral("TillRounding columns 1") };
+    }
+
+    // Another session holds Invoice: on a server a report's transaction
+    // that read it, on a file a transaction holding its write lock.
+    void holdInvoice()
+    {
+        report = database.openAnother();
+        ASSERT_TRUE(report);
+        hold.emplace(*report);
+        ASSERT_TRUE(hold->isActive());
+        ASSERT_EQ(report->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 1);
+    }
+
+    // Sees the step waiting: where it tells it has found the table held,
+    // or on a server in the server's own views while it waits.
+    class WaitSeen : public tiz::test::ChainedWatch
+    {
+    public:
+        void waitedOnLock(tiz::db::Engine engine) override
+        {
+            ChainedWatch::waitedOnLock(engine);
+            seen = true;
+        }
+        std::atomic<bool> seen { false };
+    };
+    bool stepWaits(WorkProgress &window, const WaitSeen &seen)
+    {
+        if (window.Label1->text() != QLatin1String(kStep))
+            return false;
+        return seen.seen || (tiz::test::onPostgres() && tiz::test::LockWatch::aSessionWaits(*report));
+    }
+
+    // The first open while Invoice is held, the hold let go once the step
+    // is seen waiting: the open goes on and stores the column and the
+    // version, without a word.
+    void openWhileHeldUntilSeenWaiting()
+    {
+        holdInvoice();
+        if (HasFatalFailure())
+            return;
+        bool letGo = false;
+        {
+            WaitSeen seen;
+            tiz::test::WorkWatch watch;
+            watch.onReport = [&](WorkProgress &window) {
+                if (letGo || !stepWaits(window, seen))
+                    return;
+                letGo = true;
+                hold->rollback();
+            };
+            ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(watch.stopChosen);
+        }
+        EXPECT_TRUE(letGo);
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(gConnection->execute(QStringLiteral("UPDATE Invoice SET TillRounding = 0.02 WHERE InvNomer = 'HELD'")));
+        CloseConnection();
+        EXPECT_EQ(stored(), upgraded());
+    }
+
+    std::unique_ptr<tiz::db::Connection> report;
+    std::optional<tiz::db::Transaction> hold;
+};
+
+// Stop while the column step waits on the held table: the open is refused
+// and the user told so; the column is not added and the version is as it
+// was. Once the table is let go, the next open brings the company up.
+TEST_F(HeldTableUpgradeTest, StopWhileAnotherSessionHoldsTheTableRefusesTheOpenAndStoresNoVersion)
+{
+    holdInvoice();
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        WaitSeen seen;
+        tiz::test::WorkWatch watch([&](WorkProgress &window) { return stepWaits(window, seen); });
+        EXPECT_FALSE(OpenConnection());
+        EXPECT_TRUE(watch.stopChosen);
+    }
+    hold->rollback();
+    EXPECT_EQ(gConnection, nullptr);
+    EXPECT_EQ(prompts(), QStringList { QStringLiteral(
+                             "The company was not opened: opening it was stopped while adding the columns this "
+                             "version keeps to the company's tables, and nothing of that is stored. It is brought "
+                             "up to this version the next time it is opened.") });
+    EXPECT_EQ(stored(), before());
+
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    CloseConnection();
+    EXPECT_EQ(stored(), upgraded());
+}
+
+// At the shipped lock wait, the step waits on the held table until it is
+// let go, and then adds the column and stores the version.
+TEST_F(HeldTableUpgradeTest, TheColumnStepWaitsUntilTheTableIsLetGo)
+{
+    openWhileHeldUntilSeenWaiting();
+}
+
+// The same with the lock wait of the other steps cut to a millisecond: a
+// step that gave up at that limit would fail before it was seen waiting.
+TEST_F(HeldTableUpgradeTest, TheColumnStepWaitsPastTheLockWaitOfTheOtherSteps)
+{
+    const tiz::test::LimitsForTest shortened([](tiz::db::ConnectionLimits &limits) {
+        limits.lockWaitMilliseconds = 1;
+    });
+    openWhileHeldUntilSeenWaiting();
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ public:
         if (m_before)
             m_before->rolledBack(session, engine, depth);
     }
+    void waitedOnLock(db::Engine engine) override
+    {
+        if (m_before)
+            m_before->waitedOnLock(engine);
+    }
     void opened(const void *session, const db::ConnectionParameters &parameters) override
     {
         if (m_before)

@@ -34,6 +34,10 @@ public:
     virtual void committed(const void *session, Engine engine, int depth) = 0;
     // The level `depth` was taken back, whatever the engine then answered.
     virtual void rolledBack(const void *session, Engine engine, int depth) = 0;
+    // A step that waits until what another connection holds is let go
+    // found it held and goes on waiting (a server shows its waiting
+    // sessions in its own views; a file's engine tells nothing of it).
+    virtual void waitedOnLock(Engine /*engine*/) {}
     // A session was opened with `parameters` (a watch may open one of its
     // own with them to read what was committed).
     virtual void opened(const void *session, const ConnectionParameters &parameters) = 0;
