@@ -349,11 +349,10 @@ bool SalesTotals::storedSubTotalStands() const
 {
     // Stored as computed, the subtotal is its lines' sum with the discount
     // (a register sale's keeps the discount beside it), whatever places they
-    // were taken at. One beside them stands as stored too (an earlier
-    // settling left lines beside the subtotal that was shown and paid, an
-    // import brings what it read): opening changes no money. Only a header
-    // of no figures beside lines that add up to something was never
-    // computed from them.
+    // were taken at. One beside them that money was received for stands as
+    // stored too (an earlier settling left lines beside the subtotal that
+    // was shown and paid, an import brings what it read): opening changes
+    // no money.
     const Value &subTotal = m_editor.header(QStringLiteral("SubTotal"));
     if (!subTotal.isNumber())
         return false;
@@ -363,8 +362,16 @@ bool SalesTotals::storedSubTotalStands() const
         = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Discount"))));
     if (stored == lines + discount || stored == lines)
         return true;
+    // Once a line was taken off, added or changed, the lines are no longer
+    // the ones the subtotal was stored beside: it is theirs again.
+    if (m_editor.rsD.isOpen() && m_editor.rsD.hasPendingChanges())
+        return false;
+    // Money was received for it at its stored figures: they stand. One no
+    // money was received for is shown as its lines give (a header read
+    // before another clerk's save changed the lines).
     const core::Money total = core::Money::fromDouble(Module1::NumOrZero(m_editor.header(QStringLiteral("Total"))));
-    return stored != core::Money() || total != core::Money();
+    const bool received = core::Money::fromDouble(m_engine.header().paid) != core::Money();
+    return received && (stored != core::Money() || total != core::Money());
 }
 
 void SalesTotals::failed(const QString &description)
