@@ -114,19 +114,17 @@ TEST(MdbSource, ALongMemoIsReadWholeAndOnePastTheMemoryBoundNamesTheBound)
     EXPECT_TRUE(data.rows[0][1].toText() == longMemo) << "the memo is read whole";
     EXPECT_EQ(data.rows[1][1], Value(QStringLiteral("short")));
 
-    // A reading given less memory than a memo takes to read: short of the
-    // reading's own buffer (16 MB), and of the library's, which ends its
-    // program when GLib cannot allocate (48 MB).
+    // A reading given less memory than the memo takes to read (its own
+    // buffer): the memo is judged and read by the reading itself, not bound
+    // to the library, so the bound is named, not a damaged file.
     const auto shipped = qScopeGuard([] { ChildSheetSource::setMemoryLimitMegabytes(1536); });
-    for (const int megabytes : { 16, 48 }) {
-        SCOPED_TRACE(megabytes);
-        ChildSheetSource::setMemoryLimitMegabytes(megabytes);
-        error.clear();
-        EXPECT_FALSE(source->read(QStringLiteral("Notes"), &data, &error));
-        EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("more than the %1 MB of memory").arg(megabytes)))
-            << error.toStdString();
-        EXPECT_FALSE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
-    }
+    constexpr int megabytes = 16;
+    ChildSheetSource::setMemoryLimitMegabytes(megabytes);
+    error.clear();
+    EXPECT_FALSE(source->read(QStringLiteral("Notes"), &data, &error));
+    EXPECT_TRUE(error.contains(path) && error.contains(QStringLiteral("more than the %1 MB of memory").arg(megabytes)))
+        << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("damaged"))) << error.toStdString();
 }
 
 TEST(MdbSource, RefusesWhatIsNotAnAccessFile)
