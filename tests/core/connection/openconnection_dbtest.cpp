@@ -1179,7 +1179,19 @@ namespace {
 class HeldTableUpgradeTest : public OpenConnectionTest
 {
 protected:
-    static constexpr const char *kStep = "Adding the columns this version keeps to the company's tables.";
+    // The step that waits: on a server the column step, the one that needs
+    // Invoice; a file's write lock holds back every step that writes, the
+    // first of them the views' step of a company of 1.1.8.
+    static QString waitingStep()
+    {
+        return tiz::test::onPostgres() ? QStringLiteral("Adding the columns this version keeps to the company's tables.")
+                                       : QStringLiteral("Bringing the views of the company's reports up to this version.");
+    }
+    static QString stoppedWhile()
+    {
+        return tiz::test::onPostgres() ? QStringLiteral("adding the columns this version keeps to the company's tables")
+                                       : QStringLiteral("bringing the views of its reports up to this version");
+    }
 
     void SetUp() override
     {
@@ -1239,7 +1251,7 @@ protected:
     };
     bool stepWaits(WorkProgress &window, const WaitSeen &seen)
     {
-        if (window.Label1->text() != QLatin1String(kStep))
+        if (window.Label1->text() != waitingStep())
             return false;
         return seen.seen || (tiz::test::onPostgres() && tiz::test::LockWatch::aSessionWaits(*report));
     }
@@ -1292,9 +1304,9 @@ TEST_F(HeldTableUpgradeTest, StopWhileAnotherSessionHoldsTheTableRefusesTheOpenA
     hold->rollback();
     EXPECT_EQ(gConnection, nullptr);
     EXPECT_EQ(prompts(), QStringList { QStringLiteral(
-                             "The company was not opened: opening it was stopped while adding the columns this "
-                             "version keeps to the company's tables, and nothing of that is stored. It is brought "
-                             "up to this version the next time it is opened.") });
+                             "The company was not opened: opening it was stopped while %1, and nothing of that is "
+                             "stored. It is brought up to this version the next time it is opened.")
+                                           .arg(stoppedWhile()) });
     EXPECT_EQ(stored(), before());
 
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
