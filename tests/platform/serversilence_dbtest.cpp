@@ -304,4 +304,58 @@ TEST_F(ServerSilenceTest, AReportOrListWaitsAsLongAsTheServerWorksAnInteractiveS
     EXPECT_EQ(clerk->scalar(QStringLiteral("SELECT 7")).toInteger(), 7) << test::errorsOf(*clerk).toStdString();
 }
 
+// The link drops inside the clerk's transaction: the server's session stays,
+// never told, holding what the transaction took. Once the link is back, the
+// clerk's next step takes the same at once: the connection opened again
+// ends the session it left. Another clerk's session, holding a transaction
+// of its own, is left as it was.
+TEST_F(ServerSilenceTest, TheConnectionOpenedAgainEndsTheSessionItLeftAndNoOther)
+{
+    const std::unique_ptr<Connection> other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    Transaction hers(*other);
+    ASSERT_TRUE(hers.isActive());
+    ASSERT_TRUE(other->execute(QStringLiteral("SELECT pg_advisory_xact_lock(4302)")));
+    const auto held = [this](int lock) {
+        return database.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted"
+                                   " AND objid = ? AND database = (SELECT oid FROM pg_database"
+                                   " WHERE datname = current_database())"),
+                    { Value(lock) })
+            .toInteger();
+    };
+
+    proxy->keepServerSessions(true);
+    {
+        Transaction mine(*clerk);
+        ASSERT_TRUE(mine.isActive());
+        ASSERT_TRUE(clerk->execute(QStringLiteral("SELECT pg_advisory_xact_lock(4301)")))
+            << test::errorsOf(*clerk).toStdString();
+        proxy->holdToServer(true);
+        proxy->holdToClient(true);
+        EXPECT_FALSE(clerk->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('lost')")));
+        expectSilence(clerk->errors());
+    }
+    // The session left holds the clerk's lock still.
+    EXPECT_EQ(held(4301), 1);
+
+    proxy->forwardAll();
+    {
+        Transaction again(*clerk);
+        ASSERT_TRUE(again.isActive());
+        EXPECT_TRUE(clerk->execute(QStringLiteral("SELECT pg_advisory_xact_lock(4301)")))
+            << test::errorsOf(*clerk).toStdString();
+        EXPECT_TRUE(clerk->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('again')")));
+        EXPECT_TRUE(again.commit()) << test::errorsOf(*clerk).toStdString();
+    }
+    EXPECT_EQ(made(QStringLiteral("again")), 1);
+    EXPECT_EQ(made(QStringLiteral("lost")), 0);
+    // Hers stands, her transaction with it.
+    EXPECT_EQ(held(4302), 1);
+    ASSERT_TRUE(other->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('hers')")))
+        << test::errorsOf(*other).toStdString();
+    EXPECT_TRUE(hers.commit());
+    EXPECT_EQ(made(QStringLiteral("hers")), 1);
+}
+
 }  // namespace

@@ -136,7 +136,8 @@ bool StallingProxy::passesTrigger(const char *data, size_t size)
 }
 
 // Reads one side and passes what it read to the other unless that direction
-// is held; when the side closes, the other is closed too.
+// is held; when the side closes, the other is closed too (a client's leaving
+// not while server sessions are kept).
 void StallingProxy::pump(int from, int to, bool fromClient)
 {
     const std::atomic<bool> &hold = fromClient ? m_holdToServer : m_holdToClient;
@@ -150,6 +151,8 @@ void StallingProxy::pump(int from, int to, bool fromClient)
         if (!writeAll(to, buffer.data(), size_t(read)))
             break;
     }
+    if (fromClient && m_keepServerSessions)
+        return;
     ::shutdown(to, SHUT_RDWR);
 }
 

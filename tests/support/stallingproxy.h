@@ -32,6 +32,10 @@ public:
     void holdToServer(bool hold) { m_holdToServer = hold; }
     void holdToClient(bool hold) { m_holdToClient = hold; }
     void forwardAll();
+    // A client that leaves is not passed on: its server session stays as
+    // the client left it, as behind a link that dropped, until the proxy
+    // goes.
+    void keepServerSessions(bool keep) { m_keepServerSessions = keep; }
     // The first client message holding `text` (a statement's words) stops
     // the forwarding: with `reachesServer` the server gets that message and
     // its answer is held (the answer is lost), otherwise the message is
@@ -53,6 +57,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_holdToServer{false};
     std::atomic<bool> m_holdToClient{false};
+    std::atomic<bool> m_keepServerSessions{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_accepted{0};
     std::mutex m_triggerMutex;

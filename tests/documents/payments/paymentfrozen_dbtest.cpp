@@ -127,4 +127,35 @@ TEST_F(PaymentFrozenServerDbTest, AStoredPaymentWhoseRewriteNeverArrivedIsNotTak
     EXPECT_NE(scalar(QStringLiteral("SELECT DateEdit FROM Payment")), firstStamp);
 }
 
+// The link to the server drops while the payment's rows are on the server:
+// the server's session stays, never told, holding the payment's number and
+// the invoice it pays. Once the link is back, the next Save stores the
+// payment under the number it had: the session the clerk's program left is
+// ended, not waited on as another clerk's.
+TEST_F(PaymentFrozenServerDbTest, TheSaveAfterADroppedLinkIsNotHeldByTheSessionItLeft)
+{
+    const QString number = editor->txtFields[1]->text().trimmed();
+    proxy->keepServerSessions(true);
+    proxy->holdAtClientText("INSERT INTO PaymentDetail", true);
+    EXPECT_FALSE(editor->cmdUpdate_Click());
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QLatin1String("The server does not answer.")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(editor->pbNew);
+    // The session left holds the payment's number still.
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted"
+                                    " AND pid <> pg_backend_pid() AND database = (SELECT oid FROM pg_database"
+                                    " WHERE datname = current_database())"))
+                  .toInteger(),
+              0);
+
+    proxy->forwardAll();
+    EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->pbNew);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 1);
+    EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = ?"), { number }), 1);
+    EXPECT_EQ(applications(), 1);
+}
+
 }  // namespace

@@ -172,6 +172,40 @@ TEST_F(PosFrozenServerTest, APrintOnASilentServerWaitsOnceAndTheFirstPressAfterw
     EXPECT_TRUE(screen->receipt().isEmpty());
 }
 
+// The link to the server drops while the sale's rows are on the server: the
+// server's session stays, never told, holding the sale's numbers and the
+// last numbers it raised. Once the link is back, the first Print Receipt
+// stores and prints the receipt under the number it had: the session the
+// register left is ended, not waited on as another clerk's.
+TEST_F(PosFrozenServerTest, APrintAfterADroppedLinkIsNotHeldByTheSessionTheRegisterLeft)
+{
+    stalled->proxy()->keepServerSessions(true);
+    stalled->proxy()->holdAtClientText("INSERT INTO InvoiceDetail", true);
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QLatin1String("The server does not answer.")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(receipts(), 0);
+    // The session left holds the sale's numbers still.
+    EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted"
+                                    " AND pid <> pg_backend_pid() AND database = (SELECT oid FROM pg_database"
+                                    " WHERE datname = current_database())"))
+                  .toInteger(),
+              0);
+
+    stalled->proxy()->forwardAll();
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(lines(), 1);
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0].records.value(0).name, QStringLiteral("0000042"));
+    EXPECT_TRUE(screen->receipt().isEmpty());
+}
+
 // A department picked on a silent server while the item list is still
 // coming: the register says so in its own words, without a provider number
 // or line ends of the driver's.

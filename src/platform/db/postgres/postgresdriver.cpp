@@ -88,7 +88,7 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
                           "keepalives_idle", "keepalives_interval", "keepalives_count", nullptr};
     const char *values[] = {host.constData(), port.constData(), database.constData(),
                             user.constData(), password.constData(), "UTF8",
-                            "Tarvel Rivirized Izeziv", options.constData(),
+                            m_leftSessions.applicationName().constData(), options.constData(),
                             "1", "30", "10", "3", nullptr};
     PGconn *handle = PQconnectStartParams(keys, values, 0);
     const std::chrono::seconds wait = PostgresConnect::wait();
@@ -178,7 +178,26 @@ bool PostgresDriver::reopenIfBroken()
     m_silenceOwed = false;
     m_sessionPid = PQbackendPID(m_handle);
     ++m_session;
-    return true;
+    return endLeftSessions();
+}
+
+// The sessions the connection had may still stand on the server holding
+// their unfinished work: they are ended in the new session's first
+// exchange, so that the step which opened it again does not wait on what
+// they hold. That exchange is the step's one try as well: a server silent
+// again is told so.
+bool PostgresDriver::endLeftSessions()
+{
+    {
+        const AnswerWait wait(*this);
+        countRoundTrip();
+        if (m_leftSessions.end(m_handle) || PQstatus(m_handle) == CONNECTION_OK)
+            return true;
+    }
+    m_reopenFailure = m_answerWatch.ranOut() ? ReopenFailure::Silent : ReopenFailure::Failed;
+    m_reopenText = m_reopenFailure == ReopenFailure::Silent ? QString() : PostgresConnect::engineText(m_handle);
+    m_reopenSeconds = ConnectionLimits::current().answerWaitSeconds;
+    return false;
 }
 
 bool PostgresDriver::mayRun()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/postgres/postgresleftsessions_p.h"
 #include "platform/db/statements/answerwatch_p.h"
 #include "platform/db/statements/driver_p.h"
 
@@ -175,6 +176,7 @@ private:
     void takeReopenFailure();
     void takeSilence();
     void takeUnknownOutcome();
+    bool endLeftSessions();
     void settleBackground() const;
 
     pg_conn *m_handle = nullptr;
@@ -202,6 +204,8 @@ private:
     bool m_answerLimited = true;
     bool m_commitInFlight = false;  // a COMMIT awaits its answer
     std::int64_t m_sessionPid = 0;  // the server's id of the session
+    // The sessions this connection leaves on the server when it breaks.
+    PostgresLeftSessions m_leftSessions;
     QString m_lostEngineText;       // the engine's words on the latest loss
     std::int64_t m_unansweredSession = 0;
     // Why the latest try to open the connection again failed, until the
