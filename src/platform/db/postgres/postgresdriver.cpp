@@ -185,7 +185,8 @@ bool PostgresDriver::reopenIfBroken()
 // their unfinished work: they are ended in the new session's first
 // exchange, so that the step which opened it again does not wait on what
 // they hold. That exchange is the step's one try as well: a server silent
-// again is told so.
+// again is told so. A server that refuses to end them (a role that may
+// not) leaves the step to meet what they hold as before, told as held.
 bool PostgresDriver::endLeftSessions()
 {
     {

@@ -25,7 +25,8 @@ public:
 
     // Ends, from `connection` (the connection opened again), every other
     // session of the same name on the server. False when the exchange
-    // failed (see the connection's status); none left is no failure.
+    // failed or the server refused (see the connection's status); none
+    // left is no failure.
     bool end(pg_conn *connection) const;
 
 private:
