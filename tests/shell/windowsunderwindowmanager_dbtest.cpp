@@ -2780,6 +2780,80 @@ TEST_F(WindowsUnderWindowManager, EveryKeyOfANameTypedIntoAFileDialogArrives)
     EXPECT_TRUE(listShown) << "the box never listed the matching files: the test typed past its list";
 }
 
+// Types the text with xdotool, a key every `delayMs` milliseconds: the
+// user's pace.
+void typeAtPace(const QString &text, int delayMs)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  { QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text });
+    ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool: " << xdotool.errorString().toStdString();
+    ASSERT_TRUE(waitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+TEST_F(WindowsUnderWindowManager, ANameTypedBeforeABusyWindowManagerGivesTheFileDialogTheKeysArrivesWhole)
+{
+    // On a busy machine the window manager gives the file dialog the keys
+    // late: the user types the name as the dialog comes, and his keys reach
+    // the editor it came over, which it holds. Every key reaches the
+    // dialog's name box, in the order typed, those he goes on with as it
+    // takes the keys too; none reaches the editor.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    ASSERT_NE(focusFirstBox(*window), nullptr);
+    const std::map<QString, QString> editorBefore = boxTexts(*window);
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const QString typedFirst = QStringLiteral("Ledger");
+    const QStringList typedAsItTakesTheKeys { QStringLiteral("-"), QStringLiteral("2"), QStringLiteral("0"),
+                                              QStringLiteral("x") };
+    const QString whole = typedFirst + QStringLiteral("-20x");
+    QString arrived;
+    bool editorHadTheKeys = false;
+    bool typedAsItCame = false;
+    // Held back before the dialog shows: it cannot give the dialog the keys.
+    auto busy = std::make_unique<BusyWindowManager>();
+    ASSERT_FALSE(HasFailure());
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QFileDialog> dialog;
+        const auto closeIt = qScopeGuard([&] {
+            busy.reset();
+            if (dialog)
+                dialog->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->windowHandle();
+        })) << "no file dialog";
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        editorHadTheKeys = hasTheKeys(*window);
+        ASSERT_NO_FATAL_FAILURE(typeAtPace(typedFirst, 150));
+        { ProgramCaughtUp caughtUp(*window); }
+
+        const TypedAsTheKeysCome restOfTheName(*dialog, typedAsItTakesTheKeys);
+        busy.reset();
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*dialog, *window)) << "the file dialog stands behind";
+        typedAsItCame = restOfTheName.typed();
+        EXPECT_TRUE(waitFor([&] { return box->text().size() >= whole.size(); }))
+            << "the box holds \"" << box->text().toStdString() << '"';
+        { ProgramCaughtUp caughtUp(*dialog); }
+        arrived = box->text();
+    });
+    tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+    EXPECT_TRUE(editorHadTheKeys) << "the window manager gave the dialog the keys before the user typed";
+    EXPECT_TRUE(typedAsItCame) << "the display never gave the dialog the keys";
+    EXPECT_EQ(arrived, whole);
+    EXPECT_EQ(boxTexts(*window), editorBefore) << "a key typed for the dialog reached the editor";
+    window.reset();
+}
+
 // The previews a list leaves open while it goes on (its marked documents,
 // a vendor's statement), opened by the very calls the lists make.
 struct LeftOpenPreviewCase

@@ -2,6 +2,7 @@
 
 #include "core/windows/held/displayclock.h"
 #include "core/windows/held/holdingwindowflash.h"
+#include "core/windows/held/keysaheadofthefocus.h"
 #include "core/windows/held/keysofclosedwindows.h"
 #include "core/windows/held/x11display.h"
 
@@ -167,6 +168,8 @@ void ReachableBehindModalWindows::install()
     if (theReachFilter || !connection)
         return;
     theReachFilter = new ReachableBehindModalWindows(connection);
+    theReachFilter->m_keysAhead = new KeysAheadOfTheFocus(theReachFilter->m_typingRun, qApp);
+    qApp->installEventFilter(theReachFilter->m_keysAhead);
     qGuiApp->installNativeEventFilter(theReachFilter);
     KeysOfClosedWindows::install();
 }
@@ -190,11 +193,14 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     followFocus(message);
     retargetKeyOfClosedWindow(message);
     const std::optional<KeyOnWindow> key = keyOf(message);
+    const bool onHeld = key && heldByModalWindow(key->window);
+    // Keys typed at a window just shown before it has the focus go to it.
+    if (key && m_keysAhead->takes(message, onHeld))
+        return true;
     const xcb_window_t pressed = pressedWindow(message);
     const QWindow *modal = QGuiApplication::modalWindow();
     if ((pressed && !key) || !modal || modal->modality() != Qt::ApplicationModal)
         m_typingRun.end();  // a click, or nothing holds the program any more
-    const bool onHeld = key && heldByModalWindow(key->window);
     if (onHeld && !key->modifier) {
         // The display's focus is on the held window.
         m_typingRun.typedOnHeld(key->stroke);
@@ -387,6 +393,9 @@ void ReachableBehindModalWindows::followFocus(const void *message)
             return;
         const bool unheld = topLevelWithId(focus->event) && !heldByModalWindow(focus->event);
         m_focusedUnheld = unheld ? focus->event : 0;
+        // Qt takes no focus a grab gives for its time.
+        if (focus->mode != XCB_NOTIFY_MODE_GRAB)
+            m_keysAhead->focusIn(focus->event);
         return;
     }
     case XCB_FOCUS_OUT: {

@@ -13,6 +13,8 @@ struct xcb_connection_t;
 
 namespace tiz::core {
 
+class KeysAheadOfTheFocus;
+
 // While an editor runs application-modal, the windows it blocks stay
 // reachable: when the user activates one (a click on it, a task bar), the
 // window manager brings it in front and keeps it there, so the user can look
@@ -32,8 +34,11 @@ namespace tiz::core {
 // Alt+Tab) is no such key: it leads a window manager's own keys, and the
 // window it goes to is the one the user leaves. A press the program reaches
 // late never undoes what the user did since: a modal window he minimised
-// after it stays minimised. Keys the display sent to a window the program
-// closed before it read them go to the window it has in front now.
+// after it stays minimised. Keys typed at a modal window the program has
+// just shown, which reach the window it holds while the window manager has
+// yet to give it the focus, go to it once it has it (KeysAheadOfTheFocus).
+// Keys the display sent to a window the program closed before it read them
+// go to the window it has in front now.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -99,6 +104,7 @@ private:
     // to since the last key on a held window; 0 once it lost it.
     std::uint32_t m_focusedUnheld = 0;
     bool m_shownCheckPending = false;
+    KeysAheadOfTheFocus *m_keysAhead = nullptr;
 };
 
 }  // namespace tiz::core
