@@ -7,9 +7,11 @@
 #include "core/windows/held/x11display.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -140,6 +142,17 @@ void unmarkFocusedText(QWidget &window)
     }
 }
 
+// Whether the user, typing at `typedAt`, can see `window`: it stands on the
+// same screen, or he has turned to the screen it stands on, his pointer
+// there.
+bool inTheUsersSight(const QWindow *typedAt, const QWindow &window)
+{
+    const QScreen *screen = window.screen();
+    if (!typedAt || !screen || typedAt->screen() == screen)
+        return true;
+    return QGuiApplication::screenAt(QCursor::pos(screen)) == screen;
+}
+
 // Whether the display shows `id` mapped now, whatever events the program
 // has still to read.
 bool isMappedNow(xcb_window_t id)
@@ -204,8 +217,10 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     if (onHeld && !key->modifier) {
         // The display's focus is on the held window.
         m_typingRun.typedOnHeld(key->stroke);
-        if (key->stroke.press)
+        if (key->stroke.press) {
             m_focusedUnheld = 0;
+            m_typedAt = key->window;
+        }
     }
     if (pressed && heldByModalWindow(pressed))
         bringBackAfterPress();
@@ -423,6 +438,19 @@ void ReachableBehindModalWindows::checkShownLater()
     });
 }
 
+void ReachableBehindModalWindows::lookForTheTurnLater()
+{
+    if (m_turnLookPending)
+        return;
+    m_turnLookPending = true;
+    QTimer::singleShot(kLookForTheTurnEvery, qApp, [] {
+        if (!theReachFilter)
+            return;
+        theReachFilter->m_turnLookPending = false;
+        theReachFilter->noteShownWhenSeen();
+    });
+}
+
 // The window the display gave the keys to stands mapped and exposed: the
 // user's pause to look at it counts from now, by the display's clock, which
 // stamped every key already typed earlier.
@@ -435,6 +463,13 @@ void ReachableBehindModalWindows::noteShownWhenSeen()
     const QWindow *window = topLevelWithId(m_focusedUnheld);
     if (!window || !window->isExposed())
         return;
+    // On another screen than the one he types at, the window is out of his
+    // sight until he turns to it: the display tells no program of a pointer
+    // over another's windows, so the program looks now and then.
+    if (!inTheUsersSight(topLevelWithId(m_typedAt), *window)) {
+        lookForTheTurnLater();
+        return;
+    }
     if (const std::optional<std::uint32_t> now = DisplayClock::now())
         m_typingRun.shownAt(*now);
     else
