@@ -2798,7 +2798,9 @@ TEST_F(WindowsUnderWindowManager, ANameTypedBeforeABusyWindowManagerGivesTheFile
     // late: the user types the name as the dialog comes, and his keys reach
     // the editor it came over, which it holds. Every key reaches the
     // dialog's name box, in the order typed, those he goes on with as it
-    // takes the keys too; none reaches the editor.
+    // takes the keys too; none reaches the editor. A key he typed at the
+    // editor before the dialog showed, which the program reads only after
+    // it has shown it, was meant for the editor: it reaches no window.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
     std::unique_ptr<QWidget> window = customerEditor();
@@ -2846,6 +2848,7 @@ TEST_F(WindowsUnderWindowManager, ANameTypedBeforeABusyWindowManagerGivesTheFile
         { ProgramCaughtUp caughtUp(*dialog); }
         arrived = box->text();
     });
+    user().keys(QStringLiteral("q")).doneBeforeTheProgramReads();
     tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
     EXPECT_TRUE(editorHadTheKeys) << "the window manager gave the dialog the keys before the user typed";
     EXPECT_TRUE(typedAsItCame) << "the display never gave the dialog the keys";

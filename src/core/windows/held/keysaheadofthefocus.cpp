@@ -1,5 +1,6 @@
 #include "core/windows/held/keysaheadofthefocus.h"
 
+#include "core/windows/held/displayclock.h"
 #include "core/windows/held/heldtypingrun.h"
 #include "core/windows/held/x11display.h"
 
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstring>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace tiz::core {
@@ -33,7 +35,11 @@ bool KeysAheadOfTheFocus::eventFilter(QObject *watched, QEvent *event)
     // neither.
     if (m_run.running())
         return false;
+    const std::optional<std::uint32_t> now = DisplayClock::now();
+    if (!now)
+        return false;  // keys that cannot be timed are kept for no window
     m_awaited = window;
+    m_shownAt = *now;
     m_downAtShow = m_down;
     return false;
 }
@@ -54,6 +60,13 @@ bool KeysAheadOfTheFocus::takes(const void *message, bool onHeld)
     if (!m_focused) {
         if (!onHeld || QGuiApplication::modalWindow() != m_awaited)
             return false;
+        // A key typed before the window showed, read late, was meant for
+        // the window it went to, held now: it reaches nothing, nor do its
+        // repeats.
+        if (press && std::int32_t(key->time - m_shownAt) < 0) {
+            m_downAtShow.set(key->detail);
+            return true;
+        }
         // Kept, or dropped as the key on a held window it was.
         if (keepsFor(key->detail, press, key->time)) {
             const char *bytes = static_cast<const char *>(message);

@@ -20,9 +20,10 @@ class HeldTypingRun;
 // the display sends them again, to it, behind the keys it has already
 // queued for it, so none overtakes another. Keys of a run of typing on a
 // held window under way as the window was shown are no such keys: that run
-// reaches nothing (HeldTypingRun). Nor is a key held down as it showed (the
-// press that opened it), nor its repeats or its release: they belong to the
-// window the key was pressed on.
+// reaches nothing (HeldTypingRun). Nor is a key typed before it showed and
+// read late, nor a key held down as it showed (the press that opened it),
+// nor their repeats or releases: they belong to the window the key was
+// pressed on, which they reach no more.
 class KeysAheadOfTheFocus : public QObject
 {
 public:
@@ -48,6 +49,7 @@ private:
     const HeldTypingRun &m_run;
     QPointer<QWindow> m_awaited;   // the modal window shown, till it has the focus and its keys
     bool m_focused = false;        // the awaited window has had the focus
+    std::uint32_t m_shownAt = 0;   // the display's time it was shown at
     std::vector<std::vector<char>> m_kept;  // the keys kept for it, as sent
     int m_inFlight = 0;            // keys sent on the display has still to hand back
     std::bitset<256> m_down;       // every key down, as read, by key code
