@@ -2237,6 +2237,34 @@ TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerRunAsTheProg
     EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
 }
 
+TEST_F(WindowsUnderWindowManager, AScanSentToAPickerTheProgramHasDestroyedSinceArrivesWholeInTheEditorBehindIt)
+{
+    // The display sent a scan to the picker in front; before the program
+    // reads it, the picker has gone for good, its window destroyed, not
+    // just hidden (the program put it away with the call that opened it).
+    // The whole code lands in the editor's box, the window in front now.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    QLineEdit *box = focusFirstBox(*editor);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
+    Filter filter;
+    auto picker = std::make_unique<CustomerListN>(editor.get());
+    ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(*picker, filter));
+    showAsUser(*picker);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*picker, *editor)) << "the picker opened behind";
+
+    user().type(kScannedCode).doneBeforeTheProgramReads();
+    picker.reset();
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*editor, *owner)) << "the editor stays behind";
+    { ProgramCaughtUp caughtUp(*editor); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
+}
+
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
 {
     // A customer picker opened from an editor, its Select button focused;
