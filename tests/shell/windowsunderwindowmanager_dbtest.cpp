@@ -2885,6 +2885,67 @@ TEST_F(WindowsUnderWindowManager, ANameTypedBeforeABusyWindowManagerGivesTheFile
     window.reset();
 }
 
+TEST_F(WindowsUnderWindowManager, AKeyHeldDownAsTheFileDialogShowsSendsNoRepeatIntoIt)
+{
+    // The key that led to the dialog is still held down as it shows, and
+    // the display repeats it at the editor until it is let go: the key and
+    // its repeats were the editor's, and none reaches the dialog. The name
+    // the user then types before a busy window manager gives the dialog the
+    // keys arrives whole.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    QLineEdit *editorBox = focusFirstBox(*window);
+    ASSERT_NE(editorBox, nullptr);
+    editorBox->deselect();
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const xcb_keycode_t held = keycodeOf(symbolNamed(QStringLiteral("x")));
+    ASSERT_NE(held, 0);
+    const QString typed = QStringLiteral("ledger");
+    QString arrived;
+    bool repeated = false;
+    auto busy = std::make_unique<BusyWindowManager>();
+    ASSERT_FALSE(HasFailure());
+    user().down(held).done();
+    { ProgramCaughtUp caughtUp(*window); }
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QFileDialog> dialog;
+        const auto closeIt = qScopeGuard([&] {
+            user().up(held).done();
+            busy.reset();
+            if (dialog)
+                dialog->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->windowHandle();
+        })) << "no file dialog";
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        {
+            const KeysReachingTheProgram keys;
+            repeated = waitFor([&] { return keys.pressesOf(held) > 3; });
+        }
+        user().up(held).done();
+        ASSERT_NO_FATAL_FAILURE(typeAtPace(typed, 150));
+        busy.reset();
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*dialog, *window)) << "the file dialog stands behind";
+        EXPECT_TRUE(waitFor([&] { return box->text().endsWith(typed); }))
+            << "the box holds \"" << box->text().toStdString() << '"';
+        { ProgramCaughtUp caughtUp(*dialog); }
+        arrived = box->text();
+    });
+    tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+    EXPECT_TRUE(repeated) << "the display never repeated the key held down";
+    EXPECT_EQ(arrived, typed);
+    window.reset();
+}
+
 // The display's screen split into two monitors side by side, as a user's
 // two screens are: the display's own output shows the left half, and the
 // right half is a monitor of no output. The program learns of them as it
