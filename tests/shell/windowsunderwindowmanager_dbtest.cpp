@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCursor>
 #include <QDate>
 #include <QCompleter>
 #include <QDeadlineTimer>
@@ -3144,7 +3145,10 @@ TEST_F(WindowsUnderWindowManager, OnTwoScreensAWordTypedAtTheHeldWindowReachesNo
     ASSERT_TRUE(waitFor([paused] { return displayTimeReached(paused); })) << "the display's clock stands still";
     user().type(QStringLiteral("word")).done();
     { ProgramCaughtUp caughtUp(*window); }
-    EXPECT_EQ(box->text(), text) << "a word typed at the main window reached the editor on the other screen";
+    EXPECT_EQ(box->text(), text) << "a word typed at the main window reached the editor on the other screen; the "
+                                 << "main window at " << describe(clientOnTheDisplay(*owner)) << ", the editor at "
+                                 << describe(clientOnTheDisplay(*window)) << ", the pointer at "
+                                 << describe(QRect(QCursor::pos(), QSize(1, 1)));
 
     // He turns to the editor's screen, and pauses to look at it.
     const QRect windowOnTheDisplay = clientOnTheDisplay(*window);
