@@ -42,6 +42,7 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCursor>
 #include <QDate>
 #include <QCompleter>
 #include <QDeadlineTimer>
@@ -2237,6 +2238,34 @@ TEST_F(WindowsUnderWindowManager, AScanRightAfterEscapeClosesAPickerRunAsTheProg
     EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
 }
 
+TEST_F(WindowsUnderWindowManager, AScanSentToAPickerTheProgramHasDestroyedSinceArrivesWholeInTheEditorBehindIt)
+{
+    // The display sent a scan to the picker in front; before the program
+    // reads it, the picker has gone for good, its window destroyed, not
+    // just hidden (the program put it away with the call that opened it).
+    // The whole code lands in the editor's box, the window in front now.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> editor = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *editor));
+    QLineEdit *box = focusFirstBox(*editor);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    ASSERT_TRUE(waitFor([&] { return box->hasFocus(); }));
+    box->deselect();
+    const QString text = box->text();
+    Filter filter;
+    auto picker = std::make_unique<CustomerListN>(editor.get());
+    ASSERT_NO_FATAL_FAILURE(loadCustomerPicker(*picker, filter));
+    showAsUser(*picker);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*picker, *editor)) << "the picker opened behind";
+
+    user().type(kScannedCode).doneBeforeTheProgramReads();
+    picker.reset();
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*editor, *owner)) << "the editor stays behind";
+    { ProgramCaughtUp caughtUp(*editor); }
+    EXPECT_EQ(box->text(), text + kScannedCode) << "the scan did not arrive whole";
+}
+
 TEST_F(WindowsUnderWindowManager, TheRestOfAWordTypedOnTheHeldMainWindowPressesNoButtonOfAPicker)
 {
     // A customer picker opened from an editor, its Select button focused;
@@ -2778,6 +2807,357 @@ TEST_F(WindowsUnderWindowManager, EveryKeyOfANameTypedIntoAFileDialogArrives)
     tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
     EXPECT_EQ(arrived, typed);
     EXPECT_TRUE(listShown) << "the box never listed the matching files: the test typed past its list";
+}
+
+// Types the text with xdotool, a key every `delayMs` milliseconds: the
+// user's pace.
+void typeAtPace(const QString &text, int delayMs)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  { QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text });
+    ASSERT_TRUE(xdotool.waitForStarted()) << "xdotool: " << xdotool.errorString().toStdString();
+    ASSERT_TRUE(waitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+TEST_F(WindowsUnderWindowManager, ANameTypedBeforeABusyWindowManagerGivesTheFileDialogTheKeysArrivesWhole)
+{
+    // On a busy machine the window manager gives the file dialog the keys
+    // late: the user types the name as the dialog comes, and his keys reach
+    // the editor it came over, which it holds. Every key reaches the
+    // dialog's name box, in the order typed, those he goes on with as it
+    // takes the keys too; none reaches the editor. A key he typed at the
+    // editor before the dialog showed, which the program reads only after
+    // it has shown it, was meant for the editor: it reaches no window.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    ASSERT_NE(focusFirstBox(*window), nullptr);
+    const std::map<QString, QString> editorBefore = boxTexts(*window);
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const QString typedFirst = QStringLiteral("Ledger");
+    const QStringList typedAsItTakesTheKeys { QStringLiteral("-"), QStringLiteral("2"), QStringLiteral("0"),
+                                              QStringLiteral("x") };
+    const QString whole = typedFirst + QStringLiteral("-20x");
+    QString arrived;
+    bool editorHadTheKeys = false;
+    bool typedAsItCame = false;
+    // Held back before the dialog shows: it cannot give the dialog the keys.
+    auto busy = std::make_unique<BusyWindowManager>();
+    ASSERT_FALSE(HasFailure());
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QFileDialog> dialog;
+        const auto closeIt = qScopeGuard([&] {
+            busy.reset();
+            if (dialog)
+                dialog->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->windowHandle();
+        })) << "no file dialog";
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        editorHadTheKeys = hasTheKeys(*window);
+        ASSERT_NO_FATAL_FAILURE(typeAtPace(typedFirst, 150));
+        { ProgramCaughtUp caughtUp(*window); }
+
+        const TypedAsTheKeysCome restOfTheName(*dialog, typedAsItTakesTheKeys);
+        busy.reset();
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*dialog, *window)) << "the file dialog stands behind";
+        typedAsItCame = restOfTheName.typed();
+        EXPECT_TRUE(waitFor([&] { return box->text().size() >= whole.size(); }))
+            << "the box holds \"" << box->text().toStdString() << '"';
+        { ProgramCaughtUp caughtUp(*dialog); }
+        arrived = box->text();
+    });
+    user().keys(QStringLiteral("q")).doneBeforeTheProgramReads();
+    tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+    EXPECT_TRUE(editorHadTheKeys) << "the window manager gave the dialog the keys before the user typed";
+    EXPECT_TRUE(typedAsItCame) << "the display never gave the dialog the keys";
+    EXPECT_EQ(arrived, whole);
+    EXPECT_EQ(boxTexts(*window), editorBefore) << "a key typed for the dialog reached the editor";
+    window.reset();
+}
+
+TEST_F(WindowsUnderWindowManager, AKeyHeldDownAsTheFileDialogShowsSendsNoRepeatIntoIt)
+{
+    // The key that led to the dialog is still held down as it shows, and
+    // the display repeats it at the editor until it is let go: the key and
+    // its repeats were the editor's, and none reaches the dialog. The name
+    // the user then types before a busy window manager gives the dialog the
+    // keys arrives whole.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    QLineEdit *editorBox = focusFirstBox(*window);
+    ASSERT_NE(editorBox, nullptr);
+    editorBox->deselect();
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    const xcb_keycode_t held = keycodeOf(symbolNamed(QStringLiteral("x")));
+    ASSERT_NE(held, 0);
+    const QString typed = QStringLiteral("ledger");
+    QString arrived;
+    bool repeated = false;
+    auto busy = std::make_unique<BusyWindowManager>();
+    ASSERT_FALSE(HasFailure());
+    user().down(held).done();
+    { ProgramCaughtUp caughtUp(*window); }
+    QTimer::singleShot(0, qApp, [&] {
+        QPointer<QFileDialog> dialog;
+        const auto closeIt = qScopeGuard([&] {
+            user().up(held).done();
+            busy.reset();
+            if (dialog)
+                dialog->reject();
+        });
+        ASSERT_TRUE(waitFor([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible() && dialog->windowHandle();
+        })) << "no file dialog";
+        auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        {
+            const KeysReachingTheProgram keys;
+            repeated = waitFor([&] { return keys.pressesOf(held) > 3; });
+        }
+        user().up(held).done();
+        ASSERT_NO_FATAL_FAILURE(typeAtPace(typed, 150));
+        busy.reset();
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*dialog, *window)) << "the file dialog stands behind";
+        EXPECT_TRUE(waitFor([&] { return box->text().endsWith(typed); }))
+            << "the box holds \"" << box->text().toStdString() << '"';
+        { ProgramCaughtUp caughtUp(*dialog); }
+        arrived = box->text();
+    });
+    tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+    EXPECT_TRUE(repeated) << "the display never repeated the key held down";
+    EXPECT_EQ(arrived, typed);
+    window.reset();
+}
+
+// The display's screen split into two monitors side by side, as a user's
+// two screens are: the display's own output shows the left half, and the
+// right half is a monitor of no output. The program learns of them as it
+// learns of a screen plugged in; the test waits until it has.
+class TwoScreens
+{
+public:
+    TwoScreens() : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect) { split(); }
+    TwoScreens(const TwoScreens &) = delete;
+    TwoScreens &operator=(const TwoScreens &) = delete;
+
+    QRect left() const { return m_left; }
+    QRect right() const { return m_right; }
+    // The program's screen of exactly that place.
+    static QScreen *screenAt(const QRect &place)
+    {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->geometry() == place)
+                return screen;
+        }
+        return nullptr;
+    }
+
+private:
+    void split()
+    {
+        ASSERT_EQ(xcb_connection_has_error(m_connection.get()), 0) << "no connection to the display";
+        const xcb_query_extension_reply_t *extension = xcb_get_extension_data(m_connection.get(), &m_randr);
+        ASSERT_TRUE(extension && extension->present) << "the display has no RandR";
+        const QRect whole(0, 0, screenOfTheDisplay().width(), screenOfTheDisplay().height());
+        m_left = QRect(0, 0, whole.width() / 2, whole.height());
+        m_right = QRect(m_left.right() + 1, 0, whole.width() - m_left.width(), whole.height());
+        askForVersion();
+        const std::uint32_t output = firstOutput();
+        ASSERT_NE(output, 0u) << "the display has no output";
+        setMonitor("TIZ-LEFT", m_left, output);
+        setMonitor("TIZ-RIGHT", m_right, 0);
+        EXPECT_TRUE(waitFor([this] {
+            const QList<QScreen *> screens = QGuiApplication::screens();
+            return screens.size() == 2 && screenAt(m_left) && screenAt(m_right);
+        })) << "the program never saw two screens";
+    }
+
+    static QSize screenOfTheDisplay()
+    {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(display())).data;
+        return QSize(screen->width_in_pixels, screen->height_in_pixels);
+    }
+
+    // Sends a request of the extension; `reply` when one is awaited.
+    void *request(std::uint8_t minor, void *body, std::size_t size, bool reply)
+    {
+        const xcb_protocol_request_t protocol { 2, &m_randr, minor, std::uint8_t(reply ? 1 : 0) };
+        struct iovec parts[4] {};
+        parts[2].iov_base = body;
+        parts[2].iov_len = size;
+        const unsigned int sequence = xcb_send_request(m_connection.get(), XCB_REQUEST_CHECKED, parts + 2, &protocol);
+        xcb_generic_error_t *error = nullptr;
+        if (reply) {
+            void *answer = xcb_wait_for_reply(m_connection.get(), sequence, &error);
+            EXPECT_EQ(error, nullptr) << "RandR refused request " << int(minor);
+            std::free(error);
+            return answer;
+        }
+        error = xcb_request_check(m_connection.get(), xcb_void_cookie_t { sequence });
+        EXPECT_EQ(error, nullptr) << "RandR refused request " << int(minor) << ": " << (error ? error->error_code : 0);
+        std::free(error);
+        return nullptr;
+    }
+
+    // Monitors came with version 1.5; a client says which it speaks.
+    void askForVersion()
+    {
+        struct
+        {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint32_t majorVersion, minorVersion;
+        } body { 0, 0, 0, 1, 5 };
+        constexpr std::uint8_t kQueryVersion = 0;
+        std::free(request(kQueryVersion, &body, sizeof body, true));
+    }
+
+    std::uint32_t firstOutput()
+    {
+        struct
+        {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint32_t window;
+        } body { 0, 0, 0, rootWindow() };
+        constexpr std::uint8_t kGetScreenResourcesCurrent = 25;
+        const XReply<std::uint8_t> answer(
+            static_cast<std::uint8_t *>(request(kGetScreenResourcesCurrent, &body, sizeof body, true)), &std::free);
+        if (!answer)
+            return 0;
+        // The reply's counts stand after its times; its lists after 32 bytes.
+        std::uint16_t crtcs = 0;
+        std::uint16_t outputs = 0;
+        std::memcpy(&crtcs, answer.get() + 16, 2);
+        std::memcpy(&outputs, answer.get() + 18, 2);
+        std::uint32_t output = 0;
+        if (outputs > 0)
+            std::memcpy(&output, answer.get() + 32 + 4 * crtcs, 4);
+        return output;
+    }
+
+    // A monitor that names the output takes the place of the one the
+    // display made for it.
+    void setMonitor(const char *name, const QRect &place, std::uint32_t output)
+    {
+        struct __attribute__((packed))
+        {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint32_t window, name;
+            std::uint8_t primary, automatic;
+            std::uint16_t outputs;
+            std::int16_t x, y;
+            std::uint16_t width, height;
+            std::uint32_t widthMm, heightMm;
+            std::uint32_t output;
+        } body {};
+        body.window = rootWindow();
+        body.name = atom(name);
+        body.primary = output != 0;
+        body.outputs = output != 0 ? 1 : 0;
+        body.x = std::int16_t(place.x());
+        body.y = std::int16_t(place.y());
+        body.width = std::uint16_t(place.width());
+        body.height = std::uint16_t(place.height());
+        // At 96 dots an inch.
+        body.widthMm = std::uint32_t(place.width() * 254 / 960);
+        body.heightMm = std::uint32_t(place.height() * 254 / 960);
+        body.output = output;
+        constexpr std::uint8_t kSetMonitor = 43;
+        request(kSetMonitor, &body, output != 0 ? sizeof body : sizeof body - 4, false);
+    }
+
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+    xcb_extension_t m_randr { "RANDR", 0 };
+    QRect m_left;
+    QRect m_right;
+};
+
+TEST_F(WindowsUnderWindowManager, OnTwoScreensAWordTypedAtTheHeldWindowReachesNoEditorOutOfTheUsersSight)
+{
+    // The user types at the held main window on one screen; the editor
+    // that holds it, brought back with the keys, stands on the other
+    // screen, where he does not look. Whatever he types there, after any
+    // pause, reaches nothing until he turns to that screen; once he has,
+    // and paused to look, his keys arrive.
+    if (!qEnvironmentVariableIsSet("TIZ_TEST_TWO_SCREENS"))
+        GTEST_SKIP() << "runs on a display of two screens";
+    const TwoScreens screens;
+    ASSERT_FALSE(HasFatalFailure());
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    // The user drags the editor to the right screen and leaves the main
+    // window on the left one.
+    ASSERT_TRUE(waitFor([&] {
+        return clientOnTheDisplay(*window) == clientArea(*window)
+            && frameOnTheDisplay(*window).contains(frameOf(*window));
+    })) << "the editor stands at " << describe(clientOnTheDisplay(*window)) << ", the program has it at "
+        << describe(clientArea(*window));
+    drag(*window, onTitleBar(*window), QPoint(screens.right().left() - clientOnTheDisplay(*window).left() + 40, 0));
+    waitUntilLeftToTheUser(*window);
+    ASSERT_TRUE(waitFor([&] {
+        return owner->windowHandle()->screen() == TwoScreens::screenAt(screens.left())
+            && window->windowHandle()->screen() == TwoScreens::screenAt(screens.right())
+            && screens.left().contains(clientOnTheDisplay(*owner).topLeft())
+            && screens.right().contains(clientOnTheDisplay(*window).topLeft());
+    })) << "main window at " << describe(clientOnTheDisplay(*owner)) << ", editor at "
+        << describe(clientOnTheDisplay(*window));
+    QLineEdit *box = focusFirstBox(*window);
+    ASSERT_NE(box, nullptr) << "no box to type in";
+    const QString text = box->text();
+
+    const QRect ownerOnTheDisplay = clientOnTheDisplay(*owner);
+    user().moveTo(ownerOnTheDisplay.topLeft() + QPoint(ownerOnTheDisplay.width() / 2, ownerOnTheDisplay.height() / 2))
+        .done();
+    activate(*owner);
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*owner, *window)) << "the main window stays behind";
+    user().keys(QStringLiteral("z")).done();
+    ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner))
+        << "a key on the held main window left the editor behind";
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get() && box->hasFocus(); }));
+
+    // A pause three times the one to look at a window, still at the main
+    // window's screen, and a word.
+    const std::optional<std::uint32_t> stray = tiz::core::DisplayClock::now();
+    ASSERT_TRUE(stray.has_value());
+    const auto paused = *stray + 3 * std::uint32_t(tiz::core::HeldTypingRun::kPauseToLook.count());
+    ASSERT_TRUE(waitFor([paused] { return displayTimeReached(paused); })) << "the display's clock stands still";
+    user().type(QStringLiteral("word")).done();
+    { ProgramCaughtUp caughtUp(*window); }
+    EXPECT_EQ(box->text(), text) << "a word typed at the main window reached the editor on the other screen; the "
+                                 << "main window at " << describe(clientOnTheDisplay(*owner)) << ", the editor at "
+                                 << describe(clientOnTheDisplay(*window)) << ", the pointer at "
+                                 << describe(QRect(QCursor::pos(), QSize(1, 1)));
+
+    // He turns to the editor's screen, and pauses to look at it.
+    const QRect windowOnTheDisplay = clientOnTheDisplay(*window);
+    user().moveTo(windowOnTheDisplay.topLeft() + QPoint(windowOnTheDisplay.width() / 2, windowOnTheDisplay.height() / 2))
+        .done();
+    typeOnceSeen(*window, QStringLiteral("x"));
+    EXPECT_TRUE(waitFor([&] { return box->text() == text + QLatin1Char('x'); }))
+        << "the key after his turn made \"" << box->text().toStdString() << "\" of \"" << text.toStdString() << '"';
+    window.reset();
 }
 
 // The previews a list leaves open while it goes on (its marked documents,

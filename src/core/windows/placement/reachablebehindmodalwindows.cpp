@@ -2,13 +2,16 @@
 
 #include "core/windows/held/displayclock.h"
 #include "core/windows/held/holdingwindowflash.h"
+#include "core/windows/held/keysaheadofthefocus.h"
 #include "core/windows/held/keysofclosedwindows.h"
 #include "core/windows/held/x11display.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -139,6 +142,17 @@ void unmarkFocusedText(QWidget &window)
     }
 }
 
+// Whether the user, typing at `typedAt`, can see `window`: it stands on the
+// same screen, or he has turned to the screen it stands on, his pointer
+// there.
+bool inTheUsersSight(const QWindow *typedAt, const QWindow &window)
+{
+    const QScreen *screen = window.screen();
+    if (!typedAt || !screen || typedAt->screen() == screen)
+        return true;
+    return QGuiApplication::screenAt(QCursor::pos(screen)) == screen;
+}
+
 // Whether the display shows `id` mapped now, whatever events the program
 // has still to read.
 bool isMappedNow(xcb_window_t id)
@@ -167,6 +181,8 @@ void ReachableBehindModalWindows::install()
     if (theReachFilter || !connection)
         return;
     theReachFilter = new ReachableBehindModalWindows(connection);
+    theReachFilter->m_keysAhead = new KeysAheadOfTheFocus(theReachFilter->m_typingRun, qApp);
+    qApp->installEventFilter(theReachFilter->m_keysAhead);
     qGuiApp->installNativeEventFilter(theReachFilter);
     KeysOfClosedWindows::install();
 }
@@ -190,16 +206,21 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     followFocus(message);
     retargetKeyOfClosedWindow(message);
     const std::optional<KeyOnWindow> key = keyOf(message);
+    const bool onHeld = key && heldByModalWindow(key->window);
+    // Keys typed at a window just shown before it has the focus go to it.
+    if (key && m_keysAhead->takes(message, onHeld))
+        return true;
     const xcb_window_t pressed = pressedWindow(message);
     const QWindow *modal = QGuiApplication::modalWindow();
     if ((pressed && !key) || !modal || modal->modality() != Qt::ApplicationModal)
         m_typingRun.end();  // a click, or nothing holds the program any more
-    const bool onHeld = key && heldByModalWindow(key->window);
     if (onHeld && !key->modifier) {
         // The display's focus is on the held window.
         m_typingRun.typedOnHeld(key->stroke);
-        if (key->stroke.press)
+        if (key->stroke.press) {
             m_focusedUnheld = 0;
+            m_typedAt = key->window;
+        }
     }
     if (pressed && heldByModalWindow(pressed))
         bringBackAfterPress();
@@ -387,6 +408,9 @@ void ReachableBehindModalWindows::followFocus(const void *message)
             return;
         const bool unheld = topLevelWithId(focus->event) && !heldByModalWindow(focus->event);
         m_focusedUnheld = unheld ? focus->event : 0;
+        // Qt takes no focus a grab gives for its time.
+        if (focus->mode != XCB_NOTIFY_MODE_GRAB)
+            m_keysAhead->focusIn(focus->event);
         return;
     }
     case XCB_FOCUS_OUT: {
@@ -414,6 +438,19 @@ void ReachableBehindModalWindows::checkShownLater()
     });
 }
 
+void ReachableBehindModalWindows::lookForTheTurnLater()
+{
+    if (m_turnLookPending)
+        return;
+    m_turnLookPending = true;
+    QTimer::singleShot(kLookForTheTurnEvery, qApp, [] {
+        if (!theReachFilter)
+            return;
+        theReachFilter->m_turnLookPending = false;
+        theReachFilter->noteShownWhenSeen();
+    });
+}
+
 // The window the display gave the keys to stands mapped and exposed: the
 // user's pause to look at it counts from now, by the display's clock, which
 // stamped every key already typed earlier.
@@ -426,6 +463,13 @@ void ReachableBehindModalWindows::noteShownWhenSeen()
     const QWindow *window = topLevelWithId(m_focusedUnheld);
     if (!window || !window->isExposed())
         return;
+    // On another screen than the one he types at, the window is out of his
+    // sight until he turns to it: the display tells no program of a pointer
+    // over another's windows, so the program looks now and then.
+    if (!inTheUsersSight(topLevelWithId(m_typedAt), *window)) {
+        lookForTheTurnLater();
+        return;
+    }
     if (const std::optional<std::uint32_t> now = DisplayClock::now())
         m_typingRun.shownAt(*now);
     else

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -12,6 +13,8 @@ class QWidget;
 struct xcb_connection_t;
 
 namespace tiz::core {
+
+class KeysAheadOfTheFocus;
 
 // While an editor runs application-modal, the windows it blocks stay
 // reachable: when the user activates one (a click on it, a task bar), the
@@ -28,12 +31,17 @@ namespace tiz::core {
 // sees at once why his click did nothing (its title blinks), and his keys
 // go there, to a box whose text is not marked for replacement, once he has
 // paused to look at it: the rest of the run of keys typed on the held
-// window reaches no window (HeldTypingRun). A modifier alone (the Alt of
+// window reaches no window (HeldTypingRun). On another screen than the one
+// he types at, the window is in his sight only once he turns to it, his
+// pointer on its screen: his pause counts from then. A modifier alone (the Alt of
 // Alt+Tab) is no such key: it leads a window manager's own keys, and the
 // window it goes to is the one the user leaves. A press the program reaches
 // late never undoes what the user did since: a modal window he minimised
-// after it stays minimised. Keys the display sent to a window the program
-// closed before it read them go to the window it has in front now.
+// after it stays minimised. Keys typed at a modal window the program has
+// just shown, which reach the window it holds while the window manager has
+// yet to give it the focus, go to it once it has it (KeysAheadOfTheFocus).
+// Keys the display sent to a window the program closed before it read them
+// go to the window it has in front now.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -78,6 +86,7 @@ private:
     // the window brought back stands shown with the keys.
     void checkShownLater();
     void noteShownWhenSeen();
+    void lookForTheTurnLater();
 
     std::uint32_t m_protocols;
     std::uint32_t m_takeFocus;
@@ -99,6 +108,13 @@ private:
     // to since the last key on a held window; 0 once it lost it.
     std::uint32_t m_focusedUnheld = 0;
     bool m_shownCheckPending = false;
+    // The held window the user typed the run's last press at.
+    std::uint32_t m_typedAt = 0;
+    bool m_turnLookPending = false;
+    // How often the program looks whether the user has turned to the
+    // screen of the window brought back.
+    static constexpr std::chrono::milliseconds kLookForTheTurnEvery { 100 };
+    KeysAheadOfTheFocus *m_keysAhead = nullptr;
 };
 
 }  // namespace tiz::core
