@@ -21,15 +21,15 @@
 // Counters: settle_s, cpu_s (this process's processor time in it: on SQLite
 // the engine's work too, what to read on a busy machine), reports (how often
 // the bar was told and Stop could be answered), longest_wait_ms (the longest
-// time between two reports), payments and documents kept.
+// time between two reports), after_last_report_ms (from the last report to
+// the end, where Stop is not answered either), payments and documents kept.
 //
 // SettlePaidRoundTrips: the same settling on PostgreSQL through a latency
 // proxy of 1 ms, at 2,000 and 20,000 paid documents a side. Counters:
 // round_trips (the exchanges the settling waited for), reports, and
 // round_trips_per_report: a piece costs a few round trips whatever it
-// holds, so the trips grow with the pieces alone and the figure a report
-// stays as it is at both sizes; settle_s (the whole settling at that
-// distance) and cpu_s.
+// holds, so the trips grow with the pieces alone, a few a report at both
+// sizes; settle_s (the whole settling at that distance) and cpu_s.
 
 #include "core/balances/shownamountssettlement.h"
 #include "platform/db/connection.h"
