@@ -21,6 +21,7 @@
 
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "platform/db/connection.h"
+#include "platform/db/rows/storedplaces.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
@@ -265,9 +266,13 @@ double bareInserts(db::Connection &db, const std::vector<std::vector<Value>> &ro
     db::Statement insert = db.prepare(QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                                      "?, ?, ?, ?, ?, ?, ?, ?)")
                                           .arg(QLatin1String(kRowColumns)));
+    // Each number bound at the places its column keeps, as every writer of
+    // rows binds it (a cost keeps more places than money).
+    const QStringList columns = QString::fromLatin1(kRowColumns).split(QStringLiteral(", ")).mid(1);
     for (const std::vector<Value> &row : rows) {
         QList<Value> values { QStringLiteral("BARE") };
-        values.append(QList<Value>(row.begin(), row.end()));
+        for (std::size_t at = 0; at < row.size(); ++at)
+            values << db::StoredPlaces::bound(QStringLiteral("ReceiverDetail"), columns.value(qsizetype(at)), row[at]);
         insert.exec(values);
     }
     transaction.commit();

@@ -19,6 +19,7 @@
 #include "core/database/filebackup.h"
 #include "core/database/serverrestore/dump/dumprestoreplan.h"
 #include "db/databasebuilder.h"
+#include "db/schemaversion.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/statement.h"
@@ -70,8 +71,9 @@ bool fail(const char *what, const db::Connection &connection)
     return false;
 }
 
-// The program's schema with its default rows, then the items, the invoices
-// and their lines in one transaction.
+// The program's schema with its default rows, then the company's own row
+// (a backup holds a company database, as its restore checks), the items,
+// the invoices and their lines in one transaction.
 bool makeDatabase(const QString &path)
 {
     db::Connection connection;
@@ -84,6 +86,10 @@ bool makeDatabase(const QString &path)
     }
     if (!connection.beginTransaction())
         return fail("begin", connection);
+    if (!connection.execute(QStringLiteral("INSERT INTO Company (CompanyKey, CompanyName, TaxHead) VALUES (1, 'Bench & "
+                                           "Co', ?)"),
+                            { Value(schema::SchemaVersion::current().toText()) }))
+        return fail("company", connection);
     db::Statement item = connection.prepare(QStringLiteral(
         "INSERT INTO Product (ProductCode, FullName, SalesPrice, ListPrice, Weight) VALUES (?, ?, ?, ?, ?)"));
     for (int i = 1; i <= kItems; ++i) {
@@ -187,7 +193,12 @@ void BackupDatabaseFile(benchmark::State &state)
         command += secondsSince(start);
         yardstick += copyAndGzip(s);
     }
-    if (!responder.messages().isEmpty() || !QFile::exists(s.archive))
+    // The command tells the user where the backup went, and nothing else.
+    const QString told = QStringLiteral("The database %1 Backup Successfully to %2").arg(s.database, s.archive);
+    bool toldOnlySuccess = true;
+    for (const ui::MessageRequest &message : responder.messages())
+        toldOnlySuccess = toldOnlySuccess && message.prompt == told;
+    if (!toldOnlySuccess || !QFile::exists(s.archive))
         state.SkipWithError(qPrintable(QStringLiteral("the backup failed: ") + responder.lastPrompt()));
     report(state, command, yardstick);
 }

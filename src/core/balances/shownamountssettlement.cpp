@@ -9,24 +9,29 @@
 #include "platform/db/transaction.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tiz::core {
 
 namespace shownamounts_detail {
 
-    // How far the settling has come: a unit a stored document header,
-    // counted before it starts.
+    // How far the settling has come: a unit a stored document header and
+    // one a document kept as paid whose balance is stored again, counted
+    // before it starts.
     class Progress
     {
     public:
         explicit Progress(const ShownAmountsSettlement::GoOn &goOn) : m_goOn(goOn) {}
 
-        // The headers of each kind of document, as many as a table holds;
-        // false when they could not be read.
-        bool count(db::Connection &connection)
+        // The headers of each kind of document, as many as a table holds,
+        // and the `kept` documents; false when they could not be read.
+        bool count(db::Connection &connection, qint64 kept)
         {
+            m_total = kept;
             QStringList tables;
             for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds())
                 tables << QStringLiteral("(SELECT COUNT(*) FROM %1)").arg(QLatin1String(t.header));
@@ -76,11 +81,11 @@ namespace shownamounts_detail {
         return true;
     }
 
-    // The balances of the documents paid with money of more places, kept as
-    // stored: what they owe is their total less what was received.
-    bool storeBalancesOfThePaidKept(db::Connection &connection, int decimals)
+    // The documents paid with money of more places, kept as stored, by the
+    // word their balances are kept by; false when the read failed.
+    bool readThePaidKept(db::Connection &connection, int decimals,
+                         std::vector<std::pair<const char *, std::int64_t>> &kept)
     {
-        BalanceKeeper keeper;
         for (const DocumentSettlement::Tables &t : DocumentSettlement::kinds()) {
             if (!t.applications)
                 continue;
@@ -92,11 +97,40 @@ namespace shownamounts_detail {
             if (!rows.isValid() || !rows.exec())
                 return false;
             while (rows.next())
-                keeper.add(QLatin1String(t.balanceKind), rows.value(0).toInteger());
+                kept.emplace_back(t.balanceKind, rows.value(0).toInteger());
             if (rows.failed())
                 return false;
         }
-        return keeper.store(connection);
+        return true;
+    }
+
+    // The balances of the documents paid with money of more places, kept as
+    // stored: what they owe is their total less what was received. Stored a
+    // piece of as many documents as a piece of headers at a time, saying how
+    // far it came between pieces, as long as storing them may take; false
+    // when a statement failed or the user chose to stop (`stopped` then
+    // says so).
+    bool storeBalancesOfThePaidKept(db::Connection &connection, int decimals, const Progress &progress,
+                                    qint64 &done, bool &stopped)
+    {
+        std::vector<std::pair<const char *, std::int64_t>> kept;
+        if (!readThePaidKept(connection, decimals, kept))
+            return false;
+        const std::size_t piece = DocumentSettlement::kPieceHeaders;
+        for (std::size_t from = 0; from < kept.size(); from += piece) {
+            const std::size_t to = std::min(kept.size(), from + piece);
+            BalanceKeeper keeper;
+            for (std::size_t at = from; at < to; ++at)
+                keeper.add(QLatin1String(kept[at].first), kept[at].second);
+            if (!keeper.store(connection))
+                return false;
+            done += qint64(to - from);
+            if (!progress.goesOn(done)) {
+                stopped = true;
+                return false;
+            }
+        }
+        return true;
     }
 
 }  // namespace shownamounts_detail
@@ -116,7 +150,7 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
     using namespace shownamounts_detail;
     const std::optional<ReceivedMoney::Found> received = ReceivedMoney::find(connection, decimals);
     Progress progress(goOn);
-    if (!received || !progress.count(connection))
+    if (!received || !progress.count(connection, received->documents))
         return std::nullopt;
     settled.keptPayments = received->payments;
     settled.keptDocuments = received->documents;
@@ -137,7 +171,10 @@ std::optional<ShownAmountsSettlement::Settled> ShownAmountsSettlement::settle(db
             return stopped ? stop() : std::optional<Settled>();
         settled.documents += documents.settledDocuments();
     }
-    if ((settled.keptDocuments > 0 && !storeBalancesOfThePaidKept(connection, decimals)) || !transaction.commit())
+    bool stopped = false;
+    if (settled.keptDocuments > 0 && !storeBalancesOfThePaidKept(connection, decimals, progress, done, stopped))
+        return stopped ? stop() : std::optional<Settled>();
+    if (!transaction.commit())
         return std::nullopt;
     return settled;
 }

@@ -26,9 +26,9 @@ namespace tiz::core {
 // by it); it says what it found, for the company to keep those places. The
 // balances of the documents it settled or kept so are stored again by the
 // keeper. One transaction: all of it or nothing. It goes a piece at a time
-// (a run of a kind's documents), each in a few round trips whatever the
-// documents hold, and says how far it came between pieces, where it can be
-// stopped.
+// (a run of a kind's documents, then a run of the documents kept), each in
+// a few round trips whatever the documents hold, and says how far it came
+// between pieces, where it can be stopped.
 class ShownAmountsSettlement
 {
 public:
@@ -52,8 +52,9 @@ public:
         bool stopped = false;
     };
 
-    // Told, between pieces, how many of the stored documents are settled
-    // (`done` of `total`); answers false to stop.
+    // Told, between pieces, how far it came (`done` of `total`: a unit a
+    // stored document header settled, and one a document kept whose
+    // balance is stored); answers false to stop.
     using GoOn = std::function<bool(qint64 done, qint64 total)>;
 
     // `decimals` the places shown (4 or more: nothing to do). nullopt, with
