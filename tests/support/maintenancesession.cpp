@@ -1,0 +1,84 @@
+#include "support/maintenancesession.h"
+
+#include "platform/db/connection.h"
+#include "support/testdatabase.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <memory>
+#include <mutex>
+
+namespace tiz::test {
+
+namespace {
+
+struct HeldSession
+{
+    std::mutex use;
+    std::unique_ptr<db::Connection> connection;
+    // Once the application ends, the session is closed for good: a
+    // connection needs the application.
+    bool ended = false;
+};
+
+HeldSession &held()
+{
+    static HeldSession session;
+    return session;
+}
+
+void endHeldSession()
+{
+    HeldSession &session = held();
+    const std::lock_guard<std::mutex> hold(session.use);
+    session.connection.reset();
+    session.ended = true;
+}
+
+bool runOnce(const db::ConnectionParameters &parameters, const QString &statement, QString *errors)
+{
+    db::Connection connection;
+    if (!connection.open(parameters) || !connection.execute(statement)) {
+        *errors = errorsOf(connection);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MaintenanceSession::execute(const db::ConnectionParameters &parameters, const QString &statement,
+                                 QString *errors)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return runOnce(parameters, statement, errors);
+    HeldSession &session = held();
+    const std::lock_guard<std::mutex> hold(session.use);
+    if (session.ended)
+        return runOnce(parameters, statement, errors);
+    if (!session.connection) {
+        qAddPostRoutine(endHeldSession);
+        session.connection = std::make_unique<db::Connection>();
+    }
+    db::Connection &connection = *session.connection;
+    // A session the server ended (or never opened) is opened again, once.
+    if (connection.isOpen()) {
+        if (connection.execute(statement))
+            return true;
+        // Refused by a server that still answers: its reason stands.
+        const QString refusal = errorsOf(connection);
+        if (connection.execute(QStringLiteral("SELECT 1"))) {
+            *errors = refusal;
+            return false;
+        }
+    }
+    connection.close();
+    if (!connection.open(parameters) || !connection.execute(statement)) {
+        *errors = errorsOf(connection);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tiz::test
