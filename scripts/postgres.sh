@@ -27,19 +27,19 @@ start_private_postgres() {
   "${run_as[@]}" "$bindir/pg_ctl" -D "$PG_TMP/data" -l "$PG_TMP/server.log" -w -t 60 \
       -o "-h 127.0.0.1 -p $port -k $PG_TMP -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
       start >/dev/null || { cat "$PG_TMP/server.log" >&2; return 1; }
-  lighten_test_login "$bindir" "$port" "$password" || { cat "$PG_TMP/server.log" >&2; return 1; }
   export TIZ_PG_HOST=127.0.0.1 TIZ_PG_PORT=$port TIZ_PG_USER=postgres TIZ_PG_PASSWORD=$password
   export TIZ_PG_BINDIR=$bindir
   echo "PostgreSQL ready on 127.0.0.1:$port"
   start_small_postgres "$bindir"
 }
 
-# The tests' login keeps SCRAM-SHA-256, as a shop's server asks it, but with
-# a verifier of few rounds: the suite opens thousands of sessions, and the
-# server's default (4,096 rounds, on each side of every sign-in) cost the
-# server and each test program milliseconds of processor time a session.
+# The tests' login (./test.sh) keeps SCRAM-SHA-256, as a shop's server asks
+# it, but with a verifier of few rounds: the suite opens thousands of
+# sessions, and the server's default (4,096 rounds, on each side of every
+# sign-in) cost the server and each test program milliseconds of processor
+# time a session. A benchmark's server keeps the default, as a shop's has.
 lighten_test_login() {
-  local bindir=$1 port=$2 password=$3 verifier
+  local bindir=$TIZ_PG_BINDIR port=$TIZ_PG_PORT password=$TIZ_PG_PASSWORD verifier
   verifier=$(TIZ_PW="$password" python3 -c '
 import base64, hashlib, hmac, os
 rounds, salt = 16, os.urandom(16)
