@@ -62,23 +62,26 @@ bool MaintenanceSession::execute(const db::ConnectionParameters &parameters, con
         session.connection = std::make_unique<db::Connection>();
     }
     db::Connection &connection = *session.connection;
-    // A session the server ended (or never opened) is opened again, once.
-    if (connection.isOpen()) {
-        if (connection.execute(statement))
-            return true;
-        // Refused by a server that still answers: its reason stands.
-        const QString refusal = errorsOf(connection);
-        if (connection.execute(QStringLiteral("SELECT 1"))) {
-            *errors = refusal;
-            return false;
-        }
-    }
-    connection.close();
-    if (!connection.open(parameters) || !connection.execute(statement)) {
+    if (!connection.isOpen() && !connection.open(parameters)) {
         *errors = errorsOf(connection);
         return false;
     }
-    return true;
+    if (connection.execute(statement))
+        return true;
+    // The server may have ended the session since (a test that ends the
+    // server's sessions, a restart): the statement goes once more, on a
+    // session that answers. A refusal is refused again, and said.
+    if (!connection.isOpen() || !connection.execute(QStringLiteral("SELECT 1"))) {
+        connection.close();
+        if (!connection.open(parameters)) {
+            *errors = errorsOf(connection);
+            return false;
+        }
+    }
+    if (connection.execute(statement))
+        return true;
+    *errors = errorsOf(connection);
+    return false;
 }
 
 }  // namespace tiz::test
