@@ -18,6 +18,7 @@ unset CCACHE_STATSLOG
 source "$ROOT/scripts/postgres.sh"
 start_private_postgres
 trap stop_private_postgres EXIT
+lighten_test_login
 
 # ctest closes with the suite's own time ("Total Test time"). The resource
 # file gives the cases that share the test server's login roles their slots.

@@ -33,6 +33,25 @@ start_private_postgres() {
   start_small_postgres "$bindir"
 }
 
+# The tests' login (./test.sh) keeps SCRAM-SHA-256, as a shop's server asks
+# it, but with a verifier of few rounds: the suite opens thousands of
+# sessions, and the server's default (4,096 rounds, on each side of every
+# sign-in) cost the server and each test program milliseconds of processor
+# time a session. A benchmark's server keeps the default, as a shop's has.
+lighten_test_login() {
+  local bindir=$TIZ_PG_BINDIR port=$TIZ_PG_PORT password=$TIZ_PG_PASSWORD verifier
+  verifier=$(TIZ_PW="$password" python3 -c '
+import base64, hashlib, hmac, os
+rounds, salt = 16, os.urandom(16)
+salted = hashlib.pbkdf2_hmac("sha256", os.environ["TIZ_PW"].encode(), salt, rounds)
+client = hmac.new(salted, b"Client Key", hashlib.sha256).digest()
+server = hmac.new(salted, b"Server Key", hashlib.sha256).digest()
+text = lambda b: base64.b64encode(b).decode()
+print("SCRAM-SHA-256$%d:%s$%s:%s" % (rounds, text(salt), text(hashlib.sha256(client).digest()), text(server)))') || return 1
+  PGPASSWORD="$password" "$bindir/psql" -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -X \
+      -c "ALTER ROLE postgres PASSWORD '$verifier'" >/dev/null
+}
+
 stop_private_postgres() {
   [ -n "$PG_TMP" ] || { stop_small_postgres; return 0; }
   local run_as=()

@@ -1,10 +1,14 @@
 #include "support/testdatabase.h"
 
 #include "platform/db/dialect.h"
+#include "support/maintenancesession.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace tiz::test {
 
@@ -40,6 +44,43 @@ TestDatabase::TestDatabase(const TestDatabase *prepared)
         openFresh(runEngine());
 }
 
+namespace {
+
+// Set while this thread makes the empty server database the others copy.
+thread_local bool makingEmptyServerDatabase = false;
+
+std::unique_ptr<TestDatabase> &emptyServerDatabaseHeld()
+{
+    static std::unique_ptr<TestDatabase> database;
+    return database;
+}
+
+// Dropped while the program's application still stands, as the tests' own
+// databases are: the connections need it.
+void dropEmptyServerDatabase()
+{
+    emptyServerDatabaseHeld().reset();
+}
+
+// The empty server database a fresh one is copied from: made once, its
+// connection closed.
+const TestDatabase &emptyServerDatabase()
+{
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
+    std::unique_ptr<TestDatabase> &database = emptyServerDatabaseHeld();
+    if (!database) {
+        qAddPostRoutine(dropEmptyServerDatabase);
+        makingEmptyServerDatabase = true;
+        database = std::make_unique<TestDatabase>(db::Engine::Postgres);
+        makingEmptyServerDatabase = false;
+        database->closeForCopies();
+    }
+    return *database;
+}
+
+}  // namespace
+
 void TestDatabase::openFresh(db::Engine engine)
 {
     if (engine == db::Engine::Sqlite) {
@@ -50,10 +91,18 @@ void TestDatabase::openFresh(db::Engine engine)
         m_parameters.createIfMissing = false;
         return;
     }
+    // On the server a fresh database is a file copy of an empty one this
+    // program made once: the server's own way of making one logs every block
+    // of its template and took several times as long, the extension as much
+    // again.
+    if (!makingEmptyServerDatabase) {
+        openCopy(emptyServerDatabase());
+        return;
+    }
     const PostgresAddress address = postgresAddress();
     if (address.host.isEmpty())
         return;
-    const QString name = createOnServer({});
+    const QString name = createOnServer(QStringLiteral("template1"));
     if (name.isEmpty())
         return;
     m_parameters = db::ConnectionParameters::postgres(address.host, address.port, name, address.user,
@@ -97,20 +146,16 @@ void TestDatabase::openCopy(const TestDatabase &prepared)
 
 QString TestDatabase::createOnServer(const QString &templateName)
 {
-    db::Connection maintenance;
-    if (!maintenance.open(maintenanceParameters())) {
-        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
-        return {};
-    }
-    const db::Dialect &dialect = maintenance.dialect();
+    const db::Dialect &dialect = db::Dialect::forEngine(db::Engine::Postgres);
     const QString name = uniqueDatabaseName();
     QString statement = QStringLiteral("CREATE DATABASE ") + dialect.quoteIdentifier(name);
     // A copy's files are copied whole: a copy written block by block to the
     // log (the server's default) took several times as long.
     if (!templateName.isEmpty())
         statement += QStringLiteral(" TEMPLATE %1 STRATEGY FILE_COPY").arg(dialect.quoteIdentifier(templateName));
-    if (!maintenance.execute(statement)) {
-        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
+    QString errors;
+    if (!MaintenanceSession::execute(maintenanceParameters(), statement, &errors)) {
+        ADD_FAILURE() << "Cannot create the test database: " << errors.toStdString();
         return {};
     }
     m_createdDatabase = name;
@@ -122,10 +167,11 @@ TestDatabase::~TestDatabase()
     m_connection.close();
     if (m_createdDatabase.isEmpty())
         return;
-    db::Connection maintenance;
-    if (maintenance.open(maintenanceParameters()))
-        maintenance.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                .arg(maintenance.dialect().quoteIdentifier(m_createdDatabase)));
+    QString errors;
+    MaintenanceSession::execute(maintenanceParameters(),
+                                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                    .arg(db::Dialect::forEngine(db::Engine::Postgres).quoteIdentifier(m_createdDatabase)),
+                                &errors);
 }
 
 QString TestDatabase::connectionString() const
