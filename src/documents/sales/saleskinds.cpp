@@ -10,6 +10,7 @@
 #include "documents/sales/discountlinequantities.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/lostaddrows.h"
 #include "documents/sales/quickbooksheaderlines.h"
 #include "documents/sales/quickbooksheadermoney.h"
 #include "documents/sales/quickbookstaxrate.h"
@@ -187,6 +188,7 @@ namespace {
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
             own.dependentReads = &InvoiceTaxTerms::dependentReads;
             own.edited = &retaxEdited;
+            own.writeWithSave = &LostAddRows::follow;
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &salesHeaderComplete;
             own.prepareLines = &dropUntouchedInvoiceLines;
