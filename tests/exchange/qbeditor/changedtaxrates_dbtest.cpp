@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <functional>
+#include <iterator>
 
 using namespace tiz;
 
@@ -91,7 +92,8 @@ TEST_F(ChangedTaxRates, AnEditedInvoiceIsTaxedByItsItemsCurrentRate)
 }
 
 // A change that moves no money (a memo, the P.O. number, the print
-// switch) is a change QuickBooks taxes anew all the same: the three lamps'
+// switch, a memo typed and taken back) is a change QuickBooks taxes anew
+// all the same: the three lamps'
 // 59.97 at 9 % is 5.3973, 5.40, 65.37 (8.375 % gave 64.99). The boxes show
 // it as soon as the clerk makes the change, before the save; the save
 // stores it with what was changed, QuickBooks bills the same, and the next
@@ -113,9 +115,16 @@ TEST_F(ChangedTaxRates, AChangeThatMovesNoMoneyIsTaxedByTheItemsCurrentRateAndSh
             "PONumber", "PO-7731" },
         { "print switch", [](documents::DocumentEditor &e) { e.chkFields[3]->click(); }, "TOBEPRINTED",
             "IsToBePrinted", nullptr },
+        // Taken back before the save: the totals shown stand, and go.
+        { "memo typed and taken back",
+            [](documents::DocumentEditor &e) {
+                typeBox(e, 21, QStringLiteral("Leave at the back door"));
+                typeBox(e, 21, QString());
+            },
+            "Statement", "Memo", "" },
     };
     QStringList numbers;
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < std::size(changes); ++i)
         numbers << threeLamps();
     countyTaxRises();
     for (qsizetype i = 0; i < numbers.size(); ++i) {
