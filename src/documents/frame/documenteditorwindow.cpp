@@ -207,6 +207,11 @@ void DocumentEditor::SetChanged(bool changed)
         output->setEnabled(!changed);
     // Some kinds show the payments of the stored document at any time.
     cmdPaid->setEnabled(!changed || !traits().paidFollowsChanges);
+    // Not from inside a totals pass (which marks the document changed
+    // itself), nor while the document loads or shows its payments.
+    const KindStrategies *own = traits().strategies;
+    if (changed && own && own->edited && mbLoaded && mbTrackChanges && mbCalcAllowed && !m_loadFailed)
+        own->edited(*this);
 }
 
 void DocumentEditor::WalkHeaderFocus(bool force)

@@ -93,6 +93,10 @@ struct KindStrategies
     // The kind's queries that depend on the header read (the customer it
     // names), sent ahead with the document's template, party and lines.
     std::vector<db::BatchStep> (*dependentReads)(const DocumentEditor &editor) = nullptr;
+    // The user changed the loaded document (any box, list, date or line):
+    // what the kind's totals owe to any change is shown at once, before
+    // the save stores it.
+    void (*edited)(DocumentEditor &editor) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

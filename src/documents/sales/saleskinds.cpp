@@ -1,6 +1,7 @@
 #include "documents/sales/saleskinds.h"
 
 #include "core/numbering/numbering.h"
+#include "core/values/fieldvalues.h"
 #include "core/values/decimals/money.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
@@ -9,6 +10,7 @@
 #include "documents/sales/discountlinequantities.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/lostaddrows.h"
 #include "documents/sales/quickbooksheaderlines.h"
 #include "documents/sales/quickbooksheadermoney.h"
 #include "documents/sales/quickbookstaxrate.h"
@@ -16,6 +18,7 @@
 #include "documents/sales/shippinglinebox.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/totals/totalsinput.h"
+#include "platform/grid/fieldbinder.h"
 
 namespace tiz::documents {
 
@@ -55,10 +58,46 @@ namespace {
             && editor.rs.originalValue(itemColumn).toInteger() == editor.header(QStringLiteral("TaxCode")).toInteger();
     }
 
+    bool isHeldByQuickBooks(const DocumentEditor &editor)
+    {
+        return editor.rs.fieldIndex(QStringLiteral("TxnID")) >= 0
+            && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+    }
+
+    // A held invoice's own rate and tax item, read with it: once it is
+    // edited here, QuickBooks taxes it by its item as it stands now.
+    bool taxedAsQuickBooksTaxesItsChange(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &terms, double rate)
+    {
+        return isHeldByQuickBooks(editor) && editor.isLoaded() && terms.quickBooksItem && storedTaxTerms(editor, rate);
+    }
+
+    // QuickBooks taxes a changed invoice anew by its tax item's rate as it
+    // stands, whatever the change (a memo, a date, a line): the first change
+    // the clerk makes to an invoice it holds at a rate its item no longer
+    // has computes the totals so, and the boxes show what the save stores
+    // and QuickBooks will bill. Opened unchanged it keeps what was billed.
+    void retaxEdited(DocumentEditor &editor)
+    {
+        InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor);
+        if (!held || !isHeldByQuickBooks(editor))
+            return;
+        const double rate = Module1::NumOrZero(editor.header(QStringLiteral("TaxRate")));
+        try {
+            const InvoiceTaxTerms::Terms terms = held->current();
+            if (!taxedAsQuickBooksTaxesItsChange(editor, terms, rate) || InvoiceTaxTerms::sameRate(rate, terms.rate))
+                return;
+        } catch (const std::exception &) {
+            // The totals' pass reads the terms again and says why they
+            // could not be read.
+        }
+        // What was typed in the box whose edit brought us here stays typed.
+        editor.headerBinder().keepTyping();
+        editor.RecalcTotals();
+    }
+
     void quickBooksTotals(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
     {
-        const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
-        const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+        const bool heldByQuickBooks = isHeldByQuickBooks(editor);
         std::optional<InvoiceTaxTerms::Terms> terms;
         InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor);
         if (held) {
@@ -71,9 +110,7 @@ namespace {
             // its components, each rounded), and so is it here: the rate
             // box takes the item's rate. Opened unchanged it keeps what
             // QuickBooks billed.
-            const bool editedHeld = heldByQuickBooks && editor.isLoaded() && terms->quickBooksItem
-                && storedTaxTerms(editor, input.taxRate);
-            if (editedHeld)
+            if (taxedAsQuickBooksTaxesItsChange(editor, *terms, input.taxRate))
                 input.taxRate = terms->rate;
             if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate))
                 input.taxComponentRates = terms->components;
@@ -150,6 +187,8 @@ namespace {
             };
             own.linesOpened = [](DocumentEditor &editor) { ShippingLineBox::of(editor)->showLine(); };
             own.dependentReads = &InvoiceTaxTerms::dependentReads;
+            own.edited = &retaxEdited;
+            own.writeWithSave = &LostAddRows::follow;
             own.totalsInput = &quickBooksTotals;
             own.headerComplete = &salesHeaderComplete;
             own.prepareLines = &dropUntouchedInvoiceLines;

@@ -199,6 +199,15 @@ void FieldBinder::clearDirty()
     updateDirtyFlag();
 }
 
+void FieldBinder::keepTyping()
+{
+    for (Binding &binding : m_bindings)
+        if (binding.control && binding.kind == Kind::LineEdit && !binding.dirty && binding.shownState
+            && stateOf(binding) != *binding.shownState)
+            binding.dirty = true;
+    updateDirtyFlag();
+}
+
 Value FieldBinder::currentValue(const Binding &binding) const
 {
     return m_recordset && binding.column >= 0 ? m_recordset->value(binding.column) : Value();

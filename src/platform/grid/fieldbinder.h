@@ -73,6 +73,10 @@ public:
     bool isDirty() const { return m_dirty; }
     bool isDirty(QWidget *control) const;
     void clearDirty();
+    // Every line edit whose text the user changed since it was shown counts
+    // as typed, also where another handler of the same edit runs ahead of
+    // the binder's own: a load that follows keeps it.
+    void keepTyping();
 
 signals:
     void dirtyChanged(bool dirty);

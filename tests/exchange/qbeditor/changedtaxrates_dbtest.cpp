@@ -6,6 +6,11 @@
 // save stores: the group's components', each rounded.
 #include "customertaxfixture.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <functional>
+#include <iterator>
+
 using namespace tiz;
 
 namespace {
@@ -83,6 +88,89 @@ TEST_F(ChangedTaxRates, AnEditedInvoiceIsTaxedByItsItemsCurrentRate)
     const qsizetype told = responder.messages().size();
     importInvoices();
     EXPECT_NEAR(stored("Total", number), 87.16, 1e-9);
+    EXPECT_FALSE(shownSince(told).contains(QStringLiteral("now billed so here"))) << shownSince(told).toStdString();
+}
+
+// A change that moves no money (a memo, the P.O. number, the print
+// switch, a memo typed and taken back) is a change QuickBooks taxes anew
+// all the same: the three lamps'
+// 59.97 at 9 % is 5.3973, 5.40, 65.37 (8.375 % gave 64.99). The boxes show
+// it as soon as the clerk makes the change, before the save; the save
+// stores it with what was changed, QuickBooks bills the same, and the next
+// import changes nothing and names nothing.
+TEST_F(ChangedTaxRates, AChangeThatMovesNoMoneyIsTaxedByTheItemsCurrentRateAndShownBeforeTheSave)
+{
+    struct Change
+    {
+        const char *what;
+        std::function<void(documents::DocumentEditor &)> make;
+        const char *column;         // where it is stored here
+        const char *quickBooksField; // and in QuickBooks
+        const char *stored;
+    };
+    const Change changes[] = {
+        { "memo", [](documents::DocumentEditor &e) { typeBox(e, 21, QStringLiteral("Leave at the back door")); },
+            "Statement", "Memo", "Leave at the back door" },
+        { "P.O. number", [](documents::DocumentEditor &e) { typeBox(e, 29, QStringLiteral("PO-7731")); }, "POrder",
+            "PONumber", "PO-7731" },
+        { "print switch", [](documents::DocumentEditor &e) { e.chkFields[3]->click(); }, "TOBEPRINTED",
+            "IsToBePrinted", nullptr },
+        // Taken back before the save: the totals shown stand, and go.
+        { "memo typed and taken back",
+            [](documents::DocumentEditor &e) {
+                typeBox(e, 21, QStringLiteral("Leave at the back door"));
+                typeBox(e, 21, QString());
+            },
+            "Statement", "Memo", "" },
+    };
+    QStringList numbers;
+    for (size_t i = 0; i < std::size(changes); ++i)
+        numbers << threeLamps();
+    countyTaxRises();
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const Change &change = changes[i];
+        const QString &number = numbers[i];
+        SCOPED_TRACE(change.what);
+        const bool printedBefore = stored(change.column, number) != 0;
+        {
+            auto editor = openInvoice(number);
+            EXPECT_NEAR(box(*editor, 15), 8.375, 1e-9);
+            EXPECT_NEAR(box(*editor, 17), 64.99, 1e-9);
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+            change.make(*editor);
+            EXPECT_NEAR(box(*editor, 15), 9, 1e-9);
+            EXPECT_NEAR(box(*editor, 16), 5.40, 1e-9);
+            EXPECT_NEAR(box(*editor, 17), 65.37, 1e-9);
+            EXPECT_NEAR(box(*editor, 18), 65.37, 1e-9);
+            ASSERT_TRUE(editor->cmdUpdate->isEnabled());
+            editor->cmdUpdate->click();
+            EXPECT_FALSE(editor->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+            EXPECT_NEAR(box(*editor, 17), 65.37, 1e-9);
+        }
+        if (change.stored)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvNomer = ?").arg(QLatin1String(change.column)),
+                          { number })
+                          .toText(),
+                QLatin1String(change.stored));
+        else
+            EXPECT_NE(stored(change.column, number) != 0, printedBefore);
+        EXPECT_NEAR(stored("TaxRate", number), 9, 1e-9);
+        EXPECT_NEAR(stored("Tax", number), 5.40, 1e-9);
+        EXPECT_NEAR(stored("Total", number), 65.37, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 65.37, 1e-9);
+        exportAndCompare(number);
+        EXPECT_EQ(peer.lastRefusal(), "");
+        EXPECT_NEAR(quickBooksTotal(number), 65.37, 1e-9);
+        const QString sent = fieldOf(heldByNumber(number), change.quickBooksField);
+        if (change.stored)
+            EXPECT_EQ(sent, QLatin1String(change.stored));
+        else
+            EXPECT_EQ(sent, printedBefore ? QStringLiteral("false") : QStringLiteral("true"));
+    }
+    const qsizetype told = responder.messages().size();
+    importInvoices();
+    for (const QString &number : numbers)
+        EXPECT_NEAR(stored("Total", number), 65.37, 1e-9) << number.toStdString();
     EXPECT_FALSE(shownSince(told).contains(QStringLiteral("now billed so here"))) << shownSince(told).toStdString();
 }
 

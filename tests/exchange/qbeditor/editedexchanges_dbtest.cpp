@@ -752,10 +752,7 @@ TEST_F(EditedExchanges, StopEndsTheWaitForAnAnswerAndSaysWhatWentUnanswered)
 // now: with the first line deleted here, the gift wrap, now the first row,
 // keeps the id QuickBooks gave the gift wrap, and the next export deletes
 // the installation's line rather than turning it into the gift wrap.
-// Disabled while it fails: the save writes lines by position, so the row
-// keys the add's mark pairs QuickBooks' lines with follow positions, and
-// the gift wrap takes the installation's line.
-TEST_F(EditedExchanges, DISABLED_ALostAddsRowsKeepTheLinesQuickBooksMadeOfThemWhereverTheyStand)
+TEST_F(EditedExchanges, ALostAddsRowsKeepTheLinesQuickBooksMadeOfThemWhereverTheyStand)
 {
     loseTheAdd(twoLines("5034"));
     if (HasFatalFailure())
@@ -782,6 +779,45 @@ TEST_F(EditedExchanges, DISABLED_ALostAddsRowsKeepTheLinesQuickBooksMadeOfThemWh
     const QDomElement only = held.firstChildElement(QStringLiteral("InvoiceLineRet"));
     EXPECT_EQ(elementText(only, "TxnLineID"), giftWrapId);
     EXPECT_TRUE(only.nextSiblingElement(QStringLiteral("InvoiceLineRet")).isNull());
+}
+
+// The same with a line inserted above the first here (the rows move down
+// one: the installation stands in the gift wrap's row, the gift wrap in a
+// new one): the installation and the gift wrap keep the ids of the lines
+// QuickBooks made of them, and the new line is added there.
+TEST_F(EditedExchanges, ALostAddsRowsKeepTheirLinesBelowALineInsertedAboveThem)
+{
+    loseTheAdd(twoLines("5035"));
+    if (HasFatalFailure())
+        return;
+    const QList<QDomElement> added = heldInvoices(QStringLiteral("5035"));
+    ASSERT_EQ(added.size(), 1);
+    QHash<QString, QString> madeIds; // by item
+    for (QDomElement line = added[0].firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+        madeIds.insert(elementText(line.firstChildElement(QStringLiteral("ItemRef")), "ListID"), elementText(line, "TxnLineID"));
+    ASSERT_EQ(madeIds.size(), 2);
+    {
+        auto editor = openInvoice(QStringLiteral("5035"));
+        ASSERT_TRUE(editor->rsD.setCurrentRow(0));
+        editor->lines()->cmdInsert_Click();
+        ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("Gift Wrap")));
+        save(*editor);
+    }
+    exportAndExpectQuickBooksHoldsWhatStandsHere(QStringLiteral("5035"), QStringLiteral("5035"));
+    QStringList here;
+    db::Statement lines = connection().prepare(QStringLiteral(
+        "SELECT InvoiceDetail.TxnLineID, Product.ListID FROM InvoiceDetail LEFT JOIN Product"
+        " ON InvoiceDetail.ProductKey = Product.ProductKey WHERE InvoiceDetail.InvNomer = '5035' ORDER BY InvoiceDetail.InvDetKey"));
+    ASSERT_TRUE(lines.exec({}));
+    while (lines.next())
+        here << lines.value(QStringLiteral("ListID")).toText() + u' ' + lines.value(QStringLiteral("TxnLineID")).toText();
+    lines.finish();
+    ASSERT_EQ(here.size(), 3);
+    EXPECT_EQ(here[1], QStringLiteral("50000-1 ") + madeIds.value(QStringLiteral("50000-1")));
+    EXPECT_EQ(here[2], QStringLiteral("50001-1 ") + madeIds.value(QStringLiteral("50001-1")));
+    EXPECT_TRUE(here[0].startsWith(QStringLiteral("50001-1 ")));
+    EXPECT_FALSE(madeIds.values().contains(here[0].section(u' ', 1))) << here.join(u'\n').toStdString();
 }
 
 // Stop is the export window's default button: Enter typed while the run

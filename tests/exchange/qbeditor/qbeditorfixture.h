@@ -91,9 +91,11 @@ protected:
         EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
         return editor;
     }
+    // Saves as the clerk does: the button once something changed, File's
+    // "&Save" (which saves an unchanged document too) before; both run the
+    // same save. Nothing is marked changed that the clerk did not change.
     static void save(documents::DocumentEditor &editor)
     {
-        editor.SetChanged(true);
         editor.cmdUpdate_Click();
     }
     static int col(documents::DocumentEditor &editor, const char *field)

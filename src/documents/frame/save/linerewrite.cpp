@@ -98,7 +98,10 @@ LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &
     const int statusColumn = lineColumnOf(columns, "Status");
     const tiz::Value status = Module1::FieldNum(header.status);
     rewrite.m_lines.reserve(size_t(lines.recordCount()));
+    const int keyColumn = columns.keyColumn ? lines.fieldIndex(QLatin1String(columns.keyColumn)) : -1;
     for (int row = 0; row < lines.recordCount(); ++row) {
+        const tiz::Value key = keyColumn >= 0 ? lines.valueAt(row, keyColumn) : tiz::Value();
+        rewrite.m_loadedKeys.push_back(key.isNumber() ? key.toInteger() : 0);
         Line line(static_cast<size_t>(count));
         for (int c = 0; c < count; ++c)
             line[size_t(c)] = source[size_t(c)] >= 0 ? lines.valueAt(row, source[size_t(c)]) : tiz::Value::null();
@@ -115,8 +118,10 @@ LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &
             line[size_t(statusColumn)] = status;
         rewrite.m_lines.push_back(std::move(line));
     }
-    if (!rewrite.m_lines.empty() && isBlank(rewrite.m_lines.back()))
+    if (!rewrite.m_lines.empty() && isBlank(rewrite.m_lines.back())) {
         rewrite.m_lines.pop_back();
+        rewrite.m_loadedKeys.pop_back();
+    }
     return rewrite;
 }
 
@@ -144,10 +149,19 @@ void LineRewrite::renumber(const QString &number)
 
 void LineRewrite::dropBlankLines()
 {
-    std::erase_if(m_lines, [](const Line &line) {
-        return isBlank(line) && Module1::NumOrZero(Module1::FieldNum(line[ItemType])) == 0
-               && Module1::NumOrZero(Module1::FieldNum(line[ProductKey])) <= 0;
-    });
+    std::vector<Line> kept;
+    std::vector<std::int64_t> keptKeys;
+    kept.reserve(m_lines.size());
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (isBlank(line) && Module1::NumOrZero(Module1::FieldNum(line[ItemType])) == 0
+            && Module1::NumOrZero(Module1::FieldNum(line[ProductKey])) <= 0)
+            continue;
+        kept.push_back(std::move(m_lines[i]));
+        keptKeys.push_back(loadedKey(i));
+    }
+    m_lines = std::move(kept);
+    m_loadedKeys = std::move(keptKeys);
 }
 
 bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)

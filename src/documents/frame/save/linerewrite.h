@@ -81,6 +81,13 @@ public:
     // in bills nothing and is not stored.
     void dropBlankLines();
 
+    // The key of the stored row line `index` was taken from in the grid;
+    // 0 for a line new here (or added after the grid's were taken).
+    std::int64_t loadedKey(size_t index) const
+    {
+        return index < m_loadedKeys.size() && index < m_lines.size() ? m_loadedKeys[index] : 0;
+    }
+
     std::vector<Line> &lines() { return m_lines; }
     const std::vector<Line> &lines() const { return m_lines; }
 
@@ -125,6 +132,7 @@ private:
 
     const LineColumns *m_columns = &salesLineColumns();
     std::vector<Line> m_lines;
+    std::vector<std::int64_t> m_loadedKeys; // per line of fromGrid, as left by dropBlankLines
     mutable int m_linesWritten = 0;
     mutable std::vector<bool> m_written;  // per line
     mutable std::vector<std::int64_t> m_previousKeys;

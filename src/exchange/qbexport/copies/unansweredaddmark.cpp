@@ -117,6 +117,25 @@ QString UnansweredAddMark::toText() const
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
+bool UnansweredAddMark::followMovedRows(const QHash<std::int64_t, std::int64_t> &moved)
+{
+    bool changed = false;
+    const auto follow = [&](std::int32_t &key) {
+        const auto found = moved.constFind(key);
+        if (key <= 0 || found == moved.constEnd() || *found == key)
+            return;
+        key = std::int32_t(*found);
+        changed = true;
+    };
+    for (SentEntry &entry : m_entries) {
+        follow(entry.row.key);
+        follow(entry.closingKey);
+        for (SentRow &component : entry.components)
+            follow(component.key);
+    }
+    return changed;
+}
+
 QString UnansweredAddMark::number() const
 {
     return m_header.value(QStringLiteral("RefNumber"));

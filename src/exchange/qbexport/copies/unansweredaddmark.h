@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -53,6 +54,11 @@ public:
     // The number and customer the add carried, as QuickBooks holds them.
     QString number() const;
     QString customer() const;
+    // The same mark after a save here stored the lines in other rows:
+    // `moved` gives a row's key (as the mark names it) the key of the row
+    // its line is stored in now, 0 when the line was deleted; rows it does
+    // not name kept their lines. Whether anything changed.
+    bool followMovedRows(const QHash<std::int64_t, std::int64_t> &moved);
 
 private:
     bool m_knowsSent = false;

@@ -26,7 +26,11 @@
 #include "platform/db/statement.h"
 #include "platform/db/providererror.h"
 
+#include "core/values/decimals/money.h"
+
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace qb {
@@ -295,6 +299,21 @@ namespace invoicerequest_detail {
         return count;
     }
 
+    // QuickBooks taxes an invoice it is sent a change of anew, by its tax
+    // item's rate as it stands. The editor retaxes an invoice QuickBooks
+    // holds that way at the clerk's first change, and he may take the
+    // change back before the save: stored at another rate and tax than
+    // QuickBooks bills, with nothing else changed, the invoice goes as a
+    // change of nothing, which QuickBooks then taxes as it is taxed here.
+    bool retaxedHere(const ExportRow &row, const cInvoice &held)
+    {
+        bool rated = false;
+        const double heldRate = held[cInvoice::SalesTaxPercentage].toDouble(&rated);
+        const std::optional<tiz::core::Money> heldTax = tiz::core::Money::fromText(held[cInvoice::SalesTaxTotal]);
+        return rated && heldTax && std::abs(row.number("TaxRate") - heldRate) > 1e-9
+            && tiz::core::Money::fromDouble(row.number("Tax")) != *heldTax;
+    }
+
     // QuickBooks' own invoice's header, by the keys of a copy.
     QMap<QString, QString> heldHeader(const cInvoice &held)
     {
@@ -535,7 +554,7 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     request.lines = std::make_shared<InvoiceLineList>(invoice.details, baseline, current);
     request.lines->setTaxCodes(taxCodes.lineCodes());
     const int lineChanges = request.lines->appendMod(writer);
-    if (headerFields > 0 || lineChanges > 0)
+    if (headerFields > 0 || lineChanges > 0 || retaxedHere(invoice.row, *invoice.held))
         request.body = document.body();
     return request;
 }
