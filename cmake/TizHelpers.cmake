@@ -15,11 +15,14 @@ function(tiz_add_precompiled_header_target)
   target_precompile_headers(tiz_pch PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
 endfunction()
 
-# Test code is compiled lightly: most of a test program's compile time went
-# into optimising and describing (full debug info) the expanded test macros,
-# which run once. Line tables stay, so a crash's backtrace still names the
-# test's file and line; the libraries under test keep the build type's flags.
-set(TIZ_TEST_CODE_OPTIONS -O1 -g1)
+# Test code is compiled without optimisation: most of a test program's
+# compile time went into optimising and describing (full debug info) the
+# expanded test macros, which run once. At -O1 a batch of test files took
+# about twice the processor time it takes at -O0, and the test programs'
+# compiles are over half of a cold build's. The tests' time goes into the
+# libraries under test, which keep the build type's flags (-O2). Line tables
+# stay, so a crash's backtrace still names the test's file and line.
+set(TIZ_TEST_CODE_OPTIONS -O0 -g1)
 
 # The test programs' precompiled header: the program's own plus the test
 # framework and the widgets most tests drive, compiled with the test code's

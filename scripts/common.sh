@@ -122,6 +122,11 @@ setup_compiler_cache() {
   # no longer make every test compile of another clone a miss.
   export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
+  # The cache tells compiles apart by the files the compiler's own dependency
+  # list names (-MD, which the build writes anyway) instead of running the
+  # preprocessor before each compile it does not hold: that run took about a
+  # second of processor time per compile, and a cold build paid it for all.
+  export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
 }
 
 # build_jobs: how many compiles and tests run at once: JOBS when set (e.g.
