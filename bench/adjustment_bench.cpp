@@ -17,7 +17,9 @@
 // - SaveDifferences: "&Save" of a count with 10,000 differences against a
 //   bare loop of one prepared INSERT per row in one transaction, the stored
 //   rows checked against the bare ones row for row. Counters: save_ms,
-//   bare_ms, ratio (target <= 2).
+//   bare_ms, ratio (target <= 2). SaveDifferencesRoundTrips/pg: the same
+//   through the latency proxy at 1 ms, also counting the save's
+//   round_trips.
 
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "platform/db/connection.h"
@@ -28,6 +30,7 @@
 #include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/latencyproxy.h"
 
 #include <QComboBox>
 #include <benchmark/benchmark.h>
@@ -279,14 +282,13 @@ double bareInserts(db::Connection &db, const std::vector<std::vector<Value>> &ro
     return secondsSince(start);
 }
 
-void SaveDifferences(benchmark::State &state, db::Engine engine)
+// Saves a count of 10,000 differences through `db` once an iteration, the
+// stored rows then written again by the bare loop; `trips`, when given,
+// counts the exchanges of the save alone.
+void saveAgainstBare(benchmark::State &state, db::Connection &db, const bench::LatencyProxy *proxy)
 {
-    ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection *connection = company(engine, state);
-    if (!connection)
-        return;
-    db::Connection &db = *connection;
     double save = 0, bare = 0;
+    long long trips = 0;
     for (auto _ : state) {
         auto window = openCount(db);
         db::Recordset &rows = window->rsD;
@@ -295,10 +297,13 @@ void SaveDifferences(benchmark::State &state, db::Engine engine)
             rows.setValueAt(row, counted, QString::number(rows.valueAt(row, onHand).toDouble() + 1 + row % 3));
         window->RecalcAdjustment();
         window->SetChanged(true);
+        const long long tripsBefore = proxy ? proxy->turns() : 0;
         auto start = Clock::now();
         if (!window->cmdUpdate_Click())
             state.SkipWithError("the adjustment was not saved");
         save += secondsSince(start);
+        if (proxy)
+            trips += proxy->turns() - tripsBefore;
         const QString number = window->pbReceiverNomer;
         const std::vector<std::vector<Value>> stored = rowsUnder(db, number);
         if (stored.size() != size_t(kItems))
@@ -314,6 +319,38 @@ void SaveDifferences(benchmark::State &state, db::Engine engine)
     state.counters["save_ms"] = save * 1000 / n;
     state.counters["bare_ms"] = bare * 1000 / n;
     state.counters["ratio"] = save / bare;
+    if (proxy)
+        state.counters["round_trips"] = double(trips) / n;
+}
+
+void SaveDifferences(benchmark::State &state, db::Engine engine)
+{
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    saveAgainstBare(state, *connection, nullptr);
+}
+
+// The same save and bare loop on PostgreSQL through the latency proxy at
+// 1 ms, counting the save's round trips.
+void SaveDifferencesRoundTrips(benchmark::State &state)
+{
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    db::Connection *connection = company(db::Engine::Postgres, state);
+    if (!connection)
+        return;
+    bench::LatencyProxy proxy(qEnvironmentVariable("TIZ_PG_HOST"), qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+    db::Connection proxied;
+    if (!proxy.isListening()
+        || !proxied.open(db::ConnectionParameters::postgres(
+            QStringLiteral("127.0.0.1"), proxy.port(),
+            connection->scalar(QStringLiteral("SELECT current_database()")).toText(),
+            qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")), qEnvironmentVariable("TIZ_PG_PASSWORD"))))
+        return state.SkipWithError("the proxy could not be reached");
+    proxy.setDelay(std::chrono::milliseconds(1));
+    saveAgainstBare(state, proxied, &proxy);
+    proxy.setDelay(std::chrono::milliseconds(0));
 }
 
 int registerAdjustmentBenchmarks()
@@ -333,6 +370,10 @@ int registerAdjustmentBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     }
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+        benchmark::RegisterBenchmark("SaveDifferencesRoundTrips/pg", SaveDifferencesRoundTrips)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     return 0;
 }
 

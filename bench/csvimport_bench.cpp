@@ -4,14 +4,16 @@
 // `.import --csv --skip 1` of the same file into a table with the same
 // columns and indexes. Counter "ratio": the window over the shell, measured
 // in the same run, on CPU seconds (on a shared machine the wall clock mostly
-// measures waiting for a CPU; both sides are in-process SQLite work) with
-// the wall-clock figures beside it; the two tables are compared row for row.
+// measures waiting for a CPU; both sides are SQLite work on this machine;
+// the window's include its reading program's, reader_cpu_s) with the
+// wall-clock figures beside it; the two tables are compared row for row.
 //
 // Beside it: 60,000 items updated from an .xls sheet (a BIFF sheet ends at
 // 65,536 rows) through the window, against one prepared UPDATE per row in
 // one transaction, compared row for row as well.
 
 #include "db/databasebuilder.h"
+#include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "platform/db/connection.h"
@@ -29,7 +31,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace tiz;
 
@@ -38,17 +39,16 @@ namespace {
 constexpr int kAppendedItems = 100000;
 constexpr int kUpdatedItems = 60000;
 using bench::Clock;
+using bench::childCpuSeconds;
 using bench::processCpuSeconds;
 using bench::secondsSince;
 
-// The CPU seconds of the finished child processes (the sqlite3 shell).
-double childCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+// The workbooks are read by the reading program the build made beside the
+// program.
+const bool builtSheetReaderUsed = [] {
+    sheetimport::ChildSheetSource::setReaderProgram(QStringLiteral(TIZ_BUILT_SHEET_READER));
+    return true;
+}();
 
 const char *const kCsvColumns = "ProductName,InvDescription,ProductCode,PODescription,YourCost,ListPrice,"
                                 "SalesPrice,Weight,KeyCode,MaxQuantity,MinQuantity,TargetQuantity,Comments,FullName";
@@ -170,7 +170,7 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
     responder.setDefaultMessageAnswer(ui::vbYes);
     QTemporaryDir folder;
     const QString csv = itemsCsv(folder.path());
-    double windowSeconds = 0, shellSeconds = 0, loadSeconds = 0, windowCpu = 0, shellCpu = 0;
+    double windowSeconds = 0, shellSeconds = 0, loadSeconds = 0, windowCpu = 0, shellCpu = 0, readerCpuTotal = 0;
     int round = 0;
     for (auto _ : state) {
         const QString path = folder.filePath(QStringLiteral("round%1.db").arg(++round));
@@ -180,7 +180,7 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
             return;
         }
         const Clock::time_point start = Clock::now();
-        const double cpuStart = processCpuSeconds();
+        const double cpuStart = processCpuSeconds(), readerStart = childCpuSeconds();
         auto window = importWindow(connection, csv, false);
         QString error;
         if (!window->load(&error)) {
@@ -190,7 +190,10 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
         loadSeconds += secondsSince(start);
         window->cmdImport_Click();
         windowSeconds += secondsSince(start);
-        windowCpu += processCpuSeconds() - cpuStart;
+        // The file's reading, in the reading program, is the window's work too.
+        const double readerCpu = childCpuSeconds() - readerStart;
+        windowCpu += processCpuSeconds() - cpuStart + readerCpu;
+        readerCpuTotal += readerCpu;
         if (window->pbAdd != kAppendedItems) {
             state.SkipWithError("the window did not append every item");
             return;
@@ -213,6 +216,7 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
     state.counters["sqlite3_s"] = shellSeconds / round;
     state.counters["load_s"] = loadSeconds / round;
     state.counters["window_cpu_s"] = windowCpu / round;
+    state.counters["reader_cpu_s"] = readerCpuTotal / round;
     state.counters["sqlite3_cpu_s"] = shellCpu / round;
     state.counters["wall_ratio"] = windowSeconds / shellSeconds;
     state.counters["ratio"] = windowCpu / shellCpu;

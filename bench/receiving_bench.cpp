@@ -7,8 +7,9 @@
 //   average over their counted rows. On SQLite and, when ./test.sh's server
 //   is named (TIZ_PG_HOST), on PostgreSQL.
 // - RecalcLines: RecalcReceipt of 5,000 lines per line (long_ns) against 500
-//   lines per line (short_ns), and against a bare loop over the same
-//   formulas on the same lines (bare_ns), whose costs it must equal.
+//   lines per line (short_ns), and against a bare loop of the same rule
+//   written out by hand for these lines (bare_ns), whose costs and amounts
+//   it must equal.
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
@@ -26,6 +27,7 @@
 #include "support/benchtiming.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -214,34 +216,135 @@ core::ReceiptHeaderInput receiptHeader()
     return header;
 }
 
-// The same formulas written out by hand for plain lines: sums, discount,
-// tax, factors, costs and the last line's correction.
+// The same rule written out by hand for the bench's plain lines (whole
+// quantities, prices in cents, the header's figures in whole per cents and
+// cents, amounts at 2 decimals), in exact integers: sums, discount, the tax
+// on the taxed goods net of the discount, each unit's exact share of the
+// discount and shipping and, on a taxed line, of the tax, rounded to five
+// places (a half to the even digit) with the rounding taken up by the lines
+// that lost the most; each line's amount its share at 4 places, cut to
+// cents, the cents left over going to the amounts that lost the most.
+namespace bare {
+
+    __extension__ typedef __int128 Int;
+
+    // n / d (d above 0) to the nearest whole, a half away from zero.
+    Int halfAway(Int n, Int d)
+    {
+        return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d));
+    }
+
+    Int magnitude(Int v)
+    {
+        return v < 0 ? -v : v;
+    }
+
+    // A line's exact unit cost (num / den, five-place units), to the
+    // nearest, a half to the even one; `lost` how far it lay, in 10^-18.
+    struct Nearest
+    {
+        Int whole = 0;
+        int side = 0;
+        Int lost = 0;
+    };
+
+    Nearest nearest(Int num, Int den)
+    {
+        Int floor = num / den, rest = num % den;
+        if (rest < 0) {
+            floor -= 1;
+            rest += den;
+        }
+        Nearest n;
+        n.whole = floor;
+        Int off = rest;
+        if (2 * rest > den || (2 * rest == den && floor % 2 != 0)) {
+            n.whole += 1;
+            off = rest - den;
+        }
+        n.side = off == 0 ? 0 : (off < 0 ? -1 : 1);
+        n.lost = magnitude(off) * Int(1000000000000000000LL) / den;
+        return n;
+    }
+
+}  // namespace bare
+
 void bareRecalc(std::vector<core::ReceiptLine> &lines, const core::ReceiptHeaderInput &h)
 {
-    auto shown = [](double v) { return std::round(v * 100) / 100; };
-    double s = 0, t = 0;
-    for (const core::ReceiptLine &line : lines) {
-        const double a = line.received * *line.price;
+    using bare::Int;
+    const size_t count = lines.size();
+    std::vector<std::int64_t> q(count), cents(count);
+    Int s = 0, taxedBought = 0;
+    for (size_t i = 0; i < count; ++i) {
+        q[i] = std::llround(lines[i].received);
+        cents[i] = std::llround(*lines[i].price * 100);
+        const Int a = Int(q[i]) * cents[i];
         s += a;
-        if (line.taxable)
-            t += a;
+        if (lines[i].taxable)
+            taxedBought += a;
     }
-    const double discount = shown(-s * h.discountPercent / 100);
-    const double subTotal = shown(s + discount);
-    t += discount * t / s;
-    const double tax = shown(t * h.taxRate / 100);
-    const double total = shown(subTotal + h.shipping + tax);
-    const double c = (subTotal + h.shipping) / s, r = tax / t;
-    double landed = 0;
-    for (core::ReceiptLine &line : lines) {
-        const double cost = core::RecalcReceipt::roundCost(*line.price * c + (line.taxable ? r * *line.price : 0));
-        line.costs = cost;
-        line.amount = cost * line.received;
-        landed += *line.amount;
+    const Int discount = -bare::halfAway(s * std::llround(h.discountPercent * 100), 10000);
+    const Int subTotal = s + discount;
+    Int taxed = s != 0 ? bare::halfAway(taxedBought * (s + discount), s) : taxedBought;
+    if (taxed < 0)
+        taxed = 0;
+    const Int tax = bare::halfAway(taxed * std::llround(h.taxRate * 100), 10000);
+    const Int shipping = std::llround(h.shipping * 100);
+    const Int total = subTotal + shipping + tax;
+    // A unit's factor: (s + header) / s untaxed; taxed, also tax / taxed bought.
+    Int header = discount + shipping;
+    const bool taxOnTaxed = taxedBought != 0;
+    if (!taxOnTaxed)
+        header += tax;
+    const Int plainNum = s + header, plainDen = s;
+    const Int taxedNum = taxedBought * s + tax * s + header * taxedBought, taxedDen = taxedBought * s;
+    std::vector<bare::Nearest> costs(count);
+    std::vector<Int> landed(count);
+    Int left = total * 1000;  // five-place units of money
+    for (size_t i = 0; i < count; ++i) {
+        const bool onTaxed = lines[i].taxable && taxOnTaxed;
+        const Int num = onTaxed ? taxedNum : plainNum, den = onTaxed ? taxedDen : plainDen;
+        costs[i] = bare::nearest(Int(cents[i]) * 1000 * num, den);
+        landed[i] = bare::halfAway(Int(q[i]) * cents[i] * 100 * num, den);  // money's four places
+        left -= Int(q[i]) * costs[i].whole;
     }
-    core::ReceiptLine &last = lines.back();
-    last.costs = core::RecalcReceipt::roundCost((*last.amount + total - landed) / last.received);
-    last.amount = *last.costs * last.received;
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&costs](size_t a, size_t b) { return costs[a].lost > costs[b].lost; });
+    for (const size_t i : order) {
+        if (costs[i].side == 0)
+            continue;
+        const Int moved = left - Int(q[i]) * costs[i].side;
+        if (bare::magnitude(moved) < bare::magnitude(left)) {
+            costs[i].whole += costs[i].side;
+            left = moved;
+        }
+    }
+    // The amounts: cut to cents, the cents left over to those that lost the most.
+    std::vector<Int> cut(count), lost(count);
+    Int centsLeft = total * 100;
+    for (size_t i = 0; i < count; ++i) {
+        cut[i] = landed[i] / 100 * 100;
+        if (cut[i] > landed[i])
+            cut[i] -= 100;
+        lost[i] = landed[i] - cut[i];
+        centsLeft -= cut[i];
+    }
+    for (size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&lost](size_t a, size_t b) { return lost[a] > lost[b]; });
+    const Int units = centsLeft / 100, each = units / Int(count), rest = units - each * Int(count);
+    for (size_t i = 0; i < count; ++i)
+        cut[i] += each * 100;
+    for (Int k = 0; k < bare::magnitude(rest); ++k) {
+        const size_t index = rest > 0 ? order[size_t(k)] : order[count - 1 - size_t(k)];
+        cut[index] += rest > 0 ? 100 : -100;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        lines[i].costs = double(costs[i].whole) / 100000;
+        lines[i].amount = double(cut[i]) / 10000;
+    }
 }
 
 enum class Pass { Engine, Bare };
@@ -271,11 +374,16 @@ void RecalcLines(benchmark::State &state)
     std::vector<core::ReceiptLine> engine = receiptLines(kLines), bare = engine;
     core::RecalcReceipt::run(engine, receiptHeader());
     bareRecalc(bare, receiptHeader());
-    for (size_t i = 0; i < engine.size(); ++i)
+    for (size_t i = 0; i < engine.size(); ++i) {
         if (engine[i].costs != bare[i].costs) {
             state.SkipWithError("the engine's costs differ from the bare loop's");
             break;
         }
+        if (engine[i].amount != bare[i].amount) {
+            state.SkipWithError("the engine's amounts differ from the bare loop's");
+            break;
+        }
+    }
     const std::vector<core::ReceiptLine> longSource = receiptLines(kLines), shortSource = receiptLines(500);
     std::vector<core::ReceiptLine> lines;
     lines.reserve(kLines);

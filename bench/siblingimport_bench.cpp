@@ -4,10 +4,10 @@
 // customers, 100 vendors and 500 items, copied into a fresh database file in
 // one transaction, against the best hand-written reading of the same tables:
 // libmdb alone, every column bound, every row fetched. Counter "ratio": the
-// takeover over the reading, in CPU seconds of this process (both are
-// in-process work), measured in the same run; the wall-clock figures beside
-// it. The keys the reading saw are compared, table by table, with the
-// source keys the copied rows carry.
+// takeover over the reading, in CPU seconds (of this process, and for the
+// takeover of its reading program too, reader_cpu_s), measured in the same
+// run; the wall-clock figures beside it. The keys the reading saw are
+// compared, table by table, with the source keys the copied rows carry.
 
 #include "db/databasebuilder.h"
 #include "exchange/sibling/mdbsource.h"
@@ -32,7 +32,14 @@ using namespace tiz;
 
 namespace {
 
+// The file is read by the reading program the build made beside the program.
+const bool builtMdbReaderUsed = [] {
+    sibling::MdbSource::setReaderProgram(QStringLiteral(TIZ_BUILT_MDB_READER));
+    return true;
+}();
+
 using bench::Clock;
+using bench::childCpuSeconds;
 using bench::processCpuSeconds;
 using bench::secondsSince;
 using testsupport::SiblingRow;
@@ -218,7 +225,7 @@ void BM_TakeOverSiblingFile(benchmark::State &state)
         state.SkipWithError(("the generated file: " + written).toStdString().c_str());
         return;
     }
-    double copySeconds = 0, readSeconds = 0, copyCpu = 0, readCpu = 0;
+    double copySeconds = 0, readSeconds = 0, copyCpu = 0, readCpu = 0, readerCpuTotal = 0;
     int round = 0;
     for (auto _ : state) {
         ++round;
@@ -229,7 +236,7 @@ void BM_TakeOverSiblingFile(benchmark::State &state)
         }
         QString error;
         const auto copyStart = Clock::now();
-        const double copyCpuStart = processCpuSeconds();
+        const double copyCpuStart = processCpuSeconds(), readerCpuStart = childCpuSeconds();
         {
             std::unique_ptr<sibling::MdbSource> mdb = sibling::MdbSource::open(source, &error);
             if (!mdb) {
@@ -243,7 +250,10 @@ void BM_TakeOverSiblingFile(benchmark::State &state)
                 return;
             }
         }
-        copyCpu += processCpuSeconds() - copyCpuStart;
+        // The file's reading, in the reading program, is the takeover's work too.
+        const double readerCpu = childCpuSeconds() - readerCpuStart;
+        copyCpu += processCpuSeconds() - copyCpuStart + readerCpu;
+        readerCpuTotal += readerCpu;
         copySeconds += secondsSince(copyStart);
 
         QHash<QString, QList<long long>> keys;
@@ -266,6 +276,7 @@ void BM_TakeOverSiblingFile(benchmark::State &state)
     state.counters["takeover_s"] = copySeconds / round;
     state.counters["libmdb_s"] = readSeconds / round;
     state.counters["takeover_cpu_s"] = copyCpu / round;
+    state.counters["reader_cpu_s"] = readerCpuTotal / round;
     state.counters["libmdb_cpu_s"] = readCpu / round;
     state.counters["wall_ratio"] = copySeconds / readSeconds;
     state.counters["ratio"] = copyCpu / readCpu;

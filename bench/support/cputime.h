@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <sys/resource.h>
 
 namespace tiz::bench {
 
@@ -12,6 +13,16 @@ inline double processCpuSeconds()
     timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The CPU seconds of this process's finished child processes so far (a
+// reading program the import starts, a shell run beside it).
+inline double childCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace tiz::bench

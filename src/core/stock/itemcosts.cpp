@@ -59,8 +59,9 @@ namespace itemcosts_detail {
     // else what the rows give) and the sales price the item's method
     // makes of them (NULL: left as it is). With nothing left on hand (all
     // of it returned) there is nothing to average: the cost stays what it
-    // was, and so does the price made from it.
-    QString figures(db::Engine engine, bool withVendor, bool listGiven)
+    // was, and so does the price made from it. `items` picks the items:
+    // one bound key, or a set of them (ItemKeySet) costed in one statement.
+    QString figures(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
     {
         // The quantities keep five places: their sum is compared at those,
         // not at the binary error of adding them.
@@ -82,17 +83,30 @@ namespace itemcosts_detail {
                               " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
                               " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
                               " %7 AS List%5 FROM Product p"
-                              " WHERE p.ProductKey = ? AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
+                              " WHERE p.ProductKey %8 AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
             .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
                  withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
                  withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
             .arg(DiscountItem::kItemKind)
-            .arg(listGiven ? QStringLiteral("CAST(? AS double precision)") : listFromRows(engine));
+            .arg(listGiven ? QStringLiteral("CAST(? AS double precision)") : listFromRows(engine))
+            .arg(items);
     }
 
-    // The write of one item from figures(); an item that holds them
+    // One bound item key.
+    QString oneItem()
+    {
+        return QStringLiteral("= ?");
+    }
+
+    // Any number of item keys bound as one value.
+    QString itemSet(db::Engine engine)
+    {
+        return QStringLiteral("IN (%1)").arg(ItemKeySet::subquery(engine));
+    }
+
+    // The write of the items from figures(); an item that holds them
     // already (to the places its columns keep) is left unwritten.
-    QString write(db::Engine engine, bool withVendor, bool listGiven)
+    QString write(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
@@ -105,7 +119,7 @@ namespace itemcosts_detail {
                               " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
                               " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
             .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
-                 figures(engine, withVendor, listGiven), unchanged);
+                 figures(engine, withVendor, listGiven, items), unchanged);
     }
 
 }  // namespace itemcosts_detail
@@ -138,7 +152,7 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
     held.insert(held.end(), left.begin(), left.end());
     steps = ItemRowsLock::of(engine, ItemKeySet(held));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
-    const QString sql = write(engine, withVendor, true);
+    const QString sql = write(engine, withVendor, true, oneItem());
     for (const std::int64_t key : order) {
         const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
         // The list price keeps its column's places.
@@ -159,12 +173,13 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
 std::vector<db::BatchStep> ItemCosts::fromRows(db::Engine engine, const std::vector<std::int64_t> &items)
 {
     using namespace itemcosts_detail;
-    std::vector<db::BatchStep> steps;
-    const QString sql = write(engine, false, false);
-    for (const std::int64_t key : items)
-        if (key > 0)
-            steps.push_back({ sql, { tiz::Value(static_cast<long long>(key)) } });
-    return steps;
+    // All the items in one statement, however many a count or a deleted
+    // document names: each row of the figures is still one item's, read
+    // from its own rows as they stand.
+    const ItemKeySet keys(items);
+    if (keys.isEmpty())
+        return {};
+    return { { write(engine, false, false, itemSet(engine)), { keys.bound(engine) } } };
 }
 
 bool ItemCosts::update(db::Connection &connection, const std::vector<Line> &lines, const tiz::Value &vendor)

@@ -53,8 +53,10 @@ public:
     // off, a work order deleted): cost and sales price from their rows as
     // above, the list price the last bought or made row's (a receipt's
     // line, a produced assembly; as it is when none is left), the
-    // preferred vendor as it is. No lock: the caller holds the items
-    // (ItemRowsLock) already, as its own writes of their rows need.
+    // preferred vendor as it is. One statement for all the items (none
+    // without any), so that a count of many items costs them in one
+    // exchange. No lock: the caller holds the items (ItemRowsLock)
+    // already, as its own writes of their rows need.
     static std::vector<db::BatchStep> fromRows(db::Engine engine, const std::vector<std::int64_t> &items);
     // The same statements run at once. False when one failed (the
     // connection holds the reason).

@@ -13,6 +13,7 @@
 #include "documents/frame/lines/saleslines.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
+#include "support/balancewatch.h"
 #include "support/testenv.h"
 
 #include <QLineEdit>
@@ -113,31 +114,45 @@ protected:
             << responder.lastPrompt().toStdString();
     }
 
-    // A count typed into a new adjustment window's grid (the item's New
+    struct Counted
+    {
+        std::int64_t item;
+        const char *counted;
+        const char *cost;  // none: the item's own
+    };
+
+    // A count typed into a new adjustment window's grid (each item's New
     // Quantity and, where given, its Cost) and stored with its Save: the
     // count's number.
-    QString countWithCost(std::int64_t item, const char *counted, const char *cost)
+    QString countWithCosts(const std::vector<Counted> &counts)
     {
         tiz::documents::frmAdjust window(db());
         window.pbNew = true;
         window.pbReceiverKey = -1;
         EXPECT_TRUE(window.Form_Load()) << responder.lastPrompt().toStdString();
         tiz::grid::RecordsetModel *model = window.grid()->recordsetModel();
-        int row = -1;
-        for (int r = 0; r < window.rsD.recordCount() && row < 0; ++r)
-            if (window.rsD.valueAt(r, window.rsD.fieldIndex(QStringLiteral("ProductKey"))).toInteger() == item)
-                row = r;
-        EXPECT_GE(row, 0);
-        if (row < 0)
-            return {};
-        EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("NewQuantity"))),
-                                   QString::fromLatin1(counted), Qt::EditRole));
-        if (cost) {
-            EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("YourCost"))),
-                                       QString::fromLatin1(cost), Qt::EditRole));
+        for (const Counted &c : counts) {
+            int row = -1;
+            for (int r = 0; r < window.rsD.recordCount() && row < 0; ++r)
+                if (window.rsD.valueAt(r, window.rsD.fieldIndex(QStringLiteral("ProductKey"))).toInteger() == c.item)
+                    row = r;
+            EXPECT_GE(row, 0);
+            if (row < 0)
+                return {};
+            EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("NewQuantity"))),
+                                       QString::fromLatin1(c.counted), Qt::EditRole));
+            if (c.cost) {
+                EXPECT_TRUE(model->setData(model->index(row, model->columnOf(QStringLiteral("YourCost"))),
+                                           QString::fromLatin1(c.cost), Qt::EditRole));
+            }
         }
         EXPECT_TRUE(window.cmdUpdate_Click()) << responder.lastPrompt().toStdString();
         return window.pbReceiverNomer.trimmed();
+    }
+
+    QString countWithCost(std::int64_t item, const char *counted, const char *cost)
+    {
+        return countWithCosts({ { item, counted, cost } });
     }
 
     // Cost, list price and sales price.
@@ -207,6 +222,44 @@ TEST_F(ItemRowCostsDbTest, ACountWithACostCostsItsItemFromAllItsRows)
     ASSERT_FALSE(lost.isEmpty());
     EXPECT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
     expectOneStockValue(gadget, 75);
+}
+
+// One count of two items, each found more of at a cost typed: the gadget
+// (10 at 2.00, 10 at 8.00) counted at 25 with 3.00 costs (20 + 80 + 15) /
+// 25 = 4.60, sold at 6.90, listed at 8.00 still; the spare (5 at 3.00)
+// counted at 10 with 4.00 costs (15 + 20) / 10 = 3.50, listed at 3.00, its
+// own price of 9.00 kept. A third item received at 2.00 whose cost was set
+// to 7.00 by hand is not in the count: it keeps 7.00. The count deleted
+// from the adjustments list: both items their receipts' figures again.
+TEST_F(ItemRowCostsDbTest, ACountOfSeveralItemsCostsEachFromAllItsRows)
+{
+    const std::int64_t bolt = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, YourCost,"
+                                                    " ListPrice, SalesPrice, MethodSales, PercentSales, ProdType,"
+                                                    " NonStock, NonDepleting) VALUES ('B-1', 'Bolt', 'Bolt', 0, 0, 1,"
+                                                    " 'Manual', 0, 2, 0, 0)"),
+                                     {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    ASSERT_GT(receive("R-70", { { gadget, "G-1", 10, 2 }, { bolt, "B-1", 4, 2 } }), 0);
+    ASSERT_GT(receive("R-71", { { gadget, "G-1", 10, 8 }, { spare, "S-1", 5, 3 } }), 0);
+    {
+        const tiz::test::FixtureWrites fixture;
+        run(QStringLiteral("UPDATE Product SET YourCost = 7 WHERE ProductKey = ?"), { keyOf(bolt) });
+    }
+    ASSERT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
+    ASSERT_EQ(figures(spare), (std::vector<double> { 3, 3, 9 }));
+    ASSERT_EQ(figures(bolt), (std::vector<double> { 7, 2, 1 }));
+
+    const QString number = countWithCosts({ { gadget, "25", "3.00" }, { spare, "10", "4.00" } });
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(figures(gadget), (std::vector<double> { 4.6, 8, 6.9 }));
+    EXPECT_EQ(figures(spare), (std::vector<double> { 3.5, 3, 9 }));
+    EXPECT_EQ(figures(bolt), (std::vector<double> { 7, 2, 1 }));
+    expectOneStockValue(gadget, 115);
+    expectOneStockValue(spare, 35);
+
+    ASSERT_NO_FATAL_FAILURE(deleteFromList("Adjustment", number));
+    EXPECT_EQ(figures(gadget), (std::vector<double> { 5, 8, 7.5 }));
+    EXPECT_EQ(figures(spare), (std::vector<double> { 3, 3, 9 }));
+    EXPECT_EQ(figures(bolt), (std::vector<double> { 7, 2, 1 }));
 }
 
 // A stored count opened again and its difference retyped: 10 at 2.00 and
