@@ -6,8 +6,12 @@
 //   window_ms) against
 //   hand-written reads of its header, its lines (with their locations and
 //   vendors) and its produced row into rowsets (rowsets_ms); target ratio
-//   2 or less. The editor's lines and assembly are checked against the
-//   hand-read rows, row for row.
+//   2 or less. The editor's lines, assembly and subtotal are checked
+//   against the hand-read rows, row for row (a line at the company's own
+//   location shows the company's name).
+// - StoredWorkOrderLoadRoundTrips (PostgreSQL only): the round trips of
+//   that opening through a 1 ms latency proxy for 100 and 1,000 lines;
+//   they must be the same.
 // - AssemblyQuantity: the assembly's quantity changed (every line rescaled,
 //   the totals recomputed) on a 1,000-line order (long_us per line) against
 //   a 100-line order (short_us per line); target ratio 1.5 or less. The
@@ -51,6 +55,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace tiz;
@@ -70,10 +75,16 @@ const bool kindsRegistered = [] {
 constexpr int kLongOrder = 1000;
 constexpr int kShortOrder = 100;
 
+// The company's name, which its own location (key 1) is shown by.
+const char *const kCompanyName = "Bench Works";
+
 // Work orders "WO-LONG" (key 1) and "WO-SHORT" (key 2), each producing one
-// assembly from its lines, on a few locations and vendors.
+// assembly from its lines, on a few locations (the company's own among
+// them) and vendors, stored with their totals as a save leaves them.
 void fillWorkOrders(db::Connection &connection)
 {
+    connection.execute("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1",
+                       { Value(QLatin1String(kCompanyName)) });
     connection.execute("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)");
     connection.execute("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"
                        " VALUES (1, 'V1', 'Acme', 'Acme')");
@@ -87,9 +98,12 @@ void fillWorkOrders(db::Connection &connection)
                                           " Customer, Status, ItemType, Transfer)"
                                           " VALUES (?, 'm', 1, 'Table', 'A table', 1, 40, 'S1', 2, -1, 0, 12, 0)"),
                            { Value(key) });
+        double total = 0;
+        for (int i = 1; i <= lines; ++i)
+            total += (i % 7 + 1) * 2.5;
         connection.execute(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Warehouse, OrdKey,"
-                                          " Status) VALUES (?, ?, 2, 1, ?, 0)"),
-                           { Value(key), Value(number), Value(key) });
+                                          " Status, SubTotal, Total, BalanceDue) VALUES (?, ?, 2, 1, ?, 0, ?, ?, ?)"),
+                           { Value(key), Value(number), Value(key), total, total, total });
         db::Statement insert = connection.prepare(
             "INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Description, Taxable, Quantity,"
             " UnitPrice, Extention, ProductKey, ItemType, Warehouse, VendorK, Status)"
@@ -99,6 +113,38 @@ void fillWorkOrders(db::Connection &connection)
                           Value(QStringLiteral("Part %1").arg(i)), Value(i % 7 + 1), Value(2.5),
                           Value((i % 7 + 1) * 2.5), Value(i % 3 + 1), Value(i % 2) });
     }
+}
+
+// A session of its own on a company's PostgreSQL database, through a proxy
+// that holds every exchange back as a distant server would.
+struct DistantSession
+{
+    std::unique_ptr<bench::LatencyProxy> proxy;
+    db::Connection connection;
+};
+
+// The distant session on the database of `company` (one per database for
+// the run); null, the benchmark skipped, when it cannot be had.
+DistantSession *distantSession(db::Connection &company, benchmark::State &state)
+{
+    static std::map<QString, std::unique_ptr<DistantSession>> sessions;
+    const QString database = company.scalar("SELECT current_database()").toText();
+    std::unique_ptr<DistantSession> &session = sessions[database];
+    if (session)
+        return session.get();
+    auto made = std::make_unique<DistantSession>();
+    made->proxy = std::make_unique<bench::LatencyProxy>(qEnvironmentVariable("TIZ_PG_HOST"),
+                                                        qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+    if (database.isEmpty() || !made->proxy->isListening()
+        || !made->connection.open(db::ConnectionParameters::postgres(
+            QStringLiteral("127.0.0.1"), made->proxy->port(), database,
+            qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")),
+            qEnvironmentVariable("TIZ_PG_PASSWORD")))) {
+        state.SkipWithError("the proxy could not be reached");
+        return nullptr;
+    }
+    session = std::move(made);
+    return session.get();
 }
 
 // The run's company on `engine`; null, the benchmark skipped, when it cannot be had.
@@ -123,51 +169,80 @@ std::unique_ptr<documents::DocumentEditor> openWorkOrder(db::Connection &db, int
 }
 
 // The hand-written reads: the header, the lines with their location's and
-// vendor's names, and the produced row.
+// vendor's names, and the produced row. A user never sees the name the
+// company's own location is stored under ("_Company"): a line there shows
+// the company's name.
 struct HandRead
 {
     db::Recordset header, lines, produced;
 };
 
-void readByHand(db::Connection &db, HandRead &read)
+// False when a read failed (the connection holds the reason).
+bool readByHand(db::Connection &db, HandRead &read)
 {
-    read.header.open(db, QStringLiteral("SELECT * FROM Invoice WHERE InvKey = ?"), { Value(1) },
-                     db::LockType::Optimistic);
-    read.lines.open(db,
+    return read.header.open(db, QStringLiteral("SELECT * FROM Invoice WHERE InvKey = ?"), { Value(1) },
+                            db::LockType::Optimistic)
+           && read.lines.open(db,
                     QStringLiteral("SELECT d.InvKey, d.InvDetKey, d.ProductCode, d.Description, d.Taxable,"
                                    " d.Quantity, d.UnitPrice, d.Extention, d.ProductKey, d.InvNomer, d.Serial,"
-                                   " w.FullName AS Location, v.FullName AS Vendor, d.OrdDetKey, d.Warehouse,"
+                                   " CASE WHEN w.PKey = 1 THEN w.WarehouseName ELSE w.FullName END AS Location,"
+                                   " v.FullName AS Vendor, d.OrdDetKey, d.Warehouse,"
                                    " d.VendorK, d.ItemType, d.PrintItemsGroup, d.Warranty"
                                    " FROM InvoiceDetail d LEFT JOIN Warehouse w ON w.PKey = d.Warehouse"
                                    " LEFT JOIN Vendor v ON v.VendorKey = d.VendorK"
                                    " WHERE d.InvNomer = ? ORDER BY d.InvDetKey"),
-                    { Value(QStringLiteral("WO-LONG")) }, db::LockType::BatchOptimistic);
-    read.produced.open(db, QStringLiteral("SELECT * FROM ReceiverDetail WHERE RecDetKey = ?"),
-                       { read.header.value(QStringLiteral("OrdKey")) });
+                              { Value(QStringLiteral("WO-LONG")) }, db::LockType::BatchOptimistic)
+           && read.produced.open(db, QStringLiteral("SELECT * FROM ReceiverDetail WHERE RecDetKey = ?"),
+                                 { read.header.value(QStringLiteral("OrdKey")) });
 }
 
 // The editor shows what the hand-written reads found: every line, column by
-// column, and the assembly of the produced row.
-bool sameAsHandRead(documents::DocumentEditor &editor, HandRead &read)
+// column, the produced row's assembly and the stored subtotal. Empty when
+// it does; else each difference (the first line of a column), named.
+QString differenceFromHandRead(documents::DocumentEditor &editor, HandRead &read)
 {
     const db::Recordset &shown = editor.rsD;
     if (shown.recordCount() != read.lines.recordCount() || shown.recordCount() != kLongOrder)
-        return false;
+        return QStringLiteral("%1 lines shown, %2 read").arg(shown.recordCount()).arg(read.lines.recordCount());
+    if (read.produced.isEOF())
+        return QStringLiteral("no produced row read");
+    QStringList differences;
     for (int c = 0; c < read.lines.fieldCount(); ++c) {
-        const int own = shown.fieldIndex(read.lines.column(c).name);
-        if (own < 0)
-            return false;
+        const QString name = read.lines.column(c).name;
+        const int own = shown.fieldIndex(name);
+        if (own < 0) {
+            differences << QStringLiteral("no column %1 shown").arg(name);
+            continue;
+        }
         for (int row = 0; row < shown.recordCount(); ++row)
-            if (shown.valueAt(row, own).toText() != read.lines.valueAt(row, c).toText())
-                return false;
+            if (shown.valueAt(row, own).toText() != read.lines.valueAt(row, c).toText()) {
+                differences << QStringLiteral("line %1, %2: \"%3\" shown, \"%4\" read")
+                                   .arg(row)
+                                   .arg(name, shown.valueAt(row, own).toText(), read.lines.valueAt(row, c).toText());
+                break;
+            }
     }
     documents::StockMoveHeader &header = *documents::StockMoveHeader::of(editor);
-    return !read.produced.isEOF()
-           && header.txtProductNomer->text() == read.produced.value(QStringLiteral("ProductCode")).toText()
-           && header.txtQuantity->text().toDouble() == read.produced.value(QStringLiteral("ToDayReceiv")).toDouble()
-           && header.txtSerial->text() == read.produced.value(QStringLiteral("Serial")).toText()
-           && header.mbDestLocationKey == read.produced.value(QStringLiteral("Warehouse")).toInteger()
-           && editor.header(QStringLiteral("InvNomer")).toText() == read.header.value(QStringLiteral("InvNomer")).toText();
+    const auto number = [](QString text) { return QString::number(text.remove(QLatin1Char(',')).toDouble()); };
+    const auto produced = [&read](const char *column) { return read.produced.value(QLatin1String(column)); };
+    const std::tuple<const char *, QString, QString> boxes[] = {
+        { "assembly", header.txtProductNomer->text(), produced("ProductCode").toText() },
+        { "description", header.txtProductName->text(), produced("Description").toText() },
+        { "quantity", number(header.txtQuantity->text()), QString::number(produced("ToDayReceiv").toDouble()) },
+        { "price", number(header.txtPrice->text()), QString::number(produced("UnitPrice").toDouble()) },
+        { "serial", header.txtSerial->text(), produced("Serial").toText() },
+        { "assembly location", QString::number(header.mbDestLocationKey),
+          QString::number(produced("Warehouse").toInteger()) },
+        { "number", editor.header(QStringLiteral("InvNomer")).toText(),
+          read.header.value(QStringLiteral("InvNomer")).toText() },
+        { "total", number(editor.txtFields[13]->text()),
+          QString::number(read.header.value(QStringLiteral("SubTotal")).toDouble()) },
+    };
+    for (const auto &[box, shownText, readText] : boxes)
+        if (shownText != readText)
+            differences << QStringLiteral("%1: \"%2\" shown, \"%3\" read")
+                                   .arg(QLatin1String(box), shownText, readText);
+    return differences.join(QStringLiteral("; "));
 }
 
 void StoredWorkOrderLoad(benchmark::State &state, db::Engine engine)
@@ -192,16 +267,62 @@ void StoredWorkOrderLoad(benchmark::State &state, db::Engine engine)
         editorTimes.push_back(secondsSince(start));
         HandRead read;
         start = Clock::now();
-        readByHand(db, read);
+        if (!readByHand(db, read)) {
+            state.SkipWithError(("the hand-written reads failed: " + db.errors().value(0).description.toStdString())
+                                    .c_str());
+            return;
+        }
         benchmark::DoNotOptimize(read.lines.recordCount());
         handTimes.push_back(secondsSince(start));
-        if (!sameAsHandRead(*editor, read))
-            state.SkipWithError("the editor's work order differs from the hand-read rows");
+        const QString difference = differenceFromHandRead(*editor, read);
+        if (!difference.isEmpty()) {
+            const std::string why = "the editor's work order differs from the hand-read rows: "
+                                    + difference.toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
     }
     state.counters["editor_ms"] = median(editorTimes) * 1000;
     state.counters["rowsets_ms"] = median(handTimes) * 1000;
     state.counters["window_ms"] = median(windowTimes) * 1000;
     state.counters["ratio"] = median(editorTimes) / median(handTimes);
+}
+
+// The round trips of a stored work order's opening (the window made and
+// loaded) on PostgreSQL through a latency proxy of 1 ms, for the order of
+// 100 lines and that of 1,000: they must not grow with the lines (ms: the
+// whole opening at that distance).
+void StoredWorkOrderLoadRoundTrips(benchmark::State &state)
+{
+    db::Connection *connection = company(db::Engine::Postgres, state);
+    if (!connection)
+        return;
+    DistantSession *session = distantSession(*connection, state);
+    if (!session)
+        return;
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    const int lines = int(state.range(0));
+    const int key = lines == kLongOrder ? 1 : 2;
+    openWorkOrder(session->connection, key);  // first use of the statements on this connection
+    session->proxy->setDelay(std::chrono::milliseconds(1));
+    std::vector<double> times;
+    long long trips = 0;
+    for (auto _ : state) {
+        const long long before = session->proxy->turns();
+        const auto start = Clock::now();
+        auto editor = openWorkOrder(session->connection, key);
+        times.push_back(secondsSince(start));
+        trips = session->proxy->turns() - before;
+        if (editor->rsD.recordCount() != lines) {
+            state.SkipWithError("the order did not open with its lines");
+            break;
+        }
+    }
+    session->proxy->setDelay(std::chrono::milliseconds(0));
+    if (times.empty())
+        return;
+    state.counters["round_trips"] = double(trips);
+    state.counters["ms"] = median(times) * 1000;
 }
 
 // Seconds per line of one assembly-quantity change (1 to 2, then back):
@@ -660,23 +781,12 @@ void SaveRoundTrips(benchmark::State &state, const char *kind)
         return;
     ui::setApplicationTitle(QStringLiteral("bench"));
     responder();
-    static std::unique_ptr<bench::LatencyProxy> proxy;
-    static db::Connection proxied;
-    if (!proxy) {
-        proxy = std::make_unique<bench::LatencyProxy>(qEnvironmentVariable("TIZ_PG_HOST"),
-                                                      qEnvironmentVariableIntValue("TIZ_PG_PORT"));
-        const QString database = company->connection->scalar("SELECT current_database()").toText();
-        if (!proxy->isListening()
-            || !proxied.open(db::ConnectionParameters::postgres(
-                QStringLiteral("127.0.0.1"), proxy->port(), database,
-                qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")),
-                qEnvironmentVariable("TIZ_PG_PASSWORD")))) {
-            state.SkipWithError("the proxy could not be reached");
-            return;
-        }
-    }
+    DistantSession *session = distantSession(*company->connection, state);
+    if (!session)
+        return;
+    bench::LatencyProxy *proxy = session->proxy.get();
     SaveCompany distant = *company;
-    distant.connection = &proxied;
+    distant.connection = &session->connection;
     const int lines = int(state.range(0));
     newOrder(distant, kind, 1, lines);  // first use of the statements on this connection
     proxy->setDelay(std::chrono::milliseconds(1));
@@ -720,13 +830,19 @@ int registerWorkOrderBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
-    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty()) {
+        benchmark::RegisterBenchmark("StoredWorkOrderLoadRoundTrips/pg", StoredWorkOrderLoadRoundTrips)
+            ->Arg(kShortOrder)
+            ->Arg(kLongOrder)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
         for (const char *kind : { "WorkOrder", "Transfer" })
             benchmark::RegisterBenchmark((std::string(kind) + "SaveRoundTrips/pg").c_str(), SaveRoundTrips, kind)
                 ->Arg(10)
                 ->Arg(kSavedLines)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
+    }
     return 0;
 }
 
