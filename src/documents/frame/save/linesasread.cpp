@@ -23,12 +23,15 @@ LinesAsRead LinesAsRead::fromRecordset(const db::Recordset &lines, const LineCol
             fields.push_back(field);
         }
     read.m_rows.reserve(size_t(lines.recordCount()));
+    // Each row read whole, once: a cell made apart from its packed row
+    // would be found again from the row's first cell. The totals' pass
+    // that follows the load reads the rows whole as well.
     for (int row = 0; row < lines.recordCount(); ++row) {
         Row line;
-        line.key = lines.valueAt(row, keyField).toInteger();
+        line.key = lines.valueRefAt(row, keyField).toInteger();
         line.values.reserve(fields.size());
         for (int field : fields)
-            line.values.push_back(lines.valueAt(row, field));
+            line.values.push_back(lines.valueRefAt(row, field));
         read.m_rows.push_back(std::move(line));
     }
     // Compared with the stored rows in key order, whatever order the
