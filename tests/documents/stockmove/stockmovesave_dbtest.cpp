@@ -129,8 +129,11 @@ TEST_F(StockMoveSaveTest, TransferStoresItsLinesAndArrivingRows)
 // OrdKey names it; the row's cost and the assembly's list price are the
 // subtotal per unit (a quantity of 0 counts 1), its sales price the Price
 // box, its cost what its rows give (this order's alone here; with none
-// made, what it was: 50.00, the case before's second save of 2). A second
-// save updates that row and adds none.
+// made, what it was: 50.00, the case before's second save of 2). The
+// order's lines stand at its location, out of the sales figures; its
+// subtotal, total and balance are the 100.00 of its lines. A second save
+// for 2 updates that row and adds none: a unit made costs 50.00, the
+// assembly's cost and list price, its sales price still the Price box's.
 TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
 {
     struct Case
@@ -187,15 +190,55 @@ TEST_F(StockMoveSaveTest, WorkOrderStoresItsProducedRowAndAssemblyPrices)
         EXPECT_EQ(scalar(QStringLiteral("SELECT TxnType FROM Invoice WHERE InvKey = ?"), { Value(qint64(key)) }).toInteger(), 2);
         EXPECT_EQ(scalar(QStringLiteral("SELECT WorkOrder FROM LastNum")).toText(), number);
         EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ? AND InvKey = -3"), { number }), 2);
+        const auto lines = rows(QStringLiteral("SELECT InvKey, ProductKey, ProductCode, Quantity, UnitPrice, Extention,"
+                                               " Warehouse, ItemType, Status FROM InvoiceDetail WHERE InvNomer = ?"
+                                               " ORDER BY InvDetKey"),
+                                { number });
+        const struct
+        {
+            std::int64_t item;
+            const char *code;
+            double quantity, price, amount;
+        } expectedLines[] = { { leg, "L-1", 4, 5, 20 }, { top, "P-1", 1, 80, 80 } };
+        ASSERT_EQ(lines.size(), 2u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(expectedLines[i].code);
+            EXPECT_EQ(lines[i][0].toInteger(), -3);
+            EXPECT_EQ(lines[i][1].toInteger(), expectedLines[i].item);
+            EXPECT_EQ(lines[i][2].toText(), QLatin1String(expectedLines[i].code));
+            EXPECT_DOUBLE_EQ(lines[i][3].toDouble(), expectedLines[i].quantity);
+            EXPECT_DOUBLE_EQ(lines[i][4].toDouble(), expectedLines[i].price);
+            EXPECT_DOUBLE_EQ(lines[i][5].toDouble(), expectedLines[i].amount);
+            EXPECT_EQ(lines[i][6].toInteger(), 1);
+            EXPECT_EQ(lines[i][7].toInteger(), 2);
+            EXPECT_EQ(lines[i][8].toInteger(), 0);
+        }
+        const auto order = rows(QStringLiteral("SELECT SubTotal, Total, BalanceDue, Warehouse FROM Invoice WHERE InvKey = ?"),
+                                { Value(qint64(key)) });
+        ASSERT_EQ(order.size(), 1u);
+        EXPECT_DOUBLE_EQ(order[0][0].toDouble(), 100);
+        EXPECT_DOUBLE_EQ(order[0][1].toDouble(), 100);
+        EXPECT_DOUBLE_EQ(order[0][2].toDouble(), 100);
+        EXPECT_EQ(order[0][3].toInteger(), 1);
 
         header(*e).txtQuantity->setText(QStringLiteral("2"));
         ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
-        const auto again = rows(QStringLiteral("SELECT r.RecDetKey, r.ToDayReceiv FROM ReceiverDetail r"
-                                               " JOIN Invoice i ON i.OrdKey = r.RecDetKey WHERE i.InvKey = ?"),
+        const auto again = rows(QStringLiteral("SELECT r.RecDetKey, r.ToDayReceiv, r.UnitPrice, r.Costs, r.ReceivPrice"
+                                               " FROM ReceiverDetail r JOIN Invoice i ON i.OrdKey = r.RecDetKey"
+                                               " WHERE i.InvKey = ?"),
                                 { Value(qint64(key)) });
         ASSERT_EQ(again.size(), 1u);
         EXPECT_EQ(again[0][0].toInteger(), p[0].toInteger());
         EXPECT_DOUBLE_EQ(again[0][1].toDouble(), 2);
+        EXPECT_DOUBLE_EQ(again[0][2].toDouble(), 150);
+        EXPECT_DOUBLE_EQ(again[0][3].toDouble(), 50);
+        EXPECT_DOUBLE_EQ(again[0][4].toDouble(), 50);
+        const auto itemAgain = rows(QStringLiteral("SELECT YourCost, ListPrice, SalesPrice FROM Product WHERE ProductKey = ?"),
+                                    { Value(qint64(table)) });
+        ASSERT_EQ(itemAgain.size(), 1u);
+        EXPECT_DOUBLE_EQ(itemAgain[0][0].toDouble(), 50);
+        EXPECT_DOUBLE_EQ(itemAgain[0][1].toDouble(), 50);
+        EXPECT_DOUBLE_EQ(itemAgain[0][2].toDouble(), 150);
         EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = 'm' AND ItemType = 12 AND ProductKey = ?"),
                         { Value(qint64(table)) }),
                   1);
