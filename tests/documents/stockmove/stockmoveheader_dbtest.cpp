@@ -156,6 +156,38 @@ TEST_F(StockMoveHeaderTest, StoredWorkOrderShowsItsAssembly)
     }
 }
 
+// A stored work order's lines name their locations as the user knows them:
+// a line at the company's own location by the company's name ("Our
+// Company" while it has none), never by the name that location is stored
+// under; a line at another location by its name. The keys stay as stored.
+TEST_F(StockMoveHeaderTest, StoredWorkOrderLinesNameTheirLocations)
+{
+    const std::int64_t shop = addLocation(QStringLiteral("Shop"));
+    const std::int64_t key = addOrder(QStringLiteral("wo000007"), 2, Value(), Value());
+    addLine(QStringLiteral("wo000007"), QStringLiteral("LEG"), 4, 2);
+    addLine(QStringLiteral("wo000007"), QStringLiteral("TOP"), 1, 20);
+    run(QStringLiteral("UPDATE InvoiceDetail SET Warehouse = ? WHERE ProductCode = 'TOP'"),
+        { Value(static_cast<long long>(shop)) });
+    for (const char *company : { "", "Tarvel Works" }) {
+        SCOPED_TRACE(company);
+        run(QStringLiteral("UPDATE Warehouse SET WarehouseName = ? WHERE PKey = 1"), { QString::fromUtf8(company) });
+        auto e = openOrder("WorkOrder", key, true);
+        ASSERT_TRUE(e->isLoaded());
+        ASSERT_EQ(e->rsD.recordCount(), 2);
+        const int column = e->lineModel()->columnOf(QStringLiteral("Location"));
+        ASSERT_GE(column, 0);
+        const auto shown = [&](int row) {
+            return e->lineModel()->data(e->lineModel()->index(row, column), Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown(0), *company ? QString::fromUtf8(company) : QStringLiteral("Our Company"));
+        EXPECT_EQ(shown(1), QStringLiteral("Shop"));
+        const int warehouse = e->rsD.fieldIndex(QStringLiteral("Warehouse"));
+        EXPECT_EQ(e->rsD.valueAt(0, warehouse).toInteger(), 1);
+        EXPECT_EQ(e->rsD.valueAt(1, warehouse).toInteger(), shop);
+        EXPECT_FALSE(e->cmdUpdate->isEnabled());
+    }
+}
+
 // Choosing a destination copies its address and key into the order;
 // clearing the text sets TermPkey 0 while the destination stays.
 TEST_F(StockMoveHeaderTest, DestinationCopiesItsAddress)
