@@ -18,6 +18,7 @@
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "support/commitgate.h"
 #include "support/lockwatch.h"
 #include "support/receivingclerk/receivingclerk.h"
@@ -191,26 +192,48 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
         tiz::test::ClerkSession session("ReceiverDetail");
         const long long before = db().roundTrips();
         if (tiz::test::onPostgres()) {
-            // The watch's session that holds this clerk's item is not hers
-            // nor this clerk's.
+            // A session of the test's own holds this clerk's item: this save
+            // waits there, its header written. Her Save is pressed then, and
+            // the item goes once her save waits, or once her receipt is
+            // stored (were the number not held, hers would store it now).
+            const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
+            const std::unique_ptr<tiz::db::Connection> looking = database.openAnother();
+            ASSERT_TRUE(holder && holder->isOpen() && looking && looking->isOpen());
             session.othersTurn = true;
-            const tiz::test::LockWatch::HeldStep seen = tiz::test::LockWatch(database).heldStepBeside(
-                mySession, clerk.session(), QStringLiteral("UPDATE Product SET FullName = FullName WHERE ProductKey = ?"),
-                { Value(static_cast<long long>(leg)) },
+            tiz::db::Transaction holding(*holder);
+            ASSERT_TRUE(holding.isActive());
+            ASSERT_TRUE(holder->execute(QStringLiteral("UPDATE Product SET FullName = FullName WHERE ProductKey = ?"),
+                                        { Value(static_cast<long long>(leg)) }));
+            const tiz::test::LockWatch watch(database);
+            bool hersWaited = false;
+            const bool mineWaited = watch.releaseOnceWaiting(
+                mySession,
                 [&] {
                     session.othersTurn = false;
                     mine->cmdUpdate_Click();
                 },
-                [&] { EXPECT_TRUE(clerk.press()); });
-            ASSERT_TRUE(seen.rowHeld) << "this clerk's item could not be held";
-            ASSERT_TRUE(seen.stepWaited) << "this save never reached its item";
-            EXPECT_TRUE(seen.otherWaited) << "her save of the number never waited for this one";
+                [&] {
+                    EXPECT_TRUE(clerk.press());
+                    hersWaited = watch.waitsOnALockUnless(clerk.session(), [&] {
+                        return looking->scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver WHERE ReceiverNomer = ?"),
+                                               { proposed })
+                                   .toInteger()
+                               > 0;
+                    });
+                    holding.rollback();
+                });
+            ASSERT_TRUE(mineWaited) << "this save never reached its item";
+            EXPECT_TRUE(hersWaited) << "her save of the number never waited for this one";
         } else {
             tiz::test::TransactionStarts starts({ [&] { EXPECT_TRUE(clerk.press()); } });
             mine->cmdUpdate_Click();
             EXPECT_EQ(starts.left(), 0U);
         }
         trips[lines] = db().roundTrips() - before;
+        std::fprintf(stderr,
+                     "Receipt of %d lines whose number another clerk's save took up after this save looked at it: "
+                     "%lld round trips, %d lines sent, %d transactions begun\n",
+                     lines, trips[lines], session.rowsSent, session.starts);
         ASSERT_TRUE(clerk.stored());
         // This one is stored under the number it looked at, and told nothing.
         ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
@@ -226,12 +249,12 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
         // Hers under the next number, and she is told so.
         const QString drawn = Module1::NextNumber(Value(proposed));
         EXPECT_EQ(clerk.number().trimmed(), drawn);
-        ASSERT_EQ(clerk.told().size(), 1) << clerk.told().join(u'\n').toStdString();
-        EXPECT_TRUE(clerk.told().front().startsWith(
-            QStringLiteral("Number %1 was taken by another user meanwhile: this ").arg(proposed)))
-            << clerk.told().front().toStdString();
-        EXPECT_TRUE(clerk.told().front().endsWith(QStringLiteral(" was stored as number %1.").arg(drawn)))
-            << clerk.told().front().toStdString();
+        EXPECT_EQ(clerk.told().size(), 1) << clerk.told().join(u'\n').toStdString();
+        const QString herMessage = clerk.told().value(0);
+        EXPECT_EQ(herMessage,
+                  QStringLiteral("Number %1 was taken by another user meanwhile: this item receipt was stored as "
+                                 "number %2.")
+                      .arg(proposed, drawn));
         // Read back: one header each; every line of this one under its
         // number, as typed (1 to 7 legs in turn, at 2); hers as she typed it.
         EXPECT_EQ(count(QStringLiteral("Receiver WHERE ReceiverNomer = ?"), { proposed }), 1);
@@ -257,10 +280,6 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
         EXPECT_DOUBLE_EQ(hers.value(2).toDouble(), 20.0);
         EXPECT_EQ(hers.value(4).toInteger(), top);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText().trimmed(), drawn);
-        std::fprintf(stderr,
-                     "Receipt of %d lines that kept its number while another clerk's save of it waited: "
-                     "%lld round trips, %d lines sent\n",
-                     lines, trips[lines], session.rowsSent);
     }
     if (tiz::test::onPostgres()) {
         EXPECT_EQ(trips[3], trips[1000]);
