@@ -206,6 +206,7 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
                                         { Value(static_cast<long long>(leg)) }));
             const tiz::test::LockWatch watch(database);
             bool hersWaited = false;
+            long long numberHolds = 0;
             const bool mineWaited = watch.releaseOnceWaiting(
                 mySession,
                 [&] {
@@ -213,6 +214,12 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
                     mine->cmdUpdate_Click();
                 },
                 [&] {
+                    // Waiting at its item, this save holds the number it looked at.
+                    numberHolds = looking
+                                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND granted"
+                                                              " AND locktype = 'advisory'"),
+                                               { mySession })
+                                      .toInteger();
                     EXPECT_TRUE(clerk.press());
                     hersWaited = watch.waitsOnALockUnless(clerk.session(), [&] {
                         return looking->scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver WHERE ReceiverNomer = ?"),
@@ -223,6 +230,7 @@ TEST_F(NumberInFlightDbTest, AnotherClerksSaveOfTheNumberWaitsForASaveThatLooked
                     holding.rollback();
                 });
             ASSERT_TRUE(mineWaited) << "this save never reached its item";
+            EXPECT_GT(numberHolds, 0) << "this save waited at its item before it looked at its number";
             EXPECT_TRUE(hersWaited) << "her save of the number never waited for this one";
         } else {
             tiz::test::TransactionStarts starts({ [&] { EXPECT_TRUE(clerk.press()); } });
