@@ -1,6 +1,7 @@
 #include "core/stock/itemcosts.h"
 
 #include "core/stock/itemkeyset.h"
+#include "core/stock/itempriceset.h"
 #include "core/stock/itemrowslock.h"
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
@@ -54,14 +55,16 @@ namespace itemcosts_detail {
             .arg(itemPrice(engine, QStringLiteral("r.ReceivPrice")));
     }
 
-    // One item's figures as its stock rows give them now: the average
-    // landed cost (Raw, unrounded), the list price (the writer's, bound,
+    // The items' figures as their stock rows give them now: the average
+    // landed cost (Raw, unrounded), the list price (`list`: the writer's,
     // else what the rows give) and the sales price the item's method
     // makes of them (NULL: left as it is). With nothing left on hand (all
     // of it returned) there is nothing to average: the cost stays what it
-    // was, and so does the price made from it. `items` picks the items:
-    // one bound key, or a set of them (ItemKeySet) costed in one statement.
-    QString figures(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
+    // was, and so does the price made from it. `tables` (Product p among
+    // them) and `items` pick the items; each row is one item's figures
+    // from its own rows, however many items one statement costs.
+    QString figures(db::Engine engine, bool withVendor, const QString &list, const QString &tables,
+                    const QString &items)
     {
         // The quantities keep five places: their sum is compared at those,
         // not at the binary error of adding them.
@@ -82,31 +85,18 @@ namespace itemcosts_detail {
         return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
                               " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
                               " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
-                              " %7 AS List%5 FROM Product p"
-                              " WHERE p.ProductKey %8 AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
+                              " %7 AS List%5 FROM %8"
+                              " WHERE %9 AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
             .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
                  withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
                  withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
             .arg(DiscountItem::kItemKind)
-            .arg(listGiven ? QStringLiteral("CAST(? AS double precision)") : listFromRows(engine))
-            .arg(items);
-    }
-
-    // One bound item key.
-    QString oneItem()
-    {
-        return QStringLiteral("= ?");
-    }
-
-    // Any number of item keys bound as one value.
-    QString itemSet(db::Engine engine)
-    {
-        return QStringLiteral("IN (%1)").arg(ItemKeySet::subquery(engine));
+            .arg(list, tables, items);
     }
 
     // The write of the items from figures(); an item that holds them
     // already (to the places its columns keep) is left unwritten.
-    QString write(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
+    QString write(db::Engine engine, bool withVendor, const QString &figures)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
@@ -118,8 +108,7 @@ namespace itemcosts_detail {
         return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
                               " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
                               " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
-            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
-                 figures(engine, withVendor, listGiven, items), unchanged);
+            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(), figures, unchanged);
     }
 
 }  // namespace itemcosts_detail
@@ -152,18 +141,26 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
     held.insert(held.end(), left.begin(), left.end());
     steps = ItemRowsLock::of(engine, ItemKeySet(held));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
-    const QString sql = write(engine, withVendor, true, oneItem());
+    // Every item in one statement, however many lines the receipt has,
+    // each with its last line's price at the places the list price keeps.
+    ItemPriceSet priced;
     for (const std::int64_t key : order) {
         const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
-        // The list price keeps its column's places.
-        QList<tiz::Value> values { price.isEmptyOrNull() ? tiz::Value::null()
-                                                         : schema::StoredNumber::bound(QStringLiteral("Product"),
-                                                                                       QStringLiteral("ListPrice"),
-                                                                                       Module1::FieldNum(price)) };
+        priced.add(key, price.isEmptyOrNull() ? std::nullopt
+                                              : std::optional<double>(schema::StoredNumber::kept(
+                                                    QStringLiteral("Product"), QStringLiteral("ListPrice"),
+                                                    Module1::NumOrZero(Module1::FieldNum(price)))));
+    }
+    if (!priced.isEmpty()) {
+        QList<tiz::Value> values;
         if (withVendor)
             values << Module1::FieldNum(vendor);
-        values << tiz::Value(static_cast<long long>(key));
-        steps.push_back({ sql, values });
+        values << priced.bound();
+        steps.push_back({ write(engine, withVendor,
+                                figures(engine, withVendor, QStringLiteral("g.List"),
+                                        QStringLiteral("Product p, (%1) g").arg(ItemPriceSet::subquery(engine)),
+                                        QStringLiteral("p.ProductKey = g.ProductKey"))),
+                          values });
     }
     for (db::BatchStep &step : fromRows(engine, left))
         steps.push_back(std::move(step));
@@ -179,7 +176,10 @@ std::vector<db::BatchStep> ItemCosts::fromRows(db::Engine engine, const std::vec
     const ItemKeySet keys(items);
     if (keys.isEmpty())
         return {};
-    return { { write(engine, false, false, itemSet(engine)), { keys.bound(engine) } } };
+    return { { write(engine, false,
+                     figures(engine, false, listFromRows(engine), QStringLiteral("Product p"),
+                             QStringLiteral("p.ProductKey IN (%1)").arg(ItemKeySet::subquery(engine)))),
+               { keys.bound(engine) } } };
 }
 
 bool ItemCosts::update(db::Connection &connection, const std::vector<Line> &lines, const tiz::Value &vendor)
