@@ -44,27 +44,27 @@ namespace itemcosts_detail {
     // The price of the item's last stock row that was bought or made (a
     // receipt's line, a work order's produced row; not an adjustment's
     // difference nor a transfer's arrival), at the list price's places;
-    // with none left, the list price as it is.
+    // with none left, the list price as it is. The last row is found by
+    // its key alone, so that only that row's price is read.
     QString listFromRows(db::Engine engine)
     {
         return QStringLiteral(
-            "COALESCE((SELECT %1 FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
+            "COALESCE((SELECT %1 FROM ReceiverDetail l WHERE l.RecDetKey = (SELECT MAX(r.RecDetKey)"
+            " FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
             " AND (r.Status < 2 OR r.Status IS NULL) AND NOT EXISTS (SELECT 1 FROM Receiver h"
-            " WHERE h.ReceiverNomer = r.ReceiverNomer AND h.TxnType = 4)"
-            " ORDER BY r.RecDetKey DESC LIMIT 1), p.ListPrice)")
-            .arg(itemPrice(engine, QStringLiteral("r.ReceivPrice")));
+            " WHERE h.ReceiverNomer = r.ReceiverNomer AND h.TxnType = 4))), p.ListPrice)")
+            .arg(itemPrice(engine, QStringLiteral("l.ReceivPrice")));
     }
 
-    // The items' figures as their stock rows give them now: the average
-    // landed cost (Raw, unrounded), the list price (`list`: the writer's,
-    // else what the rows give) and the sales price the item's method
-    // makes of them (NULL: left as it is). With nothing left on hand (all
-    // of it returned) there is nothing to average: the cost stays what it
-    // was, and so does the price made from it. `tables` (Product p among
-    // them) and `items` pick the items; each row is one item's figures
-    // from its own rows, however many items one statement costs.
-    QString figures(db::Engine engine, bool withVendor, const QString &list, const QString &tables,
-                    const QString &items)
+    // The items' own figures as their stock rows give them now, one row
+    // an item (f): the average landed cost (Raw, unrounded), the list price
+    // (`list`: the writer's, else what the rows give), the item's sales
+    // method and percent. With nothing left on hand (all of it returned)
+    // there is nothing to average: the cost stays what it was. `tables`
+    // (Product p among them) and `items` pick the items, however many one
+    // statement costs.
+    QString itemRows(db::Engine engine, bool withVendor, const QString &list, const QString &tables,
+                     const QString &items)
     {
         // The quantities keep five places: their sum is compared at those,
         // not at the binary error of adding them.
@@ -76,27 +76,33 @@ namespace itemcosts_detail {
                                 .arg(rounded(engine, QStringLiteral("SUM(r.ToDayReceiv)"),
                                              schema::StoredNumber::placesOf(QStringLiteral("ReceiverDetail"),
                                                                             QStringLiteral("ToDayReceiv"))));
+        return QStringLiteral("SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
+                              " COALESCE(p.PercentSales, 0) AS Pct, %1 AS Raw, %2 AS List%3 FROM %4"
+                              " WHERE %5 AND (p.ProdType IS NULL OR p.ProdType <> %6)")
+            .arg(raw, list, withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString(), tables,
+                 items)
+            .arg(DiscountItem::kItemKind);
+    }
+
+    // The figures written from f: the cost, the list price and the sales
+    // price the item's method makes of them (NULL: left as it is).
+    QString figures(db::Engine engine, bool withVendor)
+    {
         const QString sales = QStringLiteral(
             "CASE f.Method WHEN '% Markup from Cost' THEN %1 WHEN 'Margin from Cost' THEN"
             " CASE WHEN f.Pct < 100 THEN %2 END WHEN 'Discount from List' THEN %3 END")
                                   .arg(itemPrice(engine, QStringLiteral("(100.0 + f.Pct) / 100.0 * f.Raw")),
                                        itemPrice(engine, QStringLiteral("f.Raw / ((100.0 - f.Pct) / 100.0)")),
                                        itemPrice(engine, QStringLiteral("(100.0 - f.Pct) / 100.0 * COALESCE(f.List, 0)")));
-        return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
-                              " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
-                              " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
-                              " %7 AS List%5 FROM %8"
-                              " WHERE %9 AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
-            .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
-                 withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
-                 withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
-            .arg(DiscountItem::kItemKind)
-            .arg(list, tables, items);
+        return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM f")
+            .arg(itemCost(engine, QStringLiteral("f.Raw")), sales, withVendor ? QStringLiteral(", f.Vendor") : QString());
     }
 
-    // The write of the items from figures(); an item that holds them
-    // already (to the places its columns keep) is left unwritten.
-    QString write(db::Engine engine, bool withVendor, const QString &figures)
+    // The write of the items of itemRows(); an item that holds its figures
+    // already (to the places its columns keep) is left unwritten. The
+    // items' rows are read once (MATERIALIZED): each figure and the check
+    // of what an item holds would otherwise read its stock rows again.
+    QString write(db::Engine engine, bool withVendor, const QString &rows)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
@@ -105,10 +111,11 @@ namespace itemcosts_detail {
                                      itemPrice(engine, QStringLiteral("Product.SalesPrice")));
         if (withVendor)
             unchanged += QStringLiteral(" AND Product.PrefVendorKey %1 n.Vendor").arg(is);
-        return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
-                              " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
-                              " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
-            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(), figures, unchanged);
+        return QStringLiteral("WITH f AS MATERIALIZED (%1) UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
+                              " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%2 FROM (%3) n"
+                              " WHERE Product.ProductKey = n.ProductKey AND NOT (%4)")
+            .arg(rows, withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
+                 figures(engine, withVendor), unchanged);
     }
 
 }  // namespace itemcosts_detail
@@ -157,9 +164,9 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
             values << Module1::FieldNum(vendor);
         values << priced.bound();
         steps.push_back({ write(engine, withVendor,
-                                figures(engine, withVendor, QStringLiteral("g.List"),
-                                        QStringLiteral("Product p, (%1) g").arg(ItemPriceSet::subquery(engine)),
-                                        QStringLiteral("p.ProductKey = g.ProductKey"))),
+                                itemRows(engine, withVendor, QStringLiteral("g.List"),
+                                         QStringLiteral("Product p, (%1) g").arg(ItemPriceSet::subquery(engine)),
+                                         QStringLiteral("p.ProductKey = g.ProductKey"))),
                           values });
     }
     for (db::BatchStep &step : fromRows(engine, left))
@@ -177,8 +184,8 @@ std::vector<db::BatchStep> ItemCosts::fromRows(db::Engine engine, const std::vec
     if (keys.isEmpty())
         return {};
     return { { write(engine, false,
-                     figures(engine, false, listFromRows(engine), QStringLiteral("Product p"),
-                             QStringLiteral("p.ProductKey IN (%1)").arg(ItemKeySet::subquery(engine)))),
+                     itemRows(engine, false, listFromRows(engine), QStringLiteral("Product p"),
+                              QStringLiteral("p.ProductKey IN (%1)").arg(ItemKeySet::subquery(engine)))),
                { keys.bound(engine) } } };
 }
 
