@@ -6,6 +6,10 @@
 //   The items' new costs are checked, item for item, against a hand-written
 //   average over their counted rows. On SQLite and, when ./test.sh's server
 //   is named (TIZ_PG_HOST), on PostgreSQL.
+// - NewReceiptSaveRoundTrips/pg/<lines>: the same "&Save" on PostgreSQL
+//   through the latency proxy at 1 ms, of a receipt of 500 lines over 100
+//   items and of 5,000 over 1,000: the save's round_trips (equal at both
+//   sizes), the statements it sent and its ms at that distance.
 // - RecalcLines: RecalcReceipt of 5,000 lines per line (long_ns) against 500
 //   lines per line (short_ns), and against a bare loop of the same rule
 //   written out by hand for these lines (bare_ns), whose costs and amounts
@@ -20,11 +24,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
+#include "platform/db/statements/statementwatch.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 #include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/latencyproxy.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -42,12 +48,13 @@ constexpr int kLines = 5000;
 constexpr int kItems = 1000;
 constexpr int kStoredRows = 20;
 
-// The receipt kind without its item-cost step, for the plain save.
+// The receipt kind without its item-cost step (the writes that go with
+// the number's check), for the plain save.
 const documents::DocumentKind &plainReceiptKind()
 {
     static const documents::KindStrategies strategies = [] {
         documents::KindStrategies own = *documents::traitsOf(documents::receiverKind()).strategies;
-        own.writeWithSave = nullptr;
+        own.writesWithNumber = nullptr;
         return own;
     }();
     static const documents::DocumentTraits traits = [] {
@@ -96,7 +103,8 @@ std::unique_ptr<documents::DocumentEditor> openReceipt(db::Connection &connectio
     return editor;
 }
 
-void fillLines(documents::DocumentEditor &editor, db::Connection &db)
+// `lines` lines over the first `items` items, each item on lines/items of them.
+void fillLines(documents::DocumentEditor &editor, db::Connection &db, int lines = kLines, int items = kItems)
 {
     const std::int64_t first = db.scalar("SELECT MIN(ProductKey) FROM Product").toInteger();
     db::Recordset &rows = editor.rsD;
@@ -104,10 +112,10 @@ void fillLines(documents::DocumentEditor &editor, db::Connection &db)
               received = rows.fieldIndex("ToDayReceiv"), price = rows.fieldIndex("ReceivPrice"),
               key = rows.fieldIndex("ProductKey"), type = rows.fieldIndex("ItemType"),
               taxable = rows.fieldIndex("Taxable");
-    for (int row = 0; row < kLines; ++row) {
+    for (int row = 0; row < lines; ++row) {
         if (row >= rows.recordCount())
             rows.insertNew(rows.recordCount());
-        const int item = row % kItems;
+        const int item = row % items;
         rows.setValueAt(row, code, QStringLiteral("I%1").arg(item));
         rows.setValueAt(row, description, QStringLiteral("Line %1").arg(row));
         rows.setValueAt(row, taxable, QStringLiteral("N"));
@@ -192,6 +200,91 @@ int registerReceiptSaves()
 }
 
 const int receiptSavesRegistered = registerReceiptSaves();
+
+// Counts the statements the program's sessions run while it is installed.
+class StatementCount : public db::StatementWatch
+{
+public:
+    StatementCount() { db::StatementWatch::install(this); }
+    ~StatementCount() override { db::StatementWatch::install(nullptr); }
+    StatementCount(const StatementCount &) = delete;
+    StatementCount &operator=(const StatementCount &) = delete;
+
+    long long count() const { return m_count; }
+
+    void ran(const void *, db::Engine, const QString &, const QList<Value> &, bool, std::int64_t) override
+    {
+        ++m_count;
+    }
+    void begun(const void *, db::Engine, int) override {}
+    void committed(const void *, db::Engine, int) override {}
+    void rolledBack(const void *, db::Engine, int) override {}
+    void opened(const void *, const db::ConnectionParameters &) override {}
+    void closed(const void *) override {}
+
+private:
+    long long m_count = 0;
+};
+
+// A new receipt of state.range(0) lines over a fifth as many items, saved
+// on PostgreSQL through the latency proxy at 1 ms: the save's round trips,
+// statements and time.
+void NewReceiptSaveRoundTrips(benchmark::State &state)
+{
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    documents::installReceivingEditor({});
+    const int lines = int(state.range(0)), items = lines / 5;
+    auto company = makeCompany(db::Engine::Postgres);
+    if (!company->ready())
+        return state.SkipWithError(company->problem().toStdString().c_str());
+    bench::LatencyProxy proxy(qEnvironmentVariable("TIZ_PG_HOST"), qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+    db::Connection proxied;
+    if (!proxy.isListening()
+        || !proxied.open(db::ConnectionParameters::postgres(
+            QStringLiteral("127.0.0.1"), proxy.port(),
+            company->connection().scalar(QStringLiteral("SELECT current_database()")).toText(),
+            qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")), qEnvironmentVariable("TIZ_PG_PASSWORD"))))
+        return state.SkipWithError("the proxy could not be reached");
+    openReceipt(proxied, "Receiver");  // first use of fonts, styles and the session's reads
+    proxy.setDelay(std::chrono::milliseconds(1));
+    std::vector<double> times;
+    long long trips = 0, statements = 0;
+    for (auto _ : state) {
+        auto editor = openReceipt(proxied, "Receiver");
+        fillLines(*editor, proxied, lines, items);
+        editor->SetChanged(true);
+        const long long before = proxy.turns();
+        StatementCount sent;
+        const auto start = Clock::now();
+        editor->cmdUpdate_Click();
+        times.push_back(secondsSince(start));
+        trips = proxy.turns() - before;
+        statements = sent.count();
+        if (editor->pbNew) {
+            state.SkipWithError("the receipt was not stored");
+            break;
+        }
+    }
+    proxy.setDelay(std::chrono::milliseconds(0));
+    if (times.empty())
+        return;
+    state.counters["round_trips"] = double(trips);
+    state.counters["statements"] = double(statements);
+    state.counters["ms"] = bench::median(times) * 1000;
+}
+
+int registerReceiptRoundTrips()
+{
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+        benchmark::RegisterBenchmark("NewReceiptSaveRoundTrips/pg", NewReceiptSaveRoundTrips)
+            ->Arg(500)
+            ->Arg(kLines)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    return 0;
+}
+
+const int receiptRoundTripsRegistered = registerReceiptRoundTrips();
 
 std::vector<core::ReceiptLine> receiptLines(int count)
 {

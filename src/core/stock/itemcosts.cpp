@@ -1,6 +1,7 @@
 #include "core/stock/itemcosts.h"
 
 #include "core/stock/itemkeyset.h"
+#include "core/stock/itempriceset.h"
 #include "core/stock/itemrowslock.h"
 #include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
@@ -43,25 +44,27 @@ namespace itemcosts_detail {
     // The price of the item's last stock row that was bought or made (a
     // receipt's line, a work order's produced row; not an adjustment's
     // difference nor a transfer's arrival), at the list price's places;
-    // with none left, the list price as it is.
+    // with none left, the list price as it is. The last row is found by
+    // its key alone, so that only that row's price is read.
     QString listFromRows(db::Engine engine)
     {
         return QStringLiteral(
-            "COALESCE((SELECT %1 FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
+            "COALESCE((SELECT %1 FROM ReceiverDetail l WHERE l.RecDetKey = (SELECT MAX(r.RecDetKey)"
+            " FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey AND r.Transfer = 0"
             " AND (r.Status < 2 OR r.Status IS NULL) AND NOT EXISTS (SELECT 1 FROM Receiver h"
-            " WHERE h.ReceiverNomer = r.ReceiverNomer AND h.TxnType = 4)"
-            " ORDER BY r.RecDetKey DESC LIMIT 1), p.ListPrice)")
-            .arg(itemPrice(engine, QStringLiteral("r.ReceivPrice")));
+            " WHERE h.ReceiverNomer = r.ReceiverNomer AND h.TxnType = 4))), p.ListPrice)")
+            .arg(itemPrice(engine, QStringLiteral("l.ReceivPrice")));
     }
 
-    // One item's figures as its stock rows give them now: the average
-    // landed cost (Raw, unrounded), the list price (the writer's, bound,
-    // else what the rows give) and the sales price the item's method
-    // makes of them (NULL: left as it is). With nothing left on hand (all
-    // of it returned) there is nothing to average: the cost stays what it
-    // was, and so does the price made from it. `items` picks the items:
-    // one bound key, or a set of them (ItemKeySet) costed in one statement.
-    QString figures(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
+    // The items' own figures as their stock rows give them now, one row
+    // an item (f): the average landed cost (Raw, unrounded), the list price
+    // (`list`: the writer's, else what the rows give), the item's sales
+    // method and percent. With nothing left on hand (all of it returned)
+    // there is nothing to average: the cost stays what it was. `tables`
+    // (Product p among them) and `items` pick the items, however many one
+    // statement costs.
+    QString itemRows(db::Engine engine, bool withVendor, const QString &list, const QString &tables,
+                     const QString &items)
     {
         // The quantities keep five places: their sum is compared at those,
         // not at the binary error of adding them.
@@ -73,40 +76,33 @@ namespace itemcosts_detail {
                                 .arg(rounded(engine, QStringLiteral("SUM(r.ToDayReceiv)"),
                                              schema::StoredNumber::placesOf(QStringLiteral("ReceiverDetail"),
                                                                             QStringLiteral("ToDayReceiv"))));
+        return QStringLiteral("SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
+                              " COALESCE(p.PercentSales, 0) AS Pct, %1 AS Raw, %2 AS List%3 FROM %4"
+                              " WHERE %5 AND (p.ProdType IS NULL OR p.ProdType <> %6)")
+            .arg(raw, list, withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString(), tables,
+                 items)
+            .arg(DiscountItem::kItemKind);
+    }
+
+    // The figures written from f: the cost, the list price and the sales
+    // price the item's method makes of them (NULL: left as it is).
+    QString figures(db::Engine engine, bool withVendor)
+    {
         const QString sales = QStringLiteral(
             "CASE f.Method WHEN '% Markup from Cost' THEN %1 WHEN 'Margin from Cost' THEN"
             " CASE WHEN f.Pct < 100 THEN %2 END WHEN 'Discount from List' THEN %3 END")
                                   .arg(itemPrice(engine, QStringLiteral("(100.0 + f.Pct) / 100.0 * f.Raw")),
                                        itemPrice(engine, QStringLiteral("f.Raw / ((100.0 - f.Pct) / 100.0)")),
                                        itemPrice(engine, QStringLiteral("(100.0 - f.Pct) / 100.0 * COALESCE(f.List, 0)")));
-        return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM"
-                              " (SELECT p.ProductKey, TRIM(p.MethodSales) AS Method,"
-                              " COALESCE(p.PercentSales, 0) AS Pct, %4 AS Raw,"
-                              " %7 AS List%5 FROM Product p"
-                              " WHERE p.ProductKey %8 AND (p.ProdType IS NULL OR p.ProdType <> %6)) f")
-            .arg(itemCost(engine, QStringLiteral("f.Raw")), sales,
-                 withVendor ? QStringLiteral(", f.Vendor") : QString(), raw,
-                 withVendor ? QStringLiteral(", CAST(? AS integer) AS Vendor") : QString())
-            .arg(DiscountItem::kItemKind)
-            .arg(listGiven ? QStringLiteral("CAST(? AS double precision)") : listFromRows(engine))
-            .arg(items);
+        return QStringLiteral("SELECT f.ProductKey, %1 AS Cost, f.List, %2 AS Sales%3 FROM f")
+            .arg(itemCost(engine, QStringLiteral("f.Raw")), sales, withVendor ? QStringLiteral(", f.Vendor") : QString());
     }
 
-    // One bound item key.
-    QString oneItem()
-    {
-        return QStringLiteral("= ?");
-    }
-
-    // Any number of item keys bound as one value.
-    QString itemSet(db::Engine engine)
-    {
-        return QStringLiteral("IN (%1)").arg(ItemKeySet::subquery(engine));
-    }
-
-    // The write of the items from figures(); an item that holds them
-    // already (to the places its columns keep) is left unwritten.
-    QString write(db::Engine engine, bool withVendor, bool listGiven, const QString &items)
+    // The write of the items of itemRows(); an item that holds its figures
+    // already (to the places its columns keep) is left unwritten. The
+    // items' rows are read once (MATERIALIZED): each figure and the check
+    // of what an item holds would otherwise read its stock rows again.
+    QString write(db::Engine engine, bool withVendor, const QString &rows)
     {
         const QString is = same(engine);
         QString unchanged = QStringLiteral("%1 %2 n.Cost AND %3 %2 n.List AND (n.Sales IS NULL OR %4 %2 n.Sales)")
@@ -115,11 +111,11 @@ namespace itemcosts_detail {
                                      itemPrice(engine, QStringLiteral("Product.SalesPrice")));
         if (withVendor)
             unchanged += QStringLiteral(" AND Product.PrefVendorKey %1 n.Vendor").arg(is);
-        return QStringLiteral("UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
-                              " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%1 FROM (%2) n"
-                              " WHERE Product.ProductKey = n.ProductKey AND NOT (%3)")
-            .arg(withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
-                 figures(engine, withVendor, listGiven, items), unchanged);
+        return QStringLiteral("WITH f AS MATERIALIZED (%1) UPDATE Product SET YourCost = n.Cost, ListPrice = n.List,"
+                              " SalesPrice = COALESCE(n.Sales, Product.SalesPrice)%2 FROM (%3) n"
+                              " WHERE Product.ProductKey = n.ProductKey AND NOT (%4)")
+            .arg(rows, withVendor ? QStringLiteral(", PrefVendorKey = n.Vendor") : QString(),
+                 figures(engine, withVendor), unchanged);
     }
 
 }  // namespace itemcosts_detail
@@ -152,18 +148,26 @@ std::vector<db::BatchStep> ItemCosts::writes(db::Engine engine, const std::vecto
     held.insert(held.end(), left.begin(), left.end());
     steps = ItemRowsLock::of(engine, ItemKeySet(held));
     const bool withVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
-    const QString sql = write(engine, withVendor, true, oneItem());
+    // Every item in one statement, however many lines the receipt has,
+    // each with its last line's price at the places the list price keeps.
+    ItemPriceSet priced;
     for (const std::int64_t key : order) {
         const tiz::Value &price = lines[lastLine.value(key)].receivPrice;
-        // The list price keeps its column's places.
-        QList<tiz::Value> values { price.isEmptyOrNull() ? tiz::Value::null()
-                                                         : schema::StoredNumber::bound(QStringLiteral("Product"),
-                                                                                       QStringLiteral("ListPrice"),
-                                                                                       Module1::FieldNum(price)) };
+        priced.add(key, price.isEmptyOrNull() ? std::nullopt
+                                              : std::optional<double>(schema::StoredNumber::kept(
+                                                    QStringLiteral("Product"), QStringLiteral("ListPrice"),
+                                                    Module1::NumOrZero(Module1::FieldNum(price)))));
+    }
+    if (!priced.isEmpty()) {
+        QList<tiz::Value> values;
         if (withVendor)
             values << Module1::FieldNum(vendor);
-        values << tiz::Value(static_cast<long long>(key));
-        steps.push_back({ sql, values });
+        values << priced.bound();
+        steps.push_back({ write(engine, withVendor,
+                                itemRows(engine, withVendor, QStringLiteral("g.List"),
+                                         QStringLiteral("Product p, (%1) g").arg(ItemPriceSet::subquery(engine)),
+                                         QStringLiteral("p.ProductKey = g.ProductKey"))),
+                          values });
     }
     for (db::BatchStep &step : fromRows(engine, left))
         steps.push_back(std::move(step));
@@ -179,7 +183,10 @@ std::vector<db::BatchStep> ItemCosts::fromRows(db::Engine engine, const std::vec
     const ItemKeySet keys(items);
     if (keys.isEmpty())
         return {};
-    return { { write(engine, false, false, itemSet(engine)), { keys.bound(engine) } } };
+    return { { write(engine, false,
+                     itemRows(engine, false, listFromRows(engine), QStringLiteral("Product p"),
+                              QStringLiteral("p.ProductKey IN (%1)").arg(ItemKeySet::subquery(engine)))),
+               { keys.bound(engine) } } };
 }
 
 bool ItemCosts::update(db::Connection &connection, const std::vector<Line> &lines, const tiz::Value &vendor)

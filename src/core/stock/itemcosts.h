@@ -41,7 +41,8 @@ public:
     };
 
     // The statements, for a save to send with its last ones: the items'
-    // lock, then one write per item. `lines` in the receipt's order;
+    // lock, then one write of all the items, and one of the items of
+    // `rowsLeft`: as many however many lines. `lines` in the receipt's order;
     // `vendor` the receipt's (none when not above 0). `rowsLeft`: items
     // whose rows the save took off or gave another item (a line deleted or
     // retyped), costed from their rows alone (fromRows) unless a line

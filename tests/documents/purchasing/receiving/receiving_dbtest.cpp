@@ -392,6 +392,55 @@ TEST_F(ReceivingDbTest, ItemOnSeveralLinesTakesTheLastPrice)
     EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 4.5);
 }
 
+// A receipt of four items, one of them on two lines, saved from its
+// window: each item takes the average of all its counted rows, its own
+// last line's price as list price, the receipt's vendor and the sales
+// price its own method makes. Worked out by hand:
+// - A (manual price 99): 4 at 2.00 before (2 more at 5.00 on a voided
+//   receipt do not count), 6 at 3.00 and 2 at 4.00 now: 34 / 12 =
+//   2.83333; listed at 4.00, its last line's.
+// - B (50 % markup): 10 at 1.00 before, 10 at 2.00 now: 1.50, sold at 2.25.
+// - C (10 % off list): 5 at 4.00, none before: 4.00, sold at 3.60.
+// - D (20 % margin): 6 at 3.00 before (5 arrived by a transfer do not
+//   count), 4 at 8.00 now: 50 / 10 = 5.00, sold at 6.25.
+TEST_F(ReceivingDbTest, EachItemOfAReceiptIsCostedFromAllItsOwnRows)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t a = addItem(QStringLiteral("MA"));
+    const std::int64_t b = addItem(QStringLiteral("MB"), 1, QStringLiteral("% Markup from Cost"), 50);
+    const std::int64_t c = addItem(QStringLiteral("MC"), 1, QStringLiteral("Discount from List"), 10);
+    const std::int64_t d = addItem(QStringLiteral("MD"), 1, QStringLiteral("Margin from Cost"), 20);
+    addStockRow(a, 4, 2.0);
+    addStockRow(a, 2, 5.0, 2);
+    addStockRow(b, 10, 1.0);
+    addStockRow(d, 6, 3.0);
+    addStockRow(d, 5, 9.0, 0, 5);
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, { { "MA", 6, 3.0, a }, { "MC", 5, 4.0, c }, { "MB", 10, 2.0, b }, { "MA", 2, 4.0, a },
+                   { "MD", 4, 8.0, d } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    struct Expected
+    {
+        const char *name;
+        std::int64_t item;
+        double cost, list, sales;
+    };
+    const Expected expected[] = {
+        { "A", a, 2.83333, 4, 99 },
+        { "B", b, 1.5, 2, 2.25 },
+        { "C", c, 4, 4, 3.6 },
+        { "D", d, 5, 8, 6.25 },
+    };
+    for (const Expected &x : expected) {
+        SCOPED_TRACE(x.name);
+        EXPECT_DOUBLE_EQ(itemValue(x.item, "YourCost"), x.cost);
+        EXPECT_DOUBLE_EQ(itemValue(x.item, "ListPrice"), x.list);
+        EXPECT_DOUBLE_EQ(itemValue(x.item, "SalesPrice"), x.sales);
+        EXPECT_EQ(itemValue(x.item, "PrefVendorKey"), double(vendor));
+    }
+}
+
 // Refused numbers write nothing: blank, another receipt's or adjustment's,
 // and the markers of work-order and transfer rows in any case.
 TEST_F(ReceivingDbTest, RefusedNumbersWriteNothing)
