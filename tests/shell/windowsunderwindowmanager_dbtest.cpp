@@ -2947,15 +2947,37 @@ TEST_F(WindowsUnderWindowManager, AKeyHeldDownAsTheFileDialogShowsSendsNoRepeatI
     window.reset();
 }
 
+// What the user types after his pause: a second word, or a key he holds
+// down until the dialog has the keys, and lets go then.
+enum class AfterThePause { AWord, AKeyHeldDown };
+
 // Where the window manager, held back as a busy one is, gives the file
-// dialog the keys: after the user typed a word at it, paused and typed a
-// second, or before his pause. What the dialog's name box then holds.
+// dialog the keys: after the user typed a word at it, paused and typed on,
+// or before his pause. What the dialog's name box then holds.
 struct PauseBeforeTheFocusCase
 {
     const char *name;
     bool keysGivenBeforeThePause;
+    AfterThePause typedOn;
     const char *held;
 };
+
+// Holds "x" down until the display has repeated it, gives the dialog the
+// keys meanwhile, and lets it go once the display has repeated it since.
+void holdAKeyAsTheKeysCome(QWidget &dialog, const std::function<void()> &giveTheKeys)
+{
+    const xcb_keycode_t key = keycodeOf(symbolNamed(QStringLiteral("x")));
+    ASSERT_NE(key, 0) << "no key makes x";
+    KeysReachingTheProgram typed;
+    user().down(key).done();
+    const auto letGo = qScopeGuard([key] { user().up(key).done(); });
+    ASSERT_TRUE(waitFor([&] { return typed.pressesOf(key) > 3; })) << "the display never repeated the key held down";
+    giveTheKeys();
+    const int repeatedBefore = typed.pressesOf(key);
+    ASSERT_TRUE(waitFor([&] { return typed.pressesOf(key) > repeatedBefore + 3; }))
+        << "the display never repeated the key at the dialog";
+    ASSERT_TRUE(hasTheKeys(dialog)) << "the dialog lost the keys";
+}
 
 // The failures the running test has reported so far: a case of a table
 // judges its own, whatever the cases before it found.
@@ -2972,10 +2994,15 @@ const PauseBeforeTheFocusCase kPausesBeforeTheFocus[] = {
     // The first word was kept for the dialog until the pause, and dropped
     // then; the second went to the editor the dialog holds, a window he saw
     // was held, and reached nothing.
-    { "the dialog takes the keys after the pause and the second word", false, "" },
+    { "the dialog takes the keys after the pause and the second word", false, AfterThePause::AWord, "" },
+    // The first word was dropped at the pause; the key pressed after it was
+    // one on the held editor, and so are its repeats, those the display
+    // sends the dialog once it has the keys too.
+    { "the dialog takes the keys while a key pressed after the pause is held down", false,
+      AfterThePause::AKeyHeldDown, "" },
     // The first word reached the dialog as it took the keys; the second,
     // typed at the dialog with the keys, reached it too.
-    { "the dialog takes the keys before the pause", true, "LedgerSmith" },
+    { "the dialog takes the keys before the pause", true, AfterThePause::AWord, "LedgerSmith" },
 };
 
 TEST_F(WindowsUnderWindowManager, KeysKeptForAFileDialogWithoutTheKeysEndAtTheUsersPause)
@@ -3040,9 +3067,13 @@ TEST_F(WindowsUnderWindowManager, KeysKeptForAFileDialogWithoutTheKeysEndAtTheUs
             // The user pauses, by the display's clock.
             ASSERT_TRUE(waitFor([&] { return displayTimeReached(lastKey + pauseToLookMs()); }))
                 << "the display's clock stands still";
-            user().type(QStringLiteral("Smith")).done();
-            if (!c.keysGivenBeforeThePause) {
-                ASSERT_NO_FATAL_FAILURE(giveTheKeys(*dialog));
+            if (c.typedOn == AfterThePause::AWord) {
+                user().type(QStringLiteral("Smith")).done();
+                if (!c.keysGivenBeforeThePause) {
+                    ASSERT_NO_FATAL_FAILURE(giveTheKeys(*dialog));
+                }
+            } else {
+                ASSERT_NO_FATAL_FAILURE(holdAKeyAsTheKeysCome(*dialog, [&] { giveTheKeys(*dialog); }));
             }
             { ProgramCaughtUp caughtUp(*dialog); }
             held = box->text();
