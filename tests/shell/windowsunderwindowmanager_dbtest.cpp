@@ -2959,7 +2959,7 @@ struct PauseBeforeTheFocusCase
     const char *name;
     bool keysGivenBeforeThePause;
     AfterThePause typedOn;
-    const char *held;
+    const char *inTheBox;
 };
 
 // Holds "x" down until the display has repeated it, gives the dialog the
@@ -3086,8 +3086,8 @@ TEST_F(WindowsUnderWindowManager, KeysKeptForAFileDialogWithoutTheKeysEndAtTheUs
         });
         tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
         EXPECT_TRUE(editorHadTheKeys) << "the window manager gave the dialog the keys before the user typed";
-        EXPECT_EQ(held, QString::fromLatin1(c.held));
-        EXPECT_EQ(heldOnceSeen, QString::fromLatin1(c.held) + QLatin1Char('x'));
+        EXPECT_EQ(held, QString::fromLatin1(c.inTheBox));
+        EXPECT_EQ(heldOnceSeen, QString::fromLatin1(c.inTheBox) + QLatin1Char('x'));
         EXPECT_EQ(boxTexts(*window), editorBefore) << "a key typed for the dialog reached the editor";
     }
     window.reset();
