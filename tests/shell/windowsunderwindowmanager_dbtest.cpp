@@ -2947,6 +2947,152 @@ TEST_F(WindowsUnderWindowManager, AKeyHeldDownAsTheFileDialogShowsSendsNoRepeatI
     window.reset();
 }
 
+// What the user types after his pause: a second word, or a key he holds
+// down until the dialog has the keys, and lets go then.
+enum class AfterThePause { AWord, AKeyHeldDown };
+
+// Where the window manager, held back as a busy one is, gives the file
+// dialog the keys: after the user typed a word at it, paused and typed on,
+// or before his pause. What the dialog's name box then holds.
+struct PauseBeforeTheFocusCase
+{
+    const char *name;
+    bool keysGivenBeforeThePause;
+    AfterThePause typedOn;
+    const char *inTheBox;
+};
+
+// Holds "x" down until the display has repeated it, gives the dialog the
+// keys meanwhile, and lets it go once the display has repeated it since.
+void holdAKeyAsTheKeysCome(QWidget &dialog, const std::function<void()> &giveTheKeys)
+{
+    const xcb_keycode_t key = keycodeOf(symbolNamed(QStringLiteral("x")));
+    ASSERT_NE(key, 0) << "no key makes x";
+    KeysReachingTheProgram typed;
+    user().down(key).done();
+    const auto letGo = qScopeGuard([key] { user().up(key).done(); });
+    ASSERT_TRUE(waitFor([&] { return typed.pressesOf(key) > 3; })) << "the display never repeated the key held down";
+    giveTheKeys();
+    const int repeatedBefore = typed.pressesOf(key);
+    ASSERT_TRUE(waitFor([&] { return typed.pressesOf(key) > repeatedBefore + 3; }))
+        << "the display never repeated the key at the dialog";
+    ASSERT_TRUE(hasTheKeys(dialog)) << "the dialog lost the keys";
+}
+
+// The failures the running test has reported so far: a case of a table
+// judges its own, whatever the cases before it found.
+int failuresSoFar()
+{
+    const ::testing::TestResult *result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failures;
+}
+
+const PauseBeforeTheFocusCase kPausesBeforeTheFocus[] = {
+    // The first word was kept for the dialog until the pause, and dropped
+    // then; the second went to the editor the dialog holds, a window he saw
+    // was held, and reached nothing.
+    { "the dialog takes the keys after the pause and the second word", false, AfterThePause::AWord, "" },
+    // The first word was dropped at the pause; the key pressed after it was
+    // one on the held editor, and so are its repeats, those the display
+    // sends the dialog once it has the keys too.
+    { "the dialog takes the keys while a key pressed after the pause is held down", false,
+      AfterThePause::AKeyHeldDown, "" },
+    // The first word reached the dialog as it took the keys; the second,
+    // typed at the dialog with the keys, reached it too.
+    { "the dialog takes the keys before the pause", true, AfterThePause::AWord, "LedgerSmith" },
+};
+
+TEST_F(WindowsUnderWindowManager, KeysKeptForAFileDialogWithoutTheKeysEndAtTheUsersPause)
+{
+    // As the program ships. A window manager that never gives the file
+    // dialog the keys (stopped here) leaves them with the editor it came
+    // over, which it holds: the word the user types is kept for the dialog
+    // until he pauses, as he does when he sees his keys reach nothing.
+    // Then it is dropped, and a word he types after the pause reaches no
+    // window, the dialog neither once it has the keys; what he types once
+    // he has paused to look at it there reaches it.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    std::unique_ptr<QWidget> window = customerEditor();
+    ASSERT_NO_FATAL_FAILURE(runInFrontOf(*owner, *window));
+    ASSERT_NE(focusFirstBox(*window), nullptr);
+    const std::map<QString, QString> editorBefore = boxTexts(*window);
+
+    tiz::ui::WidgetResponder realDialogs;
+    tiz::ui::setResponder(&realDialogs);
+    const auto scriptedAgain = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    for (const PauseBeforeTheFocusCase &c : kPausesBeforeTheFocus) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(*window, *owner));
+        QString held;
+        QString heldOnceSeen;
+        bool editorHadTheKeys = false;
+        // Held back before the dialog shows: it cannot give the dialog the
+        // keys.
+        const int failuresBefore = failuresSoFar();
+        auto busy = std::make_unique<BusyWindowManager>();
+        ASSERT_EQ(failuresSoFar(), failuresBefore) << "the window manager was not held back";
+        const auto giveTheKeys = [&](QWidget &dialog) {
+            { ProgramCaughtUp caughtUp(*window); }
+            busy.reset();
+            ASSERT_NO_FATAL_FAILURE(waitUntilInFrontWithTheKeys(dialog, *window)) << "the file dialog stands behind";
+        };
+        QTimer::singleShot(0, qApp, [&] {
+            QPointer<QFileDialog> dialog;
+            const auto closeIt = qScopeGuard([&] {
+                busy.reset();
+                if (dialog)
+                    dialog->reject();
+            });
+            ASSERT_TRUE(waitFor([&] {
+                dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible() && dialog->windowHandle();
+            })) << "no file dialog";
+            auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(box, nullptr);
+            box->clear();
+            editorHadTheKeys = hasTheKeys(*window);
+
+            KeysReachingTheProgram firstWord;
+            user().type(QStringLiteral("Ledger")).done();
+            { ProgramCaughtUp caughtUp(*window); }
+            ASSERT_FALSE(firstWord.keys().empty()) << "the word never reached the program";
+            const std::uint32_t lastKey = firstWord.keys().back().time;
+            if (c.keysGivenBeforeThePause) {
+                ASSERT_NO_FATAL_FAILURE(giveTheKeys(*dialog));
+            }
+            // The user pauses, by the display's clock.
+            ASSERT_TRUE(waitFor([&] { return displayTimeReached(lastKey + pauseToLookMs()); }))
+                << "the display's clock stands still";
+            if (c.typedOn == AfterThePause::AWord) {
+                user().type(QStringLiteral("Smith")).done();
+                if (!c.keysGivenBeforeThePause) {
+                    ASSERT_NO_FATAL_FAILURE(giveTheKeys(*dialog));
+                }
+            } else {
+                ASSERT_NO_FATAL_FAILURE(holdAKeyAsTheKeysCome(*dialog, [&] { giveTheKeys(*dialog); }));
+            }
+            { ProgramCaughtUp caughtUp(*dialog); }
+            held = box->text();
+
+            ASSERT_NO_FATAL_FAILURE(typeOnceSeen(*dialog, QStringLiteral("x")));
+            EXPECT_TRUE(waitFor([&] { return box->text() == held + QLatin1Char('x'); }))
+                << "the key once the user paused made \"" << box->text().toStdString() << "\" of \""
+                << held.toStdString() << '"';
+            heldOnceSeen = box->text();
+        });
+        tiz::ui::saveFileName(QStringLiteral("Save"), QStringLiteral("PDF Files (*.pdf)"), folder.path());
+        EXPECT_TRUE(editorHadTheKeys) << "the window manager gave the dialog the keys before the user typed";
+        EXPECT_EQ(held, QString::fromLatin1(c.inTheBox));
+        EXPECT_EQ(heldOnceSeen, QString::fromLatin1(c.inTheBox) + QLatin1Char('x'));
+        EXPECT_EQ(boxTexts(*window), editorBefore) << "a key typed for the dialog reached the editor";
+    }
+    window.reset();
+}
+
 // The display's screen split into two monitors side by side, as a user's
 // two screens are: the display's own output shows the left half, and the
 // right half is a monitor of no output. The program learns of them as it

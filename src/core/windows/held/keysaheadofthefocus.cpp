@@ -44,7 +44,7 @@ bool KeysAheadOfTheFocus::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-bool KeysAheadOfTheFocus::takes(const void *message, bool onHeld)
+bool KeysAheadOfTheFocus::takes(const void *message, bool onHeld, bool modifier)
 {
     const auto *key = static_cast<const xcb_key_press_event_t *>(message);
     const int type = key->response_type & ~0x80;
@@ -67,8 +67,14 @@ bool KeysAheadOfTheFocus::takes(const void *message, bool onHeld)
             m_downAtShow.set(key->detail);
             return true;
         }
+        // Typed after the user's pause: the keeping has ended, and the key
+        // is one on the held window.
+        if (press && !modifier && !ofAKeyDownAtShow(key->detail, press, key->time) && pausedBefore(key->time)) {
+            forget();
+            return false;
+        }
         // Kept, or dropped as the key on a held window it was.
-        if (keepsFor(key->detail, press, key->time)) {
+        if (keepsFor(key->detail, press, key->time, modifier)) {
             const char *bytes = static_cast<const char *>(message);
             m_kept.emplace_back(bytes, bytes + sizeof(xcb_key_press_event_t));
         }
@@ -105,21 +111,44 @@ std::uint32_t KeysAheadOfTheFocus::awaitedId() const
     return std::uint32_t(m_awaited->winId());
 }
 
+// A key down as the window showed, or a repeat of it: the display sends a
+// repeat as a release and a press of one time.
+bool KeysAheadOfTheFocus::ofAKeyDownAtShow(std::uint8_t code, bool press, std::uint32_t time) const
+{
+    return m_downAtShow.test(code) || (press && code == m_releasedCode && time == m_releasedAt);
+}
+
+// Whether the user has paused before a key typed at `time`: no key he
+// typed was held down since his last, and the pause to look has passed
+// since, by the display's clock (it wraps; a key read late keeps its time).
+bool KeysAheadOfTheFocus::pausedBefore(std::uint32_t time) const
+{
+    return m_typedAt && m_typingDown.none()
+        && std::int32_t(time - *m_typedAt) >= std::int32_t(HeldTypingRun::kPauseToLook.count());
+}
+
 // A key down as the window showed stays with the window it was pressed
-// on, its repeats too: the display sends a repeat as a release and a press
-// of one time.
-bool KeysAheadOfTheFocus::keepsFor(std::uint8_t code, bool press, std::uint32_t time)
+// on, its repeats too.
+bool KeysAheadOfTheFocus::keepsFor(std::uint8_t code, bool press, std::uint32_t time, bool modifier)
 {
     if (press) {
-        if (m_downAtShow.test(code) || (code == m_releasedCode && time == m_releasedAt)) {
+        if (ofAKeyDownAtShow(code, press, time)) {
             m_downAtShow.set(code);
             return false;
         }
         m_keptDown.set(code);
+        if (!modifier) {
+            m_typingDown.set(code);
+            m_typedAt = time;
+        }
         return true;
     }
     if (m_keptDown.test(code)) {
         m_keptDown.reset(code);
+        if (m_typingDown.test(code)) {
+            m_typingDown.reset(code);
+            m_typedAt = time;
+        }
         return true;
     }
     if (m_downAtShow.test(code)) {
@@ -155,6 +184,8 @@ void KeysAheadOfTheFocus::forget()
     m_inFlight = 0;
     m_downAtShow.reset();
     m_keptDown.reset();
+    m_typingDown.reset();
+    m_typedAt.reset();
     m_releasedCode = 0;
     m_releasedAt = 0;
 }

@@ -208,7 +208,7 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     const std::optional<KeyOnWindow> key = keyOf(message);
     const bool onHeld = key && heldByModalWindow(key->window);
     // Keys typed at a window just shown before it has the focus go to it.
-    if (key && m_keysAhead->takes(message, onHeld))
+    if (key && m_keysAhead->takes(message, onHeld, key->modifier))
         return true;
     const xcb_window_t pressed = pressedWindow(message);
     const QWindow *modal = QGuiApplication::modalWindow();

@@ -39,7 +39,8 @@ class KeysAheadOfTheFocus;
 // late never undoes what the user did since: a modal window he minimised
 // after it stays minimised. Keys typed at a modal window the program has
 // just shown, which reach the window it holds while the window manager has
-// yet to give it the focus, go to it once it has it (KeysAheadOfTheFocus).
+// yet to give it the focus, go to it once it has it, up to the user's first
+// pause (KeysAheadOfTheFocus).
 // Keys the display sent to a window the program closed before it read them
 // go to the window it has in front now.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
