@@ -7,6 +7,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
 #include "documents/sales/quickbooksheaderlines.h"
+#include "documents/sales/rolelinewatch.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/fieldbinder.h"
@@ -44,7 +45,9 @@ namespace {
 
 }  // namespace
 
-ShippingLineBox::ShippingLineBox(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
+ShippingLineBox::ShippingLineBox(DocumentEditor &editor)
+    : QObject(&editor), m_editor(editor),
+      m_marked(new RoleLineWatch(editor.rsD, editor.lineModel(), schema::LineRole::kShipping, this))
 {
     // Once the binder holds the typing as the user's, so that the totals
     // the line's change writes leave it in the box.
@@ -82,16 +85,8 @@ bool ShippingLineBox::exchanged() const
 
 int ShippingLineBox::shippingRow() const
 {
-    const db::Recordset &lines = m_editor.rsD;
-    if (!lines.isOpen())
-        return -1;
-    const int roleColumn = lines.fieldIndex(QLatin1String(schema::LineRole::kColumn));
-    if (roleColumn < 0)
-        return -1;
-    for (int row = 0; row < lines.recordCount(); ++row)
-        if (Module1::NumOrZero(Module1::FieldNum(lines.valueAt(row, roleColumn))) == schema::LineRole::kShipping)
-            return exchanged() ? row : -1;
-    return -1;
+    const int row = m_marked->row();
+    return row >= 0 && exchanged() ? row : -1;
 }
 
 int ShippingLineBox::carryingRow() const

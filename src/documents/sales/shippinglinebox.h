@@ -5,6 +5,7 @@
 namespace tiz::documents {
 
 class DocumentEditor;
+class RoleLineWatch;
 
 // On an invoice exchanged with QuickBooks the shipping is billed by a line
 // of the company's shipping item (QuickBooksHeaderItems), which the save
@@ -42,6 +43,7 @@ private:
     void showAmountOf(int row);
 
     DocumentEditor &m_editor;
+    RoleLineWatch *m_marked; // the line marked as the shipping line
     bool m_following = false; // the box and the line are being made alike
     bool m_shown = false;     // the box shows a line's amount
 };

@@ -13,6 +13,8 @@
 #include "admin/company.h"
 #include "db/upgrade/columnupdater.h"
 #include "documents/sales/invoicepaste.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
 #include "support/balancewatch.h"
 
 #include <QCheckBox>
@@ -636,6 +638,65 @@ TEST_F(HeaderMoneyTest, APastedShippingLineIsTheNewInvoicesShippingLine)
     EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1300", "Lamp Y 7996",
                                        "Bolt N 2333", "Delivery N 1000" }));
     exportAndCompare(number, 242.97);
+}
+
+// The box keeps to its line wherever the clerk's commands move it: a line
+// inserted above it, a paste into that blank line with more lines after
+// it, a line above it deleted. Each amount typed in the box changes that
+// line alone, the pasted invoice's own shipping line stays the user's, and
+// the save stores what the boxes showed.
+TEST_F(HeaderMoneyTest, TheShippingBoxKeepsToItsLineAsLinesAreInsertedPastedAndDeleted)
+{
+    savedWithShipping(QStringLiteral("3001"), QStringLiteral("10"));
+    exportInvoices();
+    const auto source = std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE InvNomer = '3001'").toInteger());
+    auto editor = openNewInvoiceFor(QStringLiteral("Harbor Cafe"));
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    ASSERT_EQ(editor->rsD.recordCount(), 3);
+    const auto current = [&editor](int row) {
+        grid::RecordsetModel &model = *editor->grdDataGrid->recordsetModel();
+        editor->grdDataGrid->setCurrentIndex(model.index(row, col(*editor, "Description")));
+        ASSERT_EQ(editor->rsD.currentRow(), row);
+    };
+    const auto codes = [&editor] {
+        QStringList lines;
+        for (int row = 0; row < editor->rsD.recordCount(); ++row)
+            lines << editor->rsD.valueAt(row, col(*editor, "ProductCode")).toText().trimmed() + u' '
+                    + QString::number(editor->rsD.valueAt(row, col(*editor, "Extention")).toDouble());
+        return lines;
+    };
+
+    // A blank line above the lamp: 103.29 + 12.00 + 8.375 % of 79.96 (6.70).
+    current(0);
+    editor->cmdInsert->click();
+    typeBox(*editor, kShippingBox, QStringLiteral("12"));
+    EXPECT_EQ(codes(), QStringList({ " 0", "Lamp 79.96", "Bolt 23.33", "Delivery 12" }));
+    EXPECT_NEAR(box(*editor, kTotalBox), 121.99, 1e-9);
+
+    // Pasted again into the blank line: the lamp there, the rest after the
+    // box's line; 2 × 103.29 + 13.00 + 10.00 + 8.375 % of 159.92 (13.39).
+    current(0);
+    ASSERT_TRUE(documents::InvoicePaste::of(*editor)->paste(source));
+    EXPECT_NEAR(box(*editor, kShippingBox), 12, 1e-9);
+    typeBox(*editor, kShippingBox, QStringLiteral("13"));
+    EXPECT_EQ(codes(), QStringList({ "Lamp 79.96", "Lamp 79.96", "Bolt 23.33", "Delivery 13", "Bolt 23.33",
+                                     "Delivery 10" }));
+    EXPECT_NEAR(box(*editor, kTotalBox), 242.97, 1e-9);
+
+    // A lamp above it deleted: 23.33 × 2 + 79.96 + 14.00 + 10.00 + 6.70.
+    current(1);
+    editor->cmdDelete->click();
+    typeBox(*editor, kShippingBox, QStringLiteral("14"));
+    EXPECT_EQ(codes(), QStringList({ "Lamp 79.96", "Bolt 23.33", "Delivery 14", "Bolt 23.33", "Delivery 10" }));
+    EXPECT_NEAR(box(*editor, kTotalBox), 157.32, 1e-9);
+    save(*editor);
+    EXPECT_NEAR(box(*editor, kShippingBox), 14, 1e-9);
+    const QString number = editor->pbInvNomer;
+    editor.reset();
+    EXPECT_EQ(storedLines(number),
+              QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1400", "Bolt N 2333", "Delivery N 1000" }));
+    EXPECT_EQ(stored("Shipping", number), 0);
+    EXPECT_NEAR(stored("Total", number), 157.32, 1e-9);
 }
 
 // A database of the build before lines kept their role, where the line the
