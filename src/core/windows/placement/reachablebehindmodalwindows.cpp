@@ -7,7 +7,6 @@
 #include "core/windows/held/x11display.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -142,15 +141,68 @@ void unmarkFocusedText(QWidget &window)
     }
 }
 
+// The display's root window, which holds every top window and the pointer.
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The middle of `id`'s area as the display has it placed now, in its own
+// pixels: a window manager moves and raises a window as it pleases, and
+// tells the program of it only in events the program may not have read.
+std::optional<QPoint> middleOnTheDisplay(xcb_window_t id)
+{
+    xcb_connection_t *connection = X11Display::connection();
+    const xcb_get_geometry_cookie_t size = xcb_get_geometry(connection, id);
+    const xcb_translate_coordinates_cookie_t corner
+        = xcb_translate_coordinates(connection, id, rootWindow(connection), 0, 0);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> sizeReply(
+        xcb_get_geometry_reply(connection, size, nullptr), &std::free);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> cornerReply(
+        xcb_translate_coordinates_reply(connection, corner, nullptr), &std::free);
+    if (!sizeReply || !cornerReply)
+        return std::nullopt;
+    return QPoint(cornerReply->dst_x + sizeReply->width / 2, cornerReply->dst_y + sizeReply->height / 2);
+}
+
+// Where the display has the pointer now, in its own pixels.
+std::optional<QPoint> pointerOnTheDisplay()
+{
+    xcb_connection_t *connection = X11Display::connection();
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->root_x, reply->root_y);
+}
+
+// The screen that shows the display's pixel `point`: a screen keeps its
+// corner in the display's pixels and spans its size times its pixel ratio.
+const QScreen *screenShowing(const QPoint &point)
+{
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect place(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+        if (place.contains(point))
+            return screen;
+    }
+    return nullptr;
+}
+
 // Whether the user, typing at `typedAt`, can see `window`: it stands on the
 // same screen, or he has turned to the screen it stands on, his pointer
-// there.
-bool inTheUsersSight(const QWindow *typedAt, const QWindow &window)
+// there. Judged by where the display has both windows and the pointer
+// now, asked of it, never by the screens the program last heard of: on a
+// busy machine it reads the window manager's moves late.
+bool inTheUsersSight(xcb_window_t typedAt, xcb_window_t window)
 {
-    const QScreen *screen = window.screen();
-    if (!typedAt || !screen || typedAt->screen() == screen)
+    const std::optional<QPoint> windowMiddle = middleOnTheDisplay(window);
+    const std::optional<QPoint> typedAtMiddle = middleOnTheDisplay(typedAt);
+    const std::optional<QPoint> pointer = pointerOnTheDisplay();
+    const QScreen *screen = windowMiddle ? screenShowing(*windowMiddle) : nullptr;
+    if (!screen || !typedAtMiddle || screenShowing(*typedAtMiddle) == screen)
         return true;
-    return QGuiApplication::screenAt(QCursor::pos(screen)) == screen;
+    return !pointer || screenShowing(*pointer) == screen;
 }
 
 // Whether the display shows `id` mapped now, whatever events the program
@@ -466,7 +518,7 @@ void ReachableBehindModalWindows::noteShownWhenSeen()
     // On another screen than the one he types at, the window is out of his
     // sight until he turns to it: the display tells no program of a pointer
     // over another's windows, so the program looks now and then.
-    if (!inTheUsersSight(topLevelWithId(m_typedAt), *window)) {
+    if (!inTheUsersSight(m_typedAt, m_focusedUnheld)) {
         lookForTheTurnLater();
         return;
     }
@@ -498,8 +550,8 @@ void ReachableBehindModalWindows::leaveModalHintOff(std::uint32_t mapped) const
     message.data.data32[0] = kRemove;
     message.data.data32[1] = m_modalState;
     message.data.data32[3] = kAsTheApplication;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(connection, 0, rootWindow(connection),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
 }
