@@ -70,9 +70,8 @@ public:
     static std::optional<Held> answerInvoice(const QString &response, const QString &requestName);
 
     const InvoiceCopy &copy() const { return m_copy; }
-    // The copy keeps what QuickBooks billed where it billed otherwise than
-    // here, so that the next run neither sends the invoice again for it nor
-    // takes it for a change made here.
+    // The copy keeps what QuickBooks billed where it taxed otherwise than
+    // here, so that later runs name the invoice while it bills so.
     void keepBill(const QuickBooksBill &bill);
     // Whether QuickBooks laid out groups from their group items.
     bool laidOutGroups() const { return m_laidOutGroups; }

@@ -79,10 +79,9 @@ void QuickBooksBill::keepIn(QMap<QString, QString> &copyHeader) const
             .join(u'|'));
 }
 
-bool QuickBooksBill::billsAsStored(const ExportRow &row) const
+bool QuickBooksBill::taxedAsStored(const ExportRow &row) const
 {
-    return tiz::core::Money::fromDouble(row.number("Total")) == total()
-        && tiz::core::Money::fromDouble(row.number("Tax")) == m_tax;
+    return tiz::core::Money::fromDouble(row.number("Tax")) == m_tax;
 }
 
 QString QuickBooksBill::otherwiseNote(const ExportRow &row) const
@@ -97,11 +96,6 @@ QString QuickBooksBill::otherwiseNote(const ExportRow &row) const
             amountText(tiz::core::Money::fromDouble(row.number("Total"))),
             amountText(tiz::core::Money::fromDouble(row.number("Tax"))),
             rateText(QString::number(row.number("TaxRate"), 'g', 12)));
-}
-
-bool QuickBooksBill::operator==(const QuickBooksBill &other) const
-{
-    return m_subtotal == other.m_subtotal && m_tax == other.m_tax && quickbooksbill_detail::rateText(m_rate) == quickbooksbill_detail::rateText(other.m_rate);
 }
 
 } // namespace qb

@@ -31,12 +31,11 @@ public:
     static std::optional<QuickBooksBill> keptIn(const InvoiceCopy &copy);
     void keepIn(QMap<QString, QString> &copyHeader) const;
 
-    // Whether the invoice as stored here (its Total, Tax) bills the same.
-    bool billsAsStored(const ExportRow &row) const;
+    // Whether the invoice as stored here bills the same sales tax (its
+    // lines go as they stand here; the tax QuickBooks computes itself).
+    bool taxedAsStored(const ExportRow &row) const;
     // The sentence naming the invoice billed otherwise, with both bills.
     QString otherwiseNote(const ExportRow &row) const;
-
-    bool operator==(const QuickBooksBill &other) const;
 
 private:
     static std::optional<QuickBooksBill> of(const QString &subtotal, const QString &tax, const QString &rate);

@@ -30,6 +30,7 @@
 #include "core/values/decimals/money.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -303,21 +304,26 @@ namespace invoicerequest_detail {
     // item as it stands (a group by its components, each rounded). The
     // editor retaxes an invoice QuickBooks holds that way at the clerk's
     // first change, and he may take the change back before the save:
-    // stored with another tax than QuickBooks bills, with nothing else
-    // changed, the invoice goes as a change of nothing, which QuickBooks
-    // then taxes as it is taxed here. Judged by the tax, not the rate: a
-    // group's components may change while their sum stays. Once QuickBooks
-    // answered a request with another bill than this one (its copy keeps
-    // it) and still bills so, it would only bill the same again: it is not
-    // sent for that (the run names it).
+    // retaxed here since the last exchange to another tax than QuickBooks
+    // bills, with nothing else changed, the invoice goes as a change of
+    // nothing, which QuickBooks then taxes as it is taxed here. Judged by
+    // the tax (a group's components may change while their sum stays) and
+    // by the tax the copy says the invoice billed here at the exchange: a
+    // tax QuickBooks bills otherwise by itself (its own change, or its rate
+    // for a request it was sent) is no change made here.
     bool retaxedHere(const ExportRow &row, const cInvoice &held, const std::optional<InvoiceCopy> &copy)
     {
-        const std::optional<QuickBooksBill> bill = QuickBooksBill::ofHeld(held);
+        const tiz::core::Money here = tiz::core::Money::fromDouble(row.number("Tax"));
         const std::optional<tiz::core::Money> heldTax = tiz::core::Money::fromText(held[cInvoice::SalesTaxTotal]);
-        if (!heldTax || tiz::core::Money::fromDouble(row.number("Tax")) == *heldTax)
+        if (!heldTax || here == *heldTax)
             return false;
-        const std::optional<QuickBooksBill> answered = copy ? QuickBooksBill::keptIn(*copy) : std::nullopt;
-        return !(answered && bill && *answered == *bill);
+        if (const std::optional<double> kept = copy ? copy->keptTax() : std::nullopt)
+            return here != tiz::core::Money::fromDouble(*kept);
+        // A copy kept before the tax was, or none: retaxed here where the
+        // invoice stands at another rate than QuickBooks' too.
+        bool rated = false;
+        const double heldRate = held[cInvoice::SalesTaxPercentage].toDouble(&rated);
+        return rated && std::abs(row.number("TaxRate") - heldRate) > 1e-9;
     }
 
     // QuickBooks' own invoice's header, by the keys of a copy.
@@ -654,6 +660,7 @@ bool InvoiceStep::keepAnswer(
         QMap<QString, QString> header = request.header;
         header.insert(InvoiceCopy::editSequenceKey(),
             modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("EditSequence")));
+        InvoiceCopy::keepTax(header, invoice.row);
         exchange = InvoiceExchange::answered(header, invoice.details, *request.lines, *answer);
         // What QuickBooks billed is read back from its answer: one it laid
         // out groups of is read after the difference went.
@@ -705,7 +712,7 @@ void InvoiceStep::keepBillOtherwise(const InvoiceToSend &invoice, const QString 
     const QString &requestName, InvoiceExchange &exchange)
 {
     const std::optional<QuickBooksBill> bill = QuickBooksBill::ofAnswer(response, requestName);
-    if (!bill || bill->billsAsStored(invoice.row))
+    if (!bill || bill->taxedAsStored(invoice.row))
         return;
     exchange.keepBill(*bill);
     RunLog::write(bill->otherwiseNote(invoice.row));
@@ -718,7 +725,7 @@ bool InvoiceStep::namedBilledOtherwise(const InvoiceToSend &invoice)
     const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
     const std::optional<QuickBooksBill> answered = copy ? QuickBooksBill::keptIn(*copy) : std::nullopt;
     const std::optional<QuickBooksBill> bill = QuickBooksBill::ofHeld(*invoice.held);
-    if (!answered || !bill || bill->billsAsStored(invoice.row))
+    if (!answered || !bill || bill->taxedAsStored(invoice.row))
         return false;
     RunLog::write(bill->otherwiseNote(invoice.row));
     return true;
