@@ -2,8 +2,11 @@
 // the invoice keeps what both books billed until it is edited here, and
 // edited it is taxed as QuickBooks then taxes it, by the item's rate as it
 // stands (the rate box shows it and the save stores it); the next import
-// changes nothing. A rate typed that is a group's rate shows the tax the
-// save stores: the group's components', each rounded.
+// changes nothing. Where QuickBooks taxes by a rate not yet read here, the
+// export names the invoice with both bills and sends it no more for that,
+// and the next import brings QuickBooks' bill and names it. A rate typed
+// that is a group's rate shows the tax the save stores: the group's
+// components', each rounded.
 #include "customertaxfixture.h"
 
 #include <QCheckBox>
