@@ -6,6 +6,7 @@
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
+#include "documents/frame/totals/salestotals.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/sales/discountlinequantities.h"
 #include "documents/sales/invoicepaste.h"
@@ -71,11 +72,27 @@ namespace {
         return isHeldByQuickBooks(editor) && editor.isLoaded() && terms.quickBooksItem && storedTaxTerms(editor, rate);
     }
 
+    // A group taxes by its components, each rounded, which may change while
+    // their sum stays: the totals' last pass (the load's, before the first
+    // change) taxed the invoice by them as they stand; whether that is
+    // another tax than the one stored.
+    bool componentsTaxOtherwise(const DocumentEditor &editor, const InvoiceTaxTerms::Terms &terms)
+    {
+        if (!terms.group || !editor.salesTotals())
+            return false;
+        const totals::HeaderTotals &figures = editor.salesTotals()->figures();
+        return figures.taxComputed
+            && core::Money::fromDouble(figures.tax)
+            != core::Money::fromDouble(Module1::NumOrZero(editor.header(QStringLiteral("Tax"))));
+    }
+
     // QuickBooks taxes a changed invoice anew by its tax item's rate as it
     // stands, whatever the change (a memo, a date, a line): the first change
     // the clerk makes to an invoice it holds at a rate its item no longer
     // has computes the totals so, and the boxes show what the save stores
-    // and QuickBooks will bill. Opened unchanged it keeps what was billed.
+    // and QuickBooks will bill; so does one of a group whose components
+    // tax it otherwise than stored, their sum the same. Opened unchanged it
+    // keeps what was billed.
     void retaxEdited(DocumentEditor &editor)
     {
         InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor);
@@ -84,7 +101,8 @@ namespace {
         const double rate = Module1::NumOrZero(editor.header(QStringLiteral("TaxRate")));
         try {
             const InvoiceTaxTerms::Terms terms = held->current();
-            if (!taxedAsQuickBooksTaxesItsChange(editor, terms, rate) || InvoiceTaxTerms::sameRate(rate, terms.rate))
+            if (!taxedAsQuickBooksTaxesItsChange(editor, terms, rate)
+                || (InvoiceTaxTerms::sameRate(rate, terms.rate) && !componentsTaxOtherwise(editor, terms)))
                 return;
         } catch (const std::exception &) {
             // The totals' pass reads the terms again and says why they

@@ -2,8 +2,11 @@
 // the invoice keeps what both books billed until it is edited here, and
 // edited it is taxed as QuickBooks then taxes it, by the item's rate as it
 // stands (the rate box shows it and the save stores it); the next import
-// changes nothing. A rate typed that is a group's rate shows the tax the
-// save stores: the group's components', each rounded.
+// changes nothing. Where QuickBooks taxes by a rate not yet read here, the
+// export names the invoice with both bills and sends it no more for that,
+// and the next import brings QuickBooks' bill and names it. A rate typed
+// that is a group's rate shows the tax the save stores: the group's
+// components', each rounded.
 #include "customertaxfixture.h"
 
 #include <QCheckBox>
@@ -191,4 +194,77 @@ TEST_F(ChangedTaxRates, ARateTypedThatIsAGroupsShowsTheGroupsTax)
     EXPECT_NEAR(box(*editor, 17), 158.63, 1e-9);
     const QString number = saveAndExportNew(std::move(editor), 10.89, 158.63);
     EXPECT_EQ(storedTaxTerms(number), QStringLiteral("Metro/Tax"));
+}
+
+// QuickBooks' county tax rises again, to 9.5 %, and nothing is read here
+// since: the program still holds the county at 9 %. Three lamps edited
+// (a memo) are taxed 9 % here, 5.3973: 5.40, 65.37; three lamps new are
+// the same. QuickBooks taxes both as it taxes what it is sent, by 9.5 %:
+// 5.69715, 5.70, 65.67. The export says so for each, with both totals,
+// and sends neither again; the next import brings QuickBooks' items and
+// its bill of each, and names the totals it changed: then both books bill
+// 65.67 and nothing goes or is named any more.
+TEST_F(ChangedTaxRates, AnInvoiceQuickBooksTaxesByARateNotReadHereIsNamedAndNotSentAgain)
+{
+    const QString edited = threeLamps();
+    countyTaxRises();
+    test::QbPeerCompany::setField(peer.company().find(QStringLiteral("ItemSalesTaxRet"), QStringLiteral("60033-1")),
+        QStringLiteral("TaxRate"), QStringLiteral("9.5"));
+    {
+        auto editor = openInvoice(edited);
+        typeBox(*editor, 21, QStringLiteral("Leave at the back door"));
+        EXPECT_NEAR(box(*editor, 15), 9, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), 65.37, 1e-9);
+        save(*editor);
+    }
+    QString added;
+    {
+        auto editor = openNewInvoice();
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(QStringLiteral("Harbor Cafe"))));
+        EXPECT_TRUE(type(*editor, addLine(*editor, QStringLiteral("Lamp")), "Quantity", QStringLiteral("3")));
+        save(*editor);
+        EXPECT_NEAR(box(*editor, 17), 65.37, 1e-9);
+        added = editor->pbInvNomer;
+    }
+    const QStringList numbers { edited, added };
+    const auto named = [](const QString &number) {
+        return QStringLiteral("QuickBooks bills the invoice %1 65.67 (a sales tax of 5.70 at 9.5 %), where it bills "
+                              "65.37 here (a sales tax of 5.40 at 9 %)")
+            .arg(number);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const int before = sentCount();
+        const QString report = exportInvoices();
+        EXPECT_EQ(invoiceRequestsSince(before).size(), pass == 0 ? 2 : 0)
+            << invoiceRequestsSince(before).join(u'\n').toStdString();
+        for (const QString &number : numbers) {
+            EXPECT_TRUE(report.contains(named(number))) << report.toStdString();
+            EXPECT_NEAR(quickBooksTotal(number), 65.67, 1e-9);
+            EXPECT_NEAR(stored("Total", number), 65.37, 1e-9);
+        }
+    }
+
+    const qsizetype told = responder.messages().size();
+    importInvoices();
+    const QString shown = shownSince(told);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Billed another total in QuickBooks, now billed so here too: %1 (65.37 now "
+                                              "65.67), %2 (65.37 now 65.67)")
+                                   .arg(edited, added)))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Kept as they stand"))) << shown.toStdString();
+    for (const QString &number : numbers) {
+        EXPECT_NEAR(stored("TaxRate", number), 9.5, 1e-9);
+        EXPECT_NEAR(stored("Tax", number), 5.70, 1e-9);
+        EXPECT_NEAR(stored("Total", number), 65.67, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 65.67, 1e-9);
+    }
+    const int before = sentCount();
+    const QString report = exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("QuickBooks bills the invoice"))) << report.toStdString();
+    const qsizetype again = responder.messages().size();
+    importInvoices();
+    EXPECT_FALSE(shownSince(again).contains(QStringLiteral("now billed so here"))) << shownSince(again).toStdString();
+    EXPECT_FALSE(shownSince(again).contains(QStringLiteral("Kept as they stand"))) << shownSince(again).toStdString();
 }

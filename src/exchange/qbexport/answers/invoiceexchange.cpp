@@ -6,6 +6,7 @@
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/copies/invoicelinelist.h"
+#include "exchange/qbexport/answers/quickbooksbill.h"
 #include "exchange/qbexport/copies/unansweredaddmark.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "platform/db/batchstep.h"
@@ -220,6 +221,11 @@ std::optional<InvoiceExchange::Held> InvoiceExchange::answerInvoice(const QStrin
         }
     }
     return held;
+}
+
+void InvoiceExchange::keepBill(const QuickBooksBill &bill)
+{
+    bill.keepIn(m_copy.header);
 }
 
 void InvoiceExchange::store(tiz::db::Connection &connection, std::int32_t invKey, const QString &txnId) const

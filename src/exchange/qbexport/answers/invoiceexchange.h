@@ -18,6 +18,7 @@ namespace qb {
 
 class ExportRow;
 class InvoiceItem;
+class QuickBooksBill;
 class InvoiceLineList;
 class UnansweredAddMark;
 class cInvoice;
@@ -69,6 +70,9 @@ public:
     static std::optional<Held> answerInvoice(const QString &response, const QString &requestName);
 
     const InvoiceCopy &copy() const { return m_copy; }
+    // The copy keeps what QuickBooks billed where it taxed otherwise than
+    // here, so that later runs name the invoice while it bills so.
+    void keepBill(const QuickBooksBill &bill);
     // Whether QuickBooks laid out groups from their group items.
     bool laidOutGroups() const { return m_laidOutGroups; }
     const QList<std::pair<std::int32_t, QString>> &newLineIds() const { return m_newLineIds; }

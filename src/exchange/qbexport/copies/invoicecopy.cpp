@@ -59,6 +59,18 @@ namespace invoicecopy_detail {
 
 } // namespace invoicecopy_detail
 
+void InvoiceCopy::keepTax(QMap<QString, QString> &header, const ExportRow &row)
+{
+    header.insert(taxKey(), QString::number(row.number("Tax"), 'g', 17));
+}
+
+std::optional<double> InvoiceCopy::keptTax() const
+{
+    bool read = false;
+    const double tax = header.value(taxKey()).toDouble(&read);
+    return read ? std::optional<double>(tax) : std::nullopt;
+}
+
 LineValues LineValues::of(const ExportRow &detail)
 {
     LineValues values;

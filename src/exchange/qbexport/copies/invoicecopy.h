@@ -104,6 +104,14 @@ public:
     // The header key set when QuickBooks refused the changes made here for
     // that reason: QuickBooks decided, and the next import takes its invoice.
     static QString refusedKey() { return QStringLiteral("RefusedHere"); }
+    // The header key of the sales tax the invoice billed here at the
+    // exchange: a tax that differs from it now was computed here since (the
+    // editor retaxes an invoice QuickBooks holds at the clerk's first change).
+    static QString taxKey() { return QStringLiteral("TaxHere"); }
+    // Notes the row's stored tax under taxKey().
+    static void keepTax(QMap<QString, QString> &header, const ExportRow &row);
+    // The tax kept so; none in a copy kept before it was recorded.
+    std::optional<double> keptTax() const;
 
     // "" for none; a text that is not a copy reads as none.
     QString toText() const;

@@ -41,6 +41,7 @@ void ImportedInvoiceCopies::keep(std::int32_t invKey, const QString &editSequenc
     const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
     QMap<QString, QString> header = localInvoiceHeader(m_taxCodes, invoice.row);
     header.insert(InvoiceCopy::editSequenceKey(), editSequence);
+    InvoiceCopy::keepTax(header, invoice.row);
     InvoiceExchange::asStored(header, invoice.lines).store(m_connection, invKey);
 }
 

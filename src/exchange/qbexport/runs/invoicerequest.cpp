@@ -15,6 +15,7 @@
 #include "exchange/qbexport/copies/invoicelines.h"
 #include "exchange/qbexport/copies/invoicebaseline.h"
 #include "exchange/qbexport/answers/invoiceexchange.h"
+#include "exchange/qbexport/answers/quickbooksbill.h"
 #include "exchange/qbexport/copies/invoicelinelist.h"
 #include "exchange/qbexport/requests/partyadds.h"
 #include "exchange/qbexport/requests/qblimits.h"
@@ -300,18 +301,29 @@ namespace invoicerequest_detail {
     }
 
     // QuickBooks taxes an invoice it is sent a change of anew, by its tax
-    // item's rate as it stands. The editor retaxes an invoice QuickBooks
-    // holds that way at the clerk's first change, and he may take the
-    // change back before the save: stored at another rate and tax than
-    // QuickBooks bills, with nothing else changed, the invoice goes as a
-    // change of nothing, which QuickBooks then taxes as it is taxed here.
-    bool retaxedHere(const ExportRow &row, const cInvoice &held)
+    // item as it stands (a group by its components, each rounded). The
+    // editor retaxes an invoice QuickBooks holds that way at the clerk's
+    // first change, and he may take the change back before the save:
+    // retaxed here since the last exchange to another tax than QuickBooks
+    // bills, with nothing else changed, the invoice goes as a change of
+    // nothing, which QuickBooks then taxes as it is taxed here. Judged by
+    // the tax (a group's components may change while their sum stays) and
+    // by the tax the copy says the invoice billed here at the exchange: a
+    // tax QuickBooks bills otherwise by itself (its own change, or its rate
+    // for a request it was sent) is no change made here.
+    bool retaxedHere(const ExportRow &row, const cInvoice &held, const std::optional<InvoiceCopy> &copy)
     {
+        const tiz::core::Money here = tiz::core::Money::fromDouble(row.number("Tax"));
+        const std::optional<tiz::core::Money> heldTax = tiz::core::Money::fromText(held[cInvoice::SalesTaxTotal]);
+        if (!heldTax || here == *heldTax)
+            return false;
+        if (const std::optional<double> kept = copy ? copy->keptTax() : std::nullopt)
+            return here != tiz::core::Money::fromDouble(*kept);
+        // A copy kept before the tax was, or none: retaxed here where the
+        // invoice stands at another rate than QuickBooks' too.
         bool rated = false;
         const double heldRate = held[cInvoice::SalesTaxPercentage].toDouble(&rated);
-        const std::optional<tiz::core::Money> heldTax = tiz::core::Money::fromText(held[cInvoice::SalesTaxTotal]);
-        return rated && heldTax && std::abs(row.number("TaxRate") - heldRate) > 1e-9
-            && tiz::core::Money::fromDouble(row.number("Tax")) != *heldTax;
+        return rated && std::abs(row.number("TaxRate") - heldRate) > 1e-9;
     }
 
     // QuickBooks' own invoice's header, by the keys of a copy.
@@ -408,7 +420,7 @@ QStringList invoiceStepColumns()
     using namespace invoicerequest_detail;
     // The keys the step reads, and what the last exchange left of the invoice.
     QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "TaxCode", "TaxRate", "Tax",
-        "QbCopy" };
+        "Total", "QbCopy" };
     for (const auto &money : kUnheldMoney)
         columns << QString::fromLatin1(money[0]);
     for (const HeaderField &field : kHeaderFields) {
@@ -554,7 +566,7 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     request.lines = std::make_shared<InvoiceLineList>(invoice.details, baseline, current);
     request.lines->setTaxCodes(taxCodes.lineCodes());
     const int lineChanges = request.lines->appendMod(writer);
-    if (headerFields > 0 || lineChanges > 0 || retaxedHere(invoice.row, *invoice.held))
+    if (headerFields > 0 || lineChanges > 0 || retaxedHere(invoice.row, *invoice.held, copy))
         request.body = document.body();
     return request;
 }
@@ -648,7 +660,12 @@ bool InvoiceStep::keepAnswer(
         QMap<QString, QString> header = request.header;
         header.insert(InvoiceCopy::editSequenceKey(),
             modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("EditSequence")));
+        InvoiceCopy::keepTax(header, invoice.row);
         exchange = InvoiceExchange::answered(header, invoice.details, *request.lines, *answer);
+        // What QuickBooks billed is read back from its answer: one it laid
+        // out groups of is read after the difference went.
+        if (!exchange.laidOutGroups())
+            keepBillOtherwise(invoice, response, request.requestName, exchange);
     }
     else if (addedTxnId.isEmpty())
         return false; // nothing known of what QuickBooks now holds: the last copy stays
@@ -689,6 +706,29 @@ void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &r
     if (modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), answer)
         && !modQuickBooks::ResponseValue(answer, request.requestName, QStringLiteral("TxnID")).isEmpty())
         keepAnswer(modification, request, answer, {});
+}
+
+void InvoiceStep::keepBillOtherwise(const InvoiceToSend &invoice, const QString &response,
+    const QString &requestName, InvoiceExchange &exchange)
+{
+    const std::optional<QuickBooksBill> bill = QuickBooksBill::ofAnswer(response, requestName);
+    if (!bill || bill->taxedAsStored(invoice.row))
+        return;
+    exchange.keepBill(*bill);
+    RunLog::write(bill->otherwiseNote(invoice.row));
+}
+
+bool InvoiceStep::namedBilledOtherwise(const InvoiceToSend &invoice)
+{
+    if (!invoice.held)
+        return false;
+    const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
+    const std::optional<QuickBooksBill> answered = copy ? QuickBooksBill::keptIn(*copy) : std::nullopt;
+    const std::optional<QuickBooksBill> bill = QuickBooksBill::ofHeld(*invoice.held);
+    if (!answered || !bill || bill->taxedAsStored(invoice.row))
+        return false;
+    RunLog::write(bill->otherwiseNote(invoice.row));
+    return true;
 }
 
 void InvoiceStep::sendChangesSince(std::int32_t invKey, const std::shared_ptr<cInvoice> &held,
@@ -843,7 +883,13 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
         modQuickBooks::NewMessageSetId(), number,
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
-    if (request.body.isEmpty() || !versionAllows(request.requestName))
+    // Nothing to send: one QuickBooks bills otherwise after the last
+    // request is named at every run until the import brings its bill.
+    if (request.body.isEmpty()) {
+        namedBilledOtherwise(invoice);
+        return;
+    }
+    if (!versionAllows(request.requestName))
         return;
     // QuickBooks keeps the number cut to its length, where two local numbers may meet.
     const QString localNumber = invoice.row.text("InvNomer");

@@ -27,6 +27,7 @@ namespace qb {
 
 class ExportRow;
 class InvoiceLineList;
+class InvoiceExchange;
 
 // What an invoice run has done so far.
 struct InvoiceRunCounts
@@ -192,6 +193,14 @@ private:
     bool keepAnswer(const InvoiceToSend &invoice, const InvoiceRequestText &request, const QString &response,
         const QString &addedTxnId);
     void sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName);
+    // QuickBooks' answer bills the invoice otherwise than it is stored here
+    // (it taxed it by a rate its tax item has there and not yet here): the
+    // run names it, and the exchange's copy keeps that bill.
+    void keepBillOtherwise(const InvoiceToSend &invoice, const QString &response, const QString &requestName,
+        InvoiceExchange &exchange);
+    // An invoice not sent whose copy keeps such a bill, and which QuickBooks
+    // still bills otherwise than here: the run names it again. True when named.
+    bool namedBilledOtherwise(const InvoiceToSend &invoice);
     void storeTxnId(const InvoiceToSend &invoice, const QString &txnId);
     // QuickBooks refused a modification because it changed the invoice too
     // since the last exchange (its EditSequence moved on): the run says so,
