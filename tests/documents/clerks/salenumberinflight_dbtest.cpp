@@ -8,12 +8,14 @@
 // one transaction it began, each line sent once, its round trips the same
 // at 3 lines as at 1,000. On a file, whose write transaction lets one
 // writer in at a time, the other sale is stored as the register's write
-// transaction starts, after its search found the number free.
+// transaction starts, after its search found the number free. On the
+// server the sale passes over a next number that a save under way holds.
 
 #include "documents/clerks/clerksession.h"
 #include "documents/clerks/transactionstarts.h"
 #include "documents/frame/save/salessavefixture.h"
 
+#include "core/numbering/numberholds.h"
 #include "documents/pos/amounts/postotals.h"
 #include "documents/pos/posoptions.h"
 #include "documents/pos/receipt/posreceipt.h"
@@ -79,6 +81,57 @@ protected:
         return pens;
     }
 
+    // On the server: her invoice of `taken` (a top) is under way, held at
+    // its item by a session of the test's own, when the register's sale of
+    // `count` lines goes on its own connection; the item is let go once the
+    // sale waits. `before`: the station's round trips as the sale began.
+    void sellWhileHerInvoiceIsUnderWay(tiz::test::ClerkSession &session, int count, const QString &taken,
+                                       std::optional<tiz::documents::PosSavedReceipt> &sold, long long &before)
+    {
+        // The register's session is the one watched: none other's till the sale goes.
+        session.othersTurn = true;
+        const std::unique_ptr<tiz::documents::DocumentEditor> editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+        setLines(*editor, { { "TOP", "top", 1, 30, 2, 1, top } });
+        ASSERT_EQ(editor->txtFields[1]->text().trimmed(), taken);
+        const Value herSession = tiz::test::LockWatch::sessionOf(*clerk);
+        const Value registerSession = tiz::test::LockWatch::sessionOf(*station);
+        const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
+        const std::unique_ptr<tiz::db::Connection> looking = database.openAnother();
+        ASSERT_TRUE(holder && holder->isOpen() && looking && looking->isOpen());
+        tiz::db::Transaction holding(*holder);
+        ASSERT_TRUE(holding.isActive());
+        ASSERT_TRUE(holder->execute(QStringLiteral("UPDATE Product SET FullName = FullName WHERE ProductKey = ?"),
+                                    { Value(static_cast<long long>(top)) }));
+        const tiz::test::LockWatch watch(database);
+        bool saleWaited = false;
+        std::atomic<bool> saleEnded { false };
+        long long numberHolds = 0;
+        std::thread sale;
+        const bool herSaveWaited = watch.releaseOnceWaiting(
+            herSession, [&] { save(*editor); },
+            [&] {
+                numberHolds = looking
+                                  ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND granted"
+                                                          " AND locktype = 'advisory'"),
+                                           { herSession })
+                                  .toInteger();
+                session.othersTurn = false;
+                before = station->roundTrips();
+                sale = std::thread([&] {
+                    sold = sell(*station, count);
+                    saleEnded = true;
+                });
+                saleWaited = watch.waitsOnALockUnless(registerSession, [&] { return saleEnded.load(); });
+                holding.rollback();
+            });
+        sale.join();
+        ASSERT_TRUE(herSaveWaited) << "her save never reached its item";
+        EXPECT_GT(numberHolds, 0) << "her save waited at its item before it held its number";
+        EXPECT_TRUE(saleWaited) << "the sale never waited for her save";
+        EXPECT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(editor->txtFields[1]->text().trimmed(), taken);
+    }
+
     std::unique_ptr<tiz::db::Connection> clerk;
     std::unique_ptr<tiz::db::Connection> station;
     std::int64_t top = 0;
@@ -109,52 +162,11 @@ TEST_F(SaleNumberInFlightDbTest, ASaleWhoseNumberAnotherSaveTakesIsRenumberedWit
         run(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { QString::fromLatin1(c.recorded) });
         std::optional<tiz::documents::PosSavedReceipt> sold;
         std::optional<tiz::documents::PosSavedReceipt> hers;
-        std::unique_ptr<tiz::documents::DocumentEditor> editor;
         tiz::test::ClerkSession session("InvoiceDetail");
         long long before = 0;
         if (tiz::test::onPostgres()) {
-            // The register's session is the one watched: none other's till the sale goes.
-            session.othersTurn = true;
-            editor = open(QStringLiteral("Invoice"), -1, clerk.get());
-            setLines(*editor, { { "TOP", "top", 1, 30, 2, 1, top } });
-            ASSERT_EQ(editor->txtFields[1]->text().trimmed(), QString::fromLatin1(c.taken));
-            const Value herSession = tiz::test::LockWatch::sessionOf(*clerk);
-            const Value registerSession = tiz::test::LockWatch::sessionOf(*station);
-            const std::unique_ptr<tiz::db::Connection> holder = database.openAnother();
-            const std::unique_ptr<tiz::db::Connection> looking = database.openAnother();
-            ASSERT_TRUE(holder && holder->isOpen() && looking && looking->isOpen());
-            tiz::db::Transaction holding(*holder);
-            ASSERT_TRUE(holding.isActive());
-            ASSERT_TRUE(holder->execute(QStringLiteral("UPDATE Product SET FullName = FullName WHERE ProductKey = ?"),
-                                        { Value(static_cast<long long>(top)) }));
-            const tiz::test::LockWatch watch(database);
-            bool saleWaited = false;
-            std::atomic<bool> saleEnded { false };
-            long long numberHolds = 0;
-            std::thread sale;
-            const bool herSaveWaited = watch.releaseOnceWaiting(
-                herSession, [&] { save(*editor); },
-                [&] {
-                    numberHolds = looking
-                                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND granted"
-                                                              " AND locktype = 'advisory'"),
-                                               { herSession })
-                                      .toInteger();
-                    session.othersTurn = false;
-                    before = station->roundTrips();
-                    sale = std::thread([&] {
-                        sold = sell(*station, c.lines);
-                        saleEnded = true;
-                    });
-                    saleWaited = watch.waitsOnALockUnless(registerSession, [&] { return saleEnded.load(); });
-                    holding.rollback();
-                });
-            sale.join();
-            ASSERT_TRUE(herSaveWaited) << "her save never reached its item";
-            EXPECT_GT(numberHolds, 0) << "her save waited at its item before it held its number";
-            EXPECT_TRUE(saleWaited) << "the sale never waited for her save";
-            EXPECT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
-            EXPECT_EQ(editor->txtFields[1]->text().trimmed(), QString::fromLatin1(c.taken));
+            ASSERT_NO_FATAL_FAILURE(
+                sellWhileHerInvoiceIsUnderWay(session, c.lines, QString::fromLatin1(c.taken), sold, before));
         } else {
             before = station->roundTrips();
             tiz::test::TransactionStarts starts({ [&] {
@@ -259,6 +271,41 @@ TEST_F(SaleNumberInFlightDbTest, ASaleWithoutAClashSendsEachLineOnceInTheSameRou
                   count);
     }
     EXPECT_EQ(trips[3], trips[1000]);
+}
+
+// On the server the next free number may be held by a save still under way
+// that has not written it yet: the sale passes over it, which that save
+// would otherwise find taken at its last look.
+TEST_F(SaleNumberInFlightDbTest, ARenumberedSalePassesOverANumberASaveUnderWayHolds)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file's write transaction lets one save in at a time";
+    run(QStringLiteral("UPDATE LastNum SET InvNomer = '0000030'"));
+    const std::unique_ptr<tiz::db::Connection> third = database.openAnother();
+    ASSERT_TRUE(third && third->isOpen());
+    std::optional<tiz::documents::PosSavedReceipt> sold;
+    long long before = 0;
+    {
+        tiz::db::Transaction holding(*third);
+        ASSERT_TRUE(holding.isActive());
+        std::vector<tiz::db::BatchStep> hold = tiz::numbering::NumberHolds::ofDocument(
+            third->engine(), QStringLiteral("Invoice"), QStringLiteral("0000032"));
+        ASSERT_TRUE(third->executeBatch(hold)) << tiz::test::errorsOf(*third).toStdString();
+        tiz::test::ClerkSession session("InvoiceDetail");
+        ASSERT_NO_FATAL_FAILURE(sellWhileHerInvoiceIsUnderWay(session, 3, QStringLiteral("0000031"), sold, before));
+        ASSERT_TRUE(sold.has_value()) << tiz::test::errorsOf(*station).toStdString();
+        EXPECT_EQ(session.starts, 1);
+        EXPECT_EQ(session.takenBack, 0);
+        EXPECT_EQ(session.rowsSent, 3);
+    }
+    EXPECT_EQ(sold->number.trimmed(), QStringLiteral("0000033"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '0000032'")).toInteger(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer = '0000033'")).toInteger(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM PaymentDetail WHERE InvKey = ?"),
+                     { Value(static_cast<long long>(sold->key)) })
+                  .toText()
+                  .trimmed(),
+              QStringLiteral("0000033"));
 }
 
 }  // namespace
