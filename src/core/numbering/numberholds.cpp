@@ -28,6 +28,12 @@ std::vector<tiz::db::BatchStep> NumberHolds::ofDocument(tiz::db::Engine engine, 
                { keyName(table), number.trimmed() } } };
 }
 
+tiz::db::BatchStep NumberHolds::ofNumberIfFree(const QString &table, const QString &number)
+{
+    return { QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?), hashtext(?))"),
+             { keyName(table), number.trimmed() } };
+}
+
 std::vector<tiz::db::BatchStep> NumberHolds::ofTables(tiz::db::Engine engine, QStringList tables)
 {
     if (engine != tiz::db::Engine::Postgres)

@@ -25,6 +25,10 @@ public:
     // for each other.
     static std::vector<tiz::db::BatchStep> ofDocument(tiz::db::Engine engine, const QString &table,
                                                       const QString &number);
+    // The lock of a single document's number taken only when no other
+    // session holds it, for a writer past its other locks: the query
+    // answers whether it was taken, and never waits.
+    static tiz::db::BatchStep ofNumberIfFree(const QString &table, const QString &number);
     // A writer of many documents': the keys of `tables`, alone.
     static std::vector<tiz::db::BatchStep> ofTables(tiz::db::Engine engine, QStringList tables);
 };

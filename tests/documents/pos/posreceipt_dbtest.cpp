@@ -664,8 +664,8 @@ TEST_F(PosReceiptTest, ASaleBehindAnotherClerksNumbersIsToldTheNumbersAreHeld)
 }
 
 // Another station stores the number this one found, while this one's save
-// waits on the last number's lock: this save gives the number up (nothing
-// of it is kept) and stores the receipt under the next free number.
+// waits on the last number's lock: this save gives its rows the next free
+// number (nothing of it is left under the number taken).
 TEST_F(PosReceiptTest, ANumberAnotherStationStoredFirstIsGivenUpForTheNextFreeOne)
 {
     std::unique_ptr<db::Connection> station = database.openAnother();

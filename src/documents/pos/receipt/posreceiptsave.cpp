@@ -126,7 +126,8 @@ std::optional<QString> PosReceiptSave::freeNumber()
 // its payment numbers from it), the header, its lines, the payment of the
 // tender and its application go in, the balance keeper stores what the
 // invoice owes, and the invoice number is checked under its hold, all in
-// one round trip; the commit follows.
+// one round trip; the commit follows. A number found taken then is
+// replaced in the rows written (renumber()) before the commit.
 PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosReceiptHeader &header,
                                             const PosTotals &totals, const std::vector<PosLine> &lines)
 {
@@ -170,6 +171,7 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
                                                         ahead->paymentNumber,
                                                         { QStringLiteral("Payment"), QStringLiteral("PaymentNomer") }));
     writes.push_back(headerWrite(number, ahead->invoiceKey, header, totals));
+    const size_t firstLine = writes.size();
     addLineWrites(writes, number, header.warehouse, lines);
     const size_t paymentStep = writes.size();
     addPaymentWrites(writes, *ahead, number, header, totals);
@@ -186,8 +188,24 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
         m_attempted = PosSavedReceipt();
         return Claim::Failed;
     }
-    if (claim == DocumentNumbers::Claim::Taken)
-        return Claim::Taken;
+    // Another station stored the number while this save looked for it: the
+    // rows written stay, and take the next free number under the lock held.
+    if (claim == DocumentNumbers::Claim::Taken) {
+        std::vector<std::int64_t> lineKeys;
+        lineKeys.reserve(lines.size());
+        for (size_t step = firstLine; step < paymentStep; ++step)
+            if (!writes[step].returnedRows.empty() && !writes[step].returnedRows.front().empty())
+                lineKeys.push_back(writes[step].returnedRows.front().front().toInteger());
+        if (lineKeys.size() != lines.size()) {
+            m_attempted = PosSavedReceipt();
+            m_connection.setError(0, QStringLiteral("The receipt's lines were not given their keys."));
+            return Claim::Failed;
+        }
+        if (!renumber(number, *ahead, lineKeys)) {
+            m_attempted = PosSavedReceipt();
+            return Claim::Failed;
+        }
+    }
     // Another clerk stored a payment under the number meanwhile: the next
     // claim draws the one after it.
     if (writes[paymentStep].rowsAffected != 1) {
@@ -198,6 +216,93 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     const bool committed = transaction.commit();
     m_lockRoundTrips = m_connection.roundTrips() - beforeLock;
     return committed ? Claim::Stored : Claim::Failed;
+}
+
+// The number `taken` proved another invoice's under the lock the save holds:
+// the next free number is drawn (rising past each one found taken or, on
+// the server, held by a save still under way, which would otherwise find
+// this sale's number at its last look), and the header, the lines (by
+// their keys) and the payment's application written under `taken` are
+// given it in one round trip, with the look whether it is free. No lock
+// is waited for: the number's is only taken when free, and the last
+// numbers' is held already.
+bool PosReceiptSave::renumber(const QString &taken, const AheadOfRows &ahead, const std::vector<std::int64_t> &lineKeys)
+{
+    const db::Engine engine = m_connection.engine();
+    DocumentNumbers numbers(m_connection, posreceiptsave_detail::kInvoiceNumbers);
+    QStringList found { taken.trimmed() };
+    QString past = taken;
+    for (;;) {
+        const std::optional<QString> next = Module1::NextNumberPast(m_connection, &Module1::NextInvoiceNumber, past);
+        if (!next) {
+            if (m_connection.errors().isEmpty())
+                m_connection.setError(0, QStringLiteral("No invoice number could be drawn."));
+            return false;
+        }
+        if (found.contains(next->trimmed())) {
+            m_connection.setError(0, QStringLiteral("Another station stored invoice number %1 first and no "
+                                                    "other invoice number could be found; the receipt is not "
+                                                    "saved.")
+                                         .arg(past.trimmed()));
+            return false;
+        }
+        found << next->trimmed();
+        past = *next;
+        if (engine == db::Engine::Postgres) {
+            const std::optional<bool> free = numberHeldHere(*next);
+            if (!free)
+                return false;
+            if (!*free)
+                continue;
+        }
+        std::vector<db::BatchStep> steps {
+            { QStringLiteral("UPDATE Invoice SET InvNomer = ? WHERE InvKey = ?"),
+              { *next, tiz::Value(ahead.invoiceKey) } },
+            { QStringLiteral("UPDATE InvoiceDetail SET InvNomer = ? WHERE InvDetKey IN (%1)")
+                  .arg(core::ItemKeySet::subquery(engine)),
+              { *next, core::ItemKeySet(lineKeys).bound(engine) } },
+            { QStringLiteral("UPDATE PaymentDetail SET InvNomer = ? WHERE PaymentNomer = ? AND InvKey = ?"),
+              { *next, ahead.paymentNumber, tiz::Value(ahead.invoiceKey) } },
+            numbers.takenRead(*next),
+        };
+        if (!m_connection.executeBatch(steps))
+            return false;
+        if (steps[0].rowsAffected != 1 || steps[1].rowsAffected != std::int64_t(lineKeys.size())
+            || steps[2].rowsAffected != 1) {
+            m_connection.setError(0, QStringLiteral("The receipt's rows were not found under invoice number %1.")
+                                         .arg(taken.trimmed()));
+            return false;
+        }
+        const std::optional<bool> takenAgain = numbers.takenByOther(*next, ahead.invoiceKey);
+        if (!takenAgain)
+            return false;
+        m_attempted.number = *next;
+        if (!*takenAgain)
+            return true;
+    }
+}
+
+// On the server, the hold of `number`, taken only when free: a save under
+// way that holds it would find this sale's number at its last look. The
+// try never waits, so this hold, past the last numbers' lock, leaves no
+// session waiting on another in a circle. True when held now.
+std::optional<bool> PosReceiptSave::numberHeldHere(const QString &number)
+{
+    const db::BatchStep ifFree = numbering::NumberHolds::ofNumberIfFree(QStringLiteral("Invoice"), number);
+    db::Statement hold = m_connection.prepare(ifFree.sql, db::Connection::StatementUse::Once);
+    if (!hold.isValid() || !hold.exec(ifFree.values))
+        return std::nullopt;
+    if (!hold.next()) {
+        if (!hold.failed())
+            m_connection.setError(0, QStringLiteral("The hold of invoice number %1 gave no answer.").arg(number.trimmed()));
+        return std::nullopt;
+    }
+    const bool held = hold.value(0).toBool();
+    while (hold.next()) {
+    }
+    if (hold.failed())
+        return std::nullopt;
+    return held;
 }
 
 // The sale's customer, its location, its lines' items and the sales tax
@@ -369,13 +474,15 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
              values };
 }
 
-// InvKey and Status of the lines keep the table's defaults.
+// InvKey and Status of the lines keep the table's defaults (the stock
+// views need InvKey 0): each line's key comes back, by which the save
+// tells its own lines from those of another invoice of the same number.
 void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
                                    const std::vector<PosLine> &lines)
 {
     const QString insert = QStringLiteral(
         "INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, UnitPrice, "
-        "Extention, Warehouse, ItemType, LineRole) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "Extention, Warehouse, ItemType, LineRole) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING InvDetKey");
     for (const PosLine &line : lines)
         steps.push_back({ insert,
                           { number, line.productKey, line.fullName, line.description, line.taxable,

@@ -53,8 +53,9 @@ struct PosSavedReceipt
 // has the balance keeper store the invoice's balance and checks the number
 // under the lock (so two stations never store one number); its commit is
 // the only other round trip the lock is held for. A number another station stored
-// meanwhile is given up (nothing is kept) and the next free one taken. All
-// or nothing; the connection's errors() tell why it failed.
+// meanwhile is replaced, under the lock, by the next free one in what the
+// batch wrote (the lines go once, in the one transaction). All or nothing;
+// the connection's errors() tell why it failed.
 class PosReceiptSave
 {
 public:
@@ -91,6 +92,8 @@ private:
     Claim store(const QString &number, const PosReceiptHeader &header, const PosTotals &totals,
                 const std::vector<PosLine> &lines);
     std::optional<AheadOfRows> aheadOfRows();
+    bool renumber(const QString &taken, const AheadOfRows &ahead, const std::vector<std::int64_t> &lineKeys);
+    std::optional<bool> numberHeldHere(const QString &number);
     static db::BatchStep headerWrite(const QString &number, std::int64_t key, const PosReceiptHeader &header,
                                      const PosTotals &totals);
     static void addPaymentWrites(std::vector<db::BatchStep> &steps, const AheadOfRows &ahead, const QString &number,
